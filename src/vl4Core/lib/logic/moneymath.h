@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+// Money is held in whole kopecks (32-bit), quantities as doubles; exact arithmetic on a
+// quantity goes through micro-units (quantity x 1,000,000 as a 64-bit integer).
+// A line total is "reachable" for a quantity when some whole unit price gives it.
+namespace MoneyMath {
+
+// One line for snapTotals: the wanted total and the bounds it may move within.
+struct SnapEntry
+{
+    double quantity = 0.0;
+    int total = 0;
+    int lowest = 0;
+    int highest = 0;
+};
+
+qint64 toMicro(double quantity);
+qint64 roundToInt(double x);
+qint64 mulRound(int price, double quantity);
+// percent is a plain percent (10.0 is 10 %); the double steps are part of the rule.
+int percentOf(double percent, int amount);
+qint64 ceilDiv(qint64 a, qint64 b);
+
+bool isInvalidInput(int total, double quantity);
+std::optional<int> unitPriceRange(int total, double quantity, int preferred);
+bool isReachable(int total, double quantity);
+// Valid input only: callers consult isInvalidInput or isReachable first.
+std::pair<int, int> reachableNeighbours(int total, double quantity);
+int nearestReachableTotal(int total, double quantity);
+// Moves every entry to a reachable total within its bounds, then tries to hand the
+// moved difference back to one entry. Returns what no entry could take back.
+int snapTotals(QList<SnapEntry> &entries);
+
+double roundToCents(double x);
+QString formatRubles(int amount);
+double toRubles(int amount);
+
+} // namespace MoneyMath
