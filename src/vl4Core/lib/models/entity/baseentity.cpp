@@ -1,0 +1,3 @@
+#include "models/entity/baseentity.h"
+
+BaseEntity::~BaseEntity() = default;

@@ -1,0 +1,3 @@
+#include "models/entity/syncentity.h"
+
+SyncEntity::~SyncEntity() = default;

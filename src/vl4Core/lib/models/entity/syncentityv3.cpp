@@ -1,0 +1,283 @@
+#include "models/entity/syncentityv3.h"
+
+#include "shared/datetimeutils.h"
+#include "shared/sql/sqlvalues.h"
+
+#include <QJsonValue>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+enum class ValueKind { Integer, Flag, Text, DateTime, Other };
+
+ValueKind kindOf(const QMetaProperty &property)
+{
+    switch (property.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return ValueKind::Integer;
+    case QMetaType::Bool:
+        return ValueKind::Flag;
+    case QMetaType::QString:
+        return ValueKind::Text;
+    case QMetaType::QDateTime:
+        return ValueKind::DateTime;
+    default:
+        return ValueKind::Other;
+    }
+}
+
+bool isUnsigned(const QMetaProperty &property)
+{
+    const int type = property.typeId();
+    return type == QMetaType::UInt || type == QMetaType::ULong || type == QMetaType::ULongLong
+        || type == QMetaType::UShort;
+}
+
+QString integerText(const QMetaProperty &property, const QVariant &value)
+{
+    return isUnsigned(property) ? QString::number(value.toULongLong()) : QString::number(value.toLongLong());
+}
+
+QJsonValue integerJson(const QMetaProperty &property, const QVariant &value)
+{
+    if (isUnsigned(property))
+        return QJsonValue(qint64(value.toULongLong()));
+    return QJsonValue(value.toLongLong());
+}
+
+bool isZero(const QVariant &value)
+{
+    return value.toLongLong() == 0 && value.toULongLong() == 0;
+}
+
+QString sqlForm(const QMetaProperty &property, const QVariant &value)
+{
+    switch (kindOf(property)) {
+    case ValueKind::Text:
+        return sqlQuoteOrNull(value.toString());
+    case ValueKind::Integer:
+        if (isZero(value))
+            return property.isStored() ? QStringLiteral("NULL") : QStringLiteral("0");
+        return integerText(property, value);
+    case ValueKind::Flag:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case ValueKind::DateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        return dateTime.isValid() ? sqlTextLiteral(dateTimeToIsoText(dateTime)) : QStringLiteral("NULL");
+    }
+    case ValueKind::Other:
+        break;
+    }
+    return value.toString();
+}
+
+QJsonValue jsonForm(const QMetaProperty &property, const QVariant &value)
+{
+    switch (kindOf(property)) {
+    case ValueKind::Text:
+        return jsonStringOrNull(value.toString());
+    case ValueKind::Integer:
+        if (isZero(value))
+            return property.isStored() ? QJsonValue(QJsonValue::Null) : QJsonValue(0);
+        return integerJson(property, value);
+    case ValueKind::Flag:
+        return value.toBool();
+    case ValueKind::DateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        return dateTime.isValid() ? QJsonValue(dateTimeToIsoText(dateTime)) : QJsonValue(QJsonValue::Null);
+    }
+    case ValueKind::Other:
+        break;
+    }
+    return QJsonValue::fromVariant(value);
+}
+
+// The text of a JSON value as the date rule reads it: a whole number stays a whole number.
+QString jsonText(const QJsonValue &value)
+{
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (number == double(qint64(number)))
+            return QString::number(qint64(number));
+    }
+    return value.toVariant().toString();
+}
+
+// Writes a value read from a row or a JSON object. NULL (and JSON null) is the absence of a value,
+// written as the property's default, so that a cleared field travels as a cleared field. A value that
+// cannot be converted to the property's type leaves the property as it was.
+void assign(const QMetaProperty &property, void *gadget, const QVariant &value, const QString &dateText)
+{
+    if (kindOf(property) == ValueKind::DateTime) {
+        property.writeOnGadget(gadget, parseDateTime(dateText));
+        return;
+    }
+    if (value.isNull() || value.typeId() == QMetaType::Nullptr) {
+        property.writeOnGadget(gadget, QVariant(property.metaType()));
+        return;
+    }
+    property.writeOnGadget(gadget, value);
+}
+
+} // namespace
+
+SyncEntityV3::SyncEntityV3() = default;
+SyncEntityV3::SyncEntityV3(const SyncEntityV3 &other) = default;
+SyncEntityV3 &SyncEntityV3::operator=(const SyncEntityV3 &other) = default;
+SyncEntityV3::~SyncEntityV3() = default;
+
+int SyncEntityV3::propertyBit(const QMetaObject &metaObject, const char *name)
+{
+    const int index = metaObject.indexOfProperty(name);
+    return index < 0 ? -1 : index - metaObject.propertyOffset();
+}
+
+void SyncEntityV3::markChanged(int bit)
+{
+    if (bit >= 0 && bit < 64)
+        m_changed_mask |= quint64(1) << bit;
+}
+
+int SyncEntityV3::ownUuidIndex() const
+{
+    const QMetaObject *metaObject = entityMetaObject();
+    const int index = metaObject->indexOfProperty("uuid");
+    return index >= metaObject->propertyOffset() ? index : -1;
+}
+
+QString SyncEntityV3::uuid() const
+{
+    const int index = ownUuidIndex();
+    if (index < 0)
+        return m_uuid;
+    return entityMetaObject()->property(index).readOnGadget(entityGadget()).toString();
+}
+
+void SyncEntityV3::setUuid(const QString &uuid)
+{
+    const int index = ownUuidIndex();
+    if (index < 0) {
+        m_uuid = uuid;
+        return;
+    }
+    // The record's own uuid is one of its properties: setting it counts as a change.
+    writeRecordUuid(uuid);
+    markChanged(index - entityMetaObject()->propertyOffset());
+}
+
+void SyncEntityV3::writeRecordUuid(const QString &uuid)
+{
+    const int index = ownUuidIndex();
+    if (index < 0)
+        m_uuid = uuid;
+    else
+        entityMetaObject()->property(index).writeOnGadget(entityGadget(), uuid);
+}
+
+bool SyncEntityV3::isValid() const
+{
+    return !uuid().isEmpty();
+}
+
+QStringList SyncEntityV3::columns() const
+{
+    const QMetaObject *metaObject = entityMetaObject();
+    QStringList names;
+    names.reserve(metaObject->propertyCount() - metaObject->propertyOffset() + 3);
+    for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i)
+        names.append(QString::fromLatin1(metaObject->property(i).name()));
+    names << QStringLiteral("uuid") << QStringLiteral("created_at") << QStringLiteral("updated_at");
+    return names;
+}
+
+QString SyncEntityV3::sqlValues() const
+{
+    const QMetaObject *metaObject = entityMetaObject();
+    const void *gadget = entityGadget();
+    QStringList values;
+    values.reserve(metaObject->propertyCount() - metaObject->propertyOffset() + 3);
+    for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i) {
+        const QMetaProperty property = metaObject->property(i);
+        values.append(sqlForm(property, property.readOnGadget(gadget)));
+    }
+    values << sqlTextLiteral(uuid()) << sqlTextLiteral(dateTimeToIsoText(m_created_at))
+           << sqlTextLiteral(dateTimeToIsoText(m_updated_at));
+    return QStringLiteral("(%1)").arg(values.join(u','));
+}
+
+QJsonObject SyncEntityV3::jsonOf(bool changedOnly) const
+{
+    const QMetaObject *metaObject = entityMetaObject();
+    const void *gadget = entityGadget();
+    QJsonObject object;
+    for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i) {
+        const int bit = i - metaObject->propertyOffset();
+        if (changedOnly && (bit >= 64 || !(m_changed_mask & (quint64(1) << bit))))
+            continue;
+        const QMetaProperty property = metaObject->property(i);
+        object.insert(QString::fromLatin1(property.name()), jsonForm(property, property.readOnGadget(gadget)));
+    }
+    object.insert(QStringLiteral("uuid"), uuid());
+    object.insert(QStringLiteral("created_at"), dateTimeToIsoText(m_created_at));
+    object.insert(QStringLiteral("updated_at"), dateTimeToIsoText(m_updated_at));
+    return object;
+}
+
+QJsonObject SyncEntityV3::toJson() const
+{
+    return jsonOf(false);
+}
+
+QJsonObject SyncEntityV3::toChangedJson() const
+{
+    return jsonOf(true);
+}
+
+void SyncEntityV3::fromJson(const QJsonObject &object)
+{
+    const QMetaObject *metaObject = entityMetaObject();
+    void *gadget = entityGadget();
+    for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i) {
+        const QMetaProperty property = metaObject->property(i);
+        const auto it = object.constFind(QLatin1String(property.name()));
+        if (it == object.constEnd())
+            continue;
+        const QJsonValue value = it.value();
+        assign(property, gadget, value.toVariant(), jsonText(value));
+    }
+    if (const auto it = object.constFind(QLatin1String("uuid")); it != object.constEnd())
+        writeRecordUuid(it.value().toString());
+    if (const auto it = object.constFind(QLatin1String("created_at")); it != object.constEnd())
+        m_created_at = parseDateTime(jsonText(it.value()));
+    if (const auto it = object.constFind(QLatin1String("updated_at")); it != object.constEnd())
+        m_updated_at = parseDateTime(jsonText(it.value()));
+}
+
+void SyncEntityV3::fromSqlQuery(const QSqlQuery &query)
+{
+    const QSqlRecord row = query.record();
+    const QMetaObject *metaObject = entityMetaObject();
+    void *gadget = entityGadget();
+    for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i) {
+        const QMetaProperty property = metaObject->property(i);
+        const int column = row.indexOf(QLatin1String(property.name()));
+        if (column < 0)
+            continue;
+        const QVariant value = query.value(column);
+        assign(property, gadget, value, value.toString());
+    }
+    if (const int column = row.indexOf(QLatin1String("uuid")); column >= 0)
+        writeRecordUuid(query.value(column).toString());
+    if (const int column = row.indexOf(QLatin1String("created_at")); column >= 0)
+        m_created_at = parseDateTime(query.value(column).toString());
+    if (const int column = row.indexOf(QLatin1String("updated_at")); column >= 0)
+        m_updated_at = parseDateTime(query.value(column).toString());
+}

@@ -1,0 +1,62 @@
+#include "shared/datetimeutils.h"
+
+#include <QtTest>
+
+class TestDateTimeUtils : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readers_data();
+    void readers();
+    void isoTextForm();
+};
+
+void TestDateTimeUtils::readers_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QDateTime>("parsed");     // parseDateTime of the value's text
+    QTest::addColumn<QDateTime>("converted");  // variantToDateTime of the value
+
+    const QDateTime seconds = QDateTime(QDate(2023, 11, 14), QTime(22, 13, 19), Qt::UTC);
+    const QDateTime iso = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 42), Qt::UTC);
+    QTest::newRow("iso with ms") << QVariant("2024-03-05T14:07:09.042Z") << iso << iso;
+    QTest::newRow("seconds text") << QVariant("1699999999") << seconds << seconds;
+    QTest::newRow("seconds integer") << QVariant(qint64(1699999999)) << seconds << seconds;
+    QTest::newRow("seconds with fraction") << QVariant("1699999999.75") << QDateTime() << seconds;
+    QTest::newRow("seconds real") << QVariant(1699999999.75) << QDateTime() << seconds;
+    QTest::newRow("zero") << QVariant("0") << QDateTime() << QDateTime();
+    QTest::newRow("negative") << QVariant("-5") << QDateTime() << QDateTime();
+    QTest::newRow("empty") << QVariant(QString()) << QDateTime() << QDateTime();
+    QTest::newRow("null") << QVariant() << QDateTime() << QDateTime();
+    QTest::newRow("word") << QVariant("abc") << QDateTime() << QDateTime();
+    QTest::newRow("digits then text") << QVariant("2024abc") << QDateTime() << QDateTime();
+    QTest::newRow("beyond year 9999") << QVariant("99999999999999") << QDateTime() << QDateTime();
+}
+
+void TestDateTimeUtils::readers()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QDateTime, parsed);
+    QFETCH(QDateTime, converted);
+    QCOMPARE(parseDateTime(value.toString()), parsed);
+    QCOMPARE(variantToDateTime(value), converted);
+    if (converted.isValid())
+        QCOMPARE(variantToDateTime(value).toMSecsSinceEpoch(), converted.toMSecsSinceEpoch());
+}
+
+void TestDateTimeUtils::isoTextForm()
+{
+    // A date with a blank in place of T is never a count of seconds: either a date or nothing.
+    const QString blank = QStringLiteral("2024-05-01 10:20:30");
+    for (const QDateTime &read : {parseDateTime(blank), variantToDateTime(blank)})
+        QVERIFY(!read.isValid() || read.date() == QDate(2024, 5, 1));
+
+    QCOMPARE(dateTimeToIsoText(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 42), Qt::UTC)),
+             QStringLiteral("2024-03-05T14:07:09.042Z"));
+    QCOMPARE(dateTimeToIsoText(QDateTime(QDate(2024, 3, 5), QTime(17, 7, 9, 42), Qt::OffsetFromUTC, 3 * 3600)),
+             QStringLiteral("2024-03-05T17:07:09.042+03:00"));
+    QCOMPARE(dateTimeToIsoText(QDateTime()), QString());
+}
+
+QTEST_GUILESS_MAIN(TestDateTimeUtils)
+#include "tst_datetimeutils.moc"
