@@ -1,0 +1,57 @@
+#include "flows/qmlflowcall.h"
+
+#include "flows/iflow.h"
+#include "services/logs/writelog.h"
+#include "shared/exceptions/appexception.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace {
+
+void answer(QJSValue callback, const QJSValueList &arguments)
+{
+    // A callback that is not a function is simply not called; a script error it throws
+    // comes back as the call's value and is dropped.
+    if (callback.isCallable())
+        callback.call(arguments);
+}
+
+} // namespace
+
+namespace QmlFlowCall {
+
+void run(const std::shared_ptr<IFlow> &flow, const QString &key, const QJSValue &callback)
+{
+    QObject *gui = QCoreApplication::instance();
+    flow->run()
+        .then(gui,
+              [callback, key, flow](QList<QJSValue> result) {
+                  QString text;
+                  QDebug(&text).nospace() << "[FLOW_RESULT] name=" << key << " status=ok";
+                  writeLog(text, QStringLiteral(__FILE__), QStringLiteral("QmlFlowCall::run"),
+                           __LINE__, LogLevel::Debug);
+                  answer(callback, result);
+              })
+        .onFailed(gui,
+                  [callback, key](const AppException &e) {
+                      QString text;
+                      QDebug(&text).nospace() << "[FLOW_RESULT] name=" << key
+                                              << " status=error msg=" << e.message()
+                                              << " desc=" << e.description();
+                      writeLog(text, QStringLiteral(__FILE__), QStringLiteral("QmlFlowCall::run"),
+                               __LINE__, LogLevel::Warning);
+                      answer(callback, {QJSValue(e.message()), QJSValue(e.description())});
+                  })
+        .onFailed(gui, [callback, key]() {
+            QString text;
+            QDebug(&text).nospace() << "[FLOW_RESULT] name=" << key
+                                    << " status=error msg=\"unhandled exception\"";
+            writeLog(text, QStringLiteral(__FILE__), QStringLiteral("QmlFlowCall::run"), __LINE__,
+                     LogLevel::Warning);
+            answer(callback, {QJSValue(QObject::tr("Операция не выполнена")),
+                              QJSValue(QObject::tr("Повторите действие"))});
+        });
+}
+
+} // namespace QmlFlowCall
