@@ -1,0 +1,6 @@
+#include "models/entity/printertask.h"
+
+QString PrinterTask::tableName() const
+{
+    return QStringLiteral("printer_task");
+}

@@ -1,0 +1,6 @@
+#include "models/entity/receiptmanual.h"
+
+QString ReceiptManual::tableName() const
+{
+    return QStringLiteral("receipt_manual");
+}

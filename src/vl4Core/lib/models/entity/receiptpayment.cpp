@@ -1,0 +1,6 @@
+#include "models/entity/receiptpayment.h"
+
+QString ReceiptPayment::tableName() const
+{
+    return QStringLiteral("receipt_payment");
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+// Column access for the records that map their columns by hand. A column the row
+// lacks, or a NULL, reads as the empty value of the asked type (0, false, empty
+// text, unset date-time); list queries add columns of their own, which are ignored.
+class SqlRowReader
+{
+public:
+    explicit SqlRowReader(const QSqlQuery &query);
+
+    int toInt(const QString &column) const;
+    double toDouble(const QString &column) const;
+    bool toBool(const QString &column) const;
+    QString toText(const QString &column) const;
+    QByteArray toUtf8(const QString &column) const;
+    // Rows written before the move to ISO-8601 text hold seconds since the epoch.
+    QDateTime toDateTime(const QString &column) const;
+
+private:
+    QVariant value(const QString &column) const;
+
+    const QSqlQuery &m_query;
+    QSqlRecord m_record;
+};
