@@ -6,6 +6,8 @@
 #include <QString>
 
 // A menu item offered for sale.
+// Price in kopecks. The three caps at the end are plain percentages (100.0 is 100 %),
+// unlike the hundredths used for discount percentages elsewhere.
 class Menu : public SyncEntityV3
 {
     Q_GADGET

@@ -6,6 +6,7 @@
 #include <QString>
 
 // One order, taken at a table or coming as a delivery.
+// Money in kopecks; discount_base_percent in hundredths of a percent (1050 is 10.5 %).
 class Order : public SyncEntityV3
 {
     Q_GADGET

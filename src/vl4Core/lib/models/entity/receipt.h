@@ -6,6 +6,7 @@
 #include <QString>
 
 // One receipt of an order, issued on behalf of one legal entity.
+// Money in kopecks; discount_base_percent in hundredths of a percent.
 class Receipt : public SyncEntityV3
 {
     Q_GADGET

@@ -6,6 +6,8 @@
 #include <QString>
 
 // One line of a receipt: one menu position sold in an order.
+// Money in kopecks; quantity is fractional for goods sold by weight or volume;
+// discount_base_percent is a double holding hundredths of a percent (1050.0 is 10.5 %).
 class ReceiptItem : public SyncEntityV3
 {
     Q_GADGET
