@@ -117,6 +117,7 @@ void TestExceptions::survivesFuture()
 
     // Thrown on a pool thread, caught by the waiting caller.
     QFuture<int> future = QtConcurrent::run([thrower] { thrower(); return 1; });
+    QTRY_VERIFY(future.isFinished()); // waiting before the task started would run it here
     try {
         future.waitForFinished();
         QFAIL("no exception arrived");

@@ -1,0 +1,155 @@
+#include "shared/sql/asyncsqlquery.h"
+
+#include "services/logs/writelog.h"
+#include "shared/exceptions/dbexception.h"
+#include "shared/sql/dbconnections.h"
+#include "shared/sql/detachedsqlresult.h"
+
+#include <QThread>
+#include <QThreadPool>
+#include <QFutureInterface>
+#include <QUnhandledException>
+
+#include <functional>
+
+namespace {
+
+using Binder = std::function<void(QSqlQuery &)>;
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// A statement refused before it reached the driver (connection not open) carries no error of its
+// own; the caller must still see a failure, of the connection.
+QSqlError failureOf(const QSqlQuery &query, const QSqlDatabase &db)
+{
+    if (query.lastError().type() != QSqlError::NoError)
+        return query.lastError();
+    if (db.lastError().type() != QSqlError::NoError)
+        return db.lastError();
+    return QSqlError(QString(), QStringLiteral("database not open"), QSqlError::ConnectionError);
+}
+
+QSqlQuery run(const QString &sql, const Binder &bind, bool useLogDatabase)
+{
+    const QSqlDatabase db = useLogDatabase ? DbConnections::logDatabase() : DbConnections::database();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const bool prepared = query.prepare(sql);
+    if (prepared) {
+        if (bind)
+            bind(query);
+        if (query.exec())
+            return AsyncSQLQuery::detachedQuery(query);
+    }
+    AsyncSQLQuery::logSqlFailure(QStringLiteral("exec"), useLogDatabase, db, query, prepared, sql);
+    throw DBException(failureOf(query, db));
+}
+
+QFuture<QSqlQuery> start(const QString &sql, const Binder &bind, bool useLogDatabase)
+{
+    if (!DbConnections::isGuiThread()) {
+        try {
+            return QtFuture::makeReadyFuture(run(sql, bind, useLogDatabase));
+        } catch (...) {
+            return QtFuture::makeExceptionalFuture<QSqlQuery>(std::current_exception());
+        }
+    }
+    // The GUI thread never runs SQL itself: the statement runs on a pool thread's own connection.
+    // (A QtConcurrent task could be taken back and run by a GUI thread that waits on its future.)
+    QFutureInterface<QSqlQuery> promise;
+    promise.reportStarted();
+    QFuture<QSqlQuery> future = promise.future();
+    QThreadPool::globalInstance()->start([promise, sql, bind, useLogDatabase]() mutable {
+        try {
+            promise.reportResult(run(sql, bind, useLogDatabase));
+        } catch (const QException &failure) {
+            promise.reportException(failure);
+        } catch (...) {
+            promise.reportException(QUnhandledException(std::current_exception()));
+        }
+        promise.reportFinished();
+    });
+    return future;
+}
+
+Binder positional(const QVariantList &values)
+{
+    return [values](QSqlQuery &query) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+    };
+}
+
+Binder named(const QVariantMap &values)
+{
+    return [values](QSqlQuery &query) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            query.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
+    };
+}
+
+} // namespace
+
+QFuture<QSqlQuery> AsyncSQLQuery::exec(const QString &sql)
+{
+    return start(sql, {}, false);
+}
+
+QFuture<QSqlQuery> AsyncSQLQuery::exec(const QString &sql, const QVariantList &values)
+{
+    return start(sql, positional(values), false);
+}
+
+QFuture<QSqlQuery> AsyncSQLQuery::exec(const QString &sql, const QVariantMap &values)
+{
+    return start(sql, named(values), false);
+}
+
+QFuture<QSqlQuery> AsyncSQLQuery::logExec(const QString &sql)
+{
+    return start(sql, {}, true);
+}
+
+QSqlQuery AsyncSQLQuery::runDetached(const QString &sql, bool useLogDatabase)
+{
+    return run(sql, {}, useLogDatabase);
+}
+
+QSqlQuery AsyncSQLQuery::runDetached(const QString &sql, const QVariantList &values, bool useLogDatabase)
+{
+    return run(sql, positional(values), useLogDatabase);
+}
+
+QSqlQuery AsyncSQLQuery::runDetached(const QString &sql, const QVariantMap &values, bool useLogDatabase)
+{
+    return run(sql, named(values), useLogDatabase);
+}
+
+QSqlQuery AsyncSQLQuery::detachedQuery(QSqlQuery &query)
+{
+    // The query object takes ownership of the result.
+    return QSqlQuery(new DetachedSqlResult(query));
+}
+
+void AsyncSQLQuery::logSqlFailure(const QString &stage, bool useLogDatabase, const QSqlDatabase &db,
+                                  const QSqlQuery &query, bool prepared, const QString &sql)
+{
+    const QSqlError error = query.lastError();
+    const QString connection = QStringLiteral("conn=%1 valid=%2 open=%3 driverOpen=%4 lastErr=\"%5\"")
+                                   .arg(db.connectionName(), db.isValid() ? QStringLiteral("1") : QStringLiteral("0"),
+                                        db.isOpen() ? QStringLiteral("1") : QStringLiteral("0"),
+                                        db.isOpenError() ? QStringLiteral("1") : QStringLiteral("0"),
+                                        db.lastError().text().trimmed());
+    const QString record =
+        QStringLiteral("[SQL] stage=%1 isLog=%2 thread=0x%3 isMain=%4 prepared=%5 errType=%6 native=%7 "
+                       "dbText=\"%8\" drvText=\"%9\" %10 sql=\"%11\"")
+            .arg(stage, flag(useLogDatabase), QString::number(quintptr(QThread::currentThread()), 16),
+                 flag(DbConnections::isGuiThread()), flag(prepared), QString::number(int(error.type())),
+                 error.nativeErrorCode(), error.databaseText().trimmed(), error.driverText().trimmed())
+            .arg(connection, sql.left(120));
+    writeLog(record, QStringLiteral("asyncsqlquery.cpp"), QStringLiteral("logSqlFailure"), __LINE__,
+             LogLevel::Warning);
+}

@@ -1,0 +1,202 @@
+#include "services/logs/writelog.h"
+#include "shared/exceptions/dbexception.h"
+#include "shared/sql/asyncsqlquery.h"
+#include "shared/sql/dbconnections.h"
+
+#include <QtConcurrent>
+#include <QtTest>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include "workerthread.h"
+
+class TestAsyncSqlQuery : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void guiThreadRunsOnPool();
+    void workerThreadFinishesAtOnce();
+    void detachedSelect();
+    void detachedWrite();
+    void detachedResultOutlivesItsConnection();
+    void boundValuesArriveWhole_data();
+    void boundValuesArriveWhole();
+    void failureIsLoggedOnceAndCarried();
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_log;
+    QMutex m_logMutex;
+};
+
+void TestAsyncSqlQuery::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    db.setHostName(QStringLiteral("vl4"));
+    db.setDatabaseName(m_dir.filePath(QStringLiteral("point.db")));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    DbConnections::setMainSettings(db);
+    QVERIFY(db.open());
+    QSqlQuery setup(db);
+    QVERIFY(setup.exec(QStringLiteral("CREATE TABLE dish (id INTEGER PRIMARY KEY, name TEXT, price INTEGER)")));
+    QVERIFY(setup.exec(QStringLiteral("INSERT INTO dish (name, price) VALUES ('Борщ', 35000), ('Чай', 9000)")));
+
+    setLogSink([this](const QString &text, const QString &, const QString &, int, int) {
+        QMutexLocker locker(&m_logMutex);
+        m_log.append(text);
+    });
+}
+
+void TestAsyncSqlQuery::cleanupTestCase()
+{
+    setLogSink({});
+}
+
+void TestAsyncSqlQuery::init()
+{
+    QMutexLocker locker(&m_logMutex);
+    m_log.clear();
+}
+
+void TestAsyncSqlQuery::guiThreadRunsOnPool()
+{
+    QFuture<QSqlQuery> future = AsyncSQLQuery::exec(QStringLiteral("SELECT name FROM dish ORDER BY id"));
+    QSqlQuery query = future.result();
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("Борщ"));
+}
+
+void TestAsyncSqlQuery::workerThreadFinishesAtOnce()
+{
+    const QStringList seen = TestSupport::onWorkerThread([] {
+        QStringList steps;
+        QFuture<QSqlQuery> future = AsyncSQLQuery::exec(QStringLiteral("SELECT count(*) FROM dish"));
+        steps << (future.isFinished() ? "finished" : "pending");
+        future.then([&steps](const QSqlQuery &) { steps << "continued"; });
+        steps << "after then";
+        return steps;
+    });
+    QCOMPARE(seen.join(','), QStringLiteral("finished,continued,after then"));
+}
+
+void TestAsyncSqlQuery::detachedSelect()
+{
+    QSqlQuery query = AsyncSQLQuery::exec(QStringLiteral("SELECT id, name, price FROM dish ORDER BY id")).result();
+    QCOMPARE(query.size(), -1); // the driver offers no size; callers count rows
+    QVERIFY(query.isSelect());
+    QVERIFY(!query.seek(-1));
+    QVERIFY(!query.seek(2));
+    QVERIFY(query.last());
+    QCOMPARE(query.value(QStringLiteral("name")).toString(), QStringLiteral("Чай"));
+    QVERIFY(query.first());
+    QCOMPARE(query.value(2).toInt(), 35000);
+    QVERIFY(!query.value(5).isValid());
+    QVERIFY(query.isNull(5));
+    QVERIFY(query.next());
+    QVERIFY(!query.next());
+    QVERIFY(!query.exec(QStringLiteral("SELECT 1"))); // a detached result runs nothing
+
+    QSqlQuery empty = AsyncSQLQuery::exec(QStringLiteral("SELECT id, name FROM dish WHERE id < 0")).result();
+    QVERIFY(!empty.next());
+    QCOMPARE(empty.record().fieldName(1), QStringLiteral("name"));
+}
+
+void TestAsyncSqlQuery::detachedWrite()
+{
+    QSqlQuery insert = AsyncSQLQuery::exec(QStringLiteral("INSERT INTO dish (name, price) VALUES ('Кофе', 12000)")).result();
+    QCOMPARE(insert.numRowsAffected(), 1);
+    const qint64 id = insert.lastInsertId().toLongLong();
+    AsyncSQLQuery::exec(QStringLiteral("INSERT INTO dish (name, price) VALUES ('Сок', 1)")).waitForFinished();
+    QCOMPARE(insert.lastInsertId().toLongLong(), id); // still the id of its own execution
+    QVERIFY(!insert.next());
+    QSqlQuery remove = AsyncSQLQuery::exec(QStringLiteral("DELETE FROM dish WHERE price IN (12000, 1)")).result();
+    QCOMPARE(remove.numRowsAffected(), 2);
+}
+
+void TestAsyncSqlQuery::detachedResultOutlivesItsConnection()
+{
+    // The statement runs on a thread of its own; the thread's connection closes when the thread ends.
+    QString connectionName;
+    QSqlQuery detached;
+    QThread *worker = QThread::create([&] {
+        connectionName = DbConnections::database().connectionName();
+        detached = AsyncSQLQuery::exec(QStringLiteral("SELECT name FROM dish ORDER BY id")).result();
+    });
+    worker->start();
+    QVERIFY(worker->wait(10000));
+    delete worker;
+    QVERIFY(!QSqlDatabase::contains(connectionName));
+
+    QVERIFY(detached.next());
+    QCOMPARE(detached.value(0).toString(), QStringLiteral("Борщ"));
+    QVERIFY(detached.next());
+    QCOMPARE(detached.value(0).toString(), QStringLiteral("Чай"));
+}
+
+void TestAsyncSqlQuery::boundValuesArriveWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("quotes") << QStringLiteral("O'Brien \"x\"; DROP TABLE dish; --");
+    QTest::newRow("nul") << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    QTest::newRow("non-ascii") << QStringLiteral("Пельмени 🥟");
+    QTest::newRow("empty") << QString("");
+}
+
+void TestAsyncSqlQuery::boundValuesArriveWhole()
+{
+    QFETCH(QString, name);
+    QSqlQuery positional =
+        AsyncSQLQuery::exec(QStringLiteral("SELECT ?, ? IS NULL"), QVariantList{name, name}).result();
+    QVERIFY(positional.next());
+    QCOMPARE(positional.value(0).toString(), name);
+    QCOMPARE(positional.value(1).toBool(), false);
+
+    QSqlQuery named = AsyncSQLQuery::exec(QStringLiteral("SELECT :name || :name"),
+                                          QVariantMap{{QStringLiteral(":name"), name}})
+                          .result();
+    QVERIFY(named.next());
+    QCOMPARE(named.value(0).toString(), name + name);
+}
+
+void TestAsyncSqlQuery::failureIsLoggedOnceAndCarried()
+{
+    const QString statement = QStringLiteral("SELEC name FROM dish WHERE name = '%1'").arg(QString(500, u'x'));
+    QFuture<QSqlQuery> future = AsyncSQLQuery::exec(statement);
+    QTRY_VERIFY(future.isFinished());
+    try {
+        future.waitForFinished();
+        QFAIL("the statement did not fail");
+    } catch (const DBException &e) {
+        QCOMPARE(e.message(), QStringLiteral("Синтаксическая ошибка SQL"));
+        QVERIFY(e.description().contains(QStringLiteral("syntax error")));
+    }
+
+    QMutexLocker locker(&m_logMutex);
+    QCOMPARE(m_log.size(), 1);
+    const QString record = m_log.first();
+    QVERIFY2(record.startsWith(QStringLiteral("[SQL] stage=exec isLog=false thread=0x")), qPrintable(record));
+    QVERIFY2(record.contains(QStringLiteral(" isMain=false prepared=false errType=2 native=1 ")), qPrintable(record));
+    QVERIFY(record.contains(QStringLiteral(" valid=1 open=1 driverOpen=0 lastErr=\"\"")));
+    QVERIFY(record.endsWith(QStringLiteral(" sql=\"%1\"").arg(statement.left(120))));
+    locker.unlock();
+
+    // The same failure off the GUI thread arrives in an already finished future; the connection stays usable.
+    const QString caught = TestSupport::onWorkerThread([] {
+        QFuture<QSqlQuery> failed = AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM missing"));
+        QString outcome = failed.isFinished() ? "finished " : "pending ";
+        try {
+            failed.waitForFinished();
+        } catch (const DBException &e) {
+            outcome += e.message();
+        }
+        return outcome + (AsyncSQLQuery::exec(QStringLiteral("SELECT 1")).result().next() ? " usable" : "");
+    });
+    QCOMPARE(caught, QStringLiteral("finished Синтаксическая ошибка SQL usable"));
+}
+
+QTEST_GUILESS_MAIN(TestAsyncSqlQuery)
+#include "tst_asyncsqlquery.moc"
