@@ -1,0 +1,98 @@
+#include "services/syncdb/local/journalsql.h"
+
+#include "shared/exceptions/dbexception.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <cmath>
+
+namespace LocalSync {
+
+QVariant jsonToSqlValue(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return QVariant(qint64(value.toBool() ? 1 : 0));
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        if (std::trunc(number) == number && std::fabs(number) < 9e15)
+            return QVariant(qint64(number));
+        return QVariant(number);
+    }
+    case QJsonValue::String:
+        return QVariant(value.toString());
+    case QJsonValue::Array:
+        return QVariant(QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)));
+    case QJsonValue::Object:
+        return QVariant(QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QVariant();
+}
+
+void writeBarrier(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        query.exec(QStringLiteral("COMMIT"));
+}
+
+QSqlQuery runStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        throw DBException(query.lastError());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DBException(query.lastError());
+    return query;
+}
+
+QJsonObject rowToJson(const QSqlQuery &query)
+{
+    const QSqlRecord record = query.record();
+    QJsonObject row;
+    for (int i = 0; i < record.count(); ++i) {
+        const QVariant value = query.value(i);
+        if (!value.isValid() || query.isNull(i))
+            row.insert(record.fieldName(i), QJsonValue::Null);
+        else
+            row.insert(record.fieldName(i), QJsonValue::fromVariant(value));
+    }
+    return row;
+}
+
+qint64 recordChange(const QSqlDatabase &db, const QString &uuid, const QString &origin,
+                    const QString &entityUuid, const Change &change, const QJsonObject &body, bool isSync)
+{
+    const QString updatedAt =
+        QDateTime::fromSecsSinceEpoch(change.updated_at, Qt::UTC).toString(Qt::ISODateWithMs);
+    const QVariant originValue = origin.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(origin);
+    QSqlQuery query = runStatement(
+        db,
+        QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by, updated_at, origin) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(uuid) DO NOTHING"),
+        {uuid, entityUuid, change.table, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)),
+         isSync ? 1 : 0, change.updated_by, updatedAt, originValue});
+    if (query.numRowsAffected() <= 0)
+        return 0;
+    return query.lastInsertId().toLongLong();
+}
+
+bool confirmOwnChange(const QSqlDatabase &db, const Change &change)
+{
+    if (change.uuid.isEmpty())
+        return false;
+    QSqlQuery query = runStatement(db, QStringLiteral("UPDATE sync SET master_seq = ? WHERE uuid = ? AND origin IS NULL"),
+                                   {change.seq, change.uuid});
+    return query.numRowsAffected() > 0;
+}
+
+} // namespace LocalSync
