@@ -1,0 +1,65 @@
+#pragma once
+
+#include "appcore/iservice.h"
+#include "services/db/migrations/cumulativemigration.h"
+
+#include <QList>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IMigration;
+
+// Opens the point database "point.db" on Qt's default connection and brings it to the current schema:
+// a database without any table of ours receives the whole schema at once, any other database the
+// steps it has not recorded yet, in list order. Each step runs in a transaction of its own together
+// with the recording of its name, so a step that fails leaves the database as it was before it.
+class DBService : public IService
+{
+    Q_OBJECT
+public:
+    // Shows the failure of a step (by its stored name) to the user before the start ends.
+    using FailureReporter = std::function<void(const QString &migrationName)>;
+
+    // The point database in the application's local data folder.
+    explicit DBService(QObject *parent = nullptr);
+    // The point database in `dataDir`, which is created when missing.
+    explicit DBService(const QString &dataDir, QObject *parent = nullptr);
+    ~DBService() override;
+
+    // Replaces the critical message box (for headless runs and tests); an empty reporter restores it.
+    // Answers the reporter it replaces.
+    static FailureReporter setFailureReporter(FailureReporter reporter);
+
+    QString path() const { return m_path; }
+    QSqlDatabase database() const { return m_db; }
+    // The steps in the order an existing database is upgraded.
+    const QList<IMigration *> &migrations() const { return m_migrations; }
+
+    // Drops every table of the schema; run() afterwards rebuilds it empty.
+    void dropSchema();
+
+public slots:
+    // Raises AppException after a failure has been shown.
+    void run() override;
+    void stop() override;
+
+private:
+    void open(const QString &path);
+    bool readRecordedNames(QStringList *names);
+    bool holdsTablesOfOurs(bool *holds);
+    void runFresh();
+    void runUpgrade(const QStringList &recorded);
+    bool insertNames(const QStringList &names);
+    [[noreturn]] void fail(const QString &migrationName);
+
+    std::vector<std::unique_ptr<IMigration>> m_steps;
+    QList<IMigration *> m_migrations;
+    CumulativeMigration m_cumulative;
+    QSqlDatabase m_db;
+    QString m_path;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "services/db/migrations/statementmigration.h"
+
+// Adds the suppliers.
+class WarehouseSupplierMigration : public StatementMigration
+{
+public:
+    WarehouseSupplierMigration();
+};
