@@ -3,10 +3,12 @@
 #include "services/db/dbservice.h"
 #include "services/db/migrations/imigration.h"
 #include "shared/exceptions/appexception.h"
+#include "shared/sql/dbconnections.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QtConcurrent>
 #include <QtTest>
 
 using TestSupport::PointDbFixture;
@@ -250,6 +252,14 @@ private slots:
         QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('receipt_item')")).toInt(), 44);
         QCOMPARE(scalar(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
         QVERIFY(db.connectOptions().contains(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000")));
+        // Worker threads reach the same file through their own connections.
+        const int namesSeenByWorker = QtConcurrent::run([] {
+                                          QSqlQuery query(DbConnections::database());
+                                          return query.exec(QStringLiteral("SELECT COUNT(*) FROM migrations")) && query.next()
+                                                     ? query.value(0).toInt()
+                                                     : -1;
+                                      }).result();
+        QCOMPARE(namesSeenByWorker, 56);
 
         // A second start finds every name recorded and changes nothing.
         const QStringList before = contentsOf(db);

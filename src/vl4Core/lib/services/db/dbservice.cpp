@@ -60,6 +60,8 @@
 #include "services/logs/writelog.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/kktlogsarchive.h"
+#include "shared/sql/dbconnections.h"
+#include "shared/sql/dbtuning.h"
 
 #include <QApplication>
 #include <QDir>
@@ -188,9 +190,11 @@ void DBService::open(const QString &path)
     m_db.setHostName(QStringLiteral("velmora"));
     m_db.setDatabaseName(m_path);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    // Worker threads open their own connections to the same file with these settings.
+    DbConnections::setMainSettings(m_db);
     // A failed open shows up at run(): nothing can be read, and the start stops there.
     m_db.open();
-    QSqlQuery(m_db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    DbTuning::applyPragmas(m_db);
 }
 
 void DBService::run()
