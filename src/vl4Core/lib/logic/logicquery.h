@@ -1,0 +1,73 @@
+#pragma once
+
+#include "shared/sql/asyncsqlquery.h"
+
+#include <QFuture>
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+// The common shape of the query objects: one statement whose values are bound as parameters, run
+// through the asynchronous SQL layer, and one synchronous mapping step over the detached result.
+// A failed statement's DBException passes through the returned future unchanged.
+
+// A condition text with the values it binds, in the order of its placeholders.
+struct SqlCondition
+{
+    QString text;
+    QVariantList values;
+};
+
+// The column equals the value, or, for an empty value, is NULL or the empty text. The column name
+// comes from the calling query, never from a caller's data.
+SqlCondition sqlEqualsOrEmpty(const QString &column, const QString &value);
+
+// "?, ?, ?" for an IN list; an empty list gives an empty text ("IN ()" matches nothing).
+QString sqlPlaceholders(qsizetype count);
+QVariantList sqlBoundList(const QStringList &values);
+
+namespace LogicQuery {
+
+template<typename Record>
+Record firstRecord(QSqlQuery query)
+{
+    Record record;
+    if (query.first())
+        record.fromSqlQuery(query);
+    return record;
+}
+
+template<typename Record>
+QList<Record> allRecords(QSqlQuery query)
+{
+    QList<Record> records;
+    while (query.next()) {
+        Record record;
+        record.fromSqlQuery(query);
+        records.append(record);
+    }
+    return records;
+}
+
+template<typename Record>
+QFuture<Record> first(const QString &statement, const QVariantList &values)
+{
+    return AsyncSQLQuery::exec(statement, values).then([](QSqlQuery query) { return firstRecord<Record>(query); });
+}
+
+template<typename Record>
+QFuture<QList<Record>> list(const QString &statement, const QVariantList &values)
+{
+    return AsyncSQLQuery::exec(statement, values).then([](QSqlQuery query) { return allRecords<Record>(query); });
+}
+
+// One column of the first row; without a row the type's empty value.
+inline QVariant firstValue(QSqlQuery &query, const QString &column)
+{
+    return query.first() ? query.value(column) : QVariant();
+}
+
+} // namespace LogicQuery

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "logic/menuapplicability.h"
+#include "logic/nplusonetriggers.h"
+#include "models/entity/client.h"
+#include "models/entity/discount.h"
+#include "models/entity/discountstep.h"
+#include "models/entity/menu.h"
+#include "models/entity/nplusonetoclient.h"
+#include "models/entity/order.h"
+#include "models/entity/receiptitem.h"
+#include "models/entity/recipe.h"
+#include "models/entity/recipechange.h"
+#include "models/entity/recipechangeto.h"
+
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+// The point settings that the money computations read, copied out of the point configuration
+// under the environment's lock.
+struct PointMoneySettings
+{
+    bool isServiceFeeEnabled = false;
+    // Hundredths of a percent.
+    int serviceFeePercent = 0;
+    QString serviceFeeReceiptMode = QStringLiteral("separate_item");
+    bool isGroupReceiptItem = true;
+};
+
+// What the money computation service reads from the environment's list models and settings and
+// from the catalogue and order queries. Every lookup answers a default record when nothing is
+// found; query lookups wait for their statement and rethrow its DBException.
+class MathCoreContext
+{
+public:
+    virtual ~MathCoreContext() = default;
+
+    // Environment: list models and settings.
+    virtual Menu menuById(int id) const = 0;
+    virtual Discount discountById(int id) const = 0;
+    virtual RecipeChange recipeChangeById(int id) const = 0;
+    virtual RecipeChangeTo recipeChangeToById(int id) const = 0;
+    virtual PointMoneySettings pointSettings() const = 0;
+    virtual Order selectedOrder() const = 0;
+
+    // Catalogue and order queries.
+    virtual Client client(const QString &uuid) const = 0;
+    virtual Discount discount(int id) const = 0;
+    virtual QSet<QString> coveredPositions(int discountId, const MenuApplicability::Slot &slot,
+                                           const QList<ReceiptItem> &items) const = 0;
+    virtual DiscountStep discountStepByAmount(int discountId, int amount) const = 0;
+    virtual Recipe recipe(int id) const = 0;
+    virtual QList<ReceiptItem> promoItems(const QString &orderUuid) const = 0;
+    virtual QMap<int, double> nPlusOneRemainByClient(const QString &clientUuid) const = 0;
+    virtual NPlusOneToClient nPlusOneByDiscountAndClient(int discountId, const QString &clientUuid) const = 0;
+    virtual NPlusOneTriggers menusPromo() const = 0;
+    virtual QMap<int, Discount> discountsPromo() const = 0;
+};

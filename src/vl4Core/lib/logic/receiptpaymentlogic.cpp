@@ -1,0 +1,36 @@
+#include "logic/receiptpaymentlogic.h"
+
+#include "logic/logicquery.h"
+
+ReceiptPaymentLogic::ReceiptPaymentLogic(const QString &uuid)
+    : m_uuid(uuid)
+{
+}
+
+QFuture<QList<ReceiptPayment>> ReceiptPaymentLogic::receiptPayments() const
+{
+    return LogicQuery::list<ReceiptPayment>(
+        QStringLiteral(" SELECT rp.*  FROM receipt_payment rp  WHERE rp.deleted_at IS NULL"), {});
+}
+
+QFuture<ReceiptPayment> ReceiptPaymentLogic::receiptPayment() const
+{
+    return LogicQuery::first<ReceiptPayment>(QStringLiteral("SELECT rp.* FROM receipt_payment rp WHERE rp.uuid = ?"),
+                                             {m_uuid});
+}
+
+QFuture<QList<ReceiptPayment>> ReceiptPaymentLogic::listByReceipts(const QList<QString> &receiptUuids) const
+{
+    const QString statement = QStringLiteral("SELECT rp.* FROM receipt_payment rp"
+                                             " LEFT JOIN payment_type pt ON pt.id = rp.payment_type_id"
+                                             " WHERE rp.receipt_uuid IN (%1) AND rp.deleted_at IS NULL")
+                                  .arg(sqlPlaceholders(receiptUuids.size()));
+    return LogicQuery::list<ReceiptPayment>(statement, sqlBoundList(receiptUuids));
+}
+
+QFuture<QList<ReceiptPayment>> ReceiptPaymentLogic::byReceipt(const QString &receiptUuid) const
+{
+    return LogicQuery::list<ReceiptPayment>(
+        QStringLiteral("SELECT rp.* FROM receipt_payment rp WHERE rp.receipt_uuid = ? AND rp.deleted_at IS NULL"),
+        {receiptUuid});
+}
