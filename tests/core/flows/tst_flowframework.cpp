@@ -7,10 +7,11 @@
 #include "shared/exceptions/textexception.h"
 #include "shared/maskedargs.h"
 
+#include "flowtestlog.h"
+
 #include <QJSEngine>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMutex>
 #include <QThread>
 #include <QtConcurrent>
 #include <QtTest>
@@ -19,39 +20,8 @@
 
 namespace {
 
-struct LogRecord
-{
-    QString text;
-    int level;
-};
-
-// Collects what the flows write to the log while a test runs.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        setLogSink([this](const QString &text, const QString &, const QString &, int, int level) {
-            QMutexLocker locker(&m_mutex);
-            m_records.append({text, level});
-        });
-    }
-    ~LogCapture() { setLogSink({}); }
-
-    QList<LogRecord> records(const QString &prefix) const
-    {
-        QMutexLocker locker(&m_mutex);
-        QList<LogRecord> found;
-        for (const LogRecord &record : m_records)
-            if (record.text.startsWith(prefix))
-                found.append(record);
-        return found;
-    }
-
-private:
-    mutable QMutex m_mutex;
-    QList<LogRecord> m_records;
-};
+using LogCapture = TestSupport::FlowTestLog;
+using LogRecord = TestSupport::FlowTestLog::Record;
 
 // A flow whose body runs on the global pool and answers what the test tells it to.
 class PoolFlow : public IFlow

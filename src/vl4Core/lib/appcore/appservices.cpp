@@ -1,6 +1,11 @@
 #include "appcore/appservices.h"
 
 #include "appcore/iservice.h"
+#include "logic/logicservice.h"
+#include "services/db/dbservice.h"
+#include "services/logs/ilogservice.h"
+#include "services/syncdb/local/ilocalsyncdbservice.h"
+#include "services/vlapi/ipointservice.h"
 
 QList<IService *> AppServices::services() const
 {

@@ -3,6 +3,11 @@
 #include <QList>
 
 class IService;
+class DBService;
+class LogicService;
+class ILogService;
+class IPointService;
+class ILocalSyncDbService;
 class OrderNumberService;
 
 // The block of service pointers that the core fills once and hands to every flow and flow
@@ -10,7 +15,7 @@ class OrderNumberService;
 // A service whose own class is not part of the library yet is held as a plain service.
 struct AppServices
 {
-    IService *dbService = nullptr;
+    DBService *dbService = nullptr;
     IService *envService = nullptr;
     IService *backSyncDbService = nullptr;
     IService *kktService = nullptr;
@@ -19,8 +24,8 @@ struct AppServices
     IService *fiscalKktService = nullptr;
     IService *codeCheckService = nullptr;
     IService *rotationDbService = nullptr;
-    IService *logService = nullptr;
-    IService *vlApiService = nullptr;
+    ILogService *logService = nullptr;
+    IPointService *vlApiService = nullptr;
     IService *mathCoreService = nullptr;
     IService *scanService = nullptr;
     IService *scaleService = nullptr;
@@ -28,12 +33,12 @@ struct AppServices
     IService *businessAccessService = nullptr;
     IService *userAccessService = nullptr;
     IService *crashDumpService = nullptr;
-    IService *logicService = nullptr;
+    LogicService *logicService = nullptr;
     IService *docsInBoxEgaisService = nullptr;
     IService *docsInBoxMarkingService = nullptr;
     IService *orderScreenAppService = nullptr;
     IService *updateTerminalService = nullptr;
-    IService *localSyncDbService = nullptr;
+    ILocalSyncDbService *localSyncDbService = nullptr;
     IService *maxAgeCheckService = nullptr;
     OrderNumberService *orderNumberService = nullptr;
 

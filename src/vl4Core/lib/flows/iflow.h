@@ -37,7 +37,7 @@ protected:
     IService *acquiringService;
     IService *scanService;
     IService *mathCoreService;
-    IService *logicService;
+    LogicService *logicService;
     IService *docsInBoxEgaisService;
     IService *docsInBoxMarkingService;
     QString name;
