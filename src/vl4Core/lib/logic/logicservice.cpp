@@ -7,6 +7,11 @@ ClientLogic LogicService::clientLogic(const QString &uuid)
     return ClientLogic(uuid);
 }
 
+DiscountLogic LogicService::discountLogic(int id)
+{
+    return DiscountLogic(id);
+}
+
 OrderLogic LogicService::orderLogic(const QString &uuid)
 {
     return OrderLogic(uuid);

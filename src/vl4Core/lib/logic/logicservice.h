@@ -2,6 +2,7 @@
 
 #include "appcore/iservice.h"
 #include "logic/clientlogic.h"
+#include "logic/discountlogic.h"
 #include "logic/orderlogic.h"
 #include "logic/receiptlogic.h"
 
@@ -16,6 +17,7 @@ public:
     explicit LogicService(AppEnv *env, QObject *parent = nullptr);
 
     ClientLogic clientLogic(const QString &uuid);
+    DiscountLogic discountLogic(int id);
     OrderLogic orderLogic(const QString &uuid);
     ReceiptLogic receiptLogic(const QString &uuid);
 
