@@ -14,7 +14,7 @@ public:
     QHash<int, Discount> discounts;
     QHash<int, RecipeChange> recipeChanges;
     QHash<int, RecipeChangeTo> recipeChangeOptions;
-    PointMoneySettings settings;
+    PointConfig settings;
     Order order;
     QHash<QString, Client> clients;
     // Discount id to the position keys it covers.
@@ -31,7 +31,7 @@ public:
     Discount discountById(int id) const override { return discounts.value(id); }
     RecipeChange recipeChangeById(int id) const override { return recipeChanges.value(id); }
     RecipeChangeTo recipeChangeToById(int id) const override { return recipeChangeOptions.value(id); }
-    PointMoneySettings pointSettings() const override { return settings; }
+    PointConfig pointConfig() const override { return settings; }
     Order selectedOrder() const override { return order; }
     Client client(const QString &uuid) const override { ++queries; return clients.value(uuid); }
     Discount discount(int id) const override { ++queries; return discounts.value(id); }

@@ -331,8 +331,8 @@ void TestMathCore::dividedOrderRespreadsFixedSum()
 {
     FakeMathCoreContext context;
     context.discounts.insert(4, makeDiscount(4, "simple", "sum", 0, 5000));
-    context.settings.isServiceFeeEnabled = true;
-    context.settings.serviceFeePercent = 1000;
+    context.settings.is_service_fee_enabled = true;
+    context.settings.service_fee_percent = 1000;
 
     RecalculationRequest before;
     before.content.order = makeOrder();
@@ -615,9 +615,9 @@ void TestMathCore::randomOrdersAddUp()
         const bool percent = random.bounded(2) == 0;
         request.discount = percent ? receiptPercent(random.bounded(10001))
                                    : receiptSum(random.bounded(baseSum + 1000));
-        context.settings.isServiceFeeEnabled = random.bounded(2) == 0;
-        context.settings.serviceFeePercent = random.bounded(2000);
-        context.settings.serviceFeeReceiptMode = random.bounded(2) ? QStringLiteral("per_item") : QString();
+        context.settings.is_service_fee_enabled = random.bounded(2) == 0;
+        context.settings.service_fee_percent = random.bounded(2000);
+        context.settings.service_fee_receipt_mode = random.bounded(2) ? QStringLiteral("per_item") : QString();
 
         OrderContent result = service.recalculate(request);
         service.applyServiceFee(result.items, result.changes, result.receipts);

@@ -12,22 +12,12 @@
 #include "models/entity/recipe.h"
 #include "models/entity/recipechange.h"
 #include "models/entity/recipechangeto.h"
+#include "services/env/config/pointconfig.h"
 
 #include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
-
-// The point settings that the money computations read, copied out of the point configuration
-// under the environment's lock.
-struct PointMoneySettings
-{
-    bool isServiceFeeEnabled = false;
-    // Hundredths of a percent.
-    int serviceFeePercent = 0;
-    QString serviceFeeReceiptMode = QStringLiteral("separate_item");
-    bool isGroupReceiptItem = true;
-};
 
 // What the money computation service reads from the environment's list models and settings and
 // from the catalogue and order queries. Every lookup answers a default record when nothing is
@@ -42,7 +32,8 @@ public:
     virtual Discount discountById(int id) const = 0;
     virtual RecipeChange recipeChangeById(int id) const = 0;
     virtual RecipeChangeTo recipeChangeToById(int id) const = 0;
-    virtual PointMoneySettings pointSettings() const = 0;
+    // A copy taken under the environment's lock.
+    virtual PointConfig pointConfig() const = 0;
     virtual Order selectedOrder() const = 0;
 
     // Catalogue and order queries.

@@ -28,11 +28,6 @@ int truncFloat(float x)
     return std::isfinite(x) ? static_cast<int>(std::trunc(x)) : 0;
 }
 
-ServiceFeeRule ruleOf(const PointMoneySettings &settings)
-{
-    return serviceFeeRule(settings.isServiceFeeEnabled, settings.serviceFeePercent, settings.serviceFeeReceiptMode);
-}
-
 } // namespace
 
 const MenuApplicability::Slot &MathCoreService::discountSlot()
@@ -43,7 +38,7 @@ const MenuApplicability::Slot &MathCoreService::discountSlot()
 }
 
 MathCoreService::MathCoreService(MathCoreContext *context, QObject *parent)
-    : QObject(parent)
+    : IService(parent)
     , m_context(context)
 {
 }
@@ -356,7 +351,7 @@ OrderBundle MathCoreService::recalculateOrder(const MathCoreContext &context, co
     bundle.receipts = spread.receipts;
     bundle.order = spread.order;
 
-    const ServiceFeeRule rule = ruleOf(context.pointSettings());
+    const ServiceFeeRule rule = serviceFeeRule(context.pointConfig());
     applyServiceFeeToItems(rule, bundle.selectedItems, bundle.changes, bundle.receipts);
     applyServiceFeeToItems(rule, bundle.remainingItems, bundle.changes, bundle.receipts);
     return bundle;
@@ -459,7 +454,7 @@ Discount MathCoreService::clientDiscount(const Client &client) const
 void MathCoreService::applyServiceFee(QList<ReceiptItem> &items, QList<ReceiptItemRecipeChange> &changes,
                                       const QList<Receipt> &receipts) const
 {
-    applyServiceFeeToItems(ruleOf(m_context->pointSettings()), items, changes, receipts);
+    applyServiceFeeToItems(serviceFeeRule(m_context->pointConfig()), items, changes, receipts);
 }
 
 QFuture<int> MathCoreService::itemDiscountBase(const QString &itemUuid) const
@@ -667,9 +662,9 @@ int MathCoreService::clientDiscountPercentByUuid(const QString &clientUuid) cons
     return result.found ? result.percent : 0;
 }
 
-int MathCoreService::netLineAmount(const ReceiptItem &item, const PointMoneySettings &settings)
+int MathCoreService::netLineAmount(const ReceiptItem &item, const PointConfig &config)
 {
-    return settings.serviceFeeReceiptMode == QLatin1String("per_item") ? item.total()
+    return config.service_fee_receipt_mode == QLatin1String("per_item") ? item.total()
                                                                        : item.total() - item.service_fee_amount();
 }
 
@@ -682,7 +677,7 @@ QList<ReceiptItem> MathCoreService::spendBonus(const QList<ReceiptItem> &items, 
     if (amount <= 0 || sumTotals <= 0)
         return items;
 
-    const PointMoneySettings settings = m_context->pointSettings();
+    const PointConfig settings = m_context->pointConfig();
     const qsizetype count = items.size();
     QList<int> caps(count, 0);
     QList<int> shares(count, 0);
@@ -739,7 +734,7 @@ QList<ReceiptItem> MathCoreService::spendBonus(const QList<ReceiptItem> &items, 
 
 QList<QList<int>> MathCoreService::fiscalLineGroups(const QList<ReceiptItem> &items) const
 {
-    const bool grouped = m_context->pointSettings().isGroupReceiptItem;
+    const bool grouped = m_context->pointConfig().is_group_receipt_item;
     QHash<QString, QString> lineOf;
     QSet<QString> receiptsSeen;
     for (const ReceiptItem &item : items) {
@@ -770,7 +765,7 @@ QList<QList<int>> MathCoreService::fiscalLineGroups(const QList<ReceiptItem> &it
 void MathCoreService::fitBonusToFiscalLines(const QList<ReceiptItem> &items, const QList<int> &caps,
                                             QList<int> &shares) const
 {
-    const PointMoneySettings settings = m_context->pointSettings();
+    const PointConfig settings = m_context->pointConfig();
     QList<int> net(items.size(), 0);
     for (qsizetype i = 0; i < items.size(); ++i)
         net[i] = netLineAmount(items[i], settings) - items[i].expense_bonus();
@@ -918,7 +913,7 @@ QList<ReceiptItem> MathCoreService::accrueBonus(const QList<ReceiptItem> &items,
 
 int MathCoreService::maxSpendableBonus(const QList<ReceiptItem> &items, const Discount &programme) const
 {
-    const PointMoneySettings settings = m_context->pointSettings();
+    const PointConfig settings = m_context->pointConfig();
     const double programmeLimit = programme.isValid() ? programme.maximum_payment_with_bonus : 10000.0;
     int total = 0;
     for (const ReceiptItem &item : items) {

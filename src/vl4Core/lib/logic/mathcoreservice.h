@@ -9,6 +9,8 @@
 #include "logic/recipechangekind.h"
 #include "logic/splitrequest.h"
 
+#include "appcore/iservice.h"
+
 #include <QFuture>
 #include <QJsonArray>
 #include <QList>
@@ -22,7 +24,7 @@
 // The money computations of an order: discounts spread over its items to the kopeck, the service
 // fee, divided orders, n+1 promotions, client discounts and the bonus programme. It works on
 // copies of an order's records and writes nothing; callers store what it returns.
-class MathCoreService : public QObject
+class MathCoreService : public IService
 {
     Q_OBJECT
 public:
@@ -102,7 +104,7 @@ public:
     ClientDiscountPercent clientDiscountPercent(const Client &client) const;
     int clientDiscountPercentByUuid(const QString &clientUuid) const;
     QList<ReceiptItem> spendBonus(const QList<ReceiptItem> &items, int amount, bool add) const;
-    static int netLineAmount(const ReceiptItem &item, const PointMoneySettings &settings);
+    static int netLineAmount(const ReceiptItem &item, const PointConfig &config);
     QList<QList<int>> fiscalLineGroups(const QList<ReceiptItem> &items) const;
     void fitBonusToFiscalLines(const QList<ReceiptItem> &items, const QList<int> &caps, QList<int> &shares) const;
     QList<ReceiptItem> accrueBonus(const QList<ReceiptItem> &items, const Discount &programme,
@@ -111,8 +113,8 @@ public:
     int maxSpendableBonus(const QList<ReceiptItem> &items, const Discount &programme) const;
 
 public slots:
-    void run() {}
-    void stop() {}
+    void run() override {}
+    void stop() override {}
 
 private:
     MenuLookup menuLookup() const;

@@ -4,6 +4,7 @@
 #include "models/entity/receipt.h"
 #include "models/entity/receiptitem.h"
 #include "models/entity/receiptitemrecipechange.h"
+#include "services/env/config/pointconfig.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -13,6 +14,11 @@
 ServiceFeeRule serviceFeeRule(bool isServiceFeeEnabled, int serviceFeePercent, const QString &serviceFeeReceiptMode)
 {
     return {isServiceFeeEnabled ? serviceFeePercent : 0, serviceFeeReceiptMode == QLatin1String("per_item")};
+}
+
+ServiceFeeRule serviceFeeRule(const PointConfig &config)
+{
+    return serviceFeeRule(config.is_service_fee_enabled, config.service_fee_percent, config.service_fee_receipt_mode);
 }
 
 int serviceFeeAmount(const ServiceFeeRule &rule, int base)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class PointConfig;
 class Receipt;
 class ReceiptItem;
 class ReceiptItemRecipeChange;
@@ -16,6 +17,7 @@ struct ServiceFeeRule
 };
 
 ServiceFeeRule serviceFeeRule(bool isServiceFeeEnabled, int serviceFeePercent, const QString &serviceFeeReceiptMode);
+ServiceFeeRule serviceFeeRule(const PointConfig &config);
 int serviceFeeAmount(const ServiceFeeRule &rule, int base);
 // The fee base of an item is its amount after discounts, before bonus and without the fee, so
 // applying the fee again gives the same amounts.
