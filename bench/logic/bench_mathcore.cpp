@@ -1,0 +1,128 @@
+// Recomputes an order of 500 items that carries a fixed receipt discount, an n+1 promotion and
+// a service fee, and prints how many recomputations a second this machine does.
+
+#include "logic/linemoney.h"
+#include "logic/mathcoreservice.h"
+#include "logic/moneymath.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+namespace {
+
+// Everything from memory: the benchmark measures the arithmetic, not the database.
+class MemoryContext : public MathCoreContext
+{
+public:
+    QHash<int, Menu> menus;
+    QMap<int, Discount> promotions;
+    NPlusOneTriggers triggers;
+    PointConfig config;
+
+    Menu menuById(int id) const override { return menus.value(id); }
+    Discount discountById(int id) const override { return promotions.value(id); }
+    RecipeChange recipeChangeById(int) const override { return {}; }
+    RecipeChangeTo recipeChangeToById(int) const override { return {}; }
+    PointConfig pointConfig() const override { return config; }
+    Order selectedOrder() const override { return {}; }
+    Client client(const QString &) const override { return {}; }
+    Discount discount(int id) const override { return promotions.value(id); }
+    QSet<QString> coveredPositions(int, const MenuApplicability::Slot &, const QList<ReceiptItem> &) const override
+    {
+        return {};
+    }
+    DiscountStep discountStepByAmount(int, int) const override { return {}; }
+    Recipe recipe(int) const override { return {}; }
+    QList<ReceiptItem> promoItems(const QString &) const override { return {}; }
+    QMap<int, double> nPlusOneRemainByClient(const QString &) const override { return {}; }
+    NPlusOneToClient nPlusOneByDiscountAndClient(int, const QString &) const override { return {}; }
+    NPlusOneTriggers menusPromo() const override { return triggers; }
+    QMap<int, Discount> discountsPromo() const override { return promotions; }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QRandomGenerator random(7);
+
+    MemoryContext context;
+    for (int id = 1; id <= 40; ++id) {
+        Menu menu;
+        menu.setUuid(QStringLiteral("menu-%1").arg(id));
+        menu.setId(id);
+        menu.setMaxDiscountPercent(id % 5 == 0 ? 30.0 : 100.0);
+        context.menus.insert(id, menu);
+    }
+    Discount promotion;
+    promotion.id = 90;
+    promotion.uuid = QStringLiteral("promo");
+    promotion.type = QStringLiteral("n_plus_one");
+    promotion.calc_type = QStringLiteral("sum");
+    promotion.is_active = true;
+    promotion.n_plus_one_quantity = 2;
+    context.promotions.insert(promotion.id, promotion);
+    for (int id = 1; id <= 10; ++id)
+        context.triggers.byPosition.insert(MenuApplicability::positionKey(id, 0), promotion.id);
+    context.config.is_service_fee_enabled = true;
+    context.config.service_fee_percent = 1000;
+    context.config.service_fee_receipt_mode = QStringLiteral("per_item");
+
+    MathCoreService service(&context);
+
+    RecalculationRequest request;
+    request.content.order.setUuid(QStringLiteral("order"));
+    Receipt receipt;
+    receipt.setUuid(QStringLiteral("receipt"));
+    receipt.setOrderUuid(QStringLiteral("order"));
+    request.content.receipts = {receipt};
+    const QList<double> quantities{1, 2, 3, 0.5, 0.333, 1.25};
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < 500; ++i) {
+        ReceiptItem item;
+        item.setUuid(QStringLiteral("item-%1").arg(i, 3, 10, QLatin1Char('0')));
+        item.setReceiptUuid(receipt.uuid());
+        item.setMenuId(1 + random.bounded(40));
+        item.setMenuPrice(100 + random.bounded(20000));
+        item.setQuantity(quantities[random.bounded(quantities.size())]);
+        item.setTotal(static_cast<int>(MoneyMath::mulRound(item.menu_price(), item.quantity())));
+        item.setCreatedAt(start.addMSecs(i));
+        // Every tenth line is the free item of the promotion.
+        if (i % 10 == 9) {
+            item.setDiscountId(promotion.id);
+            item.setDiscountAmount(item.total() - 100);
+            item.setTotal(100);
+        }
+        request.content.items.append(item);
+    }
+    request.discount.calcType = QStringLiteral("sum");
+    request.discount.sum = 150000;
+    request.discount.scope = 1;
+
+    quint32 checksum = 0;
+    const auto recompute = [&] {
+        OrderContent result = service.recalculate(request);
+        service.applyServiceFee(result.items, result.changes, result.receipts);
+        const auto counts = MathCoreService::countPromotions(result.items, context.promotions, context.triggers);
+        checksum += static_cast<quint32>(LineMoney::sumItemTotals(result.items)) + static_cast<quint32>(counts.value(promotion.id).rewards);
+    };
+
+    for (int i = 0; i < 20; ++i)
+        recompute();
+    QElapsedTimer timer;
+    timer.start();
+    int runs = 0;
+    while (timer.elapsed() < 2000) {
+        recompute();
+        ++runs;
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    QTextStream(stdout) << "order of 500 items, fixed receipt discount, n+1 promotion, service fee: "
+                        << QString::number(runs / seconds, 'f', 1) << " recomputations/s ("
+                        << QString::number(seconds * 1000.0 / runs, 'f', 3) << " ms each; checksum "
+                        << checksum % 1000 << ")\n";
+    return 0;
+}
