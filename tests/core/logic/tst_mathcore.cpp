@@ -89,6 +89,7 @@ private slots:
     void spreadOverRecipeChangesKeepsTheirBase();
     void recalculateExcludesUncoveredPositions();
     void applyItemDiscountTakesOnlyItsChanges();
+    void pricesAndRecipeChangeKind();
     void dividedOrderRespreadsFixedSum();
     void dividedOrderWithoutSumDiscountOnlySplits();
     void promotionCounts();
@@ -325,6 +326,38 @@ void TestMathCore::applyItemDiscountTakesOnlyItsChanges()
     QCOMPARE(result.items[0].discount_uuid(), QStringLiteral("d-3"));
     QCOMPARE(result.changes.size(), 1);
     QCOMPARE(result.changes[0].uuid(), QStringLiteral("own"));
+}
+
+void TestMathCore::pricesAndRecipeChangeKind()
+{
+    FakeMathCoreContext context;
+    Recipe recipe;
+    recipe.id = 7;
+    recipe.price = 1000;
+    recipe.quantity_in = 3;
+    context.recipes.insert(7, recipe);
+    RecipeChange group;
+    group.id = 2;
+    group.type = QStringLiteral("change");
+    context.recipeChanges.insert(2, group);
+    RecipeChangeTo option;
+    option.id = 5;
+    option.recipe_change_id = 2;
+    option.is_sub_free = true;
+    context.recipeChangeOptions.insert(5, option);
+    MathCoreService service(&context);
+    Menu menu = makeMenu(1);
+    menu.setPrice(500);
+
+    QCOMPARE(service.itemPrices(menu, QStringLiteral("recipe"), 7, 2, 0, false).recipe_price, 333);
+    context.queries = 0;
+    QCOMPARE(service.itemPrices(menu, QStringLiteral("recipe"), 0, 2, 0, false).recipe_price, 0);
+    QCOMPARE(context.queries, 0);
+
+    const RecipeChangeKind kind = service.recipeChangeKind(5);
+    QVERIFY(kind.isChange && kind.isSubFree);
+    const RecipeChangeKind unknown = service.recipeChangeKind(99);
+    QVERIFY(!unknown.isChange && !unknown.isSubFree);
 }
 
 void TestMathCore::dividedOrderRespreadsFixedSum()

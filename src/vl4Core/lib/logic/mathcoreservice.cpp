@@ -723,6 +723,7 @@ QList<ReceiptItem> MathCoreService::spendBonus(const QList<ReceiptItem> &items, 
         // out of its price and total.
         const int delta = add ? shares[i] : -shares[i];
         item.setExpenseBonus(item.expense_bonus() + delta);
+        // A line without quantity has no unit price to lower.
         const double perUnit = delta / item.quantity();
         item.setPrice(item.price() - (std::isfinite(perUnit) ? static_cast<int>(MoneyMath::roundToInt(perUnit)) : 0));
         item.setTotal(item.total() - delta);
@@ -895,8 +896,10 @@ QList<ReceiptItem> MathCoreService::accrueBonus(const QList<ReceiptItem> &items,
             int bonus = 0;
             if (percent != 0) {
                 const int base = item.total() - item.service_fee_amount();
-                bonus = std::min({MoneyMath::percentOf(menuLimit, base), MoneyMath::percentOf(percent / 100.0, base),
-                                  limit - given});
+                // The menu's limit is read in whole hundredths by the accrual limit, so the sum of the
+                // lines can reach the limit a kopeck early; a line never takes bonus away.
+                bonus = std::max(0, std::min({MoneyMath::percentOf(menuLimit, base),
+                                              MoneyMath::percentOf(percent / 100.0, base), limit - given}));
                 given += bonus;
             }
             if (!fixedSumGiven) {
