@@ -1,0 +1,33 @@
+#include "models/entitymodel.h"
+
+#include <QMetaType>
+
+EntityModel::EntityModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+    static const int registered = qRegisterMetaType<VoidFuture>("VoidFuture");
+    Q_UNUSED(registered);
+}
+
+EntityModel::~EntityModel() = default;
+
+qint64 toSecsOrZero(const QDateTime &dateTime)
+{
+    return dateTime.isValid() ? dateTime.toSecsSinceEpoch() : 0;
+}
+
+QString epochSecondsExpression(const QString &column)
+{
+    return QStringLiteral("(CASE WHEN typeof(%1) = 'text' THEN CAST(strftime('%s', %1) AS INTEGER) ELSE %1 END)")
+        .arg(column);
+}
+
+QString daysAgoExpression(int days)
+{
+    return QStringLiteral("CAST(strftime('%s', 'now', '-%1 day') AS INTEGER)").arg(days);
+}
+
+QString olderThanDaysCondition(const QString &column, int days)
+{
+    return QStringLiteral("%1 < %2").arg(epochSecondsExpression(column), daysAgoExpression(days));
+}

@@ -1,0 +1,357 @@
+#include "models/syncmodel.h"
+
+#include "models/entity/user.h"
+#include "repos/envrepo.h"
+#include "services/logs/writelog.h"
+#include "services/ordernumber/ordernumberservice.h"
+#include "shared/datetimeutils.h"
+#include "shared/pooltask.h"
+#include "shared/exceptions/dbexception.h"
+#include "shared/exceptions/textexception.h"
+#include "shared/sql/asyncsqlquery.h"
+#include "shared/sql/dbconnections.h"
+#include "shared/sql/transactionguard.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSqlQuery>
+#include <QtConcurrent>
+
+namespace {
+
+constexpr int ShortestRetentionDays = 7;
+constexpr qint64 SecondsPerDay = 86400;
+constexpr int NewestIdsKept = 5000;
+
+void logFailure(const char *literal, const AppException &failure, const char *function, int line)
+{
+    QString text;
+    QDebug(&text).nospace() << literal << failure.message() << " desc=" << failure.description();
+    writeLog(text, QStringLiteral(__FILE__), QString::fromLatin1(function), line, LogLevel::Critical);
+}
+
+QList<Sync> syncRows(QSqlQuery query)
+{
+    QList<Sync> rows;
+    while (query.next()) {
+        Sync row;
+        row.id = query.value(QStringLiteral("id")).toLongLong();
+        row.uuid = query.value(QStringLiteral("uuid")).toString();
+        row.entity_uuid = query.value(QStringLiteral("entity_uuid")).toString();
+        row.name = query.value(QStringLiteral("name")).toString();
+        row.body = Sync::parseBody(query.value(QStringLiteral("body")).toString());
+        row.updated_by = query.value(QStringLiteral("updated_by")).toInt();
+        row.updated_at = variantToDateTime(query.value(QStringLiteral("updated_at")));
+        rows << row;
+    }
+    return rows;
+}
+
+// A finished future holding one (empty) list; makeReadyFuture would read a list as many results.
+QFuture<QList<Sync>> noRows()
+{
+    QFutureInterface<QList<Sync>> promise;
+    promise.reportStarted();
+    promise.reportResult(QList<Sync>());
+    promise.reportFinished();
+    return promise.future();
+}
+
+QFuture<QList<Sync>> selectHttpSyncs(const QString &condition, int limit)
+{
+    return AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM http_sync WHERE %1 ORDER BY id LIMIT %2")
+                                   .arg(condition, QString::number(limit)))
+        .then(&syncRows);
+}
+
+} // namespace
+
+SyncModel::SyncModel(EnvVariable<User> *user, QObject *parent)
+    : EntityModel(parent)
+    , m_currentUser(user)
+{
+    m_pool.setMaxThreadCount(1);
+    m_pool.setExpiryTimeout(-1);
+}
+
+SyncModel::~SyncModel()
+{
+    m_pool.waitForDone();
+}
+
+QString SyncModel::watermarkKey()
+{
+    return QStringLiteral("local-sync-watermark");
+}
+
+int SyncModel::rowCount(const QModelIndex &) const
+{
+    return m_pendingCount;
+}
+
+QVariant SyncModel::data(const QModelIndex &, int) const
+{
+    return QVariant();
+}
+
+void SyncModel::setDisabled(bool disabled)
+{
+    m_disabled = disabled;
+}
+
+void SyncModel::setSyncRole(quint8 role)
+{
+    if (m_syncRole.exchange(role) != role)
+        recount();
+}
+
+Sync SyncModel::journalRow(const QString &table, const QString &entityUuid, const QJsonObject &body,
+                           bool isSync) const
+{
+    Sync row;
+    row.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    row.entity_uuid = entityUuid;
+    row.name = table;
+    row.body = body;
+    row.is_sync = isSync;
+    row.updated_by = m_currentUser ? m_currentUser->get().id : 0;
+    row.updated_at = QDateTime::currentDateTimeUtc();
+    return row;
+}
+
+QFuture<void> SyncModel::refusedWrite() const
+{
+    writeLog(QStringLiteral("[MODEL][SYNC] op=save status=skip reason=disabled"), QStringLiteral(__FILE__),
+             QStringLiteral("SyncModel::refusedWrite"), __LINE__, LogLevel::Warning);
+    return QtFuture::makeExceptionalFuture(
+        TextException(QCoreApplication::translate("SyncModel", "Изменение не сохранено"),
+                      QCoreApplication::translate("SyncModel",
+                                                  "Журнал изменений отключён в режиме поддержки")));
+}
+
+QFuture<void> SyncModel::writeRows(const QList<Sync> &rows, bool recountAfter, bool notify)
+{
+    return SyncRepo::insert(rows)
+        .then([this, rows, recountAfter, notify] {
+            // Inside a flow's transaction the rows are not visible to other connections before the
+            // commit: count them and announce them once they are.
+            TransactionGuard::afterCommit([this, rows, recountAfter, notify] {
+                if (recountAfter)
+                    recount();
+                if (notify)
+                    emit inserted(rows);
+            });
+        })
+        .onFailed([](const AppException &failure) {
+            logFailure("[MODEL][SYNC] op=save status=error msg=", failure, "SyncModel::writeRows", __LINE__);
+            failure.raise();
+        });
+}
+
+QFuture<void> SyncModel::insert(const QList<Sync> &rows)
+{
+    if (m_disabled)
+        return refusedWrite();
+    return writeRows(rows, true, false);
+}
+
+QFuture<void> SyncModel::insertMqttSyncs(const QList<Sync> &rows)
+{
+    return insert(rows);
+}
+
+QFuture<void> SyncModel::insert(SyncEntity *entity, bool silent)
+{
+    if (m_disabled)
+        return refusedWrite();
+    const QList<Sync> rows{journalRow(entity->tableName(), entity->uuid(), entity->toJson(), false)};
+    return writeRows(rows, true, !silent);
+}
+
+QFuture<void> SyncModel::queueHttpSync(const Sync &row)
+{
+    if (m_disabled)
+        return refusedWrite();
+    return startOnPool(QThreadPool::globalInstance(),
+                             [row] {
+                                 TransactionGuard transaction;
+                                 SyncRepo::removeParkedHttpSyncs(row.entity_uuid).waitForFinished();
+                                 SyncRepo::insertHttpSync({row}).waitForFinished();
+                                 transaction.commit();
+                             })
+        .then([this] { recount(); })
+        .onFailed([](const AppException &failure) {
+            logFailure("[MODEL][SYNC] op=save status=error msg=", failure, "SyncModel::queueHttpSync", __LINE__);
+            failure.raise();
+        });
+}
+
+QFuture<bool> SyncModel::replaceUnsentHttpSync(const Sync &row)
+{
+    if (m_disabled)
+        return QtFuture::makeReadyFuture(false);
+    return SyncRepo::replaceUnsentHttpSync(row).onFailed([](const AppException &failure) -> bool {
+        logFailure("[MODEL][SYNC] op=save status=error msg=", failure, "SyncModel::replaceUnsentHttpSync",
+                   __LINE__);
+        failure.raise();
+        return false;
+    });
+}
+
+QFuture<void> SyncModel::synced(const QList<QString> &uuids)
+{
+    if (m_disabled)
+        return refusedWrite();
+    return SyncRepo::synced(uuids).then([this] { recount(); }).onFailed([](const AppException &failure) {
+        logFailure("[MODEL][SYNC] op=sync status=error msg=", failure, "SyncModel::synced", __LINE__);
+        failure.raise();
+    });
+}
+
+QFuture<void> SyncModel::httpSynced(const QList<QString> &uuids)
+{
+    if (m_disabled)
+        return refusedWrite();
+    return SyncRepo::httpSynced(uuids).then([this] { recount(); }).onFailed([](const AppException &failure) {
+        logFailure("[MODEL][SYNC] op=sync status=error msg=", failure, "SyncModel::httpSynced", __LINE__);
+        failure.raise();
+    });
+}
+
+QFuture<QList<Sync>> SyncModel::unsyncEnities(int limit)
+{
+    if (m_disabled)
+        return noRows();
+    return AsyncSQLQuery::exec(
+               QStringLiteral("SELECT * FROM sync WHERE is_sync = 0 ORDER BY id LIMIT %1").arg(limit))
+        .then(&syncRows);
+}
+
+QFuture<QList<Sync>> SyncModel::unsentHttpSyncs(int limit)
+{
+    if (m_disabled)
+        return noRows();
+    return selectHttpSyncs(QStringLiteral("is_sync = 0"), limit);
+}
+
+QFuture<QList<Sync>> SyncModel::sendableHttpSyncs(int limit)
+{
+    if (m_disabled)
+        return noRows();
+    return selectHttpSyncs(QStringLiteral("is_sync = 0 AND entity_uuid NOT IN (SELECT entity_uuid FROM http_sync "
+                                          "WHERE is_sync = 0 AND upload_error IS NOT NULL)"),
+                           limit);
+}
+
+int SyncModel::countPending()
+{
+    QSqlQuery query(DbConnections::database());
+    const QString condition = LocalSync::unsentChangesCondition(m_syncRole.load());
+    if (!query.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM sync WHERE %1) + "
+                                   "(SELECT COUNT(*) FROM http_sync WHERE is_sync = 0)")
+                        .arg(condition)))
+        throw DBException(query.lastError());
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+void SyncModel::postCount(int count)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, count] {
+            if (count == m_pendingCount)
+                return;
+            beginResetModel();
+            m_pendingCount = count;
+            endResetModel();
+        },
+        Qt::AutoConnection);
+}
+
+void SyncModel::recount()
+{
+    if (m_disabled)
+        return;
+    if (m_recountScheduled.exchange(true))
+        return;
+    m_pool.start([this] {
+        m_recountScheduled.exchange(false);
+        try {
+            postCount(countPending());
+        } catch (const AppException &failure) {
+            logFailure("[MODEL][SYNC] op=count status=error msg=", failure, "SyncModel::recount", __LINE__);
+        }
+    });
+}
+
+VoidFuture SyncModel::update(QString uuid)
+{
+    Q_UNUSED(uuid);
+    if (m_disabled)
+        return QtFuture::makeReadyFuture();
+    return startOnPool(&m_pool, [this] { postCount(countPending()); })
+        .onFailed([](const AppException &failure) {
+            logFailure("[MODEL][SYNC] op=load status=error msg=", failure, "SyncModel::update", __LINE__);
+            failure.raise();
+        });
+}
+
+VoidFuture SyncModel::removeOldEntity(int day)
+{
+    if (m_disabled)
+        return QtFuture::makeReadyFuture();
+    return startOnPool(QThreadPool::globalInstance(), [day] {
+        try {
+            const int days = qMax(day, ShortestRetentionDays);
+            const qint64 threshold = QDateTime::currentSecsSinceEpoch() - days * SecondsPerDay;
+            // Delivered, old, and outside the newest ids: the hub may still feed those to a terminal
+            // that reconnects, and an undelivered change is never given up here.
+            const QString condition =
+                QStringLiteral("is_sync = 1 AND %1 < %2 AND id < (SELECT COALESCE(MIN(id), 0) FROM "
+                               "(SELECT id FROM sync ORDER BY id DESC LIMIT %3))")
+                    .arg(epochSecondsExpression(QStringLiteral("updated_at")), QString::number(threshold),
+                         QString::number(NewestIdsKept));
+            {
+                TransactionGuard transaction;
+                QSqlQuery query(transaction.database());
+                if (!query.exec(QStringLiteral("SELECT MAX(id) FROM sync WHERE ") + condition))
+                    throw DBException(query.lastError());
+                const qint64 highest = query.next() ? query.value(0).toLongLong() : 0;
+                if (highest != 0) {
+                    if (!query.exec(QStringLiteral("DELETE FROM sync WHERE ") + condition))
+                        throw DBException(query.lastError());
+                    bool isNumber = false;
+                    qint64 watermark = ENVRepo::selectENV(watermarkKey()).toLongLong(&isNumber);
+                    if (!isNumber)
+                        watermark = 0;
+                    ENVRepo::insertENV(watermarkKey(), qMax(watermark, highest));
+                }
+                transaction.commit();
+            }
+            AsyncSQLQuery::exec(QStringLiteral("DELETE FROM http_sync WHERE is_sync = 1")).waitForFinished();
+        } catch (const AppException &failure) {
+            logFailure("[MODEL][SYNC] op=remove status=error msg=", failure, "SyncModel::removeOldEntity", __LINE__);
+        }
+    });
+}
+
+VoidFuture SyncModel::removeHttpEntity(const QString &entityUuid)
+{
+    if (m_disabled)
+        return refusedWrite();
+    return startOnPool(QThreadPool::globalInstance(),
+                             [this, entityUuid] {
+                                 try {
+                                     AsyncSQLQuery::exec(QStringLiteral("DELETE FROM http_sync WHERE entity_uuid = :uuid"),
+                                                         QVariantMap{{QStringLiteral(":uuid"), entityUuid}})
+                                         .waitForFinished();
+                                 } catch (const AppException &failure) {
+                                     logFailure("[MODEL][SYNC] op=remove status=error msg=", failure,
+                                                "SyncModel::removeHttpEntity", __LINE__);
+                                     // The caller must not believe the document withdrawn: it would
+                                     // still reach the back end.
+                                     failure.raise();
+                                 }
+                                 recount();
+                             });
+}

@@ -1,0 +1,113 @@
+#include "repos/syncrepo.h"
+
+#include "shared/sql/asyncsqlquery.h"
+#include "shared/sql/sqlvalues.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+QString sqlDateTimeOrNull(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return QStringLiteral("NULL");
+    return QStringLiteral("'%1'").arg(dateTime.toUTC().toString(Qt::ISODateWithMs));
+}
+
+QString quotedList(const QList<QString> &uuids)
+{
+    QStringList escaped;
+    escaped.reserve(uuids.size());
+    for (const QString &uuid : uuids)
+        escaped << sqlEscape(uuid);
+    return escaped.join(QStringLiteral("','"));
+}
+
+QFuture<void> execDiscarding(const QString &sql)
+{
+    return AsyncSQLQuery::exec(sql).then([](const QSqlQuery &) {});
+}
+
+QFuture<void> insertRows(const QString &statement, const QString &tuple, const QList<Sync> &rows)
+{
+    if (rows.isEmpty())
+        return QtFuture::makeReadyFuture();
+    QStringList tuples;
+    tuples.reserve(rows.size());
+    for (const Sync &row : rows) {
+        tuples << tuple.arg(sqlEscape(row.uuid), sqlEscape(row.entity_uuid), sqlEscape(row.name),
+                            sqlEscape(row.bodyText()), row.is_sync ? QStringLiteral("1") : QStringLiteral("0"),
+                            QString::number(row.updated_by), sqlDateTimeOrNull(row.updated_at));
+    }
+    return execDiscarding(statement.arg(tuples.join(QStringLiteral(", "))));
+}
+
+} // namespace
+
+SyncRepo::SyncRepo(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QFuture<void> SyncRepo::insert(QList<Sync> rows)
+{
+    return insertRows(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync,  updated_by, "
+                                     "updated_at) VALUES %1"),
+                      QStringLiteral("('%1', '%2', '%3', '%4', %5, %6, %7)"), rows);
+}
+
+QFuture<void> SyncRepo::insertHttpSync(const QList<Sync> &rows)
+{
+    return insertRows(QStringLiteral("INSERT INTO http_sync (uuid, entity_uuid, name, body, is_sync, updated_by, "
+                                     "updated_at) VALUES %1"),
+                      QStringLiteral("('%1', '%2', '%3', '%4', '%5', '%6', %7)"), rows);
+}
+
+QFuture<void> SyncRepo::synced(const QList<QString> &uuids)
+{
+    if (uuids.isEmpty())
+        return QtFuture::makeReadyFuture();
+    return execDiscarding(QStringLiteral("UPDATE sync SET is_sync=1 WHERE uuid IN ('%1')").arg(quotedList(uuids)));
+}
+
+QFuture<void> SyncRepo::httpSynced(const QList<QString> &uuids)
+{
+    if (uuids.isEmpty())
+        return QtFuture::makeReadyFuture();
+    return execDiscarding(
+        QStringLiteral("UPDATE http_sync SET is_sync=1 WHERE uuid IN ('%1')").arg(quotedList(uuids)));
+}
+
+QFuture<bool> SyncRepo::replaceUnsentHttpSync(const Sync &row)
+{
+    const QString sql = QStringLiteral("UPDATE http_sync SET body = '%1', updated_by = %2, updated_at = %3, "
+                                       "upload_error = NULL WHERE entity_uuid = '%4' AND is_sync = 0")
+                            .arg(sqlEscape(row.bodyText()), QString::number(row.updated_by),
+                                 sqlDateTimeOrNull(row.updated_at), sqlEscape(row.entity_uuid));
+    return AsyncSQLQuery::exec(sql).then([](const QSqlQuery &query) { return query.numRowsAffected() > 0; });
+}
+
+QFuture<void> SyncRepo::removeParkedHttpSyncs(const QString &entityUuid)
+{
+    return execDiscarding(QStringLiteral("DELETE FROM http_sync WHERE is_sync = 0 AND entity_uuid = '%1' AND EXISTS "
+                                         "(SELECT 1 FROM http_sync WHERE is_sync = 0 AND upload_error IS NOT NULL "
+                                         "AND entity_uuid = '%1')")
+                              .arg(sqlEscape(entityUuid)));
+}
+
+QFuture<void> SyncRepo::deleteOrderWithContentSyncs(const QString &orderUuid)
+{
+    const QString order = sqlEscape(orderUuid);
+    const QString receipts = QStringLiteral("SELECT uuid FROM receipt WHERE order_uuid = '%1'").arg(order);
+    const QString items = QStringLiteral("SELECT uuid FROM receipt_item WHERE receipt_uuid IN (%1)").arg(receipts);
+    const QString changes =
+        QStringLiteral("SELECT uuid FROM receipt_item_recipe_change WHERE receipt_item_uuid IN (%1)").arg(items);
+    const QString tags = QStringLiteral("SELECT uuid FROM receipt_item_tag WHERE receipt_item_uuid IN (%1)").arg(items);
+    return execDiscarding(
+        QStringLiteral("DELETE FROM sync WHERE is_sync = 0 AND ( (name = 'order' AND entity_uuid = '%1') OR "
+                       "(name = 'receipt' AND entity_uuid IN (%2)) OR (name = 'receipt_item' AND entity_uuid IN (%3)) "
+                       "OR (name = 'receipt_item_recipe_change'     AND entity_uuid IN (%4)) OR "
+                       "(name = 'receipt_item_tag' AND entity_uuid IN (%5)))")
+            .arg(order, receipts, items, changes, tags));
+}
