@@ -32,7 +32,7 @@ QVariantList sqlBoundList(const QStringList &values);
 namespace LogicQuery {
 
 template<typename Record>
-Record firstRecord(QSqlQuery query)
+Record firstRecord(QSqlQuery &query)
 {
     Record record;
     if (query.first())
@@ -41,7 +41,7 @@ Record firstRecord(QSqlQuery query)
 }
 
 template<typename Record>
-QList<Record> allRecords(QSqlQuery query)
+QList<Record> allRecords(QSqlQuery &query)
 {
     QList<Record> records;
     while (query.next()) {
