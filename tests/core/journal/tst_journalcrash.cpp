@@ -4,6 +4,7 @@
 #include "models/syncmodel.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/pooltask.h"
+#include "shared/sql/dbconnections.h"
 #include "shared/sql/transactionguard.h"
 
 #include <QProcess>

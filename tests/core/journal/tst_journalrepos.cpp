@@ -77,6 +77,9 @@ class TestJournalRepos : public QObject
     Q_OBJECT
 
 private slots:
+    void syncRecordReadsStoredRows_data();
+    void syncRecordReadsStoredRows();
+    void journalIdsAndUuids();
     void syncRepoWritesJournalRows();
     void deleteOrderWithContentSyncs();
     void envRepoStoresValuesAsGiven_data();
@@ -89,6 +92,70 @@ private slots:
     void rotationRemovesOldOrdersButKeepsNewestNumbered();
     void rotationPurgesDeletedDevices();
 };
+
+void TestJournalRepos::syncRecordReadsStoredRows_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("updatedAt");
+    QTest::addColumn<QJsonObject>("expectedBody");
+    QTest::addColumn<QDateTime>("expectedTime");
+    const QDateTime moment = QDateTime::fromSecsSinceEpoch(1699999999, Qt::UTC);
+    QTest::newRow("object and ISO time") << QStringLiteral("'{\"a\":1}'") << QStringLiteral("'2023-11-14T22:13:19.000Z'")
+                                         << QJsonObject{{QStringLiteral("a"), 1}} << moment;
+    QTest::newRow("seconds as a number") << QStringLiteral("'{}'") << QStringLiteral("1699999999") << QJsonObject()
+                                         << moment;
+    QTest::newRow("seconds as text") << QStringLiteral("'{}'") << QStringLiteral("'1699999999'") << QJsonObject()
+                                     << moment;
+    QTest::newRow("array body, no time") << QStringLiteral("'[1,2]'") << QStringLiteral("NULL") << QJsonObject()
+                                         << QDateTime();
+    QTest::newRow("text body, zero time") << QStringLiteral("'not json'") << QStringLiteral("0") << QJsonObject()
+                                          << QDateTime();
+    QTest::newRow("negative time") << QStringLiteral("'{}'") << QStringLiteral("-5") << QJsonObject() << QDateTime();
+}
+
+void TestJournalRepos::syncRecordReadsStoredRows()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, updatedAt);
+    QFETCH(QJsonObject, expectedBody);
+    QFETCH(QDateTime, expectedTime);
+    JournalDb db;
+    JournalDb::exec(QStringLiteral("INSERT INTO http_sync (uuid, entity_uuid, name, body, is_sync, updated_at) VALUES "
+                                   "('u', 'e', 'orders', %1, 1, %2)")
+                        .arg(body, updatedAt));
+    QSqlQuery query = JournalDb::exec(QStringLiteral("SELECT * FROM http_sync"));
+    QVERIFY(query.next());
+    Sync row;
+    QVERIFY(!row.isValid());
+    row.fromSqlQuery(query);
+    QVERIFY(row.isValid());
+    QCOMPARE(row.tableName(), QStringLiteral("sync"));
+    QCOMPARE(row.body, expectedBody);
+    QCOMPARE(row.updated_at, expectedTime);
+    QVERIFY(row.is_sync);
+    QCOMPARE(row.toJson().value(QStringLiteral("updated_at")).isNull(), !expectedTime.isValid());
+    Sync copy;
+    copy.fromJson(row.toJson());
+    QCOMPARE(copy.id, row.id);
+    QCOMPARE(copy.updated_at, row.updated_at);
+}
+
+void TestJournalRepos::journalIdsAndUuids()
+{
+    JournalDb db;
+    SyncRepo::insert({change(QStringLiteral("a"), QStringLiteral("order"), QStringLiteral("o")),
+                      change(QStringLiteral("b"), QStringLiteral("order"), QStringLiteral("o"))})
+        .waitForFinished();
+    JournalDb::exec(QStringLiteral("DELETE FROM sync WHERE uuid = 'b'"));
+    SyncRepo::insert({change(QStringLiteral("c"), QStringLiteral("order"), QStringLiteral("o"))}).waitForFinished();
+    QCOMPARE(JournalDb::scalar(QStringLiteral("SELECT id FROM sync WHERE uuid = 'c'")).toInt(), 3);
+    // A change is recorded once; queued documents may repeat.
+    QVERIFY(failsWith<DBException>(
+        SyncRepo::insert({change(QStringLiteral("a"), QStringLiteral("order"), QStringLiteral("o"))})));
+    const Sync document = change(QStringLiteral("d"), QStringLiteral("orders"), QStringLiteral("o"));
+    SyncRepo::insertHttpSync({document, document}).waitForFinished();
+    QCOMPARE(JournalDb::scalar(QStringLiteral("SELECT COUNT(*) FROM http_sync WHERE uuid = 'd'")).toInt(), 2);
+}
 
 void TestJournalRepos::syncRepoWritesJournalRows()
 {
@@ -116,10 +183,10 @@ void TestJournalRepos::syncRepoWritesJournalRows()
 void TestJournalRepos::deleteOrderWithContentSyncs()
 {
     JournalDb db;
-    JournalDb::exec(QStringLiteral("INSERT INTO receipt VALUES ('r1', 'o1'), ('r2', 'other')"));
-    JournalDb::exec(QStringLiteral("INSERT INTO receipt_item VALUES ('i1', 'r1'), ('i2', 'r2')"));
-    JournalDb::exec(QStringLiteral("INSERT INTO receipt_item_tag VALUES ('t1', 'i1')"));
-    JournalDb::exec(QStringLiteral("INSERT INTO receipt_item_recipe_change VALUES ('rc1', 'i1')"));
+    JournalDb::exec(QStringLiteral("INSERT INTO receipt (uuid, order_uuid) VALUES ('r1', 'o1'), ('r2', 'other')"));
+    JournalDb::exec(QStringLiteral("INSERT INTO receipt_item (uuid, receipt_uuid) VALUES ('i1', 'r1'), ('i2', 'r2')"));
+    JournalDb::exec(QStringLiteral("INSERT INTO receipt_item_tag (uuid, receipt_item_uuid) VALUES ('t1', 'i1')"));
+    JournalDb::exec(QStringLiteral("INSERT INTO receipt_item_recipe_change (uuid, receipt_item_uuid) VALUES ('rc1', 'i1')"));
     QList<Sync> rows{change(QStringLiteral("s1"), QStringLiteral("order"), QStringLiteral("o1")),
                      change(QStringLiteral("s2"), QStringLiteral("receipt"), QStringLiteral("r1")),
                      change(QStringLiteral("s3"), QStringLiteral("receipt_item"), QStringLiteral("i1")),
@@ -269,8 +336,9 @@ void TestJournalRepos::deviceRepoSelectsByUser()
 void TestJournalRepos::rotationRemovesOldOrdersButKeepsNewestNumbered()
 {
     JournalDb db;
-    JournalDb::exec(QStringLiteral("INSERT INTO shift VALUES ('old shift', '2020-01-01T00:00:00.000Z', "
-                                   "'2020-01-02T00:00:00.000Z'), ('open shift', '2020-01-01T00:00:00.000Z', NULL)"));
+    JournalDb::exec(QStringLiteral("INSERT INTO shift (uuid, type, number, created_at, closed_at) VALUES "
+                                   "('old shift', 'general', 1, '2020-01-01T00:00:00.000Z', '2020-01-02T00:00:00.000Z'), "
+                                   "('open shift', 'general', 2, '2020-01-01T00:00:00.000Z', NULL)"));
     JournalDb::exec(QStringLiteral(
         "INSERT INTO `order` (uuid, number, shift_uuid, created_at, closed_at, deleted_at) VALUES "
         "('closed', 1, 'old shift', '2020-01-01T10:00:00.000Z', '2020-01-01T11:00:00.000Z', NULL), "
