@@ -4,6 +4,7 @@
 #include "models/entity/user.h"
 #include "models/syncmodel.h"
 #include "services/logs/writelog.h"
+#include "shared/exceptions/dbexception.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/pooltask.h"
 #include "shared/sql/transactionguard.h"
@@ -165,6 +166,8 @@ private slots:
     void watermarkNeverGoesDown_data();
     void watermarkNeverGoesDown();
     void disabledJournalRefusesWrites();
+    void slotsAnswerWithFutures();
+    void transactionOnlyOffTheGuiThread();
 };
 
 void TestSyncModel::changeAndJournalRowCommitTogether_data()
@@ -558,6 +561,50 @@ void TestSyncModel::disabledJournalRefusesWrites()
     QCOMPARE(inserted.count(), 0);
     QCOMPARE(JournalDb::scalar(QStringLiteral("SELECT COUNT(*) FROM sync")).toInt(), 0);
     QCOMPARE(documents(), QStringList{QStringLiteral("a:0::one")});
+}
+
+void TestSyncModel::slotsAnswerWithFutures()
+{
+    JournalDb db;
+    addDocuments({QStringLiteral("a:0::one"), QStringLiteral("b:1::two")});
+    SyncModel model(nullptr);
+    VoidFuture future;
+    QVERIFY(QMetaObject::invokeMethod(&model, "update", Q_RETURN_ARG(VoidFuture, future)));
+    future.waitForFinished();
+    QTRY_COMPARE(model.rowCount(), 1);
+    QVERIFY(QMetaObject::invokeMethod(&model, "removeOldEntity", Q_RETURN_ARG(VoidFuture, future)));
+    future.waitForFinished();
+    QVERIFY(QMetaObject::invokeMethod(&model, "removeHttpEntity", Q_RETURN_ARG(VoidFuture, future),
+                                      Q_ARG(QString, QStringLiteral("a"))));
+    future.waitForFinished();
+    QVERIFY(documents().isEmpty());
+}
+
+void TestSyncModel::transactionOnlyOffTheGuiThread()
+{
+    JournalDb db;
+    // The GUI thread never holds a write transaction: a flow must not believe one began.
+    QVERIFY_THROWS_EXCEPTION(DBException, TransactionGuard());
+    bool ranAtOnce = false;
+    TransactionGuard::afterCommit([&] { ranAtOnce = true; });
+    QVERIFY(ranAtOnce);
+
+    bool afterRollback = false;
+    bool afterCommit = false;
+    bool beforeCommit = true;
+    startOnPool(QThreadPool::globalInstance(), [&] {
+        {
+            TransactionGuard transaction;
+            TransactionGuard::afterCommit([&] { afterRollback = true; });
+        }
+        TransactionGuard transaction;
+        TransactionGuard::afterCommit([&] { afterCommit = true; });
+        beforeCommit = afterCommit;
+        transaction.commit();
+    }).waitForFinished();
+    QVERIFY(!beforeCommit);
+    QVERIFY(!afterRollback);
+    QVERIFY(afterCommit);
 }
 
 QTEST_GUILESS_MAIN(TestSyncModel)
