@@ -4,7 +4,10 @@ BarcodeTruesignMigration::BarcodeTruesignMigration()
     : StatementMigration(
           {QStringLiteral("BarcodeTruesignMigration"), QStringLiteral("BarcodeTruesignMigration"), QStringLiteral("BarcodeTruesignMigration"), __FILE__},
           {
-              "CREATE TABLE IF NOT EXISTS barcode_truesign_remain (uuid TEXT NOT NULL, legal_entity_uuid TEXT NOT NULL, gtin TEXT, remain_quantity NUMERIC, remain_updated_at TEXT, created_by INTEGER, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, UNIQUE(uuid) ON CONFLICT REPLACE)",
+              "CREATE TABLE IF NOT EXISTS barcode_truesign_remain (uuid TEXT NOT NULL,"
+                  " legal_entity_uuid TEXT NOT NULL, gtin TEXT, remain_quantity NUMERIC,"
+                  " remain_updated_at TEXT, created_by INTEGER, created_at TEXT NOT NULL,"
+                  " updated_at TEXT NOT NULL, UNIQUE(uuid) ON CONFLICT REPLACE)",
               "ALTER TABLE `barcode` ADD COLUMN menu_uuid TEXT;",
               "ALTER TABLE `barcode` ADD COLUMN nomenclature_uuid TEXT;",
               "ALTER TABLE `barcode` ADD COLUMN comment TEXT;",

@@ -4,7 +4,8 @@ DxbxMarkingMigration::DxbxMarkingMigration()
     : StatementMigration(
           {QStringLiteral("DxbxMarkingMigration"), QStringLiteral("DxbxMarkingMigration"), QStringLiteral("DxbxMarkingMigration"), __FILE__},
           {
-              "CREATE TABLE IF NOT EXISTS docs_in_box_marking (id TEXT PRIMARY KEY,name TEXT,gtin TEXT,UNIQUE (\"id\" ASC) ON CONFLICT REPLACE)",
+              "CREATE TABLE IF NOT EXISTS docs_in_box_marking (id TEXT PRIMARY KEY,name TEXT,gtin TEXT,"
+                  "UNIQUE (\"id\" ASC) ON CONFLICT REPLACE)",
           },
           {
               QStringLiteral("DROP TABLE IF EXISTS docs_in_box_marking"),

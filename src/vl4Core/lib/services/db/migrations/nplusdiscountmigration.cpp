@@ -4,9 +4,17 @@ NPlusDiscountMigration::NPlusDiscountMigration()
     : StatementMigration(
           {QStringLiteral("NPlusDiscountMigration"), QStringLiteral("NPlusDiscountMigration"), QStringLiteral("NPlusDiscountMigration"), __FILE__},
           {
-              " CREATE TABLE IF NOT EXISTS menu_group (  uuid TEXT NOT NULL,  name TEXT,  type TEXT,  is_to_all BOOLEAN,  created_by INTEGER,  created_at TEXT NOT NULL,  updated_at TEXT,  deleted_at TEXT DEFAULT NULL,  UNIQUE (\"uuid\" ASC) ON CONFLICT REPLACE)",
-              " CREATE TABLE IF NOT EXISTS menu_group_rule (  uuid TEXT NOT NULL,  owner_uuid TEXT,  owner_type TEXT,  is_include INTEGER,  menu_category_uuid TEXT,  menu_uuid TEXT,  recipe_uuid TEXT,  created_by INTEGER,  created_at TEXT NOT NULL,  updated_at TEXT,  deleted_at TEXT DEFAULT NULL,  UNIQUE (\"uuid\" ASC) ON CONFLICT REPLACE)",
-              " CREATE TABLE IF NOT EXISTS n_plus_one_to_client (  uuid TEXT NOT NULL,  discount_uuid TEXT NOT NULL,  client_uuid TEXT NOT NULL,  total_quantity NUMERIC,  remain_quantity NUMERIC,  created_at TEXT NOT NULL,  updated_at TEXT,  UNIQUE (\"uuid\" ASC) ON CONFLICT REPLACE)",
+              " CREATE TABLE IF NOT EXISTS menu_group (  uuid TEXT NOT NULL,  name TEXT,  type TEXT,"
+                  "  is_to_all BOOLEAN,  created_by INTEGER,  created_at TEXT NOT NULL,  updated_at TEXT,"
+                  "  deleted_at TEXT DEFAULT NULL,  UNIQUE (\"uuid\" ASC) ON CONFLICT REPLACE)",
+              " CREATE TABLE IF NOT EXISTS menu_group_rule (  uuid TEXT NOT NULL,  owner_uuid TEXT,"
+                  "  owner_type TEXT,  is_include INTEGER,  menu_category_uuid TEXT,  menu_uuid TEXT,"
+                  "  recipe_uuid TEXT,  created_by INTEGER,  created_at TEXT NOT NULL,  updated_at TEXT,"
+                  "  deleted_at TEXT DEFAULT NULL,  UNIQUE (\"uuid\" ASC) ON CONFLICT REPLACE)",
+              " CREATE TABLE IF NOT EXISTS n_plus_one_to_client (  uuid TEXT NOT NULL,"
+                  "  discount_uuid TEXT NOT NULL,  client_uuid TEXT NOT NULL,  total_quantity NUMERIC,"
+                  "  remain_quantity NUMERIC,  created_at TEXT NOT NULL,  updated_at TEXT,"
+                  "  UNIQUE (\"uuid\" ASC) ON CONFLICT REPLACE)",
               "ALTER TABLE discount ADD COLUMN menu_group_uuid TEXT;",
               "ALTER TABLE discount ADD COLUMN n_plus_one_quantity NUMERIC;",
               "ALTER TABLE discount ADD COLUMN is_to_all BOOLEAN;",
