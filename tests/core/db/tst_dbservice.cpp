@@ -3,6 +3,7 @@
 #include "services/db/dbservice.h"
 #include "services/db/migrations/imigration.h"
 #include "shared/exceptions/appexception.h"
+#include "services/logs/writelog.h"
 #include "shared/sql/dbconnections.h"
 
 #include <QSqlError>
@@ -400,6 +401,26 @@ private slots:
         QCOMPARE(m_reported, QStringList{QStringLiteral("CumulativeMigration")});
         QCOMPARE(contentsOf(service.database()), before);
         QCOMPARE(scalar(service.database(), QStringLiteral("SELECT COUNT(*) FROM sync WHERE is_sync = 0")).toInt(), 1);
+    }
+
+    void unopenableDatabaseStopsTheStartWithoutBlocking()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("point.db")));
+        QStringList critical;
+        setLogSink([&critical](const QString &text, const QString &, const QString &, int, int level) {
+            if (level == LogLevel::Critical)
+                critical.append(text);
+        });
+        // Without a widget application the default reporter has no box to show and logs instead.
+        const auto restore = qScopeGuard([testReporter = DBService::setFailureReporter({})] {
+            DBService::setFailureReporter(testReporter);
+            setLogSink({});
+        });
+        DBService service(dir.path());
+        QVERIFY_THROWS_EXCEPTION(AppException, service.run());
+        QVERIFY2(critical.join(u'\n').contains(QStringLiteral("Миграция CumulativeMigration")),
+                 qPrintable(critical.join(u'\n')));
     }
 };
 
