@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <csignal>
+
 namespace {
 
 const QString BROKER = QStringLiteral("/usr/sbin/mosquitto");
@@ -100,6 +102,7 @@ void MosquittoBroker::stop()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
+    resume();
     m_process.kill();
     m_process.waitForFinished(START_TIMEOUT_MS);
 }
@@ -108,4 +111,16 @@ bool MosquittoBroker::restart()
 {
     stop();
     return start();
+}
+
+void MosquittoBroker::pause()
+{
+    if (m_process.state() == QProcess::Running)
+        ::kill(pid_t(m_process.processId()), SIGSTOP);
+}
+
+void MosquittoBroker::resume()
+{
+    if (m_process.state() == QProcess::Running)
+        ::kill(pid_t(m_process.processId()), SIGCONT);
 }

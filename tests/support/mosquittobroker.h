@@ -17,6 +17,9 @@ public:
     // Kills the broker and waits for it to be gone.
     void stop();
     bool restart();
+    // Freezes the broker: connections stay open but nothing is answered, as with a hung broker.
+    void pause();
+    void resume();
 
     QString host() const { return QStringLiteral("127.0.0.1"); }
     quint16 port() const { return m_port; }

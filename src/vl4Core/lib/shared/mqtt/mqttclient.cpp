@@ -11,6 +11,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int MISC_INTERVAL_MS = 1000;   // keep-alive pings and time-outs of libmosquitto
@@ -83,6 +85,47 @@ MqttClient::ClientError connackErrorOf(int rc)
         return MqttClient::UnknownError;
     }
 }
+
+// Keeps a connection that was left with DISCONNECT open until the broker closes it. Closing at once while
+// answers are still unread makes the kernel reset the connection, and a reset can overtake the DISCONNECT,
+// so that the broker would publish the last will of a client that left in order.
+class ClosingConnection : public QObject
+{
+public:
+    explicit ClosingConnection(int fd)
+        : m_fd(fd)
+        , m_notifier(fd, QSocketNotifier::Read, this)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, &ClosingConnection::drain);
+        QTimer::singleShot(CLOSE_GRACE_MS, this, &ClosingConnection::finish);
+    }
+
+    ~ClosingConnection() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+    }
+
+private:
+    static constexpr int CLOSE_GRACE_MS = 2000;
+
+    void drain()
+    {
+        char buffer[4096];
+        const ssize_t read = ::read(m_fd, buffer, sizeof buffer);
+        if (read == 0 || (read < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            finish();
+    }
+
+    void finish()
+    {
+        m_notifier.setEnabled(false);
+        deleteLater();
+    }
+
+    int m_fd;
+    QSocketNotifier m_notifier;
+};
 
 } // namespace
 
@@ -195,6 +238,10 @@ void MqttClient::teardown()
         mosquitto_destroy(m_mosq);
         m_mosq = nullptr;
     }
+    if (m_closingFd >= 0) {
+        new ClosingConnection(m_closingFd);
+        m_closingFd = -1;
+    }
     m_pendingSubscriptions.clear();
     for (const QPointer<MqttSubscription> &subscription : std::as_const(m_subscriptions)) {
         if (subscription)
@@ -214,6 +261,8 @@ void MqttClient::disconnectFromHost()
         setState(Disconnected);
         return;
     case Connected: {
+        if (m_closingFd < 0)
+            m_closingFd = ::dup(mosquitto_socket(m_mosq));
         errno = 0;
         const int rc = mosquitto_disconnect(m_mosq);
         afterLoop(rc, errno);

@@ -120,6 +120,7 @@ private:
     QSocketNotifier *m_readNotifier = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;
     QTimer *m_miscTimer = nullptr;
+    int m_closingFd = -1; // a duplicate of the socket of an orderly disconnect, closed once the broker is done
     ClientState m_state = Disconnected;
     ClientError m_error = NoError;
     QAbstractSocket::SocketError m_transportError = QAbstractSocket::UnknownSocketError;

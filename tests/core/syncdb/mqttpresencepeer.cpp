@@ -1,0 +1,40 @@
+// A terminal in a process of its own, for tests that need a broker connection to die with its process:
+// joins the point's broker with its presence and says "online" on its output once it is there.
+// Arguments: broker host, broker port, point prefix, node id.
+
+#include "services/syncdb/local/mqttchannel.h"
+#include "services/syncdb/local/peerpresence.h"
+#include "services/syncdb/local/systemnetwork.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 5)
+        return 2;
+
+    LocalSync::SystemNetwork network;
+    LocalSync::MqttChannel channel(&network);
+    QObject::connect(&channel, &LocalSync::MqttChannel::connectedChanged, &app, [](bool connected) {
+        if (connected) {
+            QTextStream out(stdout);
+            out << "online" << Qt::endl;
+        }
+    });
+
+    LocalSync::PeerPresence presence;
+    presence.uuid = args.at(4);
+    presence.name = QStringLiteral("Терминал в отдельном процессе");
+    presence.type = QStringLiteral("waiter");
+    channel.setPresence(presence.toJson());
+
+    MqttConfig config;
+    config.enabled = true;
+    config.host = args.at(1);
+    config.port = args.at(2).toInt();
+    channel.start(config, {args.at(4), args.at(3)});
+    return app.exec();
+}
