@@ -2,6 +2,7 @@
 
 #include "models/entity/user.h"
 #include "repos/envrepo.h"
+#include "repos/syncrepo.h"
 #include "services/logs/writelog.h"
 #include "services/ordernumber/ordernumberservice.h"
 #include "shared/datetimeutils.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSqlQuery>
-#include <QtConcurrent>
 
 namespace {
 
@@ -173,12 +173,13 @@ QFuture<void> SyncModel::queueHttpSync(const Sync &row)
     if (m_disabled)
         return refusedWrite();
     return startOnPool(QThreadPool::globalInstance(),
-                             [row] {
-                                 TransactionGuard transaction;
-                                 SyncRepo::removeParkedHttpSyncs(row.entity_uuid).waitForFinished();
-                                 SyncRepo::insertHttpSync({row}).waitForFinished();
-                                 transaction.commit();
-                             })
+                       [row] {
+                           // A fresh document takes the place of a queue that an upload error stopped.
+                           TransactionGuard transaction;
+                           SyncRepo::removeParkedHttpSyncs(row.entity_uuid).waitForFinished();
+                           SyncRepo::insertHttpSync({row}).waitForFinished();
+                           transaction.commit();
+                       })
         .then([this] { recount(); })
         .onFailed([](const AppException &failure) {
             logFailure("[MODEL][SYNC] op=save status=error msg=", failure, "SyncModel::queueHttpSync", __LINE__);
@@ -339,19 +340,16 @@ VoidFuture SyncModel::removeHttpEntity(const QString &entityUuid)
 {
     if (m_disabled)
         return refusedWrite();
-    return startOnPool(QThreadPool::globalInstance(),
-                             [this, entityUuid] {
-                                 try {
-                                     AsyncSQLQuery::exec(QStringLiteral("DELETE FROM http_sync WHERE entity_uuid = :uuid"),
-                                                         QVariantMap{{QStringLiteral(":uuid"), entityUuid}})
-                                         .waitForFinished();
-                                 } catch (const AppException &failure) {
-                                     logFailure("[MODEL][SYNC] op=remove status=error msg=", failure,
-                                                "SyncModel::removeHttpEntity", __LINE__);
-                                     // The caller must not believe the document withdrawn: it would
-                                     // still reach the back end.
-                                     failure.raise();
-                                 }
-                                 recount();
-                             });
+    return startOnPool(QThreadPool::globalInstance(), [this, entityUuid] {
+        try {
+            AsyncSQLQuery::exec(QStringLiteral("DELETE FROM http_sync WHERE entity_uuid = :uuid"),
+                                QVariantMap{{QStringLiteral(":uuid"), entityUuid}})
+                .waitForFinished();
+        } catch (const AppException &failure) {
+            logFailure("[MODEL][SYNC] op=remove status=error msg=", failure, "SyncModel::removeHttpEntity", __LINE__);
+            // The caller must not believe the document withdrawn: it would still reach the back end.
+            failure.raise();
+        }
+        recount();
+    });
 }

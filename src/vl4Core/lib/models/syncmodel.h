@@ -3,7 +3,6 @@
 #include "models/entity/sync.h"
 #include "models/entity/syncentity.h"
 #include "models/entitymodel.h"
-#include "repos/syncrepo.h"
 #include "services/env/envvariable.h"
 
 #include <QDateTime>

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QThread>
-#include <QtConcurrent>
 
 namespace {
 

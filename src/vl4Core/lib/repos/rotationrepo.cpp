@@ -10,7 +10,6 @@
 #include <QDebug>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QtConcurrent>
 
 namespace {
 
