@@ -61,8 +61,8 @@ Sync document(const QString &entity, const QJsonObject &body)
 // "entity:is_sync:upload_error:tag" rows of http_sync, the tag kept in the body.
 void addDocuments(const QStringList &rows)
 {
-    for (const QString &spec : rows) {
-        const QStringList parts = spec.split(u':');
+    for (const QString &row : rows) {
+        const QStringList parts = row.split(u':');
         QSqlQuery query(QSqlDatabase::database());
         query.prepare(QStringLiteral("INSERT INTO http_sync (uuid, entity_uuid, name, body, is_sync, updated_by, "
                                      "updated_at, upload_error) VALUES (:uuid, :entity, 'orders', :body, :sync, 1, "
