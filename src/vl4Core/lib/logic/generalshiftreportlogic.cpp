@@ -1,0 +1,234 @@
+#include "logic/generalshiftreportlogic.h"
+
+#include "logic/queryrows.h"
+#include "shared/epochseconds.h"
+#include "shared/sql/asyncsqlquery.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+using QueryRows::text;
+
+namespace {
+
+// What the report keeps of one paid receipt while it runs.
+struct ReceiptSummary
+{
+    bool isReturn = false;
+    bool isAdvance = false;
+    int cash = 0;
+    int cashless = 0;
+    int expenseBonus = 0;
+    int replenishmentBonus = 0;
+    int discount = 0;
+    int serviceFee = 0;
+    QString waiter;
+    QList<ReportLine> departments;
+};
+
+// The paid, live receipts of the shift, of every type; each statement below sees the same ones.
+const QString receiptCondition =
+    QStringLiteral("receipt.shift_uuid = ? AND receipt.is_paid = 1 AND receipt.deleted_at IS NULL");
+
+QSqlQuery run(const QString &sql, const QString &shiftUuid)
+{
+    return AsyncSQLQuery::exec(sql, {text(shiftUuid)}).result();
+}
+
+// Spreads the paid amount of a receipt over its department lines by their weights; the last line
+// (or the first, when the weights sum to 0) takes what rounding left.
+void spreadOverDepartments(const ReceiptSummary &summary, int sign, QMap<QString, qint64> &byDepartment)
+{
+    const qint64 paid = qint64(summary.cash) + summary.cashless;
+    if (summary.isAdvance || summary.departments.isEmpty()) {
+        byDepartment[GeneralShiftReportLogic::noDepartmentName()] += sign * paid;
+        return;
+    }
+    qint64 weights = 0;
+    for (const ReportLine &line : summary.departments)
+        weights += line.amount;
+    qint64 given = 0;
+    for (qsizetype i = 0; i < summary.departments.size(); ++i) {
+        const ReportLine &line = summary.departments.at(i);
+        const bool last = i == summary.departments.size() - 1;
+        const qint64 share = (last || weights == 0) ? paid - given : qint64(line.amount) * paid / weights;
+        given += share;
+        byDepartment[line.name] += sign * share;
+    }
+}
+
+} // namespace
+
+GeneralShiftReportLogic::GeneralShiftReportLogic(const QString &uuid)
+    : m_uuid(uuid)
+{
+}
+
+QString GeneralShiftReportLogic::noDepartmentName()
+{
+    return QCoreApplication::translate("GeneralShiftReportLogic", "<Без цеха>");
+}
+
+QFuture<GeneralShiftReportLogic::Report> GeneralShiftReportLogic::report() const
+{
+    return QtConcurrent::run(QThreadPool::globalInstance(), [uuid = m_uuid] { return collectReport(uuid); });
+}
+
+GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QString &shiftUuid)
+{
+    Report report;
+    QSqlQuery header = run(QStringLiteral("SELECT number, created_at, created_amount FROM shift WHERE uuid = ?"),
+                           shiftUuid);
+    if (!header.first())
+        return report;
+    report.number = header.value(QStringLiteral("number")).toInt();
+    report.openedAt = variantToEpochSeconds(header.value(QStringLiteral("created_at")));
+    report.openingCash = header.value(QStringLiteral("created_amount")).toInt();
+
+    QHash<QString, ReceiptSummary> summaries;
+    QSet<QString> orders;
+
+    QSqlQuery receipts = run(
+        QStringLiteral("SELECT receipt.uuid, receipt.order_uuid, receipt.type = 'return' AS is_return, "
+                       "IFNULL(origin.type, receipt.type) IN ('advance', 'pre_payment') AS is_advance, "
+                       "TRIM(IFNULL(user_general.lastname, '') || ' ' || IFNULL(user_general.firstname, '')) AS waiter "
+                       "FROM receipt LEFT JOIN receipt origin ON origin.uuid = receipt.return_uuid "
+                       "LEFT JOIN user_general ON user_general.id = receipt.created_by WHERE %1")
+            .arg(receiptCondition),
+        shiftUuid);
+    while (receipts.next()) {
+        ReceiptSummary &summary = summaries[receipts.value(QStringLiteral("uuid")).toString()];
+        summary.isReturn = receipts.value(QStringLiteral("is_return")).toBool();
+        summary.isAdvance = receipts.value(QStringLiteral("is_advance")).toBool();
+        summary.waiter = receipts.value(QStringLiteral("waiter")).toString();
+        const QString orderUuid = receipts.value(QStringLiteral("order_uuid")).toString();
+        if (!orderUuid.isEmpty())
+            orders.insert(orderUuid);
+    }
+
+    QSqlQuery payments = run(
+        QStringLiteral("SELECT receipt_payment.receipt_uuid, "
+                       "SUM(CASE WHEN payment_type.type = 'cash' THEN receipt_payment.amount ELSE 0 END) AS cash, "
+                       "SUM(CASE WHEN payment_type.type = 'cash' THEN 0 ELSE receipt_payment.amount END) AS cashless "
+                       "FROM receipt_payment JOIN receipt ON receipt.uuid = receipt_payment.receipt_uuid "
+                       "LEFT JOIN payment_type ON payment_type.id = receipt_payment.payment_type_id "
+                       "WHERE %1 AND receipt_payment.deleted_at IS NULL GROUP BY receipt_payment.receipt_uuid")
+            .arg(receiptCondition),
+        shiftUuid);
+    while (payments.next()) {
+        auto it = summaries.find(payments.value(QStringLiteral("receipt_uuid")).toString());
+        if (it == summaries.end())
+            continue;
+        it->cash = payments.value(QStringLiteral("cash")).toInt();
+        it->cashless = payments.value(QStringLiteral("cashless")).toInt();
+    }
+
+    QSqlQuery departments = run(
+        QStringLiteral("SELECT receipt_item.receipt_uuid, department.name, SUM(receipt_item.total) AS amount, "
+                       "SUM(receipt_item.expense_bonus) AS expense_bonus, "
+                       "SUM(receipt_item.replenishment_bonus) AS replenishment_bonus, "
+                       "SUM(receipt_item.discount_amount + receipt_item.discount_receipt) AS discount, "
+                       "SUM(receipt_item.service_fee_amount) AS service_fee "
+                       "FROM receipt_item JOIN receipt ON receipt.uuid = receipt_item.receipt_uuid "
+                       "LEFT JOIN menu ON menu.id = receipt_item.menu_id "
+                       "LEFT JOIN department ON department.id = menu.department_id "
+                       "WHERE %1 AND receipt_item.deleted_at IS NULL "
+                       "GROUP BY receipt_item.receipt_uuid, menu.department_id")
+            .arg(receiptCondition),
+        shiftUuid);
+    while (departments.next()) {
+        auto it = summaries.find(departments.value(QStringLiteral("receipt_uuid")).toString());
+        if (it == summaries.end())
+            continue;
+        QString name = departments.value(QStringLiteral("name")).toString();
+        if (name.isEmpty())
+            name = noDepartmentName();
+        it->departments.append({name, departments.value(QStringLiteral("amount")).toInt()});
+        it->expenseBonus += departments.value(QStringLiteral("expense_bonus")).toInt();
+        it->replenishmentBonus += departments.value(QStringLiteral("replenishment_bonus")).toInt();
+        it->discount += departments.value(QStringLiteral("discount")).toInt();
+        it->serviceFee += departments.value(QStringLiteral("service_fee")).toInt();
+    }
+
+    QSqlQuery paymentTypes = run(
+        QStringLiteral("SELECT name, type, SUM(amount) AS amount FROM (SELECT id, name, type, 0 AS amount "
+                       "FROM payment_type WHERE is_active = 1 AND deleted_at IS NULL UNION ALL "
+                       "SELECT receipt_payment.payment_type_id, IFNULL(payment_type.name, ''), "
+                       "IFNULL(payment_type.type, ''), CASE WHEN receipt.type = 'return' "
+                       "THEN -receipt_payment.amount ELSE receipt_payment.amount END "
+                       "FROM receipt_payment JOIN receipt ON receipt.uuid = receipt_payment.receipt_uuid "
+                       "LEFT JOIN payment_type ON payment_type.id = receipt_payment.payment_type_id "
+                       "WHERE %1 AND receipt_payment.deleted_at IS NULL) GROUP BY id "
+                       "ORDER BY CASE WHEN type = 'cash' THEN 0 ELSE 1 END, name, id")
+            .arg(receiptCondition),
+        shiftUuid);
+    while (paymentTypes.next()) {
+        const ReportLine line{paymentTypes.value(QStringLiteral("name")).toString(),
+                              paymentTypes.value(QStringLiteral("amount")).toInt()};
+        if (paymentTypes.value(QStringLiteral("type")).toString() == QLatin1String("cash"))
+            report.cashPayments.append(line);
+        else
+            report.otherPayments.append(line);
+    }
+
+    QSqlQuery transactions = run(QStringLiteral("SELECT type, SUM(amount) AS amount FROM shift_transaction "
+                                                "WHERE shift_uuid = ? AND deleted_at IS NULL GROUP BY type"),
+                                 shiftUuid);
+    while (transactions.next()) {
+        const QString type = transactions.value(QStringLiteral("type")).toString();
+        const int amount = transactions.value(QStringLiteral("amount")).toInt();
+        if (type == QLatin1String("expense") || type == QLatin1String("cash-in-transit"))
+            report.cashWithdrawals += amount;
+        else if (type == QLatin1String("replenishment"))
+            report.cashDeposits += amount;
+    }
+
+    QMap<QString, qint64> byDepartment;
+    for (const ReceiptSummary &summary : std::as_const(summaries)) {
+        const int paid = summary.cash + summary.cashless;
+        const int sign = summary.isReturn ? -1 : 1;
+        if (summary.isReturn) {
+            ++report.returnCount;
+            report.returnAmount += paid;
+            report.cashRefund += summary.cash;
+            report.bonusWrittenOff += summary.replenishmentBonus;
+            report.bonusAccrued += summary.expenseBonus;
+            report.discount -= summary.discount;
+            report.serviceFee -= summary.serviceFee;
+        } else if (summary.isAdvance) {
+            ++report.advanceCount;
+            report.advanceAmount += paid;
+            report.cashIncome += summary.cash;
+        } else {
+            ++report.saleCount;
+            report.saleAmount += paid;
+            report.cashIncome += summary.cash;
+            report.bonusWrittenOff += summary.expenseBonus;
+            report.bonusAccrued += summary.replenishmentBonus;
+            report.discount += summary.discount;
+            report.serviceFee += summary.serviceFee;
+        }
+        report.waiters[summary.waiter] += sign * paid;
+        spreadOverDepartments(summary, sign, byDepartment);
+    }
+
+    qint64 total = 0;
+    const QString noDepartment = noDepartmentName();
+    for (auto it = byDepartment.cbegin(); it != byDepartment.cend(); ++it) {
+        total += it.value();
+        if (it.key() != noDepartment)
+            report.departments.append({it.key(), int(it.value())});
+    }
+    if (byDepartment.contains(noDepartment))
+        report.departments.append({noDepartment, int(byDepartment.value(noDepartment))});
+    report.total = int(total);
+
+    report.cashInDrawer =
+        report.openingCash + report.cashIncome + report.cashDeposits - report.cashWithdrawals - report.cashRefund;
+    report.receiptCount = report.saleCount + report.returnCount + report.advanceCount;
+    report.orderCount = int(orders.size());
+    return report;
+}

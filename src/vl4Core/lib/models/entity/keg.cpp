@@ -1,0 +1,6 @@
+#include "models/entity/keg.h"
+
+QString Keg::tableName() const
+{
+    return QStringLiteral("keg");
+}

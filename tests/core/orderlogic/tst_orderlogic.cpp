@@ -1,0 +1,563 @@
+#include "logic/generalshiftreportlogic.h"
+#include "logic/orderlogic.h"
+#include "logic/personalshiftreportlogic.h"
+#include "logic/shiftlogic.h"
+#include "shared/exceptions/dbexception.h"
+
+#include <QtTest>
+
+#include <memory>
+
+#include "orderfixture.h"
+
+using TestSupport::OrderFixture;
+
+Q_DECLARE_METATYPE(ReportLine)
+
+namespace {
+
+template<typename Record>
+QStringList uuidsOf(const QList<Record> &records)
+{
+    QStringList uuids;
+    for (const Record &record : records)
+        uuids.append(record.uuid());
+    uuids.sort();
+    return uuids;
+}
+
+qint64 epoch(const QString &iso)
+{
+    return QDateTime::fromString(iso, Qt::ISODateWithMs).toSecsSinceEpoch();
+}
+
+} // namespace
+
+// Every test runs twice: over plain uuids, and over uuids that carry quotes and placeholders,
+// which must reach the database as they are and select the same rows.
+class TestOrderLogic : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase_data();
+    void init();
+    void cleanupTestCase();
+
+    void orderLookups();
+    void orderReceipts();
+    void orderItems();
+    void groupedItemsAndItemsToDivide();
+    void itemCountsAndChecks();
+    void kegs();
+    void textArgumentsAreValues();
+    void shiftQueries();
+    void shiftNumbering();
+    void lastShiftChoice();
+    void orderNumberRules();
+    void neighbouringOrder();
+    void personalShiftReport_data();
+    void personalShiftReport();
+    void generalShiftReport();
+    void generalShiftReportOfFirstShift();
+    void unknownShiftGivesEmptyReports();
+    void failuresReachTheFuture();
+
+private:
+    QString u(const char *base) const { return m_fixture->uuid(QString::fromLatin1(base)); }
+    QStringList us(std::initializer_list<const char *> bases) const
+    {
+        QStringList uuids;
+        for (const char *base : bases)
+            uuids.append(u(base));
+        uuids.sort();
+        return uuids;
+    }
+
+    std::unique_ptr<OrderFixture> m_fixture;
+};
+
+void TestOrderLogic::initTestCase_data()
+{
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("plain uuids") << QString();
+    QTest::newRow("uuids with quotes and placeholders") << QStringLiteral("q'%2%1\"'';");
+}
+
+void TestOrderLogic::init()
+{
+    QFETCH_GLOBAL(QString, mark);
+    // A fresh database for every test: some tests replace the standard rows.
+    m_fixture.reset();
+    m_fixture = std::make_unique<OrderFixture>(mark);
+    QVERIFY(m_fixture->isValid());
+}
+
+void TestOrderLogic::cleanupTestCase()
+{
+    m_fixture.reset();
+}
+
+void TestOrderLogic::orderLookups()
+{
+    const Order open = OrderLogic(u("o1")).order().result();
+    QCOMPARE(open.uuid(), u("o1"));
+    QCOMPARE(open.number(), QStringLiteral("10"));
+    QVERIFY(open.deleted_at().isNull());
+    QVERIFY(OrderLogic(u("o3")).order().result().deleted_at().isValid());
+    QVERIFY(!OrderLogic(u("missing")).order().result().isValid());
+
+    QCOMPARE(OrderLogic(u("o1")).isClosedOrder().result(), false);
+    QCOMPARE(OrderLogic(u("o4")).isClosedOrder().result(), false);
+    QCOMPARE(OrderLogic(u("o2")).isClosedOrder().result(), true);
+    QCOMPARE(OrderLogic(u("o3")).isClosedOrder().result(), true); // its unpaid receipt is deleted
+    QCOMPARE(OrderLogic(u("o6")).isClosedOrder().result(), true); // only a pre-payment receipt
+    QCOMPARE(OrderLogic(u("missing")).isClosedOrder().result(), true);
+
+    const OrderDelivery delivery = OrderLogic(u("o5")).delivery().result();
+    QCOMPARE(delivery.id, 1);
+    QCOMPARE(delivery.client_name, QStringLiteral("Гость"));
+    QVERIFY(!OrderLogic(u("o1")).delivery().result().isValid());
+
+    QCOMPARE(OrderLogic(u("o4")).tableBooking().result().uuid(), u("b1"));
+    QVERIFY(!OrderLogic(u("o1")).tableBooking().result().isValid()); // its booking is deleted
+
+    QCOMPARE(OrderLogic(u("o1")).anyItemUuid(10).result(), u("i16")); // newest live item of the position
+    QCOMPARE(OrderLogic(u("o1")).anyItemUuid(99).result(), QString());
+    QCOMPARE(OrderLogic(u("o1")).anyReceiptUuid(11).result(), u("r1"));
+    QCOMPARE(OrderLogic(u("o3")).anyReceiptUuid(10).result(), u("r3")); // the receipt's deletion is not tested
+    QCOMPARE(OrderLogic(u("o1")).anyReceiptUuid(12).result(), QString());
+}
+
+void TestOrderLogic::orderReceipts()
+{
+    OrderLogic o4(u("o4"));
+    QCOMPARE(uuidsOf(o4.receipts(QList<QString>{"advance", "full"}).result()), us({"r4", "r5", "r6"}));
+    QCOMPARE(uuidsOf(o4.receipts(QStringLiteral("advance")).result()), us({"r4", "r5"}));
+    QVERIFY(o4.receipts(QList<QString>{}).result().isEmpty());
+    QVERIFY(OrderLogic(u("o3")).receipts(QStringLiteral("full")).result().isEmpty());
+
+    QCOMPARE(uuidsOf(o4.currentReceipts("advance", false, true).result()), us({"r4", "r5"}));
+    QVERIFY(o4.currentReceipts("advance", true, true).result().isEmpty());
+    QCOMPARE(uuidsOf(o4.currentReceipts("full", false, false).result()), us({"r6"}));
+
+    QCOMPARE(uuidsOf(OrderLogic(u("o2")).receiptsFiscal("full").result()), us({"rf2"}));
+    QVERIFY(OrderLogic(u("o3")).receiptsFiscal("full").result().isEmpty());
+
+    QCOMPARE(uuidsOf(o4.receiptsForPayment().result()), us({"r6"}));
+    QCOMPARE(uuidsOf(OrderLogic(u("o2")).receiptsForPayment().result()), us({"r2"})); // paid "full" too
+    QCOMPARE(uuidsOf(OrderLogic(u("o6")).receiptsForPayment().result()), us({"r10"}));
+
+    QCOMPARE(uuidsOf(OrderLogic(u("o6")).receiptsWithoutShift().result()), us({"r10"}));
+    QVERIFY(OrderLogic(u("o1")).receiptsWithoutShift().result().isEmpty());
+
+    QCOMPARE(uuidsOf(OrderLogic(u("o2")).listPayment(QList<QString>{"full"}).result()), us({"pm2a", "pm2b"}));
+    QCOMPARE(uuidsOf(OrderLogic(u("o5")).listPayment(QStringLiteral("return")).result()), us({"pm9"}));
+    QCOMPARE(uuidsOf(o4.listPayment(QList<QString>{"advance"}).result()), us({"pm4", "pm4b", "pm5"}));
+}
+
+void TestOrderLogic::orderItems()
+{
+    OrderLogic o1(u("o1"));
+    const QList<QString> saleTypes{"full", "advance", "pre_payment"};
+    QCOMPARE(uuidsOf(o1.items(saleTypes).result()), us({"i1", "i2", "i3", "i17", "i16"}));
+    QVERIFY(o1.items(QList<QString>{}).result().isEmpty());
+    QCOMPARE(uuidsOf(OrderLogic(u("o5")).items(QStringLiteral("full")).result()), us({"i8", "i9"}));
+    QCOMPARE(uuidsOf(OrderLogic(u("o5")).items(QList<QString>{"return"}).result()), us({"i10"}));
+    QCOMPARE(uuidsOf(o1.items("full", false).result()), us({"i1", "i2", "i3", "i17", "i16"}));
+    QVERIFY(o1.items("full", true).result().isEmpty());
+    // A live item of a deleted receipt still counts.
+    QCOMPARE(uuidsOf(OrderLogic(u("o3")).items(QStringLiteral("full")).result()), us({"i13"}));
+
+    QCOMPARE(uuidsOf(o1.itemsByMenuId(10, 0).result()), us({"i1", "i2", "i16"}));
+    QCOMPARE(uuidsOf(o1.itemsByMenuId(10, 7).result()), us({"i1", "i2"}));
+    QVERIFY(o1.itemsByMenuId(10, 8).result().isEmpty());
+
+    QCOMPARE(uuidsOf(OrderLogic(u("o5")).notReturnItems(QList<QString>{"full"}).result()), us({"i9"}));
+    QCOMPARE(uuidsOf(OrderLogic(u("o5")).notReturnItems(QList<QString>{"full", "return"}).result()),
+             us({"i9", "i10"}));
+
+    QCOMPARE(uuidsOf(o1.itemsWithEmptyMarkcode({u("r1")}).result()), us({"i1", "i2", "i17"}));
+    QCOMPARE(uuidsOf(o1.itemsWithEmptyMarkcode({u("r1"), u("r11")}).result()), us({"i1", "i2", "i17", "i16"}));
+    QVERIFY(o1.itemsWithEmptyMarkcode({u("r2")}).result().isEmpty()); // another order's receipt
+    QVERIFY(o1.itemsWithEmptyMarkcode({}).result().isEmpty());
+
+    QCOMPARE(uuidsOf(o1.promoItems().result()), us({"i1", "i2", "i3", "i17", "i16"}));
+    QCOMPARE(uuidsOf(OrderLogic(u("o2")).promoItems().result()), us({"i5", "i6"})); // no client: paid too
+    QCOMPARE(uuidsOf(OrderLogic(u("o4")).promoItems().result()), us({"i7", "i14"}));
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE `order` SET client_uuid = 'c2' WHERE number = '11'")));
+    QVERIFY(OrderLogic(u("o2")).promoItems().result().isEmpty());
+}
+
+void TestOrderLogic::groupedItemsAndItemsToDivide()
+{
+    OrderLogic o1(u("o1"));
+    QCOMPARE(o1.groupedItems(QList<QString>{"full"}, false).result().size(), 5);
+
+    const QList<ReceiptItem> grouped = o1.groupedItems(QList<QString>{"full"}, true).result();
+    QCOMPARE(grouped.size(), 4);
+    // i1 and i2 share position, recipe, price and (empty) discount: one line with summed figures.
+    const auto merged = std::find_if(grouped.cbegin(), grouped.cend(), [this](const ReceiptItem &item) {
+        return item.uuid() == u("i1") || item.uuid() == u("i2");
+    });
+    QVERIFY(merged != grouped.cend());
+    QCOMPARE(merged->quantity(), 3.0);
+    QCOMPARE(merged->total(), 90000);
+    QCOMPARE(merged->discount_amount(), 5000);
+    QCOMPARE(merged->discount_receipt(), 0);
+    // Strong alcohol (i3) stays alone; the other position (i17) and the other receipt (i16) too.
+    QStringList alone;
+    for (const ReceiptItem &item : grouped) {
+        if (&item != &*merged)
+            alone.append(item.uuid());
+    }
+    alone.sort();
+    QCOMPARE(alone, us({"i3", "i17", "i16"}));
+
+    // Items alike but for a NULL part of the key against a filled one must not merge, and two
+    // positions whose keys both hold NULL parts must not merge either.
+    QVERIFY(m_fixture->addItem(u("i20"), u("r11"), {{"menu_id", 10}, {"menu_price", 30000}, {"discount_id", 0}}));
+    QVERIFY(m_fixture->addItem(u("i21"), u("r11"), {{"menu_id", 10}, {"menu_price", 30000}}));
+    QVERIFY(m_fixture->addItem(u("i22"), u("r11"), {{"menu_id", 14}, {"menu_price", 30000}}));
+    // The key holds the sum of the prices: 20000 + 10000 is 30000 + 0.
+    QVERIFY(m_fixture->addItem(u("i23"), u("r11"), {{"menu_id", 10}, {"menu_price", 20000}, {"recipe_price", 10000},
+                                                    {"quantity", 4}}));
+    const QList<ReceiptItem> withKeys = o1.groupedItems(QList<QString>{"full"}, true).result();
+    QCOMPARE(withKeys.size(), 4 + 2); // i16+i21+i23 merge; i20 and i22 stand alone
+    const auto i16Group = std::find_if(withKeys.cbegin(), withKeys.cend(), [this](const ReceiptItem &item) {
+        return item.uuid() == u("i16") || item.uuid() == u("i21") || item.uuid() == u("i23");
+    });
+    QCOMPARE(i16Group->quantity(), 1.0 + 1.0 + 4.0);
+
+    QCOMPARE(uuidsOf(o1.itemsToDivide().result()), us({"i1", "i2", "i3", "i17", "i16", "i20", "i21", "i22", "i23"}));
+    QVERIFY(OrderLogic(u("o6")).itemsToDivide().result().isEmpty()); // no shift
+    QVERIFY(OrderLogic(u("o2")).itemsToDivide().result().isEmpty()); // paid
+    QCOMPARE(uuidsOf(OrderLogic(u("o4")).itemsToDivide().result()), us({"i7", "i14"}));
+}
+
+void TestOrderLogic::itemCountsAndChecks()
+{
+    QCOMPARE(OrderLogic(u("o1")).receiptItemCount().result(), 5);
+    QCOMPARE(OrderLogic(u("o6")).receiptItemCount().result(), 1); // without a shift: its pre-payment items
+    QCOMPARE(OrderLogic(u("o3")).receiptItemCount().result(), 1); // the receipt's deletion is not tested
+    QCOMPARE(OrderLogic(u("missing")).receiptItemCount().result(), 0);
+
+    QCOMPARE(OrderLogic(u("o1")).haveItemsInWork().result(), true);
+    QCOMPARE(OrderLogic(u("o2")).haveItemsInWork().result(), false);
+
+    QCOMPARE(OrderLogic(u("o2")).haveItemsForWork().result(), true);
+    QCOMPARE(OrderLogic(u("o6")).haveItemsForWork().result(), false); // pre-payment items wait for nothing
+    QCOMPARE(OrderLogic(u("missing")).haveItemsForWork().result(), false);
+
+    QCOMPARE(OrderLogic(u("o1")).haveIsAgeRestrictedMenus().result(), true);
+    QCOMPARE(OrderLogic(u("o5")).haveIsAgeRestrictedMenus().result(), false);
+}
+
+void TestOrderLogic::kegs()
+{
+    // k2 is poured only for a deleted item and for no item at all.
+    const QList<Keg> kegs = OrderLogic(u("o1")).kegs().result();
+    QCOMPARE(uuidsOf(kegs), us({"k1"}));
+    QCOMPARE(kegs.first().used_quantity(), 2.0);
+    QVERIFY(OrderLogic(u("o2")).kegs().result().isEmpty());
+}
+
+void TestOrderLogic::textArgumentsAreValues()
+{
+    // Codes and uuids given as arguments are compared as they are, never read as SQL.
+    OrderLogic o1(u("o1"));
+    const QString hostile = QStringLiteral("full' OR '1'='1");
+    QVERIFY(o1.receipts(hostile).result().isEmpty());
+    QVERIFY(o1.items(QList<QString>{hostile, QStringLiteral("%1"), QStringLiteral("%2")}).result().isEmpty());
+    QVERIFY(o1.items(hostile, false).result().isEmpty());
+    QVERIFY(o1.itemsWithEmptyMarkcode({hostile}).result().isEmpty());
+    QVERIFY(o1.listPayment(hostile).result().isEmpty());
+    QCOMPARE(ShiftLogic(u("g2")).numberReceipt(QStringLiteral("x' OR '1'='1")).result(), 1);
+    QVERIFY(!ShiftLogic(u("g2")).previosOrder(QStringLiteral("%1' OR ''='")).result().isValid());
+    QVERIFY(!OrderLogic(QStringLiteral("' OR ''='")).order().result().isValid());
+}
+
+void TestOrderLogic::shiftQueries()
+{
+    ShiftLogic g2(u("g2"));
+    QCOMPARE(g2.shift().result().number(), 2);
+    QVERIFY(!ShiftLogic(QString()).shift().result().isValid());
+    QCOMPARE(ShiftLogic(u("p1")).lastGeneral().result().uuid(), u("g2"));
+    QCOMPARE(g2.personalByUserId(1).result().uuid(), u("p2"));
+    QCOMPARE(g2.personalByUserId(2).result().uuid(), u("p3"));
+    QVERIFY(!g2.personalByUserId(3).result().isValid());
+    QCOMPARE(ShiftLogic(u("g1")).personalByUserId(1).result().uuid(), u("p0")); // closed, but the last
+    QCOMPARE(uuidsOf(g2.personalShifts().result()), us({"p2", "p3"}));
+    QVERIFY(ShiftLogic(u("g1")).personalShifts().result().isEmpty());
+    QCOMPARE(uuidsOf(g2.orders().result()), us({"o1", "o2", "o4", "o5"}));
+    QCOMPARE(uuidsOf(g2.receipts().result()), us({"r1", "r11", "r2", "r4", "r5", "r6", "r8", "r9"}));
+}
+
+void TestOrderLogic::shiftNumbering()
+{
+    ShiftLogic g2(u("g2"));
+    QCOMPARE(g2.nextGeneralShiftNumber().result(), 3);
+    QCOMPARE(g2.nextPersonalShiftNumber(1).result(), 4);
+    QCOMPARE(g2.nextPersonalShiftNumber(2).result(), 2);
+    QCOMPARE(g2.nextPersonalShiftNumber(3).result(), 1);
+
+    QCOMPARE(g2.numberReceipt(u("r1")).result(), 1);
+    QCOMPARE(g2.numberReceipt(u("r4")).result(), 4); // r3 before it is deleted
+    QCOMPARE(g2.numberReceipt(u("r9")).result(), 8);
+    QCOMPARE(g2.numberReceipt(u("r3")).result(), 1);
+    QCOMPARE(g2.numberReceipt(u("r7")).result(), 1);
+
+    QStringList unpaid = g2.numberUnpaidOrders().result();
+    unpaid.sort();
+    QCOMPARE(unpaid, (QStringList{"10", "13"}));
+    // o1 has two unpaid receipts and is listed once.
+    QCOMPARE(g2.numberOrdersWithUnpaidReceipt().result(), (QList<QString>{"10", "13"}));
+
+    QCOMPARE(g2.maxOrderNumber(false, true).result(), QStringLiteral("14"));
+    QCOMPARE(ShiftLogic(u("g1")).maxOrderNumber(false, true).result(), QStringLiteral("9"));
+    QCOMPARE(ShiftLogic(u("none")).maxOrderNumber(true, true).result(), QStringLiteral("0"));
+
+    // "10" is the smallest number as text, so its neighbour is the one above.
+    QCOMPARE(g2.previosOrder(u("o1")).result().uuid(), u("o2"));
+    QCOMPARE(g2.previosOrder(u("o2")).result().uuid(), u("o1"));
+    QVERIFY(!g2.previosOrder(u("o4")).result().isValid()); // "12" is deleted
+    QVERIFY(!g2.previosOrder(u("o3")).result().isValid());
+}
+
+void TestOrderLogic::lastShiftChoice()
+{
+    QVERIFY(m_fixture->clearOrders());
+    ShiftLogic any{QString()};
+    QVERIFY(!any.lastGeneral().result().isValid());
+    QCOMPARE(any.nextGeneralShiftNumber().result(), 1);
+
+    // An open shift without id wins over closed ones with higher numbers.
+    QVERIFY(m_fixture->addShift(u("a"), {{"id", 5}, {"number", 7}, {"closed_at", OrderFixture::at("09:00")}}));
+    QVERIFY(m_fixture->addShift(u("b"), {{"number", 3}}));
+    QCOMPARE(any.lastGeneral().result().uuid(), u("b"));
+    // An open shift whose id is not above the closed ones' is no current one: the highest number wins.
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE shift SET id = 4 WHERE number = 3")));
+    QCOMPARE(any.lastGeneral().result().uuid(), u("a"));
+    // Between current shifts of one number: no id first, then the higher id, then the later creation.
+    QVERIFY(m_fixture->addShift(u("c"), {{"id", 8}, {"number", 9}}));
+    QVERIFY(m_fixture->addShift(u("d"), {{"id", 9}, {"number", 9}}));
+    QCOMPARE(any.lastGeneral().result().uuid(), u("d"));
+    QVERIFY(m_fixture->addShift(u("e"), {{"number", 9}, {"created_at", OrderFixture::at("08:00")}}));
+    QVERIFY(m_fixture->addShift(u("f"), {{"number", 9}, {"created_at", OrderFixture::at("08:30")}}));
+    QCOMPARE(any.lastGeneral().result().uuid(), u("f"));
+    QCOMPARE(any.nextGeneralShiftNumber().result(), 10);
+
+    // Personal shifts are matched by parent and user; an empty parent matches only the empty text.
+    QVERIFY(m_fixture->addShift(u("p"), {{"type", "personal"}, {"parent_uuid", ""}, {"user_id", 0}, {"number", 1}}));
+    QVERIFY(m_fixture->addShift(u("q"), {{"type", "personal"}, {"user_id", 0}, {"number", 2}}));
+    QCOMPARE(any.personalByUserId(0).result().uuid(), u("p"));
+    QCOMPARE(uuidsOf(any.personalShifts().result()), us({"p"}));
+}
+
+void TestOrderLogic::orderNumberRules()
+{
+    QVERIFY(m_fixture->clearOrders());
+    ShiftLogic s(u("s"));
+    QCOMPARE(s.maxOrderNumber(false, false).result(), QStringLiteral("0"));
+    // The newest order's number, not the highest: numbering started again.
+    QVERIFY(m_fixture->addOrder(u("a"), {{"shift_uuid", u("s")}, {"number", "99"}, {"created_at", OrderFixture::at("10:00")}}));
+    QVERIFY(m_fixture->addOrder(u("b"), {{"shift_uuid", u("s")}, {"number", "100"}, {"created_at", OrderFixture::at("10:01")}}));
+    QVERIFY(m_fixture->addOrder(u("c"), {{"shift_uuid", u("s")}, {"number", "1"}, {"created_at", OrderFixture::at("10:02")}}));
+    QVERIFY(m_fixture->addOrder(u("d"), {{"shift_uuid", u("other")}, {"number", "5"}, {"created_at", OrderFixture::at("10:03")}}));
+    QVERIFY(m_fixture->addOrder(u("e"), {{"shift_uuid", u("s")}, {"number", "2"}, {"created_at", OrderFixture::at("10:04")},
+                                         {"deleted_at", OrderFixture::at("10:05")}}));
+    QVERIFY(m_fixture->addOrder(u("f"), {{"shift_uuid", u("s")}, {"created_at", OrderFixture::at("10:06")}}));
+    QCOMPARE(s.maxOrderNumber(false, false).result(), QStringLiteral("5"));
+    QCOMPARE(s.maxOrderNumber(true, false).result(), QStringLiteral("2"));
+    QCOMPARE(s.maxOrderNumber(false, true).result(), QStringLiteral("1"));
+    QCOMPARE(s.maxOrderNumber(true, true).result(), QStringLiteral("2"));
+
+    // An unnumbered unpaid order is listed with an empty number.
+    QStringList unpaid = s.numberUnpaidOrders().result();
+    unpaid.sort();
+    QCOMPARE(unpaid, (QStringList{"", "1", "100", "99"}));
+    // Numbers sort as text: 10 before 9.
+    QVERIFY(m_fixture->addOrder(u("n9"), {{"number", "9"}}));
+    QVERIFY(m_fixture->addOrder(u("n10"), {{"number", "10"}}));
+    QVERIFY(m_fixture->addReceipt(u("r9"), u("n9"), {{"shift_uuid", u("s")}}));
+    QVERIFY(m_fixture->addReceipt(u("r10"), u("n10"), {{"shift_uuid", u("s")}}));
+    QVERIFY(m_fixture->addReceipt(u("r10b"), u("n10"), {{"shift_uuid", u("s")}, {"is_paid", 1}}));
+    QCOMPARE(s.numberOrdersWithUnpaidReceipt().result(), (QList<QString>{"10", "9"}));
+}
+
+void TestOrderLogic::neighbouringOrder()
+{
+    QVERIFY(m_fixture->clearOrders());
+    for (int number = 1; number <= 12; ++number)
+        QVERIFY(m_fixture->addOrder(u("o") + QString::number(number), {{"shift_uuid", u("s")}, {"number", QString::number(number)}}));
+    ShiftLogic s(u("s"));
+    QCOMPARE(s.previosOrder(u("o10")).result().uuid(), u("o9"));
+    QCOMPARE(s.previosOrder(u("o1")).result().uuid(), u("o2"));
+    QCOMPARE(s.previosOrder(u("o2")).result().uuid(), u("o1"));
+    QVERIFY(!ShiftLogic(u("other")).previosOrder(u("o10")).result().isValid());
+
+    // With order 1 deleted the smallest number by text is "10".
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE `order` SET deleted_at = '2026-12-16T12:00:00.000Z' WHERE number = '1'")));
+    QCOMPARE(s.previosOrder(u("o10")).result().uuid(), u("o11"));
+    QVERIFY(!s.previosOrder(u("o2")).result().isValid());
+    QCOMPARE(s.previosOrder(u("o11")).result().uuid(), u("o10"));
+    QVERIFY(!s.previosOrder(u("o1")).result().isValid());
+}
+
+void TestOrderLogic::personalShiftReport_data()
+{
+    using Lines = QList<ReportLine>;
+    QTest::addColumn<QString>("shift");
+    QTest::addColumn<qint64>("openedAt");
+    QTest::addColumn<qint64>("closedAt");
+    QTest::addColumn<QString>("waiter");
+    QTest::addColumn<QList<int>>("figures"); // number, sales, refunds, refund amount, write-offs,
+                                             // write-off amount, orders, guests, receipts, revenue
+    QTest::addColumn<Lines>("salesPayments");
+    QTest::addColumn<Lines>("netPayments");
+
+    const QString cash = QStringLiteral("Наличные");
+    const QString nonCash = QStringLiteral("Безналичные");
+    QTest::newRow("closed shift: sales, write-off, no refund")
+        << "p1" << epoch(OrderFixture::at("09:00")) << epoch(OrderFixture::at("15:00")) << "Иванов Иван"
+        << QList<int>{2, 80000, 0, 0, 1, 30000, 1, 3, 1, 79999} << Lines{{cash, 50000}, {nonCash, 29999}}
+        << Lines{{cash, 50000}, {nonCash, 29999}};
+    QTest::newRow("open shift: a cash refund")
+        << "p2" << epoch(OrderFixture::at("15:30")) << qint64(0) << "Иванов Иван"
+        << QList<int>{3, 50000, 1, 30000, 0, 0, 1, 1, 2, 20000} << Lines{{cash, 0}, {nonCash, 50000}}
+        << Lines{{cash, -30000}, {nonCash, 50000}};
+    QTest::newRow("advances only, one payment type missing")
+        << "p3" << epoch(OrderFixture::at("09:00")) << qint64(0) << "Петрова Анна"
+        << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 2, 31000} << Lines{{cash, 10000}, {nonCash, 21000}}
+        << Lines{{cash, 10000}, {nonCash, 21000}};
+}
+
+void TestOrderLogic::personalShiftReport()
+{
+    QFETCH(QString, shift);
+    QFETCH(qint64, openedAt);
+    QFETCH(qint64, closedAt);
+    QFETCH(QString, waiter);
+    QFETCH(QList<int>, figures);
+    QFETCH(QList<ReportLine>, salesPayments);
+    QFETCH(QList<ReportLine>, netPayments);
+
+    const PersonalShiftReportLogic::Report report =
+        PersonalShiftReportLogic(m_fixture->uuid(shift)).report().result();
+    QCOMPARE(report.openedAt, openedAt);
+    QCOMPARE(report.closedAt, closedAt);
+    QCOMPARE(report.waiter, waiter);
+    const QList<int> actual{report.number,        report.salesAmount,    report.refundCount, report.refundAmount,
+                            report.writeOffCount, report.writeOffAmount, report.orderCount,  report.guestCount,
+                            report.receiptCount,  report.revenue};
+    QCOMPARE(actual, figures);
+    QCOMPARE(report.salesPayments, salesPayments);
+    QCOMPARE(report.netPayments, netPayments);
+}
+
+void TestOrderLogic::generalShiftReport()
+{
+    const GeneralShiftReportLogic::Report report = GeneralShiftReportLogic(u("g2")).report().result();
+    QCOMPARE(report.number, 2);
+    QCOMPARE(report.openedAt, epoch(OrderFixture::at("08:00")));
+    QCOMPARE(report.saleCount, 2);
+    QCOMPARE(report.saleAmount, 129999);
+    QCOMPARE(report.returnCount, 1);
+    QCOMPARE(report.returnAmount, 30000);
+    QCOMPARE(report.advanceCount, 2);
+    QCOMPARE(report.advanceAmount, 31000);
+    QCOMPARE(report.receiptCount, 5);
+    QCOMPARE(report.orderCount, 3);
+    QCOMPARE(report.bonusWrittenOff, 1000);
+    QCOMPARE(report.bonusAccrued, 300);
+    QCOMPARE(report.discount, 2500);
+    QCOMPARE(report.serviceFee, 1500);
+    // 79999 paid on 30000 + 50000 of items: the first line's share is truncated, the last takes the rest.
+    QCOMPARE(report.departments,
+             (QList<ReportLine>{{"Бар", 50000}, {"Кухня", 29999}, {"<Без цеха>", 51000}}));
+    QCOMPARE(report.cashPayments, (QList<ReportLine>{{"Наличные", 30000}}));
+    QCOMPARE(report.otherPayments, (QList<ReportLine>{{"", 1000}, {"Карта", 99999}, {"СБП", 0}}));
+    QCOMPARE(report.waiters, (QMap<QString, int>{{"Иванов Иван", 99999}, {"Петрова Анна", 31000}}));
+    QCOMPARE(report.openingCash, 500000);
+    QCOMPARE(report.cashIncome, 60000);
+    QCOMPARE(report.cashRefund, 30000);
+    QCOMPARE(report.cashDeposits, 20000);
+    QCOMPARE(report.cashWithdrawals, 8000);
+    QCOMPARE(report.cashInDrawer, 542000);
+    QCOMPARE(report.total, 130999);
+}
+
+void TestOrderLogic::generalShiftReportOfFirstShift()
+{
+    // Three departments sharing 100 equally, a return of an advance, and a receipt paid on free items.
+    QVERIFY(m_fixture->exec(QStringLiteral("INSERT INTO department (id, name) VALUES (3, 'Гриль')")));
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE menu SET department_id = 3 WHERE id = 12")));
+    const QString g1 = u("g1");
+    const QString day0 = QStringLiteral("2026-12-15T13:00:00.000Z");
+    QVERIFY(m_fixture->addReceipt(u("x1"), u("o7"), {{"shift_uuid", g1}, {"is_paid", 1}, {"created_at", day0}}));
+    QVERIFY(m_fixture->addItem(u("x1a"), u("x1"), {{"menu_id", 10}, {"total", 500}}));
+    QVERIFY(m_fixture->addItem(u("x1b"), u("x1"), {{"menu_id", 11}, {"total", 500}}));
+    QVERIFY(m_fixture->addItem(u("x1c"), u("x1"), {{"menu_id", 12}, {"total", 500}}));
+    QVERIFY(m_fixture->addPayment(u("x1p"), u("x1"), 2, 100));
+    QVERIFY(m_fixture->addReceipt(u("x2"), u("o7"), {{"shift_uuid", g1}, {"type", "advance"}, {"is_paid", 1}, {"created_at", day0}}));
+    QVERIFY(m_fixture->addPayment(u("x2p"), u("x2"), 1, 700));
+    QVERIFY(m_fixture->addReceipt(u("x3"), u("o7"), {{"shift_uuid", g1}, {"type", "return"}, {"return_uuid", u("x2")},
+                                                     {"is_paid", 1}, {"created_at", day0}}));
+    QVERIFY(m_fixture->addItem(u("x3a"), u("x3"), {{"menu_id", 10}, {"total", 200}}));
+    QVERIFY(m_fixture->addPayment(u("x3p"), u("x3"), 1, 200));
+    QVERIFY(m_fixture->addReceipt(u("x4"), u("o7"), {{"shift_uuid", g1}, {"is_paid", 1}, {"created_at", day0}}));
+    QVERIFY(m_fixture->addItem(u("x4a"), u("x4"), {{"menu_id", 11}, {"total", 0}}));
+    QVERIFY(m_fixture->addItem(u("x4b"), u("x4"), {{"menu_id", 10}, {"total", 0}}));
+    QVERIFY(m_fixture->addPayment(u("x4p"), u("x4"), 1, 50));
+
+    const GeneralShiftReportLogic::Report report = GeneralShiftReportLogic(g1).report().result();
+    QCOMPARE(report.saleCount, 3);
+    QCOMPARE(report.saleAmount, 10000 + 100 + 50);
+    QCOMPARE(report.returnCount, 1);
+    QCOMPARE(report.advanceCount, 1);
+    // 100 over three equal lines: 33, 33 and the rest 34 for the last. The free receipt's 50 goes
+    // to its first line (Кухня). The returned advance comes off the line without department.
+    QCOMPARE(report.departments,
+             (QList<ReportLine>{{"Бар", 33}, {"Гриль", 34}, {"Кухня", 10000 + 33 + 50}, {"<Без цеха>", 700 - 200}}));
+    QCOMPARE(report.total, 10000 + 100 + 50 + 700 - 200);
+    QCOMPARE(report.cashIncome, 10000 + 700 + 50);
+    QCOMPARE(report.cashRefund, 200);
+    QCOMPARE(report.cashInDrawer, 100000 + 10750 - 200);
+    QCOMPARE(report.cashPayments, (QList<ReportLine>{{"Наличные", 10000 + 700 - 200 + 50}}));
+    QCOMPARE(report.otherPayments, (QList<ReportLine>{{"Карта", 100}, {"СБП", 0}}));
+    QCOMPARE(report.waiters, (QMap<QString, int>{{"", 100 + 700 - 200 + 50}, {"Иванов Иван", 10000}}));
+    QCOMPARE(report.orderCount, 1);
+}
+
+void TestOrderLogic::unknownShiftGivesEmptyReports()
+{
+    const PersonalShiftReportLogic::Report personal = PersonalShiftReportLogic(u("none")).report().result();
+    QCOMPARE(personal.openedAt, qint64(0));
+    QVERIFY(personal.salesPayments.isEmpty());
+    QVERIFY(personal.netPayments.isEmpty());
+    QCOMPARE(personal.revenue, 0);
+    const GeneralShiftReportLogic::Report general = GeneralShiftReportLogic(u("none")).report().result();
+    QCOMPARE(general.openedAt, qint64(0));
+    QVERIFY(general.departments.isEmpty());
+    QVERIFY(general.waiters.isEmpty());
+    QCOMPARE(general.cashInDrawer, 0);
+}
+
+void TestOrderLogic::failuresReachTheFuture()
+{
+    QVERIFY(m_fixture->exec(QStringLiteral("ALTER TABLE receipt_payment RENAME TO receipt_payment_gone")));
+    const auto expectFailure = [](auto future) {
+        try {
+            future.waitForFinished();
+            future.result();
+        } catch (const DBException &failure) {
+            return failure.message() == QStringLiteral("Синтаксическая ошибка SQL");
+        }
+        return false;
+    };
+    QVERIFY(expectFailure(OrderLogic(u("o2")).listPayment(QStringLiteral("full"))));
+    QVERIFY(expectFailure(GeneralShiftReportLogic(u("g2")).report()));
+    QVERIFY(expectFailure(PersonalShiftReportLogic(u("p1")).report()));
+}
+
+QTEST_GUILESS_MAIN(TestOrderLogic)
+#include "tst_orderlogic.moc"
