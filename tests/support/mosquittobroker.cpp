@@ -43,6 +43,23 @@ MosquittoBroker::~MosquittoBroker()
     stop();
 }
 
+void MosquittoBroker::useTls(const QString &certificateFile, const QString &keyFile)
+{
+    // Started as root, the broker reads its key only after it has dropped to its own user: the files
+    // are copied where that user can read them.
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadOther;
+    QFile::setPermissions(m_dir.path(), readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    m_certificateFile = m_dir.filePath(QStringLiteral("broker.pem"));
+    m_keyFile = m_dir.filePath(QStringLiteral("broker.key"));
+    QFile::remove(m_certificateFile);
+    QFile::remove(m_keyFile);
+    QFile::copy(certificateFile, m_certificateFile);
+    QFile::copy(keyFile, m_keyFile);
+    QFile::setPermissions(m_certificateFile, readable);
+    QFile::setPermissions(m_keyFile, readable);
+}
+
 bool MosquittoBroker::start()
 {
     if (m_process.state() != QProcess::NotRunning)
@@ -76,6 +93,8 @@ bool MosquittoBroker::launch()
                                 "persistence false\n")
                      .arg(m_port)
                      .toUtf8());
+    if (!m_certificateFile.isEmpty())
+        config.write(QStringLiteral("certfile %1\nkeyfile %2\n").arg(m_certificateFile, m_keyFile).toUtf8());
     config.close();
 
     m_process.start(BROKER, {QStringLiteral("-c"), configPath});

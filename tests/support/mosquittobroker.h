@@ -12,6 +12,9 @@ public:
     MosquittoBroker();
     ~MosquittoBroker();
 
+    // Serve TLS with this certificate and key (PEM files) from the next start on.
+    void useTls(const QString &certificateFile, const QString &keyFile);
+
     // Starts the broker and waits until it accepts connections; false (see errorString) when it did not.
     bool start();
     // Kills the broker and waits for it to be gone.
@@ -32,4 +35,6 @@ private:
     QProcess m_process;
     quint16 m_port = 0;
     QString m_error;
+    QString m_certificateFile;
+    QString m_keyFile;
 };

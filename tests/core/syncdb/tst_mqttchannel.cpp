@@ -108,6 +108,7 @@ private slots:
     void reconnectsWithBackoffAfterBrokerRestart();
     void backoffIsCappedByConfiguration();
     void silentBrokerIsDetected();
+    void untrustedBrokerCertificateIsRefused();
 
 private:
     MqttConfig config() const;
@@ -444,6 +445,39 @@ void TestMqttChannel::silentBrokerIsDetected()
     QSignalSpy connected(a.get(), &MqttChannel::connectedChanged);
     m_broker->resume();
     QVERIFY(waitOnline(connected));
+}
+
+void TestMqttChannel::untrustedBrokerCertificateIsRefused()
+{
+    QTemporaryDir dir;
+    const QString certificate = dir.filePath(QStringLiteral("broker.pem"));
+    const QString key = dir.filePath(QStringLiteral("broker.key"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                   "-keyout", key, "-out", certificate});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        QSKIP("openssl cannot make a certificate here");
+
+    MosquittoBroker tlsBroker;
+    tlsBroker.useTls(certificate, key);
+    QVERIFY2(tlsBroker.start(), qPrintable(tlsBroker.errorString()));
+
+    RecordedLog log;
+    ManualClock clock;
+    MqttChannel channel(&m_network, nullptr, &clock);
+    channel.setPresence(presenceOf(NODE_A));
+    MqttConfig cfg = config();
+    cfg.port = tlsBroker.port();
+    cfg.ssl = true;
+    channel.start(cfg, {NODE_A, PREFIX});
+
+    // A certificate that no authority of the system vouches for ends the connection attempt.
+    QTRY_VERIFY(log.contains(QStringLiteral("[SYNC][MQTT] op=state status=error host=\"127.0.0.1\"")));
+    QVERIFY(log.contains(QStringLiteral("error=MqttClient::TransportInvalid")));
+    QVERIFY(log.contains(QStringLiteral("reason=\"A TLS error occurred.\"")));
+    QVERIFY(!channel.isConnected());
+    QTRY_COMPARE(clock.nextDueIn(), qint64(MqttChannel::BACKOFF_START_MS));
 }
 
 QTEST_GUILESS_MAIN(TestMqttChannel)
