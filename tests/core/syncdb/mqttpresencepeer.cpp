@@ -1,13 +1,17 @@
 // A terminal in a process of its own, for tests that need a broker connection to die with its process:
 // joins the point's broker with its presence and says "online" on its output once it is there.
-// Arguments: broker host, broker port, point prefix, node id.
+// Arguments: broker host, broker port, point prefix, node id. Ends when its input closes, so that it never
+// outlives the test that started it.
 
 #include "services/syncdb/local/mqttchannel.h"
 #include "services/syncdb/local/peerpresence.h"
 #include "services/syncdb/local/systemnetwork.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTextStream>
+
+#include <unistd.h>
 
 int main(int argc, char *argv[])
 {
@@ -15,6 +19,13 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() != 5)
         return 2;
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&app] {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
+            app.quit();
+    });
 
     LocalSync::SystemNetwork network;
     LocalSync::MqttChannel channel(&network);

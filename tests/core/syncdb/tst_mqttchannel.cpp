@@ -1,4 +1,5 @@
 #include "services/syncdb/local/brokertopics.h"
+#include "services/syncdb/local/imqttclient.h"
 #include "services/syncdb/local/mqttchannel.h"
 #include "services/syncdb/local/systemnetwork.h"
 #include "shared/mqtt/mqttclient.h"
@@ -109,6 +110,7 @@ private slots:
     void backoffIsCappedByConfiguration();
     void silentBrokerIsDetected();
     void untrustedBrokerCertificateIsRefused();
+    void clientRefusesWorkWhileDisconnected();
 
 private:
     MqttConfig config() const;
@@ -478,6 +480,17 @@ void TestMqttChannel::untrustedBrokerCertificateIsRefused()
     QVERIFY(log.contains(QStringLiteral("reason=\"A TLS error occurred.\"")));
     QVERIFY(!channel.isConnected());
     QTRY_COMPARE(clock.nextDueIn(), qint64(MqttChannel::BACKOFF_START_MS));
+}
+
+void TestMqttChannel::clientRefusesWorkWhileDisconnected()
+{
+    std::unique_ptr<IMqttClient> client(m_network.createMqttClient(nullptr));
+    QSignalSpy subscribed(client.get(), &IMqttClient::subscribed);
+    QCOMPARE(client->state(), IMqttClient::Disconnected);
+    QVERIFY(!client->publish(presenceTopic(PREFIX, NODE_A), "{}", 1, true));
+    client->subscribe(presenceFilter(PREFIX), 1);
+    QTest::qWait(20);
+    QVERIFY(subscribed.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestMqttChannel)
