@@ -1,6 +1,7 @@
 #include "logic/receiptlogic.h"
 
 #include "logic/logicquery.h"
+#include "logic/receiptitemviewlogic.h"
 
 #include <algorithm>
 
@@ -12,23 +13,6 @@ const QString kPrePayment = QStringLiteral("pre_payment");
 const QString kReturn = QStringLiteral("return");
 const QString kBlocked = QStringLiteral("blocked");
 const QString kStrongAlcohol = QStringLiteral("strong_alcohol");
-
-// The fiscal line of an item (aliases ri, m, n, kpo). Items sold by measure, with recipe changes,
-// marked or of a sale kind of their own are lines of their own; the others share a line when
-// they agree in position, recipe, unit price and discount. NULL reads as empty text.
-QString groupIdExpression(bool grouped)
-{
-    if (!grouped)
-        return QStringLiteral("ri.uuid");
-    return QStringLiteral(
-        "CASE WHEN m.is_bulk = 1 OR ri.is_recipe_change = 1"
-        " OR CAST(kpo.system_code AS TEXT) IN ('31', '33')"
-        " OR (n.sale_specification IS NOT NULL AND n.sale_specification <> '' AND n.sale_specification <> 'simple')"
-        " THEN ri.uuid"
-        " ELSE IFNULL(ri.menu_id, '') || '_' || IFNULL(ri.recipe_id, '') || '_'"
-        " || IFNULL(ri.menu_price + ri.recipe_price, '') || '_' || IFNULL(ri.discount_id, '') || '_'"
-        " || IFNULL(ri.discount_base_percent, '') END");
-}
 
 int intColumn(QSqlQuery &query, const QString &column)
 {
@@ -242,12 +226,13 @@ QFuture<bool> ReceiptLogic::needEgais() const
 
 QFuture<QHash<QString, QString>> ReceiptLogic::kktLines(bool grouped) const
 {
-    const QString statement = QStringLiteral("SELECT ri.uuid AS uuid, %1 AS group_id FROM receipt_item ri"
+    // One line per item or joined lines, by the same rule the receipt item views group by.
+    const QString statement = QStringLiteral("SELECT ri.uuid AS uuid, %1 FROM receipt_item ri"
                                              " LEFT JOIN menu m ON m.id = ri.menu_id"
                                              " LEFT JOIN nomenclature n ON n.id = m.nomenclature_id"
                                              " LEFT JOIN kkt_payment_object kpo ON kpo.id = m.kkt_payment_object_id"
                                              " WHERE ri.receipt_uuid = ? AND ri.deleted_at IS NULL")
-                                  .arg(groupIdExpression(grouped));
+                                  .arg(ReceiptItemViewLogic::groupIdColumn(grouped));
     return AsyncSQLQuery::exec(statement, {m_uuid}).then([](QSqlQuery query) {
         QHash<QString, QString> lines;
         while (query.next())
