@@ -250,6 +250,15 @@ bool OrderFixture::populate()
     ok = ok && kegAction(u("ka1"), u("k1"), u("i1")) && kegAction(u("ka2"), u("k1"), u("i2"))
          && kegAction(u("ka3"), u("k2"), u("i4")) && kegAction(u("ka4"), u("k2"), QVariant());
 
+    // Recipe changes: live on a live item, deleted, on a deleted item, on an item that is gone.
+    const auto recipeChange = [this](const QString &uuid, const QString &item, const QVariant &deletedAt) {
+        return insert("receipt_item_recipe_change", {{"uuid", uuid}, {"receipt_item_uuid", item}, {"price", 1500},
+                                                     {"quantity", 2}, {"total", 3000}, {"created_at", at("10:01")},
+                                                     {"deleted_at", deletedAt}});
+    };
+    ok = ok && recipeChange(u("rc1"), u("i1"), {}) && recipeChange(u("rc2"), u("i2"), at("10:20"))
+         && recipeChange(u("rc3"), u("i4"), {}) && recipeChange(u("rc4"), u("gone"), {});
+
     ok = ok && insert("order_delivery", {{"id", 1}, {"uuid", u("d1")}, {"order_uuid", u("o5")},
                                          {"client_name", "Гость"}});
     ok = ok && insert("table_booking", {{"uuid", u("b1")}, {"order_uuid", u("o4")}, {"created_at", at("09:00")},

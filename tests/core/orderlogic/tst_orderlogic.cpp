@@ -49,6 +49,11 @@ private slots:
     void groupedItemsAndItemsToDivide();
     void itemCountsAndChecks();
     void kegs();
+    void recipeChanges();
+    void lastReceipt();
+    void advanceFiscalShare();
+    void advanceOffsetAmount();
+    void advanceReceipts();
     void textArgumentsAreValues();
     void shiftQueries();
     void shiftNumbering();
@@ -259,6 +264,129 @@ void TestOrderLogic::kegs()
     QCOMPARE(uuidsOf(kegs), us({"k1"}));
     QCOMPARE(kegs.first().used_quantity(), 2.0);
     QVERIFY(OrderLogic(u("o2")).kegs().result().isEmpty());
+    // Each action of a live item, its own deletion not tested.
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE keg_action SET deleted_at = '2026-12-16T11:00:00.000Z'")));
+    QCOMPARE(uuidsOf(OrderLogic(u("o1")).kegActions().result()), us({"ka1", "ka2"}));
+    QVERIFY(OrderLogic(u("o2")).kegActions().result().isEmpty());
+}
+
+void TestOrderLogic::recipeChanges()
+{
+    const QList<ReceiptItemRecipeChange> changes = OrderLogic(u("o1")).receiptItemRecipeChange().result();
+    QCOMPARE(uuidsOf(changes), us({"rc1"}));
+    // The item's columns of the same names do not reach the record.
+    QCOMPARE(changes.first().price(), 1500);
+    QCOMPARE(changes.first().total(), 3000);
+    QCOMPARE(changes.first().quantity(), 2.0);
+    QCOMPARE(changes.first().receipt_item_uuid(), u("i1"));
+}
+
+void TestOrderLogic::lastReceipt()
+{
+    OrderLogic o1(u("o1"));
+    QCOMPARE(o1.lastReceipt("full", u("le1"), "osn").result().uuid(), u("r1"));
+    QCOMPARE(o1.lastReceipt("full", u("le2"), "").result().uuid(), u("r11"));
+    QVERIFY(!o1.lastReceipt("full", "", "").result().isValid()); // empty is no wildcard
+    QVERIFY(!o1.lastReceipt("full", u("le1"), "usn").result().isValid());
+    // Same creation time: the one inserted later.
+    QVERIFY(m_fixture->addReceipt(u("r12"), u("o1"), {{"legal_entity_uuid", u("le1")}, {"taxation", "osn"},
+                                                      {"created_at", OrderFixture::at("10:00")}}));
+    QCOMPARE(o1.lastReceipt("full", u("le1"), "osn").result().uuid(), u("r12"));
+}
+
+void TestOrderLogic::advanceFiscalShare()
+{
+    OrderLogic o4(u("o4"));
+    QCOMPARE(o4.advanceFiscalShare(u("le1"), "osn").result(), 21000.0 / 31000.0);
+    QCOMPARE(o4.isAdvanceFiscal(u("le1"), "osn").result(), true);
+    QCOMPARE(o4.advanceFiscalShare("", "").result(), 1.0);
+    QCOMPARE(o4.advanceFiscalShare(u("le1"), "usn").result(), 1.0);
+
+    QVERIFY(m_fixture->clearOrders());
+    const QVariantMap legal{{"legal_entity_uuid", u("le")}, {"taxation", u("tx")}, {"type", "advance"}, {"is_paid", 1}};
+    QVERIFY(m_fixture->addReceipt(u("a1"), u("a"), legal));
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE receipt SET is_fiscal = 1")));
+    QVERIFY(m_fixture->addPayment(u("a1p"), u("a1"), 1, 3000));
+    QVERIFY(m_fixture->addReceipt(u("a2"), u("a"), legal));
+    QVERIFY(m_fixture->addPayment(u("a2p"), u("a2"), 1, 1000));
+    QVERIFY(m_fixture->addPayment(u("a2q"), u("a2"), 1, 9000, {{"deleted_at", OrderFixture::at("12:00")}}));
+    QCOMPARE(OrderLogic(u("a")).advanceFiscalShare(u("le"), u("tx")).result(), 0.75);
+    QVERIFY(m_fixture->addReceipt(u("b1"), u("b"), legal));
+    QVERIFY(m_fixture->addPayment(u("b1p"), u("b1"), 1, 2000));
+    QCOMPARE(OrderLogic(u("b")).advanceFiscalShare(u("le"), u("tx")).result(), 0.0);
+    QCOMPARE(OrderLogic(u("b")).isAdvanceFiscal(u("le"), u("tx")).result(), false);
+}
+
+void TestOrderLogic::advanceOffsetAmount()
+{
+    QVERIFY(m_fixture->clearOrders());
+    const QVariantMap legal{{"legal_entity_uuid", u("le")}, {"taxation", u("tx")}, {"is_paid", 1}};
+    const auto receipt = [&](const char *uuid, const char *order, const char *type, QVariantMap values = {}) {
+        values.insert(legal);
+        values.insert(QStringLiteral("type"), type);
+        return m_fixture->addReceipt(u(uuid), u(order), values);
+    };
+    // An advance of 5000 and an earlier final receipt of 3000 on which 1000 was paid.
+    QVERIFY(receipt("c1", "c", "advance") && m_fixture->addPayment(u("c1p"), u("c1"), 1, 5000));
+    QVERIFY(receipt("cf", "c", "full") && m_fixture->addItem(u("cfi"), u("cf"), {{"total", 3000}})
+            && m_fixture->addPayment(u("cfp"), u("cf"), 1, 1000));
+    OrderLogic c(u("c"));
+    QCOMPARE(c.advanceOffsetAmount(u("le"), u("tx"), u("next")).result(), 3000);
+    QCOMPARE(c.advanceOffsetAmount(u("le"), u("tx"), u("cf")).result(), 5000);
+    QCOMPARE(c.advanceOffsetAmount("", "", u("next")).result(), 0);
+    // Money refunded without any final receipt's items: never below 0.
+    QVERIFY(receipt("cr", "c", "return") && m_fixture->addPayment(u("crp"), u("cr"), 1, 6000));
+    QCOMPARE(c.advanceOffsetAmount(u("le"), u("tx"), u("next")).result(), 0);
+
+    // A return of an earlier final receipt's items, 1500 of which 500 were paid out, adds 1000.
+    QVERIFY(receipt("d1", "d", "advance") && m_fixture->addPayment(u("d1p"), u("d1"), 1, 5000));
+    QVERIFY(receipt("df", "d", "full") && m_fixture->addItem(u("dfi"), u("df"), {{"total", 3000}})
+            && m_fixture->addPayment(u("dfp"), u("df"), 1, 3000));
+    QVERIFY(receipt("dr", "d", "return", {{"total_amount", 1500}})
+            && m_fixture->addItem(u("dri"), u("dr"), {{"total", 1500}, {"return_uuid", u("dfi")}})
+            && m_fixture->addPayment(u("drp"), u("dr"), 1, 500));
+    OrderLogic d(u("d"));
+    QCOMPARE(d.advanceOffsetAmount(u("le"), u("tx"), u("next")).result(), 6000);
+    QCOMPARE(d.advanceOffsetAmount(u("le"), u("tx"), u("df")).result(), 5000);
+}
+
+void TestOrderLogic::advanceReceipts()
+{
+    QVERIFY(m_fixture->clearOrders());
+    const QVariantMap legal{{"legal_entity_uuid", u("le")}, {"taxation", u("tx")}, {"is_paid", 1}};
+    const auto receipt = [&](const char *uuid, const char *type, const char *time, QVariantMap values = {}) {
+        values.insert(legal);
+        values.insert(QStringLiteral("type"), type);
+        values.insert(QStringLiteral("created_at"), OrderFixture::at(time));
+        return m_fixture->addReceipt(u(uuid), u("e"), values);
+    };
+    QVERIFY(receipt("e1", "advance", "10:00") && m_fixture->addPayment(u("e1p"), u("e1"), 1, 1000));
+    QVERIFY(receipt("e2", "advance", "11:00") && m_fixture->addPayment(u("e2p"), u("e2"), 1, 500));
+    // Refunded in full by a return that names it: never open.
+    QVERIFY(receipt("e3", "advance", "10:30") && m_fixture->addPayment(u("e3p"), u("e3"), 1, 700));
+    QVERIFY(receipt("e3r", "return", "10:40", {{"return_uuid", u("e3")}})
+            && m_fixture->addPayment(u("e3rp"), u("e3r"), 1, 700));
+    // 1200 paid back naming nothing: the oldest advances are used up first.
+    QVERIFY(receipt("er", "return", "12:00") && m_fixture->addPayment(u("erp"), u("er"), 1, 1200));
+    // Pre-payments of one moment: without items, and with an item given back at 12:30.
+    QVERIFY(receipt("f1", "pre_payment", "09:00"));
+    QVERIFY(receipt("f2", "pre_payment", "09:00") && m_fixture->addItem(u("f2i"), u("f2"), {{"total", 100}}));
+    QVERIFY(receipt("f2r", "return", "12:30", {{"is_paid", 0}})
+            && m_fixture->addItem(u("f2ri"), u("f2r"), {{"return_uuid", u("f2i")}}));
+
+    OrderLogic e(u("e"));
+    const auto listed = [&](long long asOf) {
+        QStringList uuids;
+        for (const Receipt &receipt : e.advanceReceipts(u("le"), u("tx"), asOf).result())
+            uuids.append(receipt.uuid());
+        return uuids;
+    };
+    const QStringList expectedAtOne{u("f1"), u("e2")};
+    QCOMPARE(listed(epoch(OrderFixture::at("13:00"))), expectedAtOne);
+    const QStringList expectedBefore{u("f1"), u("f2"), u("e1"), u("e2")};
+    QCOMPARE(listed(epoch(OrderFixture::at("11:30"))), expectedBefore);
+    QCOMPARE(listed(0), expectedBefore);
+    QVERIFY(e.advanceReceipts("", "", 0).result().isEmpty());
 }
 
 void TestOrderLogic::textArgumentsAreValues()

@@ -1,6 +1,7 @@
 #include "logic/generalshiftreportlogic.h"
 
-#include "logic/queryrows.h"
+#include "logic/logicquery.h"
+#include "logic/sqlbinding.h"
 #include "shared/epochseconds.h"
 #include "shared/sql/asyncsqlquery.h"
 
@@ -10,7 +11,6 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
-using QueryRows::text;
 
 namespace {
 
@@ -35,7 +35,7 @@ const QString receiptCondition =
 
 QSqlQuery run(const QString &sql, const QString &shiftUuid)
 {
-    return AsyncSQLQuery::exec(sql, {text(shiftUuid)}).result();
+    return AsyncSQLQuery::exec(sql, {sqlText(shiftUuid)}).result();
 }
 
 // Spreads the paid amount of a receipt over its department lines by their weights; the last line

@@ -1,6 +1,7 @@
 #include "logic/personalshiftreportlogic.h"
 
-#include "logic/queryrows.h"
+#include "logic/logicquery.h"
+#include "logic/sqlbinding.h"
 #include "shared/epochseconds.h"
 #include "shared/sql/asyncsqlquery.h"
 
@@ -8,7 +9,6 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
-using QueryRows::text;
 
 namespace {
 
@@ -24,7 +24,7 @@ QString nonCashName()
 
 int firstInt(QSqlQuery query, const QString &column)
 {
-    return QueryRows::firstValue(query, column).toInt();
+    return LogicQuery::firstValue(query, column).toInt();
 }
 
 } // namespace
@@ -53,7 +53,7 @@ QSqlQuery PersonalShiftReportLogic::execWithPeriod(const QString &shiftUuid, con
         "refund AS (  SELECT waiter_receipt.* FROM waiter_receipt, period   WHERE waiter_receipt.type = 'return' "
         "  AND waiter_receipt.is_paid = 1 AND waiter_receipt.deleted_at IS NULL "
         "  AND waiter_receipt.created_at BETWEEN period.opened_at AND period.closed_at) ");
-    return AsyncSQLQuery::exec(prefix + statement, {text(shiftUuid)}).result();
+    return AsyncSQLQuery::exec(prefix + statement, {sqlText(shiftUuid)}).result();
 }
 
 PersonalShiftReportLogic::Report PersonalShiftReportLogic::collectReport(const QString &shiftUuid)
@@ -64,7 +64,7 @@ PersonalShiftReportLogic::Report PersonalShiftReportLogic::collectReport(const Q
                                            "user_general.firstname, user_general.lastname FROM shift "
                                            "LEFT JOIN user_general ON user_general.id = shift.user_id "
                                            "WHERE shift.uuid = ?"),
-                            {text(shiftUuid)})
+                            {sqlText(shiftUuid)})
             .result();
     if (!header.first())
         return report;

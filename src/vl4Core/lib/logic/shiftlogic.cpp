@@ -1,8 +1,8 @@
 #include "logic/shiftlogic.h"
 
-#include "logic/queryrows.h"
+#include "logic/logicquery.h"
+#include "logic/sqlbinding.h"
 
-using QueryRows::text;
 
 namespace {
 
@@ -41,39 +41,39 @@ QString ShiftLogic::lastShiftQuery(const QString &condition)
 
 QFuture<Shift> ShiftLogic::shift()
 {
-    return QueryRows::first<Shift>(QStringLiteral("SELECT * from `shift` WHERE uuid = ?"), {text(m_uuid)});
+    return LogicQuery::first<Shift>(QStringLiteral("SELECT * from `shift` WHERE uuid = ?"), {sqlText(m_uuid)});
 }
 
 QFuture<Shift> ShiftLogic::lastGeneral()
 {
     static const QString sql = lastShiftQuery(QStringLiteral("type = 'general'"));
-    return QueryRows::first<Shift>(sql, {});
+    return LogicQuery::first<Shift>(sql, {});
 }
 
 QFuture<Shift> ShiftLogic::personalByUserId(int userId)
 {
     static const QString sql = lastShiftQuery(QStringLiteral("type = 'personal' AND user_id = ? AND parent_uuid = ?"));
-    const QVariantList condition{userId, text(m_uuid)};
-    return QueryRows::first<Shift>(sql, condition + condition);
+    const QVariantList condition{userId, sqlText(m_uuid)};
+    return LogicQuery::first<Shift>(sql, condition + condition);
 }
 
 QFuture<QList<Shift>> ShiftLogic::personalShifts()
 {
-    return QueryRows::list<Shift>(
-        QStringLiteral(" SELECT s.*  FROM shift s  WHERE s.parent_uuid = ? AND s.closed_at IS NULL"), {text(m_uuid)});
+    return LogicQuery::list<Shift>(
+        QStringLiteral(" SELECT s.*  FROM shift s  WHERE s.parent_uuid = ? AND s.closed_at IS NULL"), {sqlText(m_uuid)});
 }
 
 QFuture<QList<Order>> ShiftLogic::orders()
 {
-    return QueryRows::list<Order>(
-        QStringLiteral(" SELECT o.*  FROM 'order' o  WHERE o.shift_uuid = ? AND o.deleted_at IS NULL"), {text(m_uuid)});
+    return LogicQuery::list<Order>(
+        QStringLiteral(" SELECT o.*  FROM 'order' o  WHERE o.shift_uuid = ? AND o.deleted_at IS NULL"), {sqlText(m_uuid)});
 }
 
 QFuture<QList<Receipt>> ShiftLogic::receipts()
 {
-    return QueryRows::list<Receipt>(
+    return LogicQuery::list<Receipt>(
         QStringLiteral(" SELECT r.*  FROM 'receipt' r  WHERE r.shift_uuid = ? AND r.deleted_at IS NULL"),
-        {text(m_uuid)});
+        {sqlText(m_uuid)});
 }
 
 QFuture<int> ShiftLogic::nextGeneralShiftNumber()
@@ -94,7 +94,7 @@ QFuture<QString> ShiftLogic::maxOrderNumber(bool withDeleted, bool inShift)
     QString shiftCondition;
     if (inShift) {
         shiftCondition = QStringLiteral(" AND shift_uuid = ? ");
-        values.append(text(m_uuid));
+        values.append(sqlText(m_uuid));
     }
     const QString deletedCondition = withDeleted ? QString() : QStringLiteral("AND deleted_at IS NULL");
     const QString sql =
@@ -110,7 +110,7 @@ QFuture<int> ShiftLogic::numberReceipt(const QString &receiptUuid)
     static const QString sql = QStringLiteral(
         " WITH ranked AS ( SELECT ROW_NUMBER() OVER (ORDER BY created_at ASC) AS row_num, * FROM receipt "
         "WHERE shift_uuid = ? AND deleted_at IS NULL) SELECT row_num FROM ranked WHERE uuid = ?;");
-    return AsyncSQLQuery::exec(sql, {text(m_uuid), text(receiptUuid)}).then([](QSqlQuery query) {
+    return AsyncSQLQuery::exec(sql, {sqlText(m_uuid), sqlText(receiptUuid)}).then([](QSqlQuery query) {
         return query.first() ? query.value(QStringLiteral("row_num")).toInt() : 1;
     });
 }
@@ -119,7 +119,7 @@ QFuture<QList<QString>> ShiftLogic::numberUnpaidOrders()
 {
     return numbers(QStringLiteral(" SELECT o.number  FROM 'order' o "
                                   " WHERE o.shift_uuid = ? AND o.deleted_at IS NULL AND o.is_paid = 0"),
-                   {text(m_uuid)});
+                   {sqlText(m_uuid)});
 }
 
 QFuture<QList<QString>> ShiftLogic::numberOrdersWithUnpaidReceipt()
@@ -127,7 +127,7 @@ QFuture<QList<QString>> ShiftLogic::numberOrdersWithUnpaidReceipt()
     return numbers(QStringLiteral(" SELECT o.number  FROM `receipt` r  JOIN `order` o ON r.order_uuid = o.uuid "
                                   " WHERE r.is_paid = 0 AND r.deleted_at IS NULL AND r.shift_uuid = ? "
                                   "GROUP BY r.order_uuid ORDER BY o.number ASC"),
-                   {text(m_uuid)});
+                   {sqlText(m_uuid)});
 }
 
 QFuture<Order> ShiftLogic::previosOrder(const QString &orderUuid)
@@ -138,5 +138,5 @@ QFuture<Order> ShiftLogic::previosOrder(const QString &orderUuid)
         "   WHEN o1.number = (SELECT MIN(number) FROM 'order' WHERE deleted_at IS NULL ) "
         "   THEN o1.number + 1   ELSE o1.number - 1        END        FROM 'order' o1 "
         "  WHERE o1.uuid = ?    AND o1.deleted_at IS NULL   )  AND deleted_at IS NULL AND shift_uuid = ?;");
-    return QueryRows::first<Order>(sql, {text(orderUuid), text(m_uuid)});
+    return LogicQuery::first<Order>(sql, {sqlText(orderUuid), sqlText(m_uuid)});
 }
