@@ -12,12 +12,42 @@ DiscountLogic LogicService::discountLogic(int id)
     return DiscountLogic(id);
 }
 
+GeneralShiftReportLogic LogicService::generalShiftReportLogic(const QString &uuid)
+{
+    return GeneralShiftReportLogic(uuid);
+}
+
 OrderLogic LogicService::orderLogic(const QString &uuid)
 {
     return OrderLogic(uuid);
 }
 
+ShiftLogic LogicService::personalShiftLogic(const QString &uuid)
+{
+    return ShiftLogic(uuid);
+}
+
+PersonalShiftReportLogic LogicService::personalShiftReportLogic(const QString &uuid)
+{
+    return PersonalShiftReportLogic(uuid);
+}
+
 ReceiptLogic LogicService::receiptLogic(const QString &uuid)
 {
     return ReceiptLogic(uuid);
+}
+
+ReceiptItemLogic LogicService::receiptItemLogic(const QString &uuid)
+{
+    return ReceiptItemLogic(uuid);
+}
+
+ReceiptItemViewLogic LogicService::receiptItemViewLogic()
+{
+    return ReceiptItemViewLogic();
+}
+
+ReceiptPaymentLogic LogicService::receiptPaymentLogic(const QString &uuid)
+{
+    return ReceiptPaymentLogic(uuid);
 }

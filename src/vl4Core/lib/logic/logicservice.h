@@ -3,13 +3,20 @@
 #include "appcore/iservice.h"
 #include "logic/clientlogic.h"
 #include "logic/discountlogic.h"
+#include "logic/generalshiftreportlogic.h"
 #include "logic/orderlogic.h"
+#include "logic/personalshiftreportlogic.h"
+#include "logic/receiptitemlogic.h"
+#include "logic/receiptitemviewlogic.h"
 #include "logic/receiptlogic.h"
+#include "logic/receiptpaymentlogic.h"
+#include "logic/shiftlogic.h"
 
 class AppEnv;
 
 // Hands out the small logic objects through which the program asks the point database its
-// questions; each is bound to the key of one entity.
+// questions; each is bound to the key of one entity. The factories touch no shared state and may be
+// called from any thread from construction on.
 class LogicService : public IService
 {
     Q_OBJECT
@@ -18,8 +25,15 @@ public:
 
     ClientLogic clientLogic(const QString &uuid);
     DiscountLogic discountLogic(int id);
+    GeneralShiftReportLogic generalShiftReportLogic(const QString &uuid);
     OrderLogic orderLogic(const QString &uuid);
+    // The personal shift being closed, always by its uuid.
+    ShiftLogic personalShiftLogic(const QString &uuid);
+    PersonalShiftReportLogic personalShiftReportLogic(const QString &uuid);
     ReceiptLogic receiptLogic(const QString &uuid);
+    ReceiptItemLogic receiptItemLogic(const QString &uuid);
+    ReceiptItemViewLogic receiptItemViewLogic();
+    ReceiptPaymentLogic receiptPaymentLogic(const QString &uuid);
 
 public slots:
     void run() override {}
