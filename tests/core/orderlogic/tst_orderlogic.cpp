@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "orderfixture.h"
+#include "workerthread.h"
 
 using TestSupport::OrderFixture;
 
@@ -110,6 +111,8 @@ void TestOrderLogic::orderLookups()
     QVERIFY(open.deleted_at().isNull());
     QVERIFY(OrderLogic(u("o3")).order().result().deleted_at().isValid());
     QVERIFY(!OrderLogic(u("missing")).order().result().isValid());
+    // On a worker thread the statement runs at once: the answer is there when the call returns.
+    QVERIFY(TestSupport::onWorkerThread([uuid = u("o1")] { return OrderLogic(uuid).order().isFinished(); }));
 
     QCOMPARE(OrderLogic(u("o1")).isClosedOrder().result(), false);
     QCOMPARE(OrderLogic(u("o4")).isClosedOrder().result(), false);
