@@ -1,5 +1,7 @@
 #include "logic/logicservice.h"
 
+#include "services/env/appenv.h"
+
 LogicService::LogicService(AppEnv *env, QObject *parent) : IService(parent), m_env(env) {}
 
 ClientLogic LogicService::clientLogic(const QString &uuid)
@@ -50,4 +52,13 @@ ReceiptItemViewLogic LogicService::receiptItemViewLogic()
 ReceiptPaymentLogic LogicService::receiptPaymentLogic(const QString &uuid)
 {
     return ReceiptPaymentLogic(uuid);
+}
+
+ShiftLogic LogicService::shiftLogic(const QString &uuid)
+{
+    if (!uuid.isEmpty())
+        return ShiftLogic(uuid);
+    // A copy taken under the variable's own lock.
+    const Shift current = m_env->generalShift.get();
+    return ShiftLogic(current.uuid());
 }

@@ -34,6 +34,9 @@ public:
     ReceiptItemLogic receiptItemLogic(const QString &uuid);
     ReceiptItemViewLogic receiptItemViewLogic();
     ReceiptPaymentLogic receiptPaymentLogic(const QString &uuid);
+    // The shift of that uuid; without one, the environment's current general shift (an empty uuid
+    // while there is none).
+    ShiftLogic shiftLogic(const QString &uuid = QString());
 
 public slots:
     void run() override {}
