@@ -19,6 +19,11 @@ GeneralShiftReportLogic LogicService::generalShiftReportLogic(const QString &uui
     return GeneralShiftReportLogic(uuid);
 }
 
+MaxLogsLogic LogicService::maxLogsLogic()
+{
+    return MaxLogsLogic{};
+}
+
 OrderLogic LogicService::orderLogic(const QString &uuid)
 {
     return OrderLogic(uuid);

@@ -4,6 +4,7 @@
 #include "logic/clientlogic.h"
 #include "logic/discountlogic.h"
 #include "logic/generalshiftreportlogic.h"
+#include "logic/maxlogslogic.h"
 #include "logic/orderlogic.h"
 #include "logic/personalshiftreportlogic.h"
 #include "logic/receiptitemlogic.h"
@@ -26,6 +27,7 @@ public:
     ClientLogic clientLogic(const QString &uuid);
     DiscountLogic discountLogic(int id);
     GeneralShiftReportLogic generalShiftReportLogic(const QString &uuid);
+    MaxLogsLogic maxLogsLogic();
     OrderLogic orderLogic(const QString &uuid);
     // The personal shift being closed, always by its uuid.
     ShiftLogic personalShiftLogic(const QString &uuid);
