@@ -1,6 +1,8 @@
 #include "services/syncdb/local/journalsql.h"
 
 #include "shared/exceptions/dbexception.h"
+#include "shared/sql/dbconnections.h"
+#include "shared/sql/dbtuning.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -53,6 +55,25 @@ QSqlQuery runStatement(const QSqlDatabase &db, const QString &sql, const QVarian
     if (!query.exec())
         throw DBException(query.lastError());
     return query;
+}
+
+void inTransaction(const std::function<void(const QSqlDatabase &db)> &body)
+{
+    QSqlDatabase db = DbConnections::database();
+    const QSqlError begun = DbTuning::beginImmediate(db);
+    if (begun.isValid())
+        throw DBException(begun);
+    try {
+        body(db);
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QSqlError failed = db.lastError();
+        db.rollback();
+        throw DBException(failed);
+    }
 }
 
 QJsonObject rowToJson(const QSqlQuery &query)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+namespace LocalSync {
+
+// The hub's tables as one terminal receives them when it starts from scratch.
+struct Snapshot
+{
+    // The newest id of the hub's journal when the rows were read; 0 for an empty journal.
+    qint64 seq = 0;
+    // Every row of each requested table that exists.
+    QHash<QString, QList<QJsonObject>> tables;
+};
+
+} // namespace LocalSync

@@ -1,0 +1,910 @@
+#include "services/syncdb/local/syncjournal.h"
+
+#include "logic/shiftlogic.h"
+#include "models/entity/shift.h"
+#include "models/entity/user.h"
+#include "repos/envrepo.h"
+#include "services/env/appenv.h"
+#include "services/logs/writelog.h"
+#include "services/syncdb/local/journalsql.h"
+#include "services/syncdb/local/synctables.h"
+#include "services/syncdb/local/tableschema.h"
+#include "shared/datetimeutils.h"
+#include "shared/exceptions/appexception.h"
+#include "shared/exceptions/textexception.h"
+#include "shared/exceptions/dbexception.h"
+#include "shared/sql/asyncsqlquery.h"
+#include "shared/sql/dbconnections.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QException>
+#include <QJsonDocument>
+#include <QMetaObject>
+#include <QPromise>
+#include <QSqlQuery>
+#include <QUnhandledException>
+#include <QUuid>
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace LocalSync {
+
+namespace {
+
+const QString SourceFile = QStringLiteral("vl4Core/lib/services/syncdb/local/syncjournal");
+const QString kPositionKey = QStringLiteral("local-sync-position");
+const QString kBackendOrigin = QStringLiteral("backend");
+
+// Outdated tasks are failed instead of started: a print job after 15 s, a fiscal command after a minute.
+constexpr qint64 kPrinterTaskOutdatedMs = 15000;
+constexpr qint64 kTaskOutdatedMs = 60000;
+
+QString journalTr(const char *text)
+{
+    return QCoreApplication::translate("LocalSync::SyncJournal", text);
+}
+
+// Text values in log records as a debug stream writes strings: in double quotes, escaped.
+QString quoted(const QString &text)
+{
+    QString out;
+    QDebug(&out).nospace() << text;
+    return out;
+}
+
+void logWarning(const QString &text, const char *function, int line)
+{
+    writeLog(text, SourceFile, QLatin1String(function), line, LogLevel::Warning);
+}
+
+// Starts the work on the journal's pool. A thread that waits for the future never runs the work itself,
+// so every statement of the journal stays on the pool's one thread and connection.
+template<typename Work, typename Result = std::invoke_result_t<Work>>
+QFuture<Result> runOnPool(QThreadPool *pool, Work work)
+{
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    pool->start([promise, work = std::move(work)]() mutable {
+        try {
+            if constexpr (std::is_void_v<Result>)
+                work();
+            else
+                promise->addResult(work());
+        } catch (const QException &failure) {
+            promise->setException(failure);
+        } catch (...) {
+            promise->setException(QUnhandledException(std::current_exception()));
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+QString isoText(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODateWithMs);
+}
+
+// A stored or incoming time in seconds since the epoch: ISO text, else a number of seconds; 0 when empty.
+qint64 timeValue(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return qint64(value.toDouble());
+    const QString text = value.toString();
+    if (text.isEmpty())
+        return 0;
+    const QDateTime parsed = parseDateTime(text);
+    if (parsed.isValid())
+        return parsed.toSecsSinceEpoch();
+    return qint64(text.toDouble());
+}
+
+bool isTimeSet(const QJsonValue &value)
+{
+    return timeValue(value) != 0;
+}
+
+bool isShiftOpen(const QJsonObject &row)
+{
+    return !isTimeSet(row.value(QStringLiteral("closed_at"))) && isTimeSet(row.value(QStringLiteral("created_at")));
+}
+
+QString textOf(const QJsonValue &value)
+{
+    return jsonToSqlValue(value).toString();
+}
+
+int userIdOf(const QJsonValue &value)
+{
+    return value.isDouble() ? value.toInt() : -1;
+}
+
+bool sameValue(const QJsonValue &first, const QJsonValue &second)
+{
+    const QVariant a = jsonToSqlValue(first);
+    const QVariant b = jsonToSqlValue(second);
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull)
+        return aNull && bNull;
+    if (first.isDouble()) {
+        bool ok = false;
+        const double number = b.toDouble(&ok);
+        return ok && number == a.toDouble();
+    }
+    return a.toString() == b.toString();
+}
+
+bool deviceInsertAllowed(Source source, const Change &change)
+{
+    switch (source) {
+    case Source::HubSnapshot:
+    case Source::CloudUpdate:
+    case Source::CloudInitial:
+        return true;
+    case Source::HubFeed:
+        return change.origin == kBackendOrigin;
+    case Source::PeerPush:
+        break;
+    }
+    return false;
+}
+
+bool isCloudSource(Source source)
+{
+    return source == Source::CloudUpdate || source == Source::CloudInitial;
+}
+
+QJsonObject parseBody(const QVariant &text)
+{
+    return QJsonDocument::fromJson(text.toString().toUtf8()).object();
+}
+
+// What this terminal's journal says about one entity.
+struct PendingColumns
+{
+    // Columns the incoming change must not overwrite: this terminal's edits not yet delivered.
+    QSet<QString> protectedColumns;
+    // Column to the value this terminal itself last synchronised to the cloud.
+    QJsonObject syncedValues;
+    // Every column named in a journal row of the entity.
+    QSet<QString> touchedColumns;
+};
+
+PendingColumns pendingColumns(const QSqlDatabase &db, Source source, const QString &entityId)
+{
+    PendingColumns pending;
+    // The hub never holds a pushed change back.
+    if (entityId.isEmpty() || source == Source::PeerPush)
+        return pending;
+
+    if (source == Source::HubFeed || source == Source::HubSnapshot) {
+        QSqlQuery rows = runStatement(db,
+                                      QStringLiteral("SELECT body FROM sync WHERE entity_uuid = ? AND origin IS NULL "
+                                                     "AND is_sync = 0 AND master_seq IS NULL"),
+                                      {entityId});
+        while (rows.next()) {
+            const QJsonObject body = parseBody(rows.value(0));
+            for (auto it = body.constBegin(); it != body.constEnd(); ++it)
+                pending.protectedColumns.insert(it.key());
+        }
+        return pending;
+    }
+
+    QSqlQuery rows = runStatement(db,
+                                  QStringLiteral("SELECT body, is_sync, origin, master_seq IS NULL AND upload_error IS NULL "
+                                                 "FROM sync WHERE entity_uuid = ? ORDER BY id"),
+                                  {entityId});
+    while (rows.next()) {
+        const QJsonObject body = parseBody(rows.value(0));
+        const int isSync = rows.value(1).toInt();
+        const bool fromCloud = !rows.isNull(2) && rows.value(2).toString() == kBackendOrigin;
+        const bool settledHere = rows.value(3).toInt() != 0;
+        for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
+            pending.touchedColumns.insert(it.key());
+            if (!fromCloud && isSync == 0)
+                pending.protectedColumns.insert(it.key());
+            else if (!fromCloud && isSync != 0 && settledHere)
+                pending.syncedValues.insert(it.key(), it.value());
+            else
+                pending.syncedValues.remove(it.key());
+        }
+    }
+    return pending;
+}
+
+// A cloud copy of values this terminal synchronised itself: every data column it carries was journaled
+// here.
+bool isOwnEcho(const PendingColumns &pending, const QJsonObject &incoming, const TableSchema &schema)
+{
+    if (pending.syncedValues.isEmpty())
+        return false;
+    for (auto it = incoming.constBegin(); it != incoming.constEnd(); ++it) {
+        const QString &name = it.key();
+        if (name == schema.keyColumn || name == QLatin1String("updated_at") || name == QLatin1String("updated_by")
+            || !schema.columns.contains(name))
+            continue;
+        if (!pending.touchedColumns.contains(name))
+            return false;
+    }
+    return true;
+}
+
+// Merges one change into its table column by column and returns the difference to record for the
+// cloud (empty when nothing is to be recorded).
+QJsonObject applyRow(const QSqlDatabase &db, const Change &change, const TableSchema &schema,
+                     const QString &entityId, Source source, const ApplyContext &context, ApplyResult &result)
+{
+    const QString &table = change.table;
+    const QString &keyColumn = schema.keyColumn;
+    const QJsonValue key = change.body.value(keyColumn);
+
+    QSqlQuery current = runStatement(db, QStringLiteral("SELECT * FROM `%1` WHERE `%2` = ?").arg(table, keyColumn),
+                                     {jsonToSqlValue(key)});
+    const bool exists = current.next();
+    const QJsonObject currentRow = exists ? rowToJson(current) : QJsonObject();
+
+    // Menu rows come only with snapshots and downloads.
+    if (!exists && isMenuTable(table) && (source == Source::PeerPush || source == Source::HubFeed))
+        return {};
+
+    QJsonObject incoming = change.body;
+
+    if (table == QLatin1String("kkt") || table == QLatin1String("printer")) {
+        const QString deletedAt = QStringLiteral("deleted_at");
+        if (!exists && !incoming.contains(QStringLiteral("type")))
+            return {};
+        const bool deletedHere = exists && isTimeSet(currentRow.value(deletedAt));
+        if (source == Source::PeerPush && deletedHere && incoming.contains(deletedAt)
+            && !isTimeSet(incoming.value(deletedAt)))
+            throw TextException(journalTr("Устройство уже удалено"), QString());
+
+        const int owner = userIdOf(exists ? currentRow.value(QStringLiteral("terminal_user_id"))
+                                          : incoming.value(QStringLiteral("terminal_user_id")));
+        if (owner >= 0 && owner == context.ownUserId) {
+            // Of its own devices this terminal takes over their first appearance and a deletion.
+            if (!exists) {
+                if (!deviceInsertAllowed(source, change))
+                    return {};
+                if (!isTimeSet(incoming.value(deletedAt))
+                    && isDeviceTaken(db, table, schema, incoming, context.ownUserId)) {
+                    logWarning(QStringLiteral("[SYNC][JOURNAL] op=apply status=skip table=") + quoted(table)
+                                   + QStringLiteral(" entity=") + quoted(entityId)
+                                   + QStringLiteral(" reason=device-taken"),
+                               "applyRow", __LINE__);
+                    return {};
+                }
+            } else {
+                if (deletedHere || !incoming.contains(deletedAt) || !isTimeSet(incoming.value(deletedAt)))
+                    return {};
+                incoming = QJsonObject{{keyColumn, key}, {deletedAt, incoming.value(deletedAt)}};
+            }
+        }
+    }
+
+    // A task's status never goes back.
+    if (isTaskTable(table) && exists && incoming.contains(QStringLiteral("status"))
+        && taskStatusRank(currentRow.value(QStringLiteral("status")).toString())
+               > taskStatusRank(incoming.value(QStringLiteral("status")).toString()))
+        return {};
+
+    const PendingColumns pending = exists ? pendingColumns(db, source, entityId) : PendingColumns();
+    const bool echo = isOwnEcho(pending, incoming, schema);
+
+    QJsonObject merged = currentRow;
+    if (!exists) {
+        const QJsonObject defaults = newRowDefaults(table);
+        for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it) {
+            if (schema.columns.contains(it.key()))
+                merged.insert(it.key(), it.value());
+        }
+        merged.insert(keyColumn, key);
+    }
+
+    QStringList changedColumns;
+    QJsonObject difference;
+    for (auto it = incoming.constBegin(); it != incoming.constEnd(); ++it) {
+        const QString &name = it.key();
+        const QJsonValue value = it.value();
+        if (name == keyColumn || !schema.columns.contains(name) || pending.protectedColumns.contains(name))
+            continue;
+        if (echo && pending.syncedValues.contains(name) && sameValue(pending.syncedValues.value(name), value))
+            continue;
+        if (exists && sameValue(currentRow.value(name), value))
+            continue;
+        changedColumns << name;
+        merged.insert(name, value);
+        if (name != QLatin1String("updated_at") && name != QLatin1String("updated_by"))
+            difference.insert(name, value);
+    }
+
+    if (!exists) {
+        QStringList names;
+        QStringList marks;
+        QVariantList values;
+        for (auto it = merged.constBegin(); it != merged.constEnd(); ++it) {
+            names << QStringLiteral("`%1`").arg(it.key());
+            marks << QStringLiteral("?");
+            values << jsonToSqlValue(it.value());
+        }
+        runStatement(db,
+                     QStringLiteral("INSERT INTO `%1` (%2) VALUES (%3)")
+                         .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                     values);
+    } else {
+        if (changedColumns.isEmpty())
+            return {};
+        QStringList assignments;
+        QVariantList values;
+        for (const QString &name : std::as_const(changedColumns)) {
+            assignments << QStringLiteral("`%1` = ?").arg(name);
+            values << jsonToSqlValue(merged.value(name));
+        }
+        values << jsonToSqlValue(key);
+        runStatement(db,
+                     QStringLiteral("UPDATE `%1` SET %2 WHERE `%3` = ?")
+                         .arg(table, assignments.join(QStringLiteral(", ")), keyColumn),
+                     values);
+    }
+
+    result.changedTables.insert(table);
+    if (table == QLatin1String("order")) {
+        result.orderChanged = true;
+        if (source == Source::PeerPush || source == Source::CloudUpdate) {
+            const QString number = textOf(merged.value(QStringLiteral("number")));
+            const QString before = exists ? textOf(currentRow.value(QStringLiteral("number"))) : QString();
+            if (!number.isEmpty() && number != before) {
+                Order order;
+                order.fromJson(merged);
+                result.numberedOrders << order;
+            }
+        }
+    } else if (table == QLatin1String("shift")) {
+        result.shiftChanged = true;
+        if (textOf(merged.value(QStringLiteral("type"))) == QLatin1String("general")) {
+            const bool wasOpen = exists && isShiftOpen(currentRow);
+            const bool isOpen = isShiftOpen(merged);
+            if (isOpen && !wasOpen)
+                result.generalShiftOpened = true;
+            if (wasOpen && !isOpen)
+                result.generalShiftClosed = true;
+        }
+    } else if (table == QLatin1String("receipt_item") && context.kitchen
+               && jsonToSqlValue(merged.value(QStringLiteral("in_work"))).toLongLong() != 0
+               && (!exists || jsonToSqlValue(currentRow.value(QStringLiteral("in_work"))).toLongLong() == 0)) {
+        result.itemInWork = true;
+    } else if (isTaskTable(table) && !exists && textOf(merged.value(QStringLiteral("status"))) == QLatin1String("new")
+               && userIdOf(merged.value(QStringLiteral("terminal_user_id"))) == context.ownUserId) {
+        if (table == QLatin1String("kkt_task")) {
+            KktTask task;
+            task.fromJson(merged);
+            result.kktTasks << task;
+        } else {
+            PrinterTask task;
+            task.fromJson(merged);
+            result.printerTasks << task;
+        }
+    }
+
+    if (difference.isEmpty() || (source == Source::CloudInitial && !exists))
+        return {};
+    difference.insert(keyColumn, key);
+    if (incoming.contains(QStringLiteral("updated_at")))
+        difference.insert(QStringLiteral("updated_at"), incoming.value(QStringLiteral("updated_at")));
+    return difference;
+}
+
+// A push may not take an order that was given out back to "packaged": the status is dropped from the
+// change and from what is recorded. True when nothing else is left to apply.
+bool orderGivenGuard(const QSqlDatabase &db, const QString &keyColumn, Change &change, QJsonObject &bodyToRecord)
+{
+    const QString status = QStringLiteral("status");
+    if (change.table != QLatin1String("order") || !change.body.contains(status))
+        return false;
+    QSqlQuery stored = runStatement(db, QStringLiteral("SELECT status FROM `order` WHERE `%1` = ?").arg(keyColumn),
+                                    {jsonToSqlValue(change.body.value(keyColumn))});
+    if (!stored.next())
+        return false;
+    Order order;
+    order.setStatus(stored.value(0).toString());
+    if (!order.isGivenToPackaged(change.body.value(status).toString()))
+        return false;
+
+    change.body.remove(status);
+    bodyToRecord.remove(status);
+    for (auto it = change.body.constBegin(); it != change.body.constEnd(); ++it) {
+        const QString &name = it.key();
+        if (name != keyColumn && name != QLatin1String("uuid") && name != QLatin1String("created_at")
+            && name != QLatin1String("updated_at") && name != QLatin1String("updated_by"))
+            return false;
+    }
+    return true;
+}
+
+// A task counts from its earliest journal entry, with one-second resolution.
+bool taskOutdated(const QSqlDatabase &db, const QString &table, const QString &uuid, qint64 nowSeconds)
+{
+    const qint64 limit = table == QLatin1String("printer_task") ? kPrinterTaskOutdatedMs : kTaskOutdatedMs;
+    QSqlQuery first = runStatement(db, QStringLiteral("SELECT MIN(updated_at) FROM sync WHERE entity_uuid = ?"), {uuid});
+    if (!first.next() || first.isNull(0))
+        return true;
+    const qint64 createdAt = timeValue(QJsonValue(first.value(0).toString()));
+    return (nowSeconds - createdAt) * 1000 > limit;
+}
+
+QList<Sync> readSyncRows(QSqlQuery &query)
+{
+    QList<Sync> rows;
+    while (query.next()) {
+        Sync row;
+        row.fromSqlQuery(query);
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace
+
+SyncJournal::SyncJournal(AppEnv *env, QObject *parent)
+    : QObject(parent)
+    , env(env)
+{
+    pool.setMaxThreadCount(1);
+    pool.setExpiryTimeout(-1);
+}
+
+SyncJournal::~SyncJournal()
+{
+    pool.waitForDone(-1);
+}
+
+void SyncJournal::setClock(std::function<qint64()> nowMs)
+{
+    m_nowMs = std::move(nowMs);
+}
+
+qint64 SyncJournal::nowMs() const
+{
+    return m_nowMs ? m_nowMs() : QDateTime::currentMSecsSinceEpoch();
+}
+
+JournalPosition SyncJournal::position() const
+{
+    const QJsonObject stored = QJsonDocument::fromJson(ENVRepo::selectENV(kPositionKey).toUtf8()).object();
+    JournalPosition position;
+    position.epoch = stored.value(QStringLiteral("epoch")).toString();
+    position.seq = qint64(stored.value(QStringLiteral("seq")).toDouble());
+    return position;
+}
+
+QFuture<ApplyResult> SyncJournal::apply(const QList<Change> &changes, Source source, const JournalPosition &position,
+                                        qint64 afterSeq)
+{
+    return runOnPool(&pool, [this, changes, source, position, afterSeq] {
+               return applyNow(changes, source, position, afterSeq);
+           })
+        .then(this, [this](const ApplyResult &result) {
+            runHooks(result);
+            return result;
+        });
+}
+
+ApplyResult SyncJournal::applyAndWait(const QList<Change> &changes, Source source)
+{
+    QFuture<ApplyResult> applied = runOnPool(&pool, [this, changes, source] {
+        return applyNow(changes, source, JournalPosition{QString(), -1}, -1);
+    });
+    const ApplyResult result = applied.result();
+    QMetaObject::invokeMethod(this, [this, result] { runHooks(result); }, Qt::QueuedConnection);
+    return result;
+}
+
+ApplyResult SyncJournal::applyNow(const QList<Change> &changes, Source source, const JournalPosition &position,
+                                  qint64 afterSeq)
+{
+    ApplyResult result;
+    ApplyContext context;
+    if (env) {
+        context.ownUserId = env->terminalConfig.get().user_id;
+        context.kitchen = env->shortAppName.get() == QLatin1String("kt");
+    }
+    // A change of the hub's data that fails here would otherwise be missing for good: the stored
+    // position is dropped instead, so the next hello asks the hub for a whole snapshot.
+    bool needsSnapshot = false;
+
+    inTransaction([&](const QSqlDatabase &db) {
+        checkSchemaCache(db);
+        if (afterSeq >= 0) {
+            const JournalPosition stored = this->position();
+            if (stored.epoch != position.epoch || stored.seq < afterSeq) {
+                result.stale = true;
+                return;
+            }
+        }
+
+        int savepoint = 0;
+        for (const Change &change : changes) {
+            if (source == Source::HubFeed && confirmOwnChange(db, change)) {
+                result.confirmed << change.uuid;
+                continue;
+            }
+
+            const TableSchema schema = tableSchema(db, change.table);
+            Change patched = change;
+            QJsonValue key = schema.keyColumn.isEmpty() ? QJsonValue() : patched.body.value(schema.keyColumn);
+            const QString uuidColumn = QStringLiteral("uuid");
+            if ((key.isNull() || key.isUndefined()) && !schema.keyColumn.isEmpty()
+                && schema.columns.contains(uuidColumn) && patched.body.contains(uuidColumn)) {
+                QSqlQuery found = runStatement(
+                    db, QStringLiteral("SELECT `%1` FROM `%2` WHERE uuid = ?").arg(schema.keyColumn, change.table),
+                    {patched.body.value(uuidColumn).toString()});
+                if (found.next()) {
+                    key = found.isNull(0) ? QJsonValue() : QJsonValue::fromVariant(found.value(0));
+                    patched.body.insert(schema.keyColumn, key);
+                }
+            }
+            if (key.isNull() || key.isUndefined()) {
+                logWarning(QStringLiteral("[SYNC][JOURNAL] op=apply status=skip table=") + quoted(change.table)
+                               + QStringLiteral(" uuid=") + quoted(change.uuid) + QStringLiteral(" reason=")
+                               + (schema.keyColumn.isEmpty() ? QStringLiteral("unknown-table") : QStringLiteral("no-key")),
+                           "SyncJournal::applyNow", __LINE__);
+                if (source == Source::PeerPush)
+                    result.rejected << change.uuid;
+                continue;
+            }
+
+            const QString entityId = change.entity_uuid.isEmpty() ? jsonToSqlValue(key).toString() : change.entity_uuid;
+            const QString name = QStringLiteral("journal_change_%1").arg(savepoint++);
+            runStatement(db, QStringLiteral("SAVEPOINT ") + name, {});
+
+            Change recording = change;
+            recording.updated_at = nowMs() / 1000 - change.age_ms / 1000;
+
+            try {
+                qint64 recordedId = 0;
+                bool statusStripped = false;
+                if (source == Source::PeerPush) {
+                    QJsonObject bodyToRecord = change.body;
+                    const bool nothingLeft = orderGivenGuard(db, schema.keyColumn, patched, bodyToRecord);
+                    statusStripped = change.body.contains(QStringLiteral("status"))
+                                     && !patched.body.contains(QStringLiteral("status"));
+                    recordedId = recordChange(db, change.uuid, change.origin, entityId, recording, bodyToRecord, false);
+                    if (recordedId == 0) {
+                        runStatement(db, QStringLiteral("RELEASE ") + name, {});
+                        continue;
+                    }
+                    if (nothingLeft)
+                        throw TextException(journalTr("Заказ уже выдан"), QString());
+                }
+
+                const QJsonObject difference = applyRow(db, patched, schema, entityId, source, context, result);
+
+                if (isCloudSource(source) && !difference.isEmpty()
+                    && (change.table != QLatin1String("config") || isSyncedConfigKey(entityId))) {
+                    recordedId = recordChange(db, QUuid::createUuid().toString(QUuid::WithoutBraces), kBackendOrigin,
+                                              entityId, recording, difference, true);
+                }
+                runStatement(db, QStringLiteral("RELEASE ") + name, {});
+                if (recordedId != 0)
+                    result.recordedIds << recordedId;
+                // The pushing terminal still shows the status the hub kept out: it fetches the row back
+                // as it does for a refused change.
+                if (statusStripped)
+                    result.rejected << change.uuid;
+            } catch (const AppException &failure) {
+                runStatement(db, QStringLiteral("ROLLBACK TO ") + name, {});
+                runStatement(db, QStringLiteral("RELEASE ") + name, {});
+                logWarning(QStringLiteral("[SYNC][JOURNAL] op=apply status=error table=") + quoted(change.table)
+                               + QStringLiteral(" uuid=") + quoted(change.uuid) + QStringLiteral(" msg=")
+                               + quoted(failure.message()) + QStringLiteral(" desc=") + quoted(failure.description()),
+                           "SyncJournal::applyNow", __LINE__);
+                if (source == Source::PeerPush)
+                    result.rejected << change.uuid;
+                else if (source == Source::HubFeed || source == Source::HubSnapshot)
+                    needsSnapshot = true;
+            }
+        }
+
+        if (needsSnapshot) {
+            runStatement(db, QStringLiteral("DELETE FROM config WHERE key = ?"), {kPositionKey});
+            logWarning(QStringLiteral("[SYNC][JOURNAL] op=position status=cleared reason=failed-change"), "SyncJournal::applyNow",
+                       __LINE__);
+        } else if (position.seq >= 0) {
+            const QJsonObject stored{{QStringLiteral("epoch"), position.epoch},
+                                     {QStringLiteral("seq"), double(position.seq)}};
+            ENVRepo::insertENV(kPositionKey,
+                               QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
+        }
+    });
+
+    if (!env || env->lastUpdate.get() < 1)
+        result.generalShiftOpened = false;
+    return result;
+}
+
+QFuture<qint64> SyncJournal::lastOwnId()
+{
+    return runOnPool(&pool, [] {
+        const QSqlDatabase db = DbConnections::database();
+        writeBarrier(db);
+        QSqlQuery query = runStatement(db, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sync WHERE origin IS NULL"), {});
+        return query.next() ? query.value(0).toLongLong() : qint64(0);
+    });
+}
+
+QFuture<QString> SyncJournal::lastUnconfirmed(qint64 limit)
+{
+    return runOnPool(&pool, [limit] {
+        const QSqlDatabase db = DbConnections::database();
+        writeBarrier(db);
+        QString sql = QStringLiteral("SELECT uuid FROM sync WHERE origin IS NULL AND is_sync = 0 AND master_seq IS NULL");
+        QVariantList values;
+        if (limit >= 0) {
+            // A task change is never held back, whatever its id.
+            sql += QStringLiteral(" AND (id <= ? OR name IN ('%1'))").arg(taskTables().join(QStringLiteral("', '")));
+            values << limit;
+        }
+        sql += QStringLiteral(" ORDER BY id DESC LIMIT 1");
+        QSqlQuery query = runStatement(db, sql, values);
+        return query.next() ? query.value(0).toString() : QString();
+    });
+}
+
+QFuture<QList<Sync>> SyncJournal::unconfirmed(int limit)
+{
+    return runOnPool(&pool, [limit] {
+        const QSqlDatabase db = DbConnections::database();
+        writeBarrier(db);
+        QSqlQuery query = runStatement(db,
+                                       QStringLiteral("SELECT * FROM sync WHERE origin IS NULL AND is_sync = 0 "
+                                                      "AND master_seq IS NULL ORDER BY id LIMIT ?"),
+                                       {limit});
+        return readSyncRows(query);
+    });
+}
+
+QFuture<QList<Change>> SyncJournal::markRejected(const QList<QString> &uuids)
+{
+    return runOnPool(&pool, [this, uuids] {
+        QList<Change> rejected;
+        inTransaction([&](const QSqlDatabase &db) {
+            for (const QString &uuid : uuids) {
+                QSqlQuery own = runStatement(db,
+                                             QStringLiteral("SELECT name, entity_uuid FROM sync WHERE uuid = ? AND origin IS NULL"),
+                                             {uuid});
+                if (!own.next())
+                    continue;
+                Change change;
+                change.uuid = uuid;
+                change.table = own.value(0).toString();
+                change.entity_uuid = own.value(1).toString();
+                rejected << change;
+                runStatement(db, QStringLiteral("UPDATE sync SET is_sync = 1, upload_error = 'rejected' WHERE uuid = ?"),
+                             {uuid});
+            }
+        });
+        if (env)
+            env->syncModel.recount();
+        return rejected;
+    });
+}
+
+QFuture<void> SyncJournal::markUploaded(qint64 upToSeq, const QList<qint64> &parked)
+{
+    return runOnPool(&pool, [this, upToSeq, parked] {
+        QString sql = QStringLiteral("UPDATE sync SET is_sync = 1 WHERE origin IS NULL AND is_sync = 0 "
+                                     "AND master_seq IS NOT NULL AND master_seq <= ?");
+        if (!parked.isEmpty()) {
+            QStringList numbers;
+            for (qint64 seq : parked)
+                numbers << QString::number(seq);
+            sql += QStringLiteral(" AND master_seq NOT IN (%1)").arg(numbers.join(QLatin1Char(',')));
+        }
+        QSqlQuery query = runStatement(DbConnections::database(), sql, {upToSeq});
+        if (query.numRowsAffected() > 0 && env)
+            env->syncModel.recount();
+    });
+}
+
+QFuture<void> SyncJournal::resetConfirmations()
+{
+    return runOnPool(&pool, [] {
+        runStatement(DbConnections::database(),
+                     QStringLiteral("UPDATE sync SET master_seq = NULL WHERE origin IS NULL AND is_sync = 0"), {});
+    });
+}
+
+QFuture<QList<Sync>> SyncJournal::readAfter(qint64 afterId, int limit)
+{
+    return runOnPool(&pool, [afterId, limit] {
+        const QSqlDatabase db = DbConnections::database();
+        writeBarrier(db);
+        QSqlQuery query = runStatement(db, QStringLiteral("SELECT * FROM sync WHERE id > ? ORDER BY id LIMIT ?"),
+                                       {afterId, limit});
+        return readSyncRows(query);
+    });
+}
+
+QFuture<QJsonObject> SyncJournal::row(const QString &table, const QJsonValue &key)
+{
+    return runOnPool(&pool, [table, key] {
+        const QSqlDatabase db = DbConnections::database();
+        checkSchemaCache(db);
+        const TableSchema schema = tableSchema(db, table);
+        if (schema.keyColumn.isEmpty())
+            return QJsonObject();
+        QSqlQuery query = runStatement(db, QStringLiteral("SELECT * FROM `%1` WHERE `%2` = ?").arg(table, schema.keyColumn),
+                                       {jsonToSqlValue(key)});
+        return query.next() ? rowToJson(query) : QJsonObject();
+    });
+}
+
+QFuture<Snapshot> SyncJournal::snapshot(const QStringList &tables)
+{
+    return runOnPool(&pool, [tables] {
+        QSqlDatabase db = DbConnections::database();
+        checkSchemaCache(db);
+        if (!db.transaction())
+            throw DBException(db.lastError());
+        Snapshot snapshot;
+        try {
+            QSqlQuery newest = runStatement(db, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sync"), {});
+            snapshot.seq = newest.next() ? newest.value(0).toLongLong() : 0;
+            for (const QString &table : tables) {
+                if (tableSchema(db, table).columns.isEmpty())
+                    continue;
+                QList<QJsonObject> rows;
+                QSqlQuery query = runStatement(db, QStringLiteral("SELECT * FROM `%1`").arg(table), {});
+                const bool config = table == QLatin1String("config");
+                while (query.next()) {
+                    QJsonObject row = rowToJson(query);
+                    if (config && !isSyncedConfigKey(row.value(QStringLiteral("key")).toString()))
+                        continue;
+                    rows << row;
+                }
+                snapshot.tables.insert(table, rows);
+            }
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+        db.commit();
+        return snapshot;
+    });
+}
+
+QFuture<TaskDecision> SyncJournal::takeTask(const QString &table, const QJsonObject &change)
+{
+    const QString status = change.value(QStringLiteral("status")).toString();
+    if (!isTaskTable(table) || (status != QLatin1String("in_progress") && status != QLatin1String("canceled")))
+        return QtFuture::makeExceptionalFuture<TaskDecision>(
+            TextException(journalTr("Задачу нельзя перевести в статус «%1»").arg(status), QString()));
+
+    using Taken = std::pair<TaskDecision, ApplyResult>;
+    return runOnPool(&pool,
+                     [this, table, change, status] {
+                         Taken taken;
+                         TaskDecision &decision = taken.first;
+                         ApplyResult &result = taken.second;
+                         inTransaction([&](const QSqlDatabase &db) {
+                             checkSchemaCache(db);
+                             const QString uuid = change.value(QStringLiteral("uuid")).toString();
+                             QSqlQuery stored = runStatement(
+                                 db, QStringLiteral("SELECT * FROM `%1` WHERE uuid = ?").arg(table), {uuid});
+                             if (!stored.next())
+                                 return;
+                             decision.row = rowToJson(stored);
+                             if (decision.row.value(QStringLiteral("status")).toString() != QLatin1String("new"))
+                                 return;
+
+                             const qint64 now = nowMs() / 1000;
+                             QJsonObject toWrite = change;
+                             decision.taken = true;
+                             if (status == QLatin1String("in_progress") && taskOutdated(db, table, uuid, now)) {
+                                 const char *expired = table == QLatin1String("printer_task")
+                                                           ? "Задание устарело и не было выполнено"
+                                                           : "Команда устарела и не была выполнена";
+                                 toWrite = QJsonObject{{QStringLiteral("status"), QStringLiteral("error")},
+                                                       {QStringLiteral("error_message"), journalTr(expired)},
+                                                       {QStringLiteral("completed_at"), isoText(now)},
+                                                       {QStringLiteral("updated_at"), isoText(now)}};
+                                 decision.taken = false;
+                             }
+
+                             const QSet<QString> columns = tableSchema(db, table).columns;
+                             QJsonObject body{{QStringLiteral("uuid"), uuid}};
+                             QStringList assignments;
+                             QVariantList values;
+                             for (auto it = toWrite.constBegin(); it != toWrite.constEnd(); ++it) {
+                                 if (it.key() == QLatin1String("uuid") || !columns.contains(it.key()))
+                                     continue;
+                                 assignments << QStringLiteral("`%1` = ?").arg(it.key());
+                                 values << jsonToSqlValue(it.value());
+                                 body.insert(it.key(), it.value());
+                                 decision.row.insert(it.key(), it.value());
+                             }
+                             if (!assignments.isEmpty()) {
+                                 values << uuid;
+                                 runStatement(db,
+                                              QStringLiteral("UPDATE `%1` SET %2 WHERE uuid = ?")
+                                                  .arg(table, assignments.join(QStringLiteral(", "))),
+                                              values);
+                             }
+
+                             Change recording;
+                             recording.table = table;
+                             recording.updated_at = now;
+                             result.recordedIds << recordChange(db, QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                                                QString(), uuid, recording, body, false);
+                             result.changedTables.insert(table);
+                         });
+                         return taken;
+                     })
+        .then(this, [this](const Taken &taken) {
+            runHooks(taken.second);
+            return taken.first;
+        });
+}
+
+void SyncJournal::runHooks(const ApplyResult &result)
+{
+    if (!result.recordedIds.isEmpty()) {
+        emit appended();
+        if (env)
+            env->syncModel.recount();
+    }
+    if (env) {
+        for (const QString &table : result.changedTables)
+            env->updateModel(table);
+        if (!result.changedTables.isEmpty())
+            AppEnv::postTablesChanged(env, result.changedTables);
+    }
+    if (result.shiftChanged) {
+        emit updateEnvEntity(QStringLiteral("shift"));
+        refreshPersonalShift();
+    }
+    if (result.orderChanged)
+        emit updateEnvEntity(QStringLiteral("order"));
+    if (result.generalShiftOpened)
+        emit generalShiftOpen();
+    if (result.generalShiftClosed)
+        emit generealShiftClose();
+    if (!result.kktTasks.isEmpty())
+        emit kktTasksAssigned(result.kktTasks);
+    if (!result.printerTasks.isEmpty())
+        emit printerTasksAssigned(result.printerTasks);
+    if (!result.numberedOrders.isEmpty())
+        emit ordersNumbered(result.numberedOrders);
+}
+
+void SyncJournal::refreshPersonalShift()
+{
+    if (!env)
+        return;
+    const Shift personal = env->personalShift.get();
+    const User user = env->user.get();
+    if (personal.isOpen()) {
+        // Closed on another terminal, or changed there: the row as it now stands.
+        AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM shift WHERE uuid = ?"), QVariantList{personal.uuid()})
+            .then(this, [this](QSqlQuery query) {
+                if (!query.next())
+                    return;
+                Shift shift;
+                shift.fromSqlQuery(query);
+                env->personalShift.set(shift);
+            });
+    } else if (user.id > 0) {
+        // Opened for the signed-in waiter on another terminal.
+        ShiftLogic(env->generalShift.get().uuid()).personalByUserId(user.id).then(this, [this](const Shift &shift) {
+            if (shift.isOpen())
+                env->personalShift.set(shift);
+        });
+    }
+}
+
+} // namespace LocalSync

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "models/entity/kkttask.h"
+#include "models/entity/order.h"
+#include "models/entity/printertask.h"
+#include "models/entity/sync.h"
+#include "services/syncdb/local/applyresult.h"
+#include "services/syncdb/local/change.h"
+#include "services/syncdb/local/itaskarbiter.h"
+#include "services/syncdb/local/journalposition.h"
+#include "services/syncdb/local/snapshot.h"
+
+#include <QFuture>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <functional>
+
+class AppEnv;
+
+namespace LocalSync {
+
+// The one object through which LAN synchronisation reads and writes the change journal (table sync):
+// it applies the changes that come from other terminals and from the cloud column by column, serves
+// this terminal's outbox and keeps the delivery state of its own changes, reads the journal and whole
+// tables for the hub's feed and snapshots, and arbitrates fiscal and print tasks.
+//
+// All its SQL runs on a pool of exactly one thread with one connection of its own, one task at a time
+// in submission order; the results pass through the hooks on the journal object's thread, which tell
+// the environment and the services what changed.
+class SyncJournal : public QObject, public ITaskArbiter
+{
+    Q_OBJECT
+public:
+    explicit SyncJournal(AppEnv *env, QObject *parent = nullptr);
+    // Waits for every queued operation to run.
+    ~SyncJournal() override;
+
+    // The time source of the journal (milliseconds since the epoch): when an incoming change was made
+    // by this terminal's clock, how old a task is. The wall clock unless replaced; set it before use.
+    void setClock(std::function<qint64()> nowMs);
+
+    // Applies a batch in one transaction. afterSeq >= 0: the batch continues the stored position after
+    // that hub sequence, or comes back stale. position.seq >= 0: stored with the batch.
+    QFuture<ApplyResult> apply(const QList<Change> &changes, Source source, const JournalPosition &position,
+                               qint64 afterSeq);
+    // The same without positions, blocking the caller (not the journal's thread) until it is done.
+    ApplyResult applyAndWait(const QList<Change> &changes, Source source);
+
+    QFuture<TaskDecision> takeTask(const QString &table, const QJsonObject &change) override;
+
+    // The stored position, read on the calling thread.
+    JournalPosition position() const;
+
+    // The newest own change's id; 0 when there is none.
+    QFuture<qint64> lastOwnId();
+    // The uuid of the newest undelivered own change with an id up to limit (any task change counts);
+    // no limit when negative; empty when there is none.
+    QFuture<QString> lastUnconfirmed(qint64 limit);
+    // The outbox: own changes that the hub has not received, oldest first.
+    QFuture<QList<Sync>> unconfirmed(int limit);
+    // Settles the own changes the hub refused; returns the table and entity of each.
+    QFuture<QList<Change>> markRejected(const QList<QString> &uuids);
+    // Settles the confirmed own changes that the hub uploaded to the cloud up to upToSeq, except the
+    // ones the upload set aside.
+    QFuture<void> markUploaded(qint64 upToSeq, const QList<qint64> &parked);
+    // After the hub's journal started a new epoch: every confirmed, unsettled own change goes out again.
+    QFuture<void> resetConfirmations();
+    // The journal after an id, own and applied rows alike.
+    QFuture<QList<Sync>> readAfter(qint64 afterId, int limit);
+    // One row of a table by its key; empty when there is none.
+    QFuture<QJsonObject> row(const QString &table, const QJsonValue &key);
+    QFuture<Snapshot> snapshot(const QStringList &tables);
+
+signals:
+    void appended();
+    void kktTasksAssigned(QList<KktTask> tasks);
+    void printerTasksAssigned(QList<PrinterTask> tasks);
+    void generalShiftOpen();
+    void generealShiftClose();
+    void updateEnvEntity(QString table);
+    void ordersNumbered(QList<Order> orders);
+
+private:
+    ApplyResult applyNow(const QList<Change> &changes, Source source, const JournalPosition &position,
+                         qint64 afterSeq);
+    void runHooks(const ApplyResult &result);
+    void refreshPersonalShift();
+    qint64 nowMs() const;
+
+    AppEnv *env = nullptr;
+    QThreadPool pool;
+    std::function<qint64()> m_nowMs;
+};
+
+} // namespace LocalSync

@@ -1,0 +1,291 @@
+#include "journaltestkit.h"
+
+#include "services/env/config/termianlconfig.h"
+
+using namespace LocalSync;
+
+namespace {
+
+const int kOwnUser = 7;
+
+QJsonObject order(const QString &uuid, const QJsonObject &more = {})
+{
+    QJsonObject body{{"uuid", uuid}, {"shift_uuid", "s1"}};
+    for (auto it = more.begin(); it != more.end(); ++it)
+        body.insert(it.key(), it.value());
+    return body;
+}
+
+QString storedPosition()
+{
+    return JournalTestKit::scalar("SELECT value FROM config WHERE key = 'local-sync-position'").toString();
+}
+
+int syncRows(const QString &where = QStringLiteral("1"))
+{
+    return JournalTestKit::scalar(QStringLiteral("SELECT COUNT(*) FROM sync WHERE %1").arg(where)).toInt();
+}
+
+QString orderColumn(const QString &uuid, const QString &column)
+{
+    return JournalTestKit::scalar(QStringLiteral("SELECT `%1` FROM `order` WHERE uuid = ?").arg(column), {uuid}).toString();
+}
+
+} // namespace
+
+class TestJournalApply : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void positionCheck_data();
+    void positionCheck();
+    void ownChangeComesBack();
+    void changesWithoutUsableKey();
+    void pushRecordedOnce();
+    void orderGivenGuard_data();
+    void orderGivenGuard();
+    void failedPushLeavesNothing();
+    void failedHubChangeAsksForSnapshot_data();
+    void failedHubChangeAsksForSnapshot();
+    void cloudChangesRecordedForUpload();
+    void generalShiftFlags();
+
+private:
+    std::unique_ptr<JournalTestKit> m_kit;
+};
+
+void TestJournalApply::init()
+{
+    m_kit = std::make_unique<JournalTestKit>();
+    QVERIFY(m_kit->isValid());
+    TermianlConfig terminal;
+    terminal.user_id = kOwnUser;
+    m_kit->env->terminalConfig.set(terminal);
+}
+
+void TestJournalApply::cleanup()
+{
+    m_kit.reset();
+}
+
+void TestJournalApply::positionCheck_data()
+{
+    QTest::addColumn<QString>("epoch");
+    QTest::addColumn<qint64>("afterSeq");
+    QTest::addColumn<qint64>("toSeq");
+    QTest::addColumn<bool>("stale");
+    QTest::addColumn<QString>("position");
+    const QString stored = R"({"epoch":"e1","seq":10})";
+    QTest::newRow("continues the stored position") << "e1" << qint64(10) << qint64(20) << false
+                                                    << R"({"epoch":"e1","seq":20})";
+    QTest::newRow("overlaps what was applied") << "e1" << qint64(8) << qint64(20) << false << R"({"epoch":"e1","seq":20})";
+    QTest::newRow("gap after the stored position") << "e1" << qint64(11) << qint64(20) << true << stored;
+    QTest::newRow("another epoch") << "e2" << qint64(10) << qint64(20) << true << stored;
+    QTest::newRow("no check, no position") << "" << qint64(-1) << qint64(-1) << false << stored;
+    QTest::newRow("snapshot stores its position") << "e3" << qint64(-1) << qint64(50) << false
+                                                  << R"({"epoch":"e3","seq":50})";
+}
+
+void TestJournalApply::positionCheck()
+{
+    QFETCH(QString, epoch);
+    QFETCH(qint64, afterSeq);
+    QFETCH(qint64, toSeq);
+    QFETCH(bool, stale);
+    QFETCH(QString, position);
+
+    JournalTestKit::exec(R"(INSERT INTO config (key, value) VALUES ('local-sync-position', '{"epoch":"e1","seq":10}'))");
+    const ApplyResult result = m_kit->apply({JournalTestKit::change("order", order("o1"), "c1", "wt-a", 11)},
+                                            Source::HubFeed, {epoch, toSeq}, afterSeq);
+    QCOMPARE(result.stale, stale);
+    QCOMPARE(orderColumn("o1", "uuid").isEmpty(), stale);
+    QCOMPARE(storedPosition(), position);
+    const JournalPosition read = m_kit->journal->position();
+    QCOMPARE(QString(R"({"epoch":"%1","seq":%2})").arg(read.epoch).arg(read.seq), position);
+}
+
+void TestJournalApply::ownChangeComesBack()
+{
+    JournalTestKit::ownChange("mine", "order", "o1", order("o1", {{"comment", "mine"}}));
+    const QList<Change> echo{JournalTestKit::change("order", order("o1", {{"comment", "mine"}}), "mine", "wt-me", 42)};
+
+    ApplyResult result = m_kit->apply(echo, Source::HubFeed);
+    QCOMPARE(result.confirmed, QStringList{"mine"});
+    QVERIFY(result.changedTables.isEmpty());
+    QCOMPARE(JournalTestKit::scalar("SELECT master_seq FROM sync WHERE uuid = 'mine'").toInt(), 42);
+    QVERIFY(orderColumn("o1", "uuid").isEmpty());
+    QVERIFY(JournalTestKit::await(m_kit->journal->unconfirmed(500)).isEmpty());
+
+    // In a snapshot the same change is only a row.
+    result = m_kit->apply(echo, Source::HubSnapshot);
+    QVERIFY(result.confirmed.isEmpty());
+    QCOMPARE(orderColumn("o1", "comment"), QStringLiteral("mine"));
+}
+
+void TestJournalApply::changesWithoutUsableKey()
+{
+    JournalTestKit::exec("INSERT INTO menu (id, uuid, name, price, is_bulk, is_active, is_free_price, sort_position,"
+                         " created_at, updated_at) VALUES (5, 'm5', 'Tea', 100, 0, 1, 0, 1, 0, 0)");
+    const QList<Change> changes{
+        JournalTestKit::change("no_such_table", {{"uuid", "x"}}, "unknown"),
+        JournalTestKit::change("order", {{"comment", "no key"}}, "nokey"),
+        JournalTestKit::change("menu", {{"uuid", "m-none"}, {"name", "Nothing"}}, "nomenu"),
+        // The menu's key is its id: a change that names only the uuid finds the row by it.
+        JournalTestKit::change("menu", {{"uuid", "m5"}, {"name", "Green tea"}}, "byuuid"),
+    };
+    ApplyResult result = m_kit->apply(changes, Source::PeerPush);
+    QCOMPARE(result.rejected, (QStringList{"unknown", "nokey", "nomenu"}));
+    QCOMPARE(JournalTestKit::scalar("SELECT name FROM menu WHERE id = 5").toString(), QStringLiteral("Green tea"));
+
+    result = m_kit->apply(changes, Source::HubFeed);
+    QVERIFY(result.rejected.isEmpty());
+}
+
+void TestJournalApply::pushRecordedOnce()
+{
+    const QList<Change> push{JournalTestKit::change("order", order("o1", {{"comment", "first"}}), "p1", "wt-a")};
+    ApplyResult result = m_kit->apply(push, Source::PeerPush);
+    QCOMPARE(result.recordedIds.size(), 1);
+    QCOMPARE(JournalTestKit::scalar("SELECT origin FROM sync WHERE uuid = 'p1'").toString(), QStringLiteral("wt-a"));
+
+    JournalTestKit::exec("UPDATE `order` SET comment = 'changed here' WHERE uuid = 'o1'");
+    result = m_kit->apply(push, Source::PeerPush);
+    QVERIFY(result.recordedIds.isEmpty());
+    QVERIFY(result.rejected.isEmpty());
+    QCOMPARE(orderColumn("o1", "comment"), QStringLiteral("changed here"));
+    QCOMPARE(syncRows(), 1);
+}
+
+void TestJournalApply::orderGivenGuard_data()
+{
+    QTest::addColumn<QJsonObject>("body");
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<QString>("comment");
+    QTest::newRow("only the status goes back")
+        << QJsonObject{{"uuid", "o1"}, {"status", "packaged"}, {"updated_at", "x"}, {"updated_by", 3}} << false
+                                               << "kept";
+    QTest::newRow("status dropped, the rest applied")
+        << order("o1", {{"status", "packaged"}, {"comment", "new"}}) << true << "new";
+}
+
+void TestJournalApply::orderGivenGuard()
+{
+    QFETCH(QJsonObject, body);
+    QFETCH(bool, recorded);
+    QFETCH(QString, comment);
+
+    JournalTestKit::exec("INSERT INTO `order` (uuid, shift_uuid, status, comment) VALUES ('o1', 's1', 'given', 'kept')");
+    const ApplyResult result = m_kit->apply({JournalTestKit::change("order", body, "p1", "wt-a")}, Source::PeerPush);
+
+    QCOMPARE(orderColumn("o1", "status"), QStringLiteral("given"));
+    QCOMPARE(orderColumn("o1", "comment"), comment);
+    QCOMPARE(syncRows(), recorded ? 1 : 0);
+    if (recorded) {
+        const QJsonObject stored =
+            QJsonDocument::fromJson(JournalTestKit::scalar("SELECT body FROM sync").toByteArray()).object();
+        QVERIFY(!stored.contains("status"));
+        QCOMPARE(stored.value("comment").toString(), QStringLiteral("new"));
+    }
+    // Either way the pushing terminal is told, so it fetches the order as the hub keeps it.
+    QCOMPARE(result.rejected, QStringList{"p1"});
+}
+
+void TestJournalApply::failedPushLeavesNothing()
+{
+    JournalTestKit::exec("INSERT INTO kkt (uuid, terminal_user_id, type, name, deleted_at)"
+                         " VALUES ('k1', 3, 'atol', 'Main', '2026-01-01T00:00:00.000Z')");
+    const QList<Change> push{
+        JournalTestKit::change("kkt", {{"uuid", "k1"}, {"deleted_at", QJsonValue::Null}}, "revive", "wt-a"),
+        JournalTestKit::change("order", order("o1"), "fine", "wt-a"),
+    };
+    const ApplyResult result = m_kit->apply(push, Source::PeerPush);
+    QCOMPARE(result.rejected, QStringList{"revive"});
+    QCOMPARE(result.recordedIds.size(), 1);
+    QVERIFY(!JournalTestKit::scalar("SELECT deleted_at FROM kkt WHERE uuid = 'k1'").isNull());
+    QCOMPARE(syncRows("uuid = 'revive'"), 0);
+    QCOMPARE(orderColumn("o1", "uuid"), QStringLiteral("o1"));
+}
+
+void TestJournalApply::failedHubChangeAsksForSnapshot_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::newRow("feed") << int(Source::HubFeed);
+    QTest::newRow("snapshot") << int(Source::HubSnapshot);
+}
+
+void TestJournalApply::failedHubChangeAsksForSnapshot()
+{
+    QFETCH(int, source);
+
+    JournalTestKit::exec(R"(INSERT INTO config (key, value) VALUES ('local-sync-position', '{"epoch":"e1","seq":10}'))");
+    // A task row without its required columns cannot be inserted.
+    const QList<Change> batch{
+        JournalTestKit::change("order", order("o1"), "c11", "wt-a", 11),
+        JournalTestKit::change("printer_task", {{"uuid", "t1"}}, "c12", "wt-a", 12),
+        JournalTestKit::change("order", order("o2"), "c13", "wt-a", 13),
+    };
+    const ApplyResult result = m_kit->apply(batch, Source(source), {"e1", 13}, source == int(Source::HubFeed) ? 10 : -1);
+    QVERIFY(!result.stale);
+    QCOMPARE(orderColumn("o1", "uuid"), QStringLiteral("o1"));
+    QCOMPARE(orderColumn("o2", "uuid"), QStringLiteral("o2"));
+    QVERIFY(JournalTestKit::scalar("SELECT uuid FROM printer_task").isNull());
+
+    // The position is gone: the next feed batch is stale and the next hello asks for a snapshot.
+    QVERIFY(storedPosition().isEmpty());
+    QVERIFY(m_kit->journal->position().epoch.isEmpty());
+    const ApplyResult next = m_kit->apply({JournalTestKit::change("order", order("o3"), "c14", "wt-a", 14)},
+                                          Source::HubFeed, {"e1", 14}, 13);
+    QVERIFY(next.stale);
+}
+
+void TestJournalApply::cloudChangesRecordedForUpload()
+{
+    ApplyResult result = m_kit->apply({JournalTestKit::change("order", order("o1", {{"comment", "a"}}))},
+                                      Source::CloudInitial);
+    QVERIFY(result.recordedIds.isEmpty());
+    QCOMPARE(orderColumn("o1", "comment"), QStringLiteral("a"));
+
+    result = m_kit->apply({JournalTestKit::change("order", order("o1", {{"comment", "b"}, {"updated_at", "t2"}}))},
+                          Source::CloudInitial);
+    QCOMPARE(result.recordedIds.size(), 1);
+    const QJsonObject difference =
+        QJsonDocument::fromJson(JournalTestKit::scalar("SELECT body FROM sync WHERE origin = 'backend'").toByteArray())
+            .object();
+    QCOMPARE(difference, (QJsonObject{{"comment", "b"}, {"uuid", "o1"}, {"updated_at", "t2"}}));
+    QCOMPARE(JournalTestKit::scalar("SELECT is_sync FROM sync WHERE origin = 'backend'").toInt(), 1);
+
+    // A key of this terminal alone is applied but never journaled for the other terminals.
+    result = m_kit->apply({JournalTestKit::change("config", {{"key", "terminal"}, {"value", "{}"}}),
+                           JournalTestKit::change("config", {{"key", "point"}, {"value", "{}"}})},
+                          Source::CloudUpdate);
+    QCOMPARE(result.recordedIds.size(), 1);
+    QCOMPARE(syncRows("entity_uuid = 'point'"), 1);
+    QCOMPARE(syncRows("entity_uuid = 'terminal'"), 0);
+}
+
+void TestJournalApply::generalShiftFlags()
+{
+    const QJsonObject open{{"uuid", "g1"}, {"type", "general"}, {"number", 1}, {"created_at", "2026-01-01T08:00:00.000Z"}};
+    ApplyResult result = m_kit->apply({JournalTestKit::change("shift", open)}, Source::HubFeed);
+    QVERIFY(result.shiftChanged);
+    QVERIFY(!result.generalShiftOpened); // before the first download
+
+    QJsonObject closed = open;
+    closed.insert("closed_at", "2026-01-01T20:00:00.000Z");
+    result = m_kit->apply({JournalTestKit::change("shift", closed)}, Source::HubFeed);
+    QVERIFY(result.generalShiftClosed);
+
+    m_kit->env->lastUpdate.set(1);
+    result = m_kit->apply({JournalTestKit::change("shift", QJsonObject{{"uuid", "g2"}, {"type", "general"}, {"number", 2},
+                                                                      {"created_at", "2026-01-02T08:00:00.000Z"}})},
+                          Source::HubFeed);
+    QVERIFY(result.generalShiftOpened);
+    QVERIFY(!result.generalShiftClosed);
+}
+
+QTEST_GUILESS_MAIN(TestJournalApply)
+#include "tst_journalapply.moc"

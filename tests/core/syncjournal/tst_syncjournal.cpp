@@ -1,0 +1,241 @@
+#include "journaltestkit.h"
+
+#include "models/entity/sync.h"
+
+#include <QSignalSpy>
+
+using namespace LocalSync;
+
+namespace {
+
+// Own changes in every delivery state, and one applied from another terminal.
+void seedDeliveryStates()
+{
+    JournalTestKit::ownChange("pending", "order", "o1", {{"comment", "a"}});
+    JournalTestKit::ownChange("confirmed5", "order", "o1", {{"comment", "b"}});
+    JournalTestKit::ownChange("confirmed8", "order", "o2", {{"comment", "c"}});
+    JournalTestKit::ownChange("confirmed12", "order", "o3", {{"comment", "d"}});
+    JournalTestKit::ownChange("uploaded", "order", "o4", {{"comment", "e"}});
+    JournalTestKit::ownChange("rejected", "order", "o5", {{"comment", "f"}});
+    JournalTestKit::exec("UPDATE sync SET master_seq = 5 WHERE uuid = 'confirmed5'");
+    JournalTestKit::exec("UPDATE sync SET master_seq = 8 WHERE uuid = 'confirmed8'");
+    JournalTestKit::exec("UPDATE sync SET master_seq = 12 WHERE uuid = 'confirmed12'");
+    JournalTestKit::exec("UPDATE sync SET master_seq = 3, is_sync = 1 WHERE uuid = 'uploaded'");
+    JournalTestKit::exec("UPDATE sync SET is_sync = 1, upload_error = 'rejected' WHERE uuid = 'rejected'");
+    JournalTestKit::exec("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, origin, master_seq)"
+                         " VALUES ('applied', 'o6', 'order', '{}', 0, 'wt-other', 4)");
+}
+
+QStringList settledUuids()
+{
+    QStringList uuids;
+    QSqlQuery query(QSqlDatabase::database());
+    query.exec("SELECT uuid FROM sync WHERE is_sync = 1 ORDER BY id");
+    while (query.next())
+        uuids << query.value(0).toString();
+    return uuids;
+}
+
+QStringList uuidsOf(const QList<Sync> &rows)
+{
+    QStringList uuids;
+    for (const Sync &row : rows)
+        uuids << row.uuid;
+    return uuids;
+}
+
+} // namespace
+
+class TestSyncJournal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void outboxHoldsOnlyPendingOwnChanges();
+    void lastUnconfirmed_data();
+    void lastUnconfirmed();
+    void markRejectedSettlesOwnChangesOnly();
+    void markUploaded_data();
+    void markUploaded();
+    void resetConfirmationsReturnsConfirmedToOutbox();
+    void readAfterRowAndSnapshot();
+    void positionWithoutStoredValue();
+    void destructionRunsQueuedWork();
+
+private:
+    std::unique_ptr<JournalTestKit> m_kit;
+};
+
+void TestSyncJournal::init()
+{
+    m_kit = std::make_unique<JournalTestKit>();
+    QVERIFY(m_kit->isValid());
+}
+
+void TestSyncJournal::cleanup()
+{
+    m_kit.reset();
+}
+
+void TestSyncJournal::outboxHoldsOnlyPendingOwnChanges()
+{
+    SyncJournal &journal = *m_kit->journal;
+    QCOMPARE(JournalTestKit::await(journal.lastOwnId()), qint64(0));
+    JournalTestKit::exec("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, origin)"
+                         " VALUES ('foreign', 'o9', 'order', '{}', 0, 'wt-other')");
+    QCOMPARE(JournalTestKit::await(journal.lastOwnId()), qint64(0));
+
+    seedDeliveryStates();
+    JournalTestKit::ownChange("pending2", "receipt", "r1", {});
+    JournalTestKit::ownChange("pending3", "receipt", "r2", {});
+
+    QCOMPARE(uuidsOf(JournalTestKit::await(journal.unconfirmed(500))), (QStringList{"pending", "pending2", "pending3"}));
+    QCOMPARE(uuidsOf(JournalTestKit::await(journal.unconfirmed(2))), (QStringList{"pending", "pending2"}));
+    QCOMPARE(JournalTestKit::await(journal.lastOwnId()),
+             JournalTestKit::scalar("SELECT id FROM sync WHERE uuid = 'pending3'").toLongLong());
+}
+
+void TestSyncJournal::lastUnconfirmed_data()
+{
+    QTest::addColumn<bool>("withTask");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QString>("uuid");
+    QTest::newRow("no limit") << true << qint64(-1) << "order9";
+    QTest::newRow("limit between") << true << qint64(5) << "task7";
+    QTest::newRow("task counts beyond the limit") << true << qint64(2) << "task7";
+    QTest::newRow("nothing within the limit") << false << qint64(2) << "";
+    QTest::newRow("limit on the first") << false << qint64(3) << "receipt3";
+}
+
+void TestSyncJournal::lastUnconfirmed()
+{
+    QFETCH(bool, withTask);
+    QFETCH(qint64, limit);
+    QFETCH(QString, uuid);
+
+    // Pending own rows with ids 3 (receipt), 7 (kkt_task) and 9 (order).
+    JournalTestKit::exec("INSERT INTO sync (id, uuid, entity_uuid, name, body, is_sync) VALUES (3, 'receipt3', 'r', 'receipt', '{}', 0)");
+    if (withTask)
+        JournalTestKit::exec("INSERT INTO sync (id, uuid, entity_uuid, name, body, is_sync) VALUES (7, 'task7', 't', 'kkt_task', '{}', 0)");
+    JournalTestKit::exec("INSERT INTO sync (id, uuid, entity_uuid, name, body, is_sync) VALUES (9, 'order9', 'o', 'order', '{}', 0)");
+    QCOMPARE(JournalTestKit::await(m_kit->journal->lastUnconfirmed(limit)), uuid);
+}
+
+void TestSyncJournal::markRejectedSettlesOwnChangesOnly()
+{
+    seedDeliveryStates();
+    const QList<Change> rejected =
+        JournalTestKit::await(m_kit->journal->markRejected({"missing", "applied", "pending"}));
+    QCOMPARE(rejected.size(), 1);
+    QCOMPARE(rejected.first().uuid, QStringLiteral("pending"));
+    QCOMPARE(rejected.first().table, QStringLiteral("order"));
+    QCOMPARE(rejected.first().entity_uuid, QStringLiteral("o1"));
+    QCOMPARE(JournalTestKit::scalar("SELECT upload_error FROM sync WHERE uuid = 'pending'").toString(),
+             QStringLiteral("rejected"));
+    QCOMPARE(JournalTestKit::scalar("SELECT is_sync FROM sync WHERE uuid = 'applied'").toInt(), 0);
+    QVERIFY(JournalTestKit::await(m_kit->journal->unconfirmed(500)).isEmpty());
+}
+
+void TestSyncJournal::markUploaded_data()
+{
+    QTest::addColumn<qint64>("upTo");
+    QTest::addColumn<QList<qint64>>("parked");
+    QTest::addColumn<QStringList>("settled");
+    const QStringList before{"uploaded", "rejected"};
+    QTest::newRow("parked stays confirmed") << qint64(10) << QList<qint64>{8} << before + QStringList{"confirmed5"};
+    QTest::newRow("up to the limit") << qint64(10) << QList<qint64>{} << before + QStringList{"confirmed5", "confirmed8"};
+    QTest::newRow("limit inclusive") << qint64(12) << QList<qint64>{5, 8}
+                                     << before + QStringList{"confirmed12"};
+    QTest::newRow("nothing uploaded yet") << qint64(4) << QList<qint64>{} << before;
+}
+
+void TestSyncJournal::markUploaded()
+{
+    QFETCH(qint64, upTo);
+    QFETCH(QList<qint64>, parked);
+    QFETCH(QStringList, settled);
+
+    seedDeliveryStates();
+    JournalTestKit::await(m_kit->journal->markUploaded(upTo, parked));
+    QStringList expected = settled;
+    QStringList actual = settledUuids();
+    expected.sort();
+    actual.sort();
+    QCOMPARE(actual, expected);
+    // A pending change is never settled by an upload report.
+    QCOMPARE(JournalTestKit::scalar("SELECT is_sync FROM sync WHERE uuid = 'pending'").toInt(), 0);
+}
+
+void TestSyncJournal::resetConfirmationsReturnsConfirmedToOutbox()
+{
+    seedDeliveryStates();
+    JournalTestKit::await(m_kit->journal->resetConfirmations());
+    QCOMPARE(uuidsOf(JournalTestKit::await(m_kit->journal->unconfirmed(500))),
+             (QStringList{"pending", "confirmed5", "confirmed8", "confirmed12"}));
+    QCOMPARE(JournalTestKit::scalar("SELECT master_seq FROM sync WHERE uuid = 'uploaded'").toInt(), 3);
+    QCOMPARE(JournalTestKit::scalar("SELECT master_seq FROM sync WHERE uuid = 'applied'").toInt(), 4);
+}
+
+void TestSyncJournal::readAfterRowAndSnapshot()
+{
+    SyncJournal &journal = *m_kit->journal;
+    Snapshot empty = JournalTestKit::await(journal.snapshot({"config"}));
+    QCOMPARE(empty.seq, qint64(0));
+
+    JournalTestKit::ownChange("a", "order", "o1", {});
+    JournalTestKit::exec("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, origin) VALUES ('b', 'o2', 'order', '{}', 0, 'wt-x')");
+    JournalTestKit::ownChange("c", "order", "o3", {});
+    QCOMPARE(uuidsOf(JournalTestKit::await(journal.readAfter(0, 500))), (QStringList{"a", "b", "c"}));
+    const qint64 firstId = JournalTestKit::scalar("SELECT id FROM sync WHERE uuid = 'a'").toLongLong();
+    QCOMPARE(uuidsOf(JournalTestKit::await(journal.readAfter(firstId, 1))), (QStringList{"b"}));
+
+    JournalTestKit::exec("INSERT INTO `order` (uuid, shift_uuid, comment) VALUES ('o1', 's1', 'window')");
+    QCOMPARE(JournalTestKit::await(journal.row("order", "o1")).value("comment").toString(), QStringLiteral("window"));
+    QVERIFY(JournalTestKit::await(journal.row("order", "nobody")).isEmpty());
+    QVERIFY(JournalTestKit::await(journal.row("no_such_table", "o1")).isEmpty());
+
+    JournalTestKit::exec("INSERT INTO config (key, value) VALUES ('point', '{}'), ('terminal', '{}'),"
+                         " ('local-sync-ws-token', 'secret')");
+    const Snapshot snapshot = JournalTestKit::await(journal.snapshot({"config", "no_such_table", "order"}));
+    QCOMPARE(snapshot.seq, JournalTestKit::scalar("SELECT MAX(id) FROM sync").toLongLong());
+    QCOMPARE(snapshot.tables.keys().size(), 2);
+    QStringList keys;
+    for (const QJsonObject &row : snapshot.tables.value("config"))
+        keys << row.value("key").toString();
+    QVERIFY(keys.contains("point"));
+    QVERIFY(!keys.contains("terminal"));
+    QVERIFY(!keys.contains("local-sync-ws-token"));
+    QCOMPARE(snapshot.tables.value("order").size(), 1);
+}
+
+void TestSyncJournal::positionWithoutStoredValue()
+{
+    JournalPosition position = m_kit->journal->position();
+    QVERIFY(position.epoch.isEmpty());
+    QCOMPARE(position.seq, qint64(0));
+    JournalTestKit::exec("INSERT INTO config (key, value) VALUES ('local-sync-position', 'not json')");
+    position = m_kit->journal->position();
+    QVERIFY(position.epoch.isEmpty());
+    QCOMPARE(position.seq, qint64(0));
+}
+
+void TestSyncJournal::destructionRunsQueuedWork()
+{
+    for (int i = 0; i < 20; ++i)
+        JournalTestKit::ownChange(QStringLiteral("c%1").arg(i), "order", "o", {});
+    QList<QFuture<void>> marks;
+    for (int i = 1; i <= 20; ++i) {
+        JournalTestKit::exec("UPDATE sync SET master_seq = id");
+        marks << m_kit->journal->markUploaded(i, {});
+    }
+    m_kit->journal.reset();
+    for (const QFuture<void> &mark : marks)
+        QVERIFY(mark.isFinished());
+    QCOMPARE(JournalTestKit::scalar("SELECT COUNT(*) FROM sync WHERE is_sync = 1").toInt(), 20);
+}
+
+QTEST_GUILESS_MAIN(TestSyncJournal)
+#include "tst_syncjournal.moc"
