@@ -1,6 +1,7 @@
 #include "services/syncdb/local/synctables.h"
 
 #include "models/entity/client.h"
+#include "models/entity/kegaction.h"
 #include "models/entity/kkttask.h"
 #include "models/entity/kkttaskraw.h"
 #include "models/entity/nplusonetoclient.h"
@@ -9,6 +10,7 @@
 #include "models/entity/receipt.h"
 #include "models/entity/receiptfiscal.h"
 #include "models/entity/receiptitem.h"
+#include "models/entity/receiptitemrecipechange.h"
 #include "models/entity/receiptitemstatusat.h"
 #include "models/entity/receiptitemtag.h"
 #include "models/entity/receiptmanual.h"
@@ -57,11 +59,13 @@ const QHash<QString, QJsonObject> &allRowDefaults()
         {QStringLiteral("receipt"), recordDefaults<Receipt>()},
         {QStringLiteral("receipt_item"), recordDefaults<ReceiptItem>()},
         {QStringLiteral("receipt_item_status_at"), recordDefaults<ReceiptItemStatusAt>()},
+        {QStringLiteral("receipt_item_recipe_change"), recordDefaults<ReceiptItemRecipeChange>()},
         {QStringLiteral("receipt_item_tag"), recordDefaults<ReceiptItemTag>()},
         {QStringLiteral("receipt_payment"), recordDefaults<ReceiptPayment>()},
         {QStringLiteral("receipt_fiscal"), recordDefaults<ReceiptFiscal>()},
         {QStringLiteral("client"), recordDefaults<Client>()},
         {QStringLiteral("n_plus_one_to_client"), recordDefaults<NPlusOneToClient>()},
+        {QStringLiteral("keg_action"), recordDefaults<KegAction>()},
         {QStringLiteral("kkt_task"), recordDefaults<KktTask>()},
         {QStringLiteral("kkt_task_raw"), recordDefaults<KktTaskRaw>()},
         {QStringLiteral("printer_task"), recordDefaults<PrinterTask>()},
