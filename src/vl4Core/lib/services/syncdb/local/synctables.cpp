@@ -1,6 +1,7 @@
 #include "services/syncdb/local/synctables.h"
 
 #include "models/entity/client.h"
+#include "models/entity/keg.h"
 #include "models/entity/kegaction.h"
 #include "models/entity/kkttask.h"
 #include "models/entity/kkttaskraw.h"
@@ -65,6 +66,7 @@ const QHash<QString, QJsonObject> &allRowDefaults()
         {QStringLiteral("receipt_fiscal"), recordDefaults<ReceiptFiscal>()},
         {QStringLiteral("client"), recordDefaults<Client>()},
         {QStringLiteral("n_plus_one_to_client"), recordDefaults<NPlusOneToClient>()},
+        {QStringLiteral("keg"), recordDefaults<Keg>()},
         {QStringLiteral("keg_action"), recordDefaults<KegAction>()},
         {QStringLiteral("kkt_task"), recordDefaults<KktTask>()},
         {QStringLiteral("kkt_task_raw"), recordDefaults<KktTaskRaw>()},
