@@ -196,10 +196,15 @@ void TestSyncJournal::readAfterRowAndSnapshot()
     QCOMPARE(JournalTestKit::await(journal.row("order", "o1")).value("comment").toString(), QStringLiteral("window"));
     QVERIFY(JournalTestKit::await(journal.row("order", "nobody")).isEmpty());
     QVERIFY(JournalTestKit::await(journal.row("no_such_table", "o1")).isEmpty());
-
+    // Only the tables that travel between terminals are served, and no key of this terminal alone.
+    QVERIFY(JournalTestKit::await(journal.row("sync", "a")).isEmpty());
     JournalTestKit::exec("INSERT INTO config (key, value) VALUES ('point', '{}'), ('terminal', '{}'),"
                          " ('local-sync-ws-token', 'secret')");
-    const Snapshot snapshot = JournalTestKit::await(journal.snapshot({"config", "no_such_table", "order"}));
+    QVERIFY(JournalTestKit::await(journal.row("config", "local-sync-ws-token")).isEmpty());
+    QVERIFY(JournalTestKit::await(journal.row("config", "terminal")).isEmpty());
+    QCOMPARE(JournalTestKit::await(journal.row("config", "point")).value("value").toString(), QStringLiteral("{}"));
+
+    const Snapshot snapshot = JournalTestKit::await(journal.snapshot({"config", "no_such_table", "order", "sync", "migrations"}));
     QCOMPARE(snapshot.seq, JournalTestKit::scalar("SELECT MAX(id) FROM sync").toLongLong());
     QCOMPARE(snapshot.tables.keys().size(), 2);
     QStringList keys;

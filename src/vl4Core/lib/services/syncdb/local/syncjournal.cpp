@@ -437,6 +437,13 @@ bool taskOutdated(const QSqlDatabase &db, const QString &table, const QString &u
     return (nowSeconds - createdAt) * 1000 > limit;
 }
 
+// Other terminals are served the tables that travel between terminals, never the journal itself or
+// this terminal's own configuration keys.
+bool isServedTable(const QString &table)
+{
+    return syncedTables().contains(table) || orderedTables().contains(table);
+}
+
 QList<Sync> readSyncRows(QSqlQuery &query)
 {
     QList<Sync> rows;
@@ -733,6 +740,10 @@ QFuture<QList<Sync>> SyncJournal::readAfter(qint64 afterId, int limit)
 QFuture<QJsonObject> SyncJournal::row(const QString &table, const QJsonValue &key)
 {
     return runOnPool(&pool, [table, key] {
+        if (!isServedTable(table))
+            return QJsonObject();
+        if (table == QLatin1String("config") && !isSyncedConfigKey(key.toString()))
+            return QJsonObject();
         const QSqlDatabase db = DbConnections::database();
         checkSchemaCache(db);
         const TableSchema schema = tableSchema(db, table);
@@ -756,7 +767,7 @@ QFuture<Snapshot> SyncJournal::snapshot(const QStringList &tables)
             QSqlQuery newest = runStatement(db, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sync"), {});
             snapshot.seq = newest.next() ? newest.value(0).toLongLong() : 0;
             for (const QString &table : tables) {
-                if (tableSchema(db, table).columns.isEmpty())
+                if (!isServedTable(table) || tableSchema(db, table).columns.isEmpty())
                     continue;
                 QList<QJsonObject> rows;
                 QSqlQuery query = runStatement(db, QStringLiteral("SELECT * FROM `%1`").arg(table), {});
