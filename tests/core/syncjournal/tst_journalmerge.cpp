@@ -50,6 +50,7 @@ private slots:
     void cloudRespectsWhatThisTerminalJournaled();
     void newRowsAndUnchangedRows();
     void numberedOrdersAndNewTasks();
+    void kitchenLearnsOfItemsInWork();
 
 private:
     std::unique_ptr<JournalTestKit> m_kit;
@@ -280,6 +281,29 @@ void TestJournalMerge::numberedOrdersAndNewTasks()
     result = m_kit->apply({JournalTestKit::change("printer_task", {{"uuid", "mine"}, {"status", "in_progress"}})},
                           Source::HubFeed);
     QVERIFY(result.printerTasks.isEmpty());
+}
+
+void TestJournalMerge::kitchenLearnsOfItemsInWork()
+{
+    const QJsonObject item{{"uuid", "i1"}, {"receipt_uuid", "r1"}, {"in_work", 0}};
+    QJsonObject inWork = item;
+    inWork.insert("in_work", 1);
+
+    ApplyResult result = m_kit->apply({JournalTestKit::change("receipt_item", item)}, Source::HubFeed);
+    result = m_kit->apply({JournalTestKit::change("receipt_item", inWork)}, Source::HubFeed);
+    QVERIFY(!result.itemInWork); // a waiter's terminal does not cook
+
+    m_kit.reset();
+    qApp->setProperty("SHORT_APP_NAME", "kt");
+    m_kit = std::make_unique<JournalTestKit>();
+    qApp->setProperty("SHORT_APP_NAME", QVariant());
+    QVERIFY(m_kit->isValid());
+    m_kit->apply({JournalTestKit::change("receipt_item", item)}, Source::HubFeed);
+    result = m_kit->apply({JournalTestKit::change("receipt_item", inWork)}, Source::HubFeed);
+    QVERIFY(result.itemInWork);
+    result = m_kit->apply({JournalTestKit::change("receipt_item", {{"uuid", "i1"}, {"comment", "no onion"}})},
+                          Source::HubFeed);
+    QVERIFY(!result.itemInWork);
 }
 
 QTEST_GUILESS_MAIN(TestJournalMerge)
