@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
     promotion.n_plus_one_quantity = 2;
     context.promotions.insert(promotion.id, promotion);
     for (int id = 1; id <= 10; ++id)
-        context.triggers.byPosition.insert(MenuApplicability::positionKey(id, 0), promotion.id);
+        context.triggers.positions.insert(MenuApplicability::positionKey(id, 0), promotion.id);
     context.config.is_service_fee_enabled = true;
     context.config.service_fee_percent = 1000;
     context.config.service_fee_receipt_mode = QStringLiteral("per_item");

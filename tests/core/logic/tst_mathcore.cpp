@@ -421,9 +421,9 @@ void TestMathCore::promotionCounts()
                                   {11, makeDiscount(11, "n_plus_one", "sum", 0, 0)},
                                   {12, makeDiscount(12, "n_plus_one", "sum", 0, 0, false)}};
     NPlusOneTriggers triggers;
-    triggers.byPosition.insert(QStringLiteral("1-0"), 10);
-    triggers.byPosition.insert(QStringLiteral("1-0"), 11);
-    triggers.byPosition.insert(QStringLiteral("1-0"), 12);
+    triggers.positions.insert(QStringLiteral("1-0"), 10);
+    triggers.positions.insert(QStringLiteral("1-0"), 11);
+    triggers.positions.insert(QStringLiteral("1-0"), 12);
     triggers.wholeMenu.insert(11);
     QList<ReceiptItem> items{makeItem("a", 100, 0.5, "r1", 1), makeItem("b", 100, 1, "r1", 1),
                              makeItem("c", 100, 2, "r1", 2)};
@@ -497,7 +497,7 @@ void TestMathCore::promotionCounters()
     Discount promo = makeDiscount(10, "n_plus_one", "sum", 0, 0);
     promo.n_plus_one_quantity = 2;
     context.discounts.insert(10, promo);
-    context.triggers.byPosition.insert(QStringLiteral("1-0"), 10);
+    context.triggers.positions.insert(QStringLiteral("1-0"), 10);
     MathCoreService service(&context);
 
     QList<ReceiptItem> items{makeItem("a", 100, 3, "r1", 1), makeItem("b", 100, 1, "r1", 2)};

@@ -497,7 +497,7 @@ QMap<int, MathCoreService::PromotionCount> MathCoreService::countPromotions(cons
         const int own = item.discount_id();
         if (discounts.value(own).is_active)
             counts[own].rewards += quantity;
-        const QSet<int> triggered = triggers.discountsFor(item.menu_id(), item.recipe_id());
+        const QSet<int> triggered = triggers.triggeredDiscounts(item.menu_id(), item.recipe_id());
         for (int id : triggered) {
             // A reward never triggers its own promotion, but it may trigger another one.
             if (id != own && discounts.value(id).is_active)

@@ -15,6 +15,15 @@ struct Slot
     QString ownerType;
 };
 
+// The positions that take part in a discount or trigger an n+1 promotion.
+extern const Slot triggerSlot;
+// The positions an n+1 promotion gives away as its reward.
+extern const Slot rewardSlot;
+// The positions a modifier group of a recipe is offered for.
+extern const Slot recipeChangeSlot;
+// The positions the tags of a menu tag group may be set on.
+extern const Slot tagGroupSlot;
+
 // "menuId-recipeId", recipe 0 when the item has none.
 QString positionKey(int menuId, int recipeId);
 QString positionKey(const ReceiptItem &item);

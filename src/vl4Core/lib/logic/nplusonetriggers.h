@@ -1,16 +1,22 @@
 #pragma once
 
-#include <QMultiHash>
+#include <QMultiMap>
 #include <QSet>
 #include <QString>
 
-// Which menu positions trigger which n+1 promotions.
+// The trigger side of every n+1 promotion: which menu positions (a menu item sold with one recipe
+// or without any) count toward which promotions. Loaded once per computation and then asked item
+// by item in memory.
 struct NPlusOneTriggers
 {
-    // Position key ("menuId-recipeId") to the ids of the promotions it triggers.
-    QMultiHash<QString, int> byPosition;
+    // Position key to the id of a promotion the position triggers; one entry per pair.
+    QMultiMap<QString, int> positions;
     // Promotions that every position triggers.
     QSet<int> wholeMenu;
 
-    QSet<int> discountsFor(int menuId, int recipeId) const;
+    // "menuId-recipeId", recipe 0 for a position sold without a recipe.
+    static QString positionKey(int menuId, int recipeId);
+
+    bool isTriggered(int discountId, int menuId, int recipeId) const;
+    QSet<int> triggeredDiscounts(int menuId, int recipeId) const;
 };
