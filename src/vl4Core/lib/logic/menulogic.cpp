@@ -1,0 +1,114 @@
+#include "logic/menulogic.h"
+
+#include "logic/menuapplicability.h"
+#include "logic/menugrouprulecondition.h"
+#include "logic/logicquery.h"
+#include "logic/sqlbinding.h"
+
+MenuLogic::MenuLogic(int menuId) : m_menuId(menuId) {}
+
+QFuture<Menu> MenuLogic::menu() const
+{
+    return LogicQuery::first<Menu>(QStringLiteral("SELECT * FROM menu WHERE id = ?"), {m_menuId});
+}
+
+QFuture<Menu> MenuLogic::byNomenclature(int nomenclatureId) const
+{
+    return LogicQuery::first<Menu>(QStringLiteral(" SELECT * FROM menu WHERE nomenclature_id = ? "), {nomenclatureId});
+}
+
+QFuture<KktPaymentObject> MenuLogic::kktPaymentObject() const
+{
+    return LogicQuery::first<KktPaymentObject>(
+        QStringLiteral("SELECT kpo.* FROM `menu` m LEFT JOIN kkt_payment_object kpo"
+                       " ON m.kkt_payment_object_id = kpo.id WHERE m.id = ?"),
+        {m_menuId});
+}
+
+QFuture<bool> MenuLogic::isMod() const
+{
+    const QString statement =
+        QStringLiteral(" SELECT %1 AS is_mod FROM menu m WHERE m.id = ?").arg(menuModificationCheck(QStringLiteral("m")));
+    return AsyncSQLQuery::exec(statement, QVariantList{m_menuId}).then([](QSqlQuery query) {
+        return LogicQuery::firstValue(query, QStringLiteral("is_mod")).toBool();
+    });
+}
+
+QFuture<TruesignGtin> MenuLogic::truesignGtin() const
+{
+    static const QString statement = QStringLiteral(
+        " SELECT b.barcode AS gtin,    (SELECT COALESCE(SUM(btr.remain_quantity), 0)"
+        "     FROM barcode_truesign_remain btr     WHERE btr.gtin = b.barcode"
+        "       AND btr.legal_entity_uuid = m.legal_entity_uuid) AS remain_quantity"
+        "  FROM menu m  JOIN barcode b ON b.menu_id = m.id"
+        "    OR (m.nomenclature_id > 0 AND b.nomenclature_id = m.nomenclature_id)"
+        "  WHERE m.id = ? AND b.deleted_at IS NULL AND b.from_truesign = 1"
+        "  ORDER BY COALESCE(b.menu_id = m.id, 0) DESC, b.is_main DESC, b.id  LIMIT 1");
+    return AsyncSQLQuery::exec(statement, QVariantList{m_menuId}).then([](QSqlQuery query) {
+        TruesignGtin gtin;
+        if (query.first()) {
+            gtin.gtin = query.value(QStringLiteral("gtin")).toString();
+            gtin.remain_quantity = query.value(QStringLiteral("remain_quantity")).toDouble();
+        }
+        return gtin;
+    });
+}
+
+QFuture<NPlusOneTriggers> MenuLogic::menusPromo() const
+{
+    using MenuApplicability::triggerSlot;
+    const QString statement =
+        QStringLiteral(" SELECT DISTINCT m.id AS menu_id, COALESCE(r.id, 0) AS recipe_id,"
+                       "    d.id AS discount_id, 0 AS whole_menu  FROM discount d  JOIN menu_group_rule mgr ON %2"
+                       "  JOIN menu m ON m.uuid = mgr.menu_uuid  LEFT JOIN recipe r ON r.uuid = mgr.recipe_uuid"
+                       "  WHERE %1 AND NOT %3  UNION ALL  SELECT 0, 0, d.id, 1 FROM discount d WHERE %1 AND %3 ")
+            .arg(QStringLiteral(" d.type = 'n_plus_one' AND d.deleted_at IS NULL "),
+                 menuGroupOwnerCondition(QStringLiteral("d"), triggerSlot, QStringLiteral("mgr")),
+                 menuGroupToAllCondition(QStringLiteral("d"), triggerSlot));
+    return AsyncSQLQuery::exec(statement, QVariantList{}).then([](QSqlQuery query) {
+        NPlusOneTriggers triggers;
+        while (query.next()) {
+            const int discountId = query.value(QStringLiteral("discount_id")).toInt();
+            if (query.value(QStringLiteral("whole_menu")).toBool()) {
+                triggers.wholeMenu.insert(discountId);
+                continue;
+            }
+            const int menuId = query.value(QStringLiteral("menu_id")).toInt();
+            const int recipeId = query.value(QStringLiteral("recipe_id")).toInt();
+            triggers.positions.insert(NPlusOneTriggers::positionKey(menuId, recipeId), discountId);
+        }
+        return triggers;
+    });
+}
+
+QFuture<Discount> MenuLogic::discountMenu(int recipeId) const
+{
+    using MenuApplicability::triggerSlot;
+    const QString statement =
+        QStringLiteral(" SELECT d.* FROM discount d  JOIN menu m ON m.id = ?  LEFT JOIN recipe r ON r.id = ?"
+                       "  WHERE d.type = 'n_plus_one' AND d.deleted_at IS NULL  AND (%1 OR EXISTS (SELECT 1"
+                       " FROM menu_group_rule mgr    WHERE mgr.menu_uuid = m.uuid AND mgr.recipe_uuid IS r.uuid"
+                       " AND %2))  ORDER BY d.id LIMIT 1")
+            .arg(menuGroupToAllCondition(QStringLiteral("d"), triggerSlot),
+                 menuGroupOwnerCondition(QStringLiteral("d"), triggerSlot, QStringLiteral("mgr")));
+    return LogicQuery::first<Discount>(statement, {m_menuId, recipeId});
+}
+
+QString MenuLogic::menuModificationCheck(const QString &menuAlias)
+{
+    const QString applies = menuGroupRuleCondition(QStringLiteral("rcm_rc"), MenuApplicability::recipeChangeSlot,
+                                                   menuAlias + QStringLiteral(".uuid"), QStringLiteral("rcm_r.uuid"));
+    const QString group =
+        QStringLiteral(" (%1.deleted_at IS NULL AND COALESCE(%1.is_active, 1) = 1 AND %3"
+                       "   AND EXISTS (SELECT 1 FROM recipe_change_to rcm_rct"
+                       "     WHERE rcm_rct.recipe_change_id = %1.id AND rcm_rct.deleted_at IS NULL"
+                       "     AND COALESCE(rcm_rct.is_active, 1) = 1)"
+                       "   AND (%1.type != 'change' OR EXISTS (SELECT 1 FROM recipe_item rcm_ri"
+                       "     WHERE rcm_ri.recipe_id = %2 AND rcm_ri.nomenclature_id = %1.nomenclature_id"
+                       "     AND rcm_ri.deleted_at IS NULL))) ")
+            .arg(QStringLiteral("rcm_rc"), QStringLiteral("rcm_r.id"), applies);
+    return QStringLiteral(" EXISTS (SELECT 1 FROM recipe rcm_r CROSS JOIN recipe_change rcm_rc"
+                          "   WHERE rcm_r.nomenclature_id = %1.nomenclature_id"
+                          "   AND rcm_r.deleted_at IS NULL AND rcm_r.is_active = 1 AND %2) ")
+        .arg(menuAlias, group);
+}
