@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QString>
+#include <QVariant>
+
+class QSqlQuery;
+
+// One position of the menu grid for an order. NULL columns read as 0, empty text or false;
+// times as seconds since the epoch.
+struct MenuRow
+{
+    int id = 0;
+    QString uuid;
+    int category_id = 0;
+    QString legal_entity_uuid;
+    QString name;
+    QString vat;
+    QString taxation;
+    int price = 0;
+    bool is_bulk = false;
+    bool is_active = false;
+    bool is_mod = false;
+    bool is_free_price = false;
+    int sort_position = 0;
+    int department_id = 0;
+    QString image;
+    QString icon;
+    QString icon_color;
+    qint64 created_at = 0;
+    qint64 updated_at = 0;
+    qint64 deleted_at = 0;
+    QString measurement;
+    QString description;
+    QString compound;
+    QString allergens;
+    double carbohydrate = 0.0;
+    double fat = 0.0;
+    double protein = 0.0;
+    double kilocalories = 0.0;
+    // Lines of the order of this position, not their quantities.
+    int count = 0;
+    int system_code = 0;
+    int kkt_payment_object_id = 0;
+    int count_recipe = 0;
+    QString sale_specification;
+    QString type;
+    double keg_quantity = 0.0;
+    double keg_used_quantity = 0.0;
+    bool is_favorite = false;
+    bool is_stopped = false;
+    QString stopped_comment;
+    bool have_discount = false;
+    bool have_rewards = false;
+    QJsonArray n_plus_one_quantities;
+
+    void fromSql(const QSqlQuery &query);
+
+    // The JSON array held as text in an SQL value; anything else is an empty array.
+    static QJsonArray jsonArray(const QVariant &value);
+    // The distinct n+1 quantities of a position as the statement aggregates them, ascending.
+    static QJsonArray quantities(const QVariant &value);
+};

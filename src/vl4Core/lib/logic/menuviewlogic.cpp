@@ -1,0 +1,83 @@
+#include "logic/menuviewlogic.h"
+
+#include "logic/menuapplicability.h"
+#include "logic/menugrouprulecondition.h"
+#include "logic/menulogic.h"
+#include "logic/logicquery.h"
+#include "logic/sqlbinding.h"
+
+QString MenuViewLogic::menuColumns()
+{
+    return QStringLiteral(
+        " m.id, m.uuid, m.category_id, m.legal_entity_uuid, m.name, m.vat, m.taxation, m.price, m.is_bulk,"
+        " m.is_active, m.sort_position, m.department_id, m.image, m.icon, m.icon_color, m.created_at,"
+        " m.updated_at, m.deleted_at, m.measurement, m.description, m.compound, m.allergens, m.carbohydrate,"
+        " m.fat, m.protein, m.kilocalories,"
+        " COUNT(ri.uuid) AS count, kpo.system_code, m.kkt_payment_object_id,"
+        " COALESCE(rc.recipe_count, 0) AS count_recipe,"
+        " COALESCE(mmc.is_mod AND rc.recipe_count > 0, false) AS is_mod, n.sale_specification, n.type,"
+        " COALESCE(k.keg_quantity, 0) AS keg_quantity, COALESCE(k.keg_used_quantity, 0) AS keg_used_quantity,"
+        " m.is_favorite, m.is_stopped, m.stopped_comment, m.is_free_price ");
+}
+
+QString MenuViewLogic::menuJoins()
+{
+    // Kegs are summed per position apart from the order's lines: joined together, every line
+    // would repeat every keg and both the count and the sums would multiply.
+    return QStringLiteral(
+        " FROM menu m"
+        " LEFT JOIN receipt_item ri ON m.id = ri.menu_id AND ri.deleted_at IS NULL AND ri.return_uuid IS NULL"
+        " AND m.is_bulk = 0 AND ri.receipt_uuid IN (SELECT uuid FROM receipt WHERE order_uuid = ?)"
+        " LEFT JOIN kkt_payment_object kpo ON m.kkt_payment_object_id = kpo.id"
+        " LEFT JOIN (SELECT nomenclature_id, COUNT(id) AS recipe_count FROM recipe GROUP BY nomenclature_id) rc"
+        " ON m.nomenclature_id = rc.nomenclature_id"
+        " LEFT JOIN menu_modification_check mmc ON m.id = mmc.menu_id"
+        " LEFT JOIN nomenclature n ON n.id = m.nomenclature_id"
+        " LEFT JOIN (SELECT menu_id, SUM(quantity) AS keg_quantity, SUM(used_quantity) AS keg_used_quantity"
+        " FROM keg WHERE tap_id IS NOT NULL AND deleted_at IS NULL GROUP BY menu_id) k ON k.menu_id = m.id ");
+}
+
+QString MenuViewLogic::menuModificationCte()
+{
+    return QStringLiteral("WITH menu_modification_check AS (SELECT m.id AS menu_id, %1 AS is_mod FROM menu m"
+                          " WHERE m.deleted_at IS NULL AND m.is_active ) ")
+        .arg(MenuLogic::menuModificationCheck(QStringLiteral("m")));
+}
+
+QFuture<QList<MenuRow>> MenuViewLogic::menuView(const QString &orderUuid) const
+{
+    const QString statement =
+        QStringLiteral("%1, %2 SELECT %3,"
+                       " COALESCE(npm.n_plus_one_quantities, '[]') AS n_plus_one_quantities,"
+                       " COALESCE(npm.have_discount, 0) AS have_discount, COALESCE(npm.have_rewards, 0) AS have_rewards"
+                       " %4 LEFT JOIN n_plus_one_menu npm ON npm.menu_uuid = m.uuid"
+                       " WHERE m.deleted_at IS NULL AND m.is_active GROUP BY m.id"
+                       " ORDER BY COALESCE(m.sort_position, 2147483647), m.id")
+            .arg(menuModificationCte(), nPlusOneMenuCte(), menuColumns(), menuJoins());
+    return AsyncSQLQuery::exec(statement, QVariantList{sqlText(orderUuid)}).then([](QSqlQuery query) {
+        QList<MenuRow> rows;
+        while (query.next()) {
+            MenuRow row;
+            row.fromSql(query);
+            rows.append(row);
+        }
+        return rows;
+    });
+}
+
+QString MenuViewLogic::nPlusOneMenuCte()
+{
+    // json_group_array cannot take ORDER BY on this SQLite: the readers sort the quantities.
+    return QStringLiteral(
+               " n_plus_one_menu AS (SELECT npo.menu_uuid,"
+               " json_group_array(DISTINCT npo.n_plus_one_quantity)"
+               " FILTER (WHERE npo.is_trigger AND npo.n_plus_one_quantity IS NOT NULL) AS n_plus_one_quantities,"
+               " MAX(npo.is_trigger) AS have_discount, MAX(npo.is_reward) AS have_rewards"
+               " FROM (SELECT npo_m.uuid AS menu_uuid, npo_d.n_plus_one_quantity, %1 AS is_trigger, %2 AS is_reward"
+               " FROM menu npo_m JOIN discount npo_d ON npo_d.type = 'n_plus_one' AND npo_d.deleted_at IS NULL"
+               " WHERE npo_m.deleted_at IS NULL AND npo_m.is_active) npo GROUP BY npo.menu_uuid) ")
+        .arg(menuGroupRuleCondition(QStringLiteral("npo_d"), MenuApplicability::triggerSlot,
+                                    QStringLiteral("npo_m.uuid"), QString()),
+             menuGroupRuleCondition(QStringLiteral("npo_d"), MenuApplicability::rewardSlot,
+                                    QStringLiteral("npo_m.uuid"), QString()));
+}

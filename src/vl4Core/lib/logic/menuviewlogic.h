@@ -1,0 +1,28 @@
+#pragma once
+
+#include "logic/menurow.h"
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+
+// The rows of the menu grid for one order: every live, active position with the order's lines
+// of it, its recipe and modifier facts, the stock of its kegs on taps and its n+1 facts.
+class MenuViewLogic
+{
+public:
+    // In sort position order (positions without one last), then by id.
+    QFuture<QList<MenuRow>> menuView(const QString &orderUuid) const;
+
+    // The common table expression n_plus_one_menu, ready to stand in a WITH list: per live active
+    // position, the JSON array of the quantities of the n+1 promotions it triggers (unordered)
+    // and whether it triggers or rewards any.
+    static QString nPlusOneMenuCte();
+
+    // Pieces the rewards view shares: the WITH list's first expression menu_modification_check,
+    // the menu columns from m.id through m.is_free_price, and the joins they read (the one bound
+    // value is the order's uuid).
+    static QString menuModificationCte();
+    static QString menuColumns();
+    static QString menuJoins();
+};
