@@ -1,0 +1,146 @@
+// Builds the menu grid and the bill of one order over a point database with a menu of 5,000
+// positions and an order of 300 lines, and prints the milliseconds each query takes.
+
+#include "logic/menuviewlogic.h"
+#include "logic/receiptitemviewlogic.h"
+
+#include "pointdbfixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <functional>
+
+namespace {
+
+constexpr int menuSize = 5000;
+constexpr int orderLines = 300;
+constexpr int rounds = 10;
+
+bool run(QSqlQuery &query, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (query.exec())
+        return true;
+    QTextStream(stderr) << query.lastQuery() << ": " << query.lastError().text() << '\n';
+    return false;
+}
+
+// A prepared INSERT of the given columns; the columns the schema requires besides them get a
+// neutral constant.
+bool prepareInsert(QSqlQuery &query, const QString &table, const QStringList &columns)
+{
+    QStringList names = columns;
+    QStringList values(columns.size(), QStringLiteral("?"));
+    QSqlQuery required(query);
+    required.exec(QStringLiteral("SELECT name, type FROM pragma_table_info('%1') WHERE \"notnull\" = 1"
+                                 " AND (dflt_value IS NULL OR upper(dflt_value) = 'NULL')").arg(table));
+    while (required.next()) {
+        const QString column = required.value(0).toString();
+        if (names.contains(column))
+            continue;
+        names.append(column);
+        if (column.endsWith(QLatin1String("_at")))
+            values.append(QStringLiteral("'2026-12-16T08:00:00.000Z'"));
+        else if (required.value(1).toString().contains(QLatin1String("TEXT"), Qt::CaseInsensitive))
+            values.append(QStringLiteral("''"));
+        else
+            values.append(QStringLiteral("0"));
+    }
+    return query.prepare(QStringLiteral("INSERT INTO `%1` (%2) VALUES (%3)")
+                             .arg(table, names.join(u','), values.join(u',')));
+}
+
+bool populate(QSqlDatabase db)
+{
+    bool ok = db.transaction();
+    QSqlQuery nomenclature(db), recipe(db), menu(db), keg(db), item(db), rule(db), tag(db);
+    ok = ok && prepareInsert(nomenclature, QStringLiteral("nomenclature"), {"id", "uuid", "name", "sale_specification"});
+    ok = ok && prepareInsert(recipe, QStringLiteral("recipe"), {"id", "uuid", "nomenclature_id", "name"});
+    ok = ok && prepareInsert(menu, QStringLiteral("menu"), {"id", "uuid", "name", "nomenclature_id", "price", "sort_position", "is_active"});
+    ok = ok && prepareInsert(keg, QStringLiteral("keg"), {"id", "uuid", "menu_id", "tap_id", "quantity", "used_quantity"});
+    ok = ok && prepareInsert(rule, QStringLiteral("menu_group_rule"), {"uuid", "owner_type", "owner_uuid", "menu_uuid", "is_include"});
+    for (int id = 1; ok && id <= menuSize; ++id) {
+        const QString n = QString::number(id);
+        ok = run(nomenclature, {id, QStringLiteral("n") + n, QStringLiteral("Товар ") + n,
+                                id % 10 == 0 ? QStringLiteral("keg_alcohol") : QStringLiteral("simple")})
+             && run(recipe, {id, QStringLiteral("re") + n, id, QStringLiteral("Рецепт ") + n})
+             && run(menu, {id, QStringLiteral("m") + n, QStringLiteral("Позиция ") + n, id, 10000 + id, id, 1});
+        if (ok && id % 10 == 0)
+            ok = run(keg, {id, QStringLiteral("k") + n, id, id / 10, 50, 5})
+                 && run(keg, {id + menuSize, QStringLiteral("k2-") + n, id, id / 10 + 1000, 30, 3});
+        if (ok && id % 7 == 0)
+            ok = run(rule, {QStringLiteral("rule") + n, QStringLiteral("discount"), QStringLiteral("d%1").arg(id % 3),
+                            QStringLiteral("m") + n, 1});
+    }
+    for (int d = 0; ok && d < 3; ++d) {
+        QSqlQuery discount(db);
+        ok = prepareInsert(discount, QStringLiteral("discount"), {"id", "uuid", "type", "name", "n_plus_one_quantity"})
+             && run(discount, {d + 1, QStringLiteral("d%1").arg(d), QStringLiteral("n_plus_one"), QStringLiteral("Акция %1").arg(d), d + 2});
+    }
+    QSqlQuery order(db), receipt(db), group(db), menuTag(db);
+    ok = ok && prepareInsert(order, QStringLiteral("order"), {"uuid", "shift_uuid"}) && run(order, {"o1", "s1"})
+         && prepareInsert(receipt, QStringLiteral("receipt"), {"uuid", "order_uuid", "type", "is_paid"})
+         && run(receipt, {"r1", "o1", "full", 0})
+         && prepareInsert(group, QStringLiteral("menu_tag_group"), {"uuid", "name", "is_to_all", "sort_position"})
+         && run(group, {"g1", "Подача", 1, 1})
+         && prepareInsert(menuTag, QStringLiteral("menu_tag"), {"uuid", "menu_tag_group_uuid", "name", "sort_position"})
+         && run(menuTag, {"t1", "g1", "Сразу", 1}) && run(menuTag, {"t2", "g1", "Позже", 2});
+    ok = ok && prepareInsert(item, QStringLiteral("receipt_item"), {"id", "uuid", "receipt_uuid", "menu_id", "recipe_id", "quantity", "menu_price", "price", "total", "status", "created_at"});
+    ok = ok && prepareInsert(tag, QStringLiteral("receipt_item_tag"), {"uuid", "receipt_item_uuid", "menu_tag_uuid", "name"});
+    for (int line = 1; ok && line <= orderLines; ++line) {
+        // Lines of 100 positions, three of each, so that grouping has work to do.
+        const int menuId = (line % 100) * 10 + 3;
+        const QString uuid = QStringLiteral("i%1").arg(line);
+        ok = run(item, {line, uuid, QStringLiteral("r1"), menuId, menuId, 1, 10000, 10000, 10000, QStringLiteral("pending"),
+                        QStringLiteral("2026-12-16T10:%1:00.000Z").arg(line % 60, 2, 10, QLatin1Char('0'))})
+             && (line % 5 != 0 || run(tag, {QStringLiteral("rit%1").arg(line), uuid, QStringLiteral("t1"), QStringLiteral("Сразу")}));
+    }
+    return ok && db.commit();
+}
+
+double msPerQuery(const std::function<void()> &query)
+{
+    query(); // warms the connection and SQLite's caches
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < rounds; ++i)
+        query();
+    return double(timer.nsecsElapsed()) / 1e6 / rounds;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    TestSupport::PointDbFixture db;
+    QTextStream out(stdout);
+    if (!db.isValid() || !populate(db.database())) {
+        out << "could not build the benchmark database\n";
+        return 1;
+    }
+
+    const auto config = [](bool grouped) {
+        return [grouped] {
+            PointConfig config;
+            config.is_group_receipt_item = grouped;
+            return config;
+        };
+    };
+    int rows = 0;
+    const double menu = msPerQuery([&] { rows = MenuViewLogic().menuView(QStringLiteral("o1")).result().size(); });
+    out << "menu view, " << rows << " positions: " << menu << " ms per query\n";
+    const double perItem = msPerQuery(
+        [&] { rows = ReceiptItemViewLogic().receiptItemView(QStringLiteral("o1"), config(false)).result().size(); });
+    out << "bill, " << rows << " lines one by one: " << perItem << " ms per query\n";
+    const double grouped = msPerQuery(
+        [&] { rows = ReceiptItemViewLogic().receiptItemView(QStringLiteral("o1"), config(true)).result().size(); });
+    out << "bill, " << rows << " grouped rows: " << grouped << " ms per query\n";
+    return 0;
+}
