@@ -23,6 +23,10 @@ struct Change
     qint64 age_ms = 0;
     // The change's id in the hub's journal.
     qint64 seq = 0;
+
+    // Reads a change entry as it travels in a push or a feed; never fails: missing or mistyped keys
+    // give empty values and zeros.
+    static Change fromJson(const QJsonObject &entry);
 };
 
 } // namespace LocalSync
