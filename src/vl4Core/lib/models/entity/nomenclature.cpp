@@ -14,6 +14,7 @@ void Nomenclature::fromSqlQuery(const QSqlQuery& query)
     id = record.value(QStringLiteral("id")).toInt();
     uuid = record.value(QStringLiteral("uuid")).toString();
     name = record.value(QStringLiteral("name")).toString();
+    type = record.value(QStringLiteral("type")).toString();
     sale_specification = record.value(QStringLiteral("sale_specification")).toString();
 }
 

@@ -18,5 +18,7 @@ public:
     int id = 0;
     QString uuid;
     QString name;
+    // "dish", "goods"...: item pricing tells dishes from goods by it.
+    QString type;
     QString sale_specification;
 };
