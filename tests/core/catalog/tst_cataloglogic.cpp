@@ -5,6 +5,7 @@
 #include "logic/kegactionlogic.h"
 #include "logic/keglogic.h"
 #include "logic/menulogic.h"
+#include "logic/nomenclaturelogic.h"
 #include "logic/nplusonetoclientlogic.h"
 #include "logic/orderstatuslogic.h"
 #include "logic/paymenttypelogic.h"
@@ -117,13 +118,14 @@ void TestCatalogLogic::menuLookups_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("paymentObjectCode");
     QTest::addColumn<bool>("isMod");
+    QTest::addColumn<QString>("nomenclatureType");
 
-    QTest::newRow("burger with a live recipe and a modifier group for all") << 2 << "Бургер" << 1 << true;
-    QTest::newRow("beer without recipes") << 1 << "Пиво светлое" << 1 << false;
-    QTest::newRow("wine whose only recipe is deleted") << 3 << "Вино" << 33 << false;
-    QTest::newRow("juice without nomenclature or payment object") << 6 << "Сок" << 0 << false;
-    QTest::newRow("deleted position is still read") << 4 << "Удалённое" << 0 << false;
-    QTest::newRow("missing position") << 999 << "" << 0 << false;
+    QTest::newRow("burger with a live recipe and a modifier group for all") << 2 << "Бургер" << 1 << true << "dish";
+    QTest::newRow("beer without recipes") << 1 << "Пиво светлое" << 1 << false << "goods";
+    QTest::newRow("wine whose only recipe is deleted") << 3 << "Вино" << 33 << false << "goods";
+    QTest::newRow("juice without nomenclature or payment object") << 6 << "Сок" << 0 << false << "";
+    QTest::newRow("deleted position is still read") << 4 << "Удалённое" << 0 << false << "";
+    QTest::newRow("missing position") << 999 << "" << 0 << false << "";
 }
 
 void TestCatalogLogic::menuLookups()
@@ -132,6 +134,7 @@ void TestCatalogLogic::menuLookups()
     QFETCH(QString, name);
     QFETCH(int, paymentObjectCode);
     QFETCH(bool, isMod);
+    QFETCH(QString, nomenclatureType);
 
     const MenuLogic logic(menuId);
     const Menu menu = logic.menu().result();
@@ -141,6 +144,9 @@ void TestCatalogLogic::menuLookups()
     QCOMPARE(object.system_code, paymentObjectCode);
     QCOMPARE(object.isValid(), paymentObjectCode != 0);
     QCOMPARE(logic.isMod().result(), isMod);
+    const Nomenclature nomenclature = logic.nomenclature().result();
+    QCOMPARE(nomenclature.type, nomenclatureType);
+    QCOMPARE(nomenclature.isValid(), !nomenclatureType.isEmpty());
 }
 
 void TestCatalogLogic::truesignGtin_data()
@@ -358,6 +364,13 @@ void TestCatalogLogic::paymentTypesAndDepartments()
 
 void TestCatalogLogic::recipesAndChanges()
 {
+    QCOMPARE(NomenclatureLogic(2).nomenclature().result().uuid, u("n2"));
+    QVERIFY(!NomenclatureLogic(99).nomenclature().result().isValid());
+    QCOMPARE(NomenclatureLogic(2).recipeCount().result(), 2);
+    // A deleted recipe still counts.
+    QCOMPARE(NomenclatureLogic(4).recipeCount().result(), 1);
+    QCOMPARE(NomenclatureLogic(-1).recipeCount().result(), 0);
+
     QCOMPARE(RecipeLogic(1).recipe().result().uuid, u("re1"));
     QVERIFY(!RecipeLogic(42).recipe().result().isValid());
     QVERIFY(!RecipeLogic(-1).recipe().result().isValid());

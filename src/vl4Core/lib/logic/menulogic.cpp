@@ -17,6 +17,13 @@ QFuture<Menu> MenuLogic::byNomenclature(int nomenclatureId) const
     return LogicQuery::first<Menu>(QStringLiteral(" SELECT * FROM menu WHERE nomenclature_id = ? "), {nomenclatureId});
 }
 
+QFuture<Nomenclature> MenuLogic::nomenclature() const
+{
+    return LogicQuery::first<Nomenclature>(QStringLiteral(" SELECT nc.*  FROM nomenclature nc"
+                                                          "  LEFT JOIN menu m ON nc.id = m.nomenclature_id  WHERE m.id = ? "),
+                                           {m_menuId});
+}
+
 QFuture<KktPaymentObject> MenuLogic::kktPaymentObject() const
 {
     return LogicQuery::first<KktPaymentObject>(

@@ -5,6 +5,7 @@
 #include "models/entity/discount.h"
 #include "models/entity/kktpaymentobject.h"
 #include "models/entity/menu.h"
+#include "models/entity/nomenclature.h"
 
 #include <QFuture>
 #include <QString>
@@ -19,6 +20,7 @@ public:
     QFuture<Menu> menu() const;
     // The first position of that nomenclature, deleted and inactive ones included.
     QFuture<Menu> byNomenclature(int nomenclatureId) const;
+    QFuture<Nomenclature> nomenclature() const;
     QFuture<KktPaymentObject> kktPaymentObject() const;
     // Whether at least one modifier group can be offered for the position.
     QFuture<bool> isMod() const;

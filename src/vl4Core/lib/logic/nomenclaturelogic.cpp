@@ -1,0 +1,17 @@
+#include "logic/nomenclaturelogic.h"
+
+#include "logic/logicquery.h"
+
+NomenclatureLogic::NomenclatureLogic(int id) : m_id(id) {}
+
+QFuture<Nomenclature> NomenclatureLogic::nomenclature() const
+{
+    return LogicQuery::first<Nomenclature>(QStringLiteral(" SELECT n.*  FROM nomenclature n  WHERE n.id = ? "), {m_id});
+}
+
+QFuture<int> NomenclatureLogic::recipeCount() const
+{
+    return AsyncSQLQuery::exec(QStringLiteral(" SELECT COUNT(*) AS count  FROM recipe r  WHERE r.nomenclature_id = ? "),
+                               QVariantList{m_id})
+        .then([](QSqlQuery query) { return LogicQuery::firstValue(query, QStringLiteral("count")).toInt(); });
+}
