@@ -3,6 +3,7 @@
 #include "logic/rewardmenurow.h"
 #include "logic/rewardmenuviewlogic.h"
 #include "logic/tapmenuviewlogic.h"
+#include "services/env/appenv.h"
 
 #include <QtTest>
 
@@ -334,6 +335,16 @@ void TestViewLogic::billGrouped()
     // The group's tags are those of its earliest item.
     QCOMPARE(tagsOf(burgers.tags), (QStringList{"Позже", "Сразу+", "Medium", "Medium rare", "Старый+"}));
     QCOMPARE(rows.at(0).price, 25000);
+
+    // The environment's configuration chooses the same way.
+    AppEnv env;
+    PointConfig point = env.pointConfig.get();
+    point.is_group_receipt_item = true;
+    point.is_horeca = true;
+    env.pointConfig.set(point);
+    const QList<ReceiptItemRow> fromEnv = ReceiptItemViewLogic().receiptItemView(u("o1"), &env).result();
+    QCOMPARE(fromEnv.size(), rows.size());
+    QVERIFY(fromEnv.first().is_horeca);
 }
 
 void TestViewLogic::billOfOrderWithoutShift()

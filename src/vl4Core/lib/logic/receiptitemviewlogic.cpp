@@ -3,6 +3,7 @@
 #include "logic/menuapplicability.h"
 #include "logic/menugrouprulecondition.h"
 #include "logic/sqlbinding.h"
+#include "services/env/appenv.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QJsonObject>
@@ -97,6 +98,11 @@ QFuture<QList<ReceiptItemRow>> ReceiptItemViewLogic::receiptItemView(const QStri
                 row.tags = tags.value(row.tagKey());
             return rows;
         });
+}
+
+QFuture<QList<ReceiptItemRow>> ReceiptItemViewLogic::receiptItemView(const QString &orderUuid, const AppEnv *env) const
+{
+    return receiptItemView(orderUuid, [env] { return env->pointConfig.get(); });
 }
 
 QFuture<QJsonArray> ReceiptItemViewLogic::arrayModifiers(const QString &receiptItemUuid) const

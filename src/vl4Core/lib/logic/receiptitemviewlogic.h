@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class AppEnv;
+
 // The queries behind the receipt-item views. Keyless: one object serves every view.
 class ReceiptItemViewLogic
 {
@@ -22,6 +24,8 @@ public:
     // like items when the configuration groups them, each with its modifiers and tags. The
     // configuration is read when the statement is built and again when the rows are mapped.
     QFuture<QList<ReceiptItemRow>> receiptItemView(const QString &orderUuid, const PointConfigReader &pointConfig) const;
+    // The same with the environment's configuration; the environment must outlive the future.
+    QFuture<QList<ReceiptItemRow>> receiptItemView(const QString &orderUuid, const AppEnv *env) const;
 
     // The item's live modifiers; an empty uuid answers at once.
     QFuture<QJsonArray> arrayModifiers(const QString &receiptItemUuid) const;
