@@ -67,3 +67,98 @@ ShiftLogic LogicService::shiftLogic(const QString &uuid)
     const Shift current = m_env->generalShift.get();
     return ShiftLogic(current.uuid());
 }
+
+DepartmentLogic LogicService::departmentLogic(int id)
+{
+    return DepartmentLogic(id);
+}
+
+DiscountStepLogic LogicService::discountStepLogic(int id)
+{
+    return DiscountStepLogic(id);
+}
+
+KegActionLogic LogicService::kegActionLogic(const QString &uuid)
+{
+    return KegActionLogic(uuid);
+}
+
+KegLogic LogicService::kegLogic(const QString &uuid)
+{
+    return KegLogic(uuid);
+}
+
+MenuLogic LogicService::menuLogic(int menuId)
+{
+    return MenuLogic(menuId);
+}
+
+MenuViewLogic LogicService::menuViewLogic()
+{
+    return MenuViewLogic{};
+}
+
+NomenclatureLogic LogicService::nomenclatureLogic(int id)
+{
+    return NomenclatureLogic(id);
+}
+
+NPlusOneToClientLogic LogicService::nPlusOneToClientLogic(const QString &key)
+{
+    return NPlusOneToClientLogic(key);
+}
+
+OrderStatusLogic LogicService::orderStatusLogic(const QString &name)
+{
+    return OrderStatusLogic(name);
+}
+
+PaymentTypeLogic LogicService::paymentTypeLogic(int id)
+{
+    return PaymentTypeLogic(id);
+}
+
+ReceiptItemStatusAtlLogic LogicService::receiptItemStatusAtlLogic(const QString &uuid)
+{
+    return ReceiptItemStatusAtlLogic(uuid);
+}
+
+RecipeChangeLogic LogicService::recipeChangeLogic(const QString &uuid)
+{
+    return RecipeChangeLogic(uuid);
+}
+
+RecipeChangeToLogic LogicService::recipeChangeToLogic(int id)
+{
+    return RecipeChangeToLogic(id);
+}
+
+RecipeLogic LogicService::recipeLogic(int id)
+{
+    return RecipeLogic(id);
+}
+
+RewardMenuViewLogic LogicService::rewardMenuViewLogic()
+{
+    return RewardMenuViewLogic{};
+}
+
+TableBookingLogic LogicService::tableBookingLogic(const QString &uuid)
+{
+    return TableBookingLogic(uuid);
+}
+
+TableLogic LogicService::tableLogic(const QString &uuid)
+{
+    return TableLogic(uuid);
+}
+
+TapLogic LogicService::tapLogic(const QString &tapId)
+{
+    return TapLogic(tapId);
+}
+
+TapMenuViewLogic LogicService::tapMenuViewLogic()
+{
+    return TapMenuViewLogic{};
+}

@@ -2,16 +2,35 @@
 
 #include "appcore/iservice.h"
 #include "logic/clientlogic.h"
+#include "logic/departmentlogic.h"
 #include "logic/discountlogic.h"
+#include "logic/discountsteplogic.h"
 #include "logic/generalshiftreportlogic.h"
+#include "logic/kegactionlogic.h"
+#include "logic/keglogic.h"
 #include "logic/maxlogslogic.h"
+#include "logic/menulogic.h"
+#include "logic/menuviewlogic.h"
+#include "logic/nomenclaturelogic.h"
+#include "logic/nplusonetoclientlogic.h"
 #include "logic/orderlogic.h"
+#include "logic/orderstatuslogic.h"
+#include "logic/paymenttypelogic.h"
 #include "logic/personalshiftreportlogic.h"
 #include "logic/receiptitemlogic.h"
+#include "logic/receiptitemstatusatllogic.h"
 #include "logic/receiptitemviewlogic.h"
 #include "logic/receiptlogic.h"
 #include "logic/receiptpaymentlogic.h"
+#include "logic/recipechangelogic.h"
+#include "logic/recipechangetologic.h"
+#include "logic/recipelogic.h"
+#include "logic/rewardmenuviewlogic.h"
 #include "logic/shiftlogic.h"
+#include "logic/tablebookinglogic.h"
+#include "logic/tablelogic.h"
+#include "logic/taplogic.h"
+#include "logic/tapmenuviewlogic.h"
 
 class AppEnv;
 
@@ -39,6 +58,27 @@ public:
     // The shift of that uuid; without one, the environment's current general shift (an empty uuid
     // while there is none).
     ShiftLogic shiftLogic(const QString &uuid = QString());
+
+    // Catalogue and view queries.
+    DepartmentLogic departmentLogic(int id);
+    DiscountStepLogic discountStepLogic(int id);
+    KegActionLogic kegActionLogic(const QString &uuid);
+    KegLogic kegLogic(const QString &uuid);
+    MenuLogic menuLogic(int menuId);
+    MenuViewLogic menuViewLogic();
+    NomenclatureLogic nomenclatureLogic(int id);
+    NPlusOneToClientLogic nPlusOneToClientLogic(const QString &key);
+    OrderStatusLogic orderStatusLogic(const QString &name);
+    PaymentTypeLogic paymentTypeLogic(int id);
+    ReceiptItemStatusAtlLogic receiptItemStatusAtlLogic(const QString &uuid);
+    RecipeChangeLogic recipeChangeLogic(const QString &uuid);
+    RecipeChangeToLogic recipeChangeToLogic(int id);
+    RecipeLogic recipeLogic(int id);
+    RewardMenuViewLogic rewardMenuViewLogic();
+    TableBookingLogic tableBookingLogic(const QString &uuid);
+    TableLogic tableLogic(const QString &uuid);
+    TapLogic tapLogic(const QString &tapId);
+    TapMenuViewLogic tapMenuViewLogic();
 
 public slots:
     void run() override {}
