@@ -259,6 +259,47 @@ private slots:
         QCOMPARE(h->hub->received(MessageType::Push).size(), 1);
     }
 
+    void rosterAndUploadProgress()
+    {
+        h->ownChange("c1", "order", "o1", orderRow("o1", "mine"));
+        goLive();
+        QSignalSpy devicesChanged(h->link.get(), &SyncLink::devicesChanged);
+        h->hub->sendRoster(QJsonArray{
+            QJsonObject{{"uuid", "hub-node"}, {"name", "Main desk"}, {"terminal_user_id", 1},
+                        {"real_terminal_user_id", 9}, {"is_master", true}},
+            QJsonObject{{"uuid", "link-node"}, {"type", "waiter"}, {"terminal_user_id", 4}},
+        });
+        QVERIFY(devicesChanged.wait());
+        const QList<LocalDevice> devices = h->link->devices();
+        QCOMPARE(devices.size(), 2);
+        QCOMPARE(devices.at(0).realTerminalUserId, 9);
+        QVERIFY(devices.at(0).isMaster && !devices.at(1).isMaster);
+        QCOMPARE(devices.at(1).realTerminalUserId, 4);
+        QCOMPARE(devices.at(1).lastHeartbeat, h->clock.nowMs() / 1000);
+        QVERIFY(devices.at(1).online);
+
+        // The hub confirms c1 through its feed, then reports it uploaded to the cloud.
+        QVERIFY(h->hub->waitFor(MessageType::Push));
+        h->hub->recordPush(h->hub->last(MessageType::Push));
+        h->hub->sendFeed(1, 1, h->hub->entries(1, 1));
+        const QSqlDatabase db = h->db.database();
+        QVERIFY(waitUntil([&] { return scalar(db, "SELECT master_seq FROM sync WHERE uuid = 'c1'").toLongLong() == 1; }));
+        QSignalSpy uploaded(h->link.get(), &SyncLink::uploadedChanged);
+        QJsonObject progress = makeEnvelope(MessageType::Uploaded, LanSyncHarness::HubNode, LanSyncHarness::LinkNode);
+        progress.insert("uploaded", QJsonObject{{"up_to_seq", 1}, {"parked", QJsonArray()}});
+        progress.insert("epoch", "another epoch");
+        h->hub->send(progress);
+        progress.insert("epoch", h->hub->epoch());
+        h->hub->send(progress);
+        QVERIFY(waitUntil([&] { return scalar(db, "SELECT is_sync FROM sync WHERE uuid = 'c1'").toInt() == 1; }));
+        QVERIFY(waitUntil([&] { return !uploaded.isEmpty(); }));
+
+        // Losing the hub empties the device list.
+        h->lan.setConnected(false);
+        h->mqtt.setConnected(false);
+        QVERIFY(h->link->devices().isEmpty());
+    }
+
     void requestOutcomes()
     {
         goLive();
