@@ -61,7 +61,7 @@ bool populate(QSqlDatabase db)
     bool ok = db.transaction();
     QSqlQuery nomenclature(db), recipe(db), menu(db), keg(db), item(db), rule(db), tag(db);
     ok = ok && prepareInsert(nomenclature, QStringLiteral("nomenclature"), {"id", "uuid", "name", "sale_specification"});
-    ok = ok && prepareInsert(recipe, QStringLiteral("recipe"), {"id", "uuid", "nomenclature_id", "name"});
+    ok = ok && prepareInsert(recipe, QStringLiteral("recipe"), {"id", "uuid", "nomenclature_id", "name", "is_active"});
     ok = ok && prepareInsert(menu, QStringLiteral("menu"), {"id", "uuid", "name", "nomenclature_id", "price", "sort_position", "is_active"});
     ok = ok && prepareInsert(keg, QStringLiteral("keg"), {"id", "uuid", "menu_id", "tap_id", "quantity", "used_quantity"});
     ok = ok && prepareInsert(rule, QStringLiteral("menu_group_rule"), {"uuid", "owner_type", "owner_uuid", "menu_uuid", "is_include"});
@@ -69,7 +69,7 @@ bool populate(QSqlDatabase db)
         const QString n = QString::number(id);
         ok = run(nomenclature, {id, QStringLiteral("n") + n, QStringLiteral("Товар ") + n,
                                 id % 10 == 0 ? QStringLiteral("keg_alcohol") : QStringLiteral("simple")})
-             && run(recipe, {id, QStringLiteral("re") + n, id, QStringLiteral("Рецепт ") + n})
+             && run(recipe, {id, QStringLiteral("re") + n, id, QStringLiteral("Рецепт ") + n, 1})
              && run(menu, {id, QStringLiteral("m") + n, QStringLiteral("Позиция ") + n, id, 10000 + id, id, 1});
         if (ok && id % 10 == 0)
             ok = run(keg, {id, QStringLiteral("k") + n, id, id / 10, 50, 5})
@@ -91,6 +91,14 @@ bool populate(QSqlDatabase db)
          && run(group, {"g1", "Подача", 1, 1})
          && prepareInsert(menuTag, QStringLiteral("menu_tag"), {"uuid", "menu_tag_group_uuid", "name", "sort_position"})
          && run(menuTag, {"t1", "g1", "Сразу", 1}) && run(menuTag, {"t2", "g1", "Позже", 2});
+    // Modifier groups: one for the whole menu, one by rules for every seventh position.
+    QSqlQuery change(db), option(db);
+    ok = ok && prepareInsert(change, QStringLiteral("recipe_change"), {"id", "uuid", "name", "type", "is_to_all", "is_active"})
+         && run(change, {1, "rc1", "Добавки", "add", 1, 1}) && run(change, {2, "rc2", "Соусы", "add", 0, 1})
+         && prepareInsert(option, QStringLiteral("recipe_change_to"), {"id", "recipe_change_id", "nomenclature_id", "price", "is_active"})
+         && run(option, {1, 1, 1, 5000, 1}) && run(option, {2, 2, 2, 3000, 1})
+         && order.exec(QStringLiteral("UPDATE menu_group_rule SET owner_type = 'recipe_change', owner_uuid = 'rc2'"
+                                      " WHERE owner_uuid = 'd0'"));
     ok = ok && prepareInsert(item, QStringLiteral("receipt_item"), {"id", "uuid", "receipt_uuid", "menu_id", "recipe_id", "quantity", "menu_price", "price", "total", "status", "created_at"});
     ok = ok && prepareInsert(tag, QStringLiteral("receipt_item_tag"), {"uuid", "receipt_item_uuid", "menu_tag_uuid", "name"});
     for (int line = 1; ok && line <= orderLines; ++line) {

@@ -101,21 +101,24 @@ QFuture<Discount> MenuLogic::discountMenu(int recipeId) const
     return LogicQuery::first<Discount>(statement, {m_menuId, recipeId});
 }
 
-QString MenuLogic::menuModificationCheck(const QString &menuAlias)
+QString MenuLogic::modifierGroupCondition(const QString &menuAlias)
 {
     const QString applies = menuGroupRuleCondition(QStringLiteral("rcm_rc"), MenuApplicability::recipeChangeSlot,
                                                    menuAlias + QStringLiteral(".uuid"), QStringLiteral("rcm_r.uuid"));
-    const QString group =
-        QStringLiteral(" (%1.deleted_at IS NULL AND COALESCE(%1.is_active, 1) = 1 AND %3"
-                       "   AND EXISTS (SELECT 1 FROM recipe_change_to rcm_rct"
-                       "     WHERE rcm_rct.recipe_change_id = %1.id AND rcm_rct.deleted_at IS NULL"
-                       "     AND COALESCE(rcm_rct.is_active, 1) = 1)"
-                       "   AND (%1.type != 'change' OR EXISTS (SELECT 1 FROM recipe_item rcm_ri"
-                       "     WHERE rcm_ri.recipe_id = %2 AND rcm_ri.nomenclature_id = %1.nomenclature_id"
-                       "     AND rcm_ri.deleted_at IS NULL))) ")
-            .arg(QStringLiteral("rcm_rc"), QStringLiteral("rcm_r.id"), applies);
+    return QStringLiteral(" (%1.deleted_at IS NULL AND COALESCE(%1.is_active, 1) = 1 AND %3"
+                          "   AND EXISTS (SELECT 1 FROM recipe_change_to rcm_rct"
+                          "     WHERE rcm_rct.recipe_change_id = %1.id AND rcm_rct.deleted_at IS NULL"
+                          "     AND COALESCE(rcm_rct.is_active, 1) = 1)"
+                          "   AND (%1.type != 'change' OR EXISTS (SELECT 1 FROM recipe_item rcm_ri"
+                          "     WHERE rcm_ri.recipe_id = %2 AND rcm_ri.nomenclature_id = %1.nomenclature_id"
+                          "     AND rcm_ri.deleted_at IS NULL))) ")
+        .arg(QStringLiteral("rcm_rc"), QStringLiteral("rcm_r.id"), applies);
+}
+
+QString MenuLogic::menuModificationCheck(const QString &menuAlias)
+{
     return QStringLiteral(" EXISTS (SELECT 1 FROM recipe rcm_r CROSS JOIN recipe_change rcm_rc"
                           "   WHERE rcm_r.nomenclature_id = %1.nomenclature_id"
                           "   AND rcm_r.deleted_at IS NULL AND rcm_r.is_active = 1 AND %2) ")
-        .arg(menuAlias, group);
+        .arg(menuAlias, modifierGroupCondition(menuAlias));
 }

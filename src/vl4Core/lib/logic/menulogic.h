@@ -36,6 +36,8 @@ public:
     // live active modifier group with a live active option apply to it; a "change" group also
     // needs the ingredient it replaces among the recipe's live items.
     static QString menuModificationCheck(const QString &menuAlias);
+    // Its part over one recipe (alias rcm_r) and one modifier group (alias rcm_rc).
+    static QString modifierGroupCondition(const QString &menuAlias);
 
 private:
     int m_menuId;

@@ -39,9 +39,15 @@ QString MenuViewLogic::menuJoins()
 
 QString MenuViewLogic::menuModificationCte()
 {
-    return QStringLiteral("WITH menu_modification_check AS (SELECT m.id AS menu_id, %1 AS is_mod FROM menu m"
-                          " WHERE m.deleted_at IS NULL AND m.is_active ) ")
-        .arg(MenuLogic::menuModificationCheck(QStringLiteral("m")));
+    // The positions for which the modifier check holds, found by joining rather than by a check
+    // per position: the join lets SQLite index the recipes by nomenclature, which a correlated
+    // check of every position cannot. A position without a row has no modifiers.
+    return QStringLiteral("WITH menu_modification_check AS (SELECT DISTINCT m.id AS menu_id, 1 AS is_mod FROM menu m"
+                          " JOIN recipe rcm_r ON rcm_r.nomenclature_id = m.nomenclature_id"
+                          " AND rcm_r.deleted_at IS NULL AND rcm_r.is_active = 1"
+                          " JOIN recipe_change rcm_rc ON %1"
+                          " WHERE m.deleted_at IS NULL AND m.is_active) ")
+        .arg(MenuLogic::modifierGroupCondition(QStringLiteral("m")));
 }
 
 QFuture<QList<MenuRow>> MenuViewLogic::menuView(const QString &orderUuid) const
