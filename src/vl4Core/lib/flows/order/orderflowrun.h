@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFuture>
+#include <QJSValue>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class AppException;
+class IService;
+
+// What the order flows share around their bodies: the body runs on the global pool (never on a
+// thread that may wait for it), and a handled failure is logged and answered as
+// [message, description] after the body's transaction guard has rolled everything back.
+namespace OrderFlowRun {
+
+struct LogSite
+{
+    QString tag;      // "[FLOW][CLEARORDER]"
+    QString file;     // "clearorderflow"
+    QString function; // "ClearOrderFlow::run::<lambda_1>::operator ()"
+    int level;
+};
+
+QFuture<QList<QJSValue>> start(const LogSite &site, std::function<QList<QJSValue>()> body);
+
+// The answer and the log record of a handled failure.
+QList<QJSValue> fail(const LogSite &site, const AppException &failure);
+
+// A user text, through translation.
+QString text(const char *source);
+
+// A text as the Qt debug stream writes it: in double quotes, with escapes.
+QString quoted(const QString &text);
+
+// Asks the business rule service; a refusal throws TextException(message, the rule's text).
+void requireRule(IService *businessAccessService, int rule, const QVariant &value, const QString &message);
+
+} // namespace OrderFlowRun

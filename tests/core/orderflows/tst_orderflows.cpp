@@ -1,0 +1,499 @@
+#include "orderfixture.h"
+
+#include "appcore/appservices.h"
+#include "flows/flowfactory.h"
+#include "logic/logicservice.h"
+#include "logic/mathcorecontext.h"
+#include "logic/mathcoreservice.h"
+#include "services/env/appenv.h"
+#include "services/useraccess/businessaccessservice.h"
+#include "shared/icodecheckservice.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThreadPool>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+class CodeCheck : public ICodeCheckService
+{
+public:
+    using ICodeCheckService::ICodeCheckService;
+    void run() override {}
+    void stop() override {}
+};
+
+// The money service's view of the point: one active client discount of 10 %, nothing else.
+class ClientDiscountContext : public MathCoreContext
+{
+public:
+    Menu menuById(int) const override { return {}; }
+    Discount discountById(int id) const override { return discount(id); }
+    RecipeChange recipeChangeById(int) const override { return {}; }
+    RecipeChangeTo recipeChangeToById(int) const override { return {}; }
+    PointConfig pointConfig() const override { return {}; }
+    Order selectedOrder() const override { return {}; }
+    Client client(const QString &) const override { return {}; }
+    Discount discount(int id) const override
+    {
+        Discount found;
+        if (id != 77)
+            return found;
+        found.id = 77;
+        found.type = QStringLiteral("client_simple");
+        found.calc_type = QStringLiteral("percent");
+        found.percent = 1000;
+        found.is_active = true;
+        return found;
+    }
+    QSet<QString> coveredPositions(int, const MenuApplicability::Slot &, const QList<ReceiptItem> &) const override
+    {
+        return {};
+    }
+    DiscountStep discountStepByAmount(int, int) const override { return {}; }
+    Recipe recipe(int) const override { return {}; }
+    QList<ReceiptItem> promoItems(const QString &) const override { return {}; }
+    QMap<int, double> nPlusOneRemainByClient(const QString &) const override { return {}; }
+    NPlusOneToClient nPlusOneByDiscountAndClient(int, const QString &) const override { return {}; }
+    NPlusOneTriggers menusPromo() const override { return {}; }
+    QMap<int, Discount> discountsPromo() const override { return {}; }
+};
+
+const QString kAt = QStringLiteral("2026-12-16T18:00:00.000Z");
+
+QStringList texts(const QList<QJSValue> &answer)
+{
+    QStringList out;
+    for (const QJSValue &value : answer)
+        out << (value.isBool() ? (value.toBool() ? QStringLiteral("true") : QStringLiteral("false")) : value.toString());
+    return out;
+}
+
+} // namespace
+
+class TestOrderFlows : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString u(const char *base) const { return m_fx->uuid(QString::fromLatin1(base)); }
+
+    QStringList run(const QString &key, const QJsonObject &args)
+    {
+        std::unique_ptr<IFlow> flow(FlowFactory::create(key, m_env.get(), m_services, args));
+        QFuture<QList<QJSValue>> answer = flow->run();
+        // Some flows finish on the application's thread, so the event loop keeps turning.
+        QDeadlineTimer deadline(10000);
+        while (!answer.isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!answer.isFinished())
+            return {QStringLiteral("<no answer>")};
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        return texts(answer.result());
+    }
+
+    QVariant value(const QString &sql)
+    {
+        QSqlQuery query(QSqlDatabase::database());
+        if (!query.exec(sql) || !query.first())
+            return QVariant(QStringLiteral("<%1>").arg(query.lastError().text()));
+        return query.value(0);
+    }
+
+    void exec(const QString &sql)
+    {
+        QSqlQuery query(QSqlDatabase::database());
+        QVERIFY2(query.exec(sql), qPrintable(query.lastError().text() + QStringLiteral(" in ") + sql));
+    }
+
+    // "name:entity" of every journal row, in journal order.
+    QStringList journal()
+    {
+        QStringList rows;
+        QSqlQuery query(QSqlDatabase::database());
+        query.exec(QStringLiteral("SELECT name, entity_uuid FROM sync ORDER BY id"));
+        while (query.next())
+            rows << query.value(0).toString() + QLatin1Char(':') + query.value(1).toString();
+        return rows;
+    }
+
+    QJsonObject journalBody(const QString &entityUuid)
+    {
+        const QString sql = QStringLiteral("SELECT body FROM sync WHERE entity_uuid = '%1' ORDER BY id DESC").arg(entityUuid);
+        return QJsonDocument::fromJson(value(sql).toString().toUtf8()).object();
+    }
+
+    // Every later journal write fails, as a full disk or a broken journal would.
+    void breakJournal()
+    {
+        exec(QStringLiteral("CREATE TRIGGER broken_journal BEFORE INSERT ON sync "
+                            "BEGIN SELECT RAISE(ABORT, 'journal unavailable'); END"));
+    }
+
+    void addEmptyOrder(const QString &uuid)
+    {
+        QVERIFY(m_fx->addOrder(uuid, {{"shift_uuid", u("g2")}, {"number", "20"}, {"created_by", 1},
+                                      {"created_at", TestSupport::OrderFixture::at("18:00")}}));
+    }
+
+private slots:
+    void init()
+    {
+        m_fx = std::make_unique<TestSupport::OrderFixture>();
+        QVERIFY(m_fx->isValid());
+        exec(QStringLiteral("DELETE FROM sync"));
+        m_env = std::make_unique<AppEnv>();
+        m_logic = std::make_unique<LogicService>(m_env.get());
+        m_codeCheck = std::make_unique<CodeCheck>(m_env.get());
+        m_rules = std::make_unique<BusinessAccessService>(m_env.get(), m_logic.get(), m_codeCheck.get());
+        m_math = std::make_unique<MathCoreService>(&m_mathContext);
+        m_services = AppServices();
+        m_services.logicService = m_logic.get();
+        m_services.businessAccessService = m_rules.get();
+        m_services.mathCoreService = m_math.get();
+
+        Shift general;
+        general.setUuid(u("g2"));
+        general.setType(QStringLiteral("general"));
+        general.setCreatedAt(QDateTime::fromString(TestSupport::OrderFixture::at("08:00"), Qt::ISODateWithMs));
+        m_env->generalShift.set(general);
+        User user;
+        user.id = 1;
+        m_env->user.set(user);
+    }
+
+    void cleanup()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        m_math.reset();
+        m_rules.reset();
+        m_codeCheck.reset();
+        m_logic.reset();
+        m_env.reset();
+        m_fx.reset();
+    }
+
+    void cancelPrecheck()
+    {
+        exec(QStringLiteral("UPDATE `order` SET is_printed_predcheck = 1 WHERE uuid = '%1'").arg(u("o1")));
+        QCOMPARE(run(QStringLiteral("cancel_precheck"), {{"order_uuid", u("o1")}}), QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT is_printed_predcheck FROM `order` WHERE uuid = '%1'").arg(u("o1"))).toInt(), 0);
+        QCOMPARE(journal(), QStringList{"order:" + u("o1")});
+        const QJsonObject body = journalBody(u("o1"));
+        QCOMPARE(body.value("is_printed_predcheck"), QJsonValue(false));
+        QVERIFY(!body.contains("table_uuid"));
+        QCOMPARE(m_env->order.get().uuid(), u("o1"));
+
+        QCOMPARE(run(QStringLiteral("cancel_precheck"), {{"order_uuid", "nope"}}),
+                 (QStringList{"Не удалось отменить предчек", "Заказ не найден"}));
+    }
+
+    void cancelPrecheckRollsBack()
+    {
+        exec(QStringLiteral("UPDATE `order` SET is_printed_predcheck = 1 WHERE uuid = '%1'").arg(u("o1")));
+        breakJournal();
+        QCOMPARE(run(QStringLiteral("cancel_precheck"), {{"order_uuid", u("o1")}}).size(), 2);
+        QCOMPARE(value(QStringLiteral("SELECT is_printed_predcheck FROM `order` WHERE uuid = '%1'").arg(u("o1"))).toInt(), 1);
+        QCOMPARE(journal(), QStringList());
+        QVERIFY(m_env->order.get().uuid().isEmpty());
+    }
+
+    void selectAndReset()
+    {
+        // A removed order is found like any other.
+        QCOMPARE(run(QStringLiteral("select_order"), {{"uuid", u("o3")}}), QStringList());
+        QCOMPARE(m_env->order.get().uuid(), u("o3"));
+        QCOMPARE(run(QStringLiteral("select_order"), {{"uuid", "nope"}}), QStringList{"Заказ не найден"});
+        QCOMPARE(m_env->order.get().uuid(), u("o3"));
+        QCOMPARE(run(QStringLiteral("reset_selected_order"), {}), QStringList{"false"});
+        QVERIFY(m_env->order.get().uuid().isEmpty());
+        QCOMPARE(journal(), QStringList());
+    }
+
+    void orderStatus()
+    {
+        QCOMPARE(run(QStringLiteral("order_status"), {{"uuid", u("o1")}, {"statusName", "it's cooking"}}), QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT status FROM `order` WHERE uuid = '%1'").arg(u("o1"))).toString(),
+                 QStringLiteral("it's cooking"));
+        QCOMPARE(journal(), QStringList{"order:" + u("o1")});
+        QCOMPARE(journalBody(u("o1")).value("status").toString(), QStringLiteral("it's cooking"));
+    }
+
+    void orderStatusRefusals_data()
+    {
+        QTest::addColumn<QString>("uuid");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("answer");
+        QTest::newRow("no order") << "" << "ready" << QStringList{"Неудалось найти заказ", ""};
+        QTest::newRow("empty status") << "o1" << "" << QStringList{"Не удалось изменить статус заказа", "Статус не указан"};
+    }
+
+    void orderStatusRefusals()
+    {
+        QFETCH(QString, uuid);
+        QFETCH(QString, status);
+        QFETCH(QStringList, answer);
+        const QString before = value(QStringLiteral("SELECT IFNULL(status, '') FROM `order` WHERE uuid = '%1'").arg(u("o1"))).toString();
+        QCOMPARE(run(QStringLiteral("order_status"), {{"uuid", uuid.isEmpty() ? uuid : u(qPrintable(uuid))}, {"statusName", status}}),
+                 answer);
+        QCOMPARE(value(QStringLiteral("SELECT IFNULL(status, '') FROM `order` WHERE uuid = '%1'").arg(u("o1"))).toString(), before);
+        QCOMPARE(journal(), QStringList());
+    }
+
+    void orderStatusKeepsRowAndJournalTogether()
+    {
+        breakJournal();
+        const QStringList answer = run(QStringLiteral("order_status"), {{"uuid", u("o1")}, {"statusName", "ready"}});
+        QCOMPARE(answer.size(), 2);
+        QVERIFY(value(QStringLiteral("SELECT IFNULL(status, '') FROM `order` WHERE uuid = '%1'").arg(u("o1"))).toString()
+                != QLatin1String("ready"));
+        QCOMPARE(journal(), QStringList());
+    }
+
+    void removeOrder()
+    {
+        addEmptyOrder(u("o8"));
+        QVERIFY(m_fx->insert("table_booking", {{"uuid", u("b8")}, {"order_uuid", u("o8")}, {"created_at", kAt}, {"updated_at", kAt}}));
+        for (const char *link : {"bt1", "bt2"})
+            QVERIFY(m_fx->insert("table_booking_to_table", {{"uuid", u(link)}, {"table_booking_uuid", u("b8")},
+                                                            {"table_uuid", "t1"}, {"created_at", kAt}, {"updated_at", kAt}}));
+        m_env->order.set(m_logic->orderLogic(u("o1")).order().result());
+
+        QCOMPARE(run(QStringLiteral("remove_order"), {{"uuid", u("o8")}}), QStringList());
+        QVERIFY(!value(QStringLiteral("SELECT deleted_at FROM `order` WHERE uuid = '%1'").arg(u("o8"))).isNull());
+        QVERIFY(!value(QStringLiteral("SELECT deleted_at FROM table_booking WHERE uuid = '%1'").arg(u("b8"))).isNull());
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM table_booking_to_table WHERE table_booking_uuid = '%1' "
+                                      "AND deleted_at IS NOT NULL").arg(u("b8"))).toInt(), 2);
+        QCOMPARE(journal(), (QStringList{"order:" + u("o8"), "table_booking:" + u("b8"),
+                                         "table_booking_to_table:" + u("bt1"), "table_booking_to_table:" + u("bt2")}));
+        QVERIFY(m_env->order.get().uuid().isEmpty());
+    }
+
+    void removeOrderRefusals_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("items left") << "o1" << "Сначала удалите позиции из заказа";
+        QTest::newRow("paid") << "o2" << "Заказ оплачен";
+        QTest::newRow("no uuid") << "" << "Невалидный заказ";
+    }
+
+    void removeOrderRefusals()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, description);
+        const QString uuid = order.isEmpty() ? order : u(qPrintable(order));
+        QCOMPARE(run(QStringLiteral("remove_order"), {{"uuid", uuid}}),
+                 (QStringList{"Невозможно удалить заказ!", description}));
+        QCOMPARE(journal(), QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM `order` WHERE deleted_at IS NOT NULL")).toInt(), 1);
+    }
+
+    void removeOrderRollsBack()
+    {
+        addEmptyOrder(u("o8"));
+        QVERIFY(m_fx->insert("table_booking", {{"uuid", u("b8")}, {"order_uuid", u("o8")}, {"created_at", kAt}, {"updated_at", kAt}}));
+        // The order's row is written; the booking's journal row then fails.
+        exec(QStringLiteral("CREATE TRIGGER broken_journal BEFORE INSERT ON sync WHEN NEW.name = 'table_booking' "
+                            "BEGIN SELECT RAISE(ABORT, 'journal unavailable'); END"));
+        QCOMPARE(run(QStringLiteral("remove_order"), {{"uuid", u("o8")}}).size(), 2);
+        QVERIFY(value(QStringLiteral("SELECT deleted_at FROM `order` WHERE uuid = '%1'").arg(u("o8"))).isNull());
+        QVERIFY(value(QStringLiteral("SELECT deleted_at FROM table_booking WHERE uuid = '%1'").arg(u("b8"))).isNull());
+        QCOMPARE(journal(), QStringList());
+    }
+
+    void clearOrder()
+    {
+        QCOMPARE(run(QStringLiteral("clear_order"), {{"uuid", u("o1")}, {"reason_uuid", "wr9"}}), QStringList());
+
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt WHERE order_uuid = '%1' AND deleted_at IS NULL").arg(u("o1"))).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt_item WHERE uuid IN ('%1','%2','%3','%4','%5') "
+                                      "AND deleted_at IS NOT NULL AND warehouse_writeoff_reason_uuid = 'wr9'")
+                           .arg(u("i1"), u("i2"), u("i3"), u("i17"), u("i16"))).toInt(), 5);
+        // An item deleted earlier keeps its own reason.
+        QCOMPARE(value(QStringLiteral("SELECT warehouse_writeoff_reason_uuid FROM receipt_item WHERE uuid = '%1'").arg(u("i4"))).toString(),
+                 QStringLiteral("wr1"));
+        // Both live pours of keg k1 go back to it.
+        QCOMPARE(value(QStringLiteral("SELECT used_quantity FROM keg WHERE uuid = '%1'").arg(u("k1"))).toDouble(), 0.0);
+        QCOMPARE(value(QStringLiteral("SELECT used_quantity FROM keg WHERE uuid = '%1'").arg(u("k2"))).toDouble(), 0.0);
+
+        QStringList tables;
+        for (const QString &row : journal())
+            tables << row.section(QLatin1Char(':'), 0, 0);
+        QCOMPARE(tables.count("keg"), 1);
+        QCOMPARE(tables.count("keg_action"), 2);
+        QCOMPARE(tables.count("receipt_item"), 5);
+        QCOMPARE(tables.count("receipt"), 2);
+        QCOMPARE(journalBody(u("i1")).value("in_work"), QJsonValue(false));
+        QVERIFY(!journalBody(u("i2")).contains("in_work"));
+    }
+
+    void clearOrderRefusals_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("description");
+        // The terminal has another, unpaid order selected: the order being cleared is judged.
+        QTest::newRow("paid order") << "o2" << "Заказ оплачен";
+        QTest::newRow("paid advances") << "o4" << "Заказ частично оплачен";
+    }
+
+    void clearOrderRefusals()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, description);
+        m_env->order.set(m_logic->orderLogic(u("o1")).order().result());
+        QCOMPARE(run(QStringLiteral("clear_order"), {{"uuid", u(qPrintable(order))}, {"reason_uuid", "wr9"}}),
+                 (QStringList{"Невозможно очистить заказ", description}));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt WHERE order_uuid = '%1' AND deleted_at IS NOT NULL")
+                           .arg(u(qPrintable(order)))).toInt(), 0);
+        QCOMPARE(journal(), QStringList());
+    }
+
+    void clearOrderRollsBack()
+    {
+        // Kegs and keg actions are written and journalled first; the receipts' journal then fails.
+        exec(QStringLiteral("CREATE TRIGGER broken_journal BEFORE INSERT ON sync WHEN NEW.name = 'receipt' "
+                            "BEGIN SELECT RAISE(ABORT, 'journal unavailable'); END"));
+        QCOMPARE(run(QStringLiteral("clear_order"), {{"uuid", u("o1")}, {"reason_uuid", "wr9"}}).size(), 2);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt_item WHERE warehouse_writeoff_reason_uuid = 'wr9'")).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT used_quantity FROM keg WHERE uuid = '%1'").arg(u("k1"))).toDouble(), 2.0);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM keg_action WHERE deleted_at IS NOT NULL")).toInt(), 0);
+        QCOMPARE(journal(), QStringList());
+    }
+
+    void hardRemoveOrder()
+    {
+        addEmptyOrder(u("o8"));
+        QVERIFY(m_fx->addReceipt(u("r80"), u("o8"), {{"shift_uuid", u("g2")}, {"created_by", 1}}));
+        QVERIFY(m_fx->addItem(u("i80"), u("r80"), {{"menu_id", 10}, {"total", 100}, {"deleted_at", TestSupport::OrderFixture::at("18:10")}}));
+        QVERIFY(m_fx->insert("receipt_item_tag", {{"uuid", u("tag80")}, {"receipt_item_uuid", u("i80")}}));
+        exec(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by) VALUES "
+                            "('s1', '%1', 'order', '{}', 0, 1), ('s2', '%2', 'receipt_item', '{}', 0, 1), "
+                            "('s3', '%1', 'order', '{}', 1, 1), ('s4', '%3', 'order', '{}', 0, 1)")
+                 .arg(u("o8"), u("i80"), u("o1")));
+        m_env->order.set(m_logic->orderLogic(u("o1")).order().result());
+
+        QCOMPARE(run(QStringLiteral("hard_remove_order"), {{"order_uuid", u("o8")}}), QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM `order` WHERE uuid = '%1'").arg(u("o8"))).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt WHERE uuid = '%1'").arg(u("r80"))).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt_item WHERE uuid = '%1'").arg(u("i80"))).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt_item_tag WHERE uuid = '%1'").arg(u("tag80"))).toInt(), 0);
+        // Undelivered entries go with the order; delivered ones and other orders' stay.
+        QCOMPARE(value(QStringLiteral("SELECT group_concat(uuid) FROM (SELECT uuid FROM sync ORDER BY uuid)")).toString(),
+                 QStringLiteral("s3,s4"));
+        QVERIFY(m_env->order.get().uuid().isEmpty());
+    }
+
+    void hardRemoveOrderRefusals_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("items left") << "items" << "Сначала удалите позиции из заказа";
+        QTest::newRow("paid advance") << "advance" << "Заказ частично оплачен";
+        QTest::newRow("payment begun") << "payment" << "Оплата заказа начата, но не завершена";
+    }
+
+    void hardRemoveOrderRefusals()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, description);
+        addEmptyOrder(u("o8"));
+        if (setup == QLatin1String("items")) {
+            QVERIFY(m_fx->addReceipt(u("r80"), u("o8"), {{"shift_uuid", u("g2")}}));
+            QVERIFY(m_fx->addItem(u("i80"), u("r80"), {{"menu_id", 10}, {"total", 100}}));
+        } else if (setup == QLatin1String("advance")) {
+            QVERIFY(m_fx->addReceipt(u("r80"), u("o8"), {{"shift_uuid", u("g2")}, {"type", "advance"}, {"is_paid", 1}}));
+        } else {
+            QVERIFY(m_fx->addReceipt(u("r80"), u("o8"), {{"shift_uuid", u("g2")}}));
+            QVERIFY(m_fx->addPayment(u("pm80"), u("r80"), 1, 5000));
+        }
+        QCOMPARE(run(QStringLiteral("hard_remove_order"), {{"order_uuid", u("o8")}}),
+                 (QStringList{"Невозможно удалить заказ!", description}));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt WHERE uuid = '%1'").arg(u("r80"))).toInt(), 1);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM `order` WHERE uuid = '%1'").arg(u("o8"))).toInt(), 1);
+    }
+
+    void hardRemoveOrderRollsBack()
+    {
+        addEmptyOrder(u("o8"));
+        QVERIFY(m_fx->addReceipt(u("r80"), u("o8"), {{"shift_uuid", u("g2")}}));
+        exec(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by) "
+                            "VALUES ('s1', '%1', 'order', '{}', 0, 1)").arg(u("o8")));
+        // The journal entries and the receipt are gone by the time the order's own row fails.
+        exec(QStringLiteral("CREATE TRIGGER broken_delete BEFORE DELETE ON `order` "
+                            "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+        QCOMPARE(run(QStringLiteral("hard_remove_order"), {{"order_uuid", u("o8")}}).size(), 2);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt WHERE uuid = '%1'").arg(u("r80"))).toInt(), 1);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM sync WHERE uuid = 's1'")).toInt(), 1);
+    }
+
+    void changeParameters()
+    {
+        QCOMPARE(run(QStringLiteral("change_parameters_order_flow"),
+                     {{"order_uuid", u("o1")}, {"table_uuid", "t9"}, {"comment", ""}}),
+                 QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT table_uuid FROM `order` WHERE uuid = '%1'").arg(u("o1"))).toString(),
+                 QStringLiteral("t9"));
+        QCOMPARE(journal(), QStringList{"order:" + u("o1")});
+        QStringList keys = journalBody(u("o1")).keys();
+        keys.sort();
+        QCOMPARE(keys, (QStringList{"created_at", "table_uuid", "updated_at", "uuid"}));
+        QCOMPARE(m_env->order.get().table_uuid(), QStringLiteral("t9"));
+
+        QCOMPARE(run(QStringLiteral("change_parameters_order_flow"), {{"order_uuid", "nope"}, {"table_uuid", "t9"}}),
+                 (QStringList{"Не удалось изменить заказ", "Заказ не найден"}));
+    }
+
+    void changeParametersLeavesPaidReceiptsAlone()
+    {
+        QVERIFY(m_fx->insert("client", {{"uuid", u("c1")}, {"is_active", 1}, {"is_male", 0}, {"discount_id", 77}}));
+        exec(QStringLiteral("UPDATE receipt SET is_paid = 1 WHERE uuid = '%1'").arg(u("r11")));
+        const QString paidItemBefore = value(QStringLiteral("SELECT IFNULL(discount_receipt, 0) || '/' || total FROM receipt_item "
+                                                            "WHERE uuid = '%1'").arg(u("i16"))).toString();
+
+        QCOMPARE(run(QStringLiteral("change_parameters_order_flow"), {{"order_uuid", u("o1")}, {"client_uuid", u("c1")}}),
+                 QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT discount_base_percent FROM receipt WHERE uuid = '%1'").arg(u("r1"))).toInt(), 1000);
+        QVERIFY(value(QStringLiteral("SELECT discount_receipt FROM receipt_item WHERE uuid = '%1'").arg(u("i1"))).toInt() > 0);
+        QCOMPARE(value(QStringLiteral("SELECT IFNULL(discount_base_percent, 0) FROM receipt WHERE uuid = '%1'").arg(u("r11"))).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT IFNULL(discount_receipt, 0) || '/' || total FROM receipt_item WHERE uuid = '%1'")
+                           .arg(u("i16"))).toString(), paidItemBefore);
+        const QStringList rows = journal();
+        QVERIFY(rows.contains("receipt_item:" + u("i1")));
+        QVERIFY(!rows.contains("receipt_item:" + u("i16")));
+        QVERIFY(!rows.contains("receipt:" + u("r11")));
+        QCOMPARE(journalBody(u("o1")).value("client_uuid").toString(), u("c1"));
+    }
+
+    void changeParametersRollsBack()
+    {
+        QVERIFY(m_fx->insert("client", {{"uuid", u("c1")}, {"is_active", 1}, {"is_male", 0}, {"discount_id", 77}}));
+        // Receipts and items are written before the order's journal row fails.
+        exec(QStringLiteral("CREATE TRIGGER broken_journal BEFORE INSERT ON sync WHEN NEW.name = 'order' "
+                            "BEGIN SELECT RAISE(ABORT, 'journal unavailable'); END"));
+        QCOMPARE(run(QStringLiteral("change_parameters_order_flow"), {{"order_uuid", u("o1")}, {"client_uuid", u("c1")}}).size(), 2);
+        QVERIFY(value(QStringLiteral("SELECT client_uuid FROM `order` WHERE uuid = '%1'").arg(u("o1"))).isNull());
+        QCOMPARE(value(QStringLiteral("SELECT IFNULL(discount_base_percent, 0) FROM receipt WHERE uuid = '%1'").arg(u("r1"))).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT IFNULL(discount_receipt, 0) FROM receipt_item WHERE uuid = '%1'").arg(u("i1"))).toInt(), 0);
+        QCOMPARE(journal(), QStringList());
+    }
+
+private:
+    std::unique_ptr<TestSupport::OrderFixture> m_fx;
+    std::unique_ptr<AppEnv> m_env;
+    std::unique_ptr<LogicService> m_logic;
+    std::unique_ptr<CodeCheck> m_codeCheck;
+    std::unique_ptr<BusinessAccessService> m_rules;
+    ClientDiscountContext m_mathContext;
+    std::unique_ptr<MathCoreService> m_math;
+    AppServices m_services;
+};
+
+QTEST_GUILESS_MAIN(TestOrderFlows)
+#include "tst_orderflows.moc"
