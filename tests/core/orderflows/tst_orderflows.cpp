@@ -6,6 +6,7 @@
 #include "logic/mathcorecontext.h"
 #include "logic/mathcoreservice.h"
 #include "services/env/appenv.h"
+#include "services/ordernumber/ordernumberservice.h"
 #include "services/useraccess/businessaccessservice.h"
 #include "shared/icodecheckservice.h"
 
@@ -157,6 +158,8 @@ private slots:
         m_services.logicService = m_logic.get();
         m_services.businessAccessService = m_rules.get();
         m_services.mathCoreService = m_math.get();
+        m_numbers = std::make_unique<OrderNumberService>(m_env.get(), m_logic.get());
+        m_services.orderNumberService = m_numbers.get();
 
         Shift general;
         general.setUuid(u("g2"));
@@ -171,12 +174,56 @@ private slots:
     void cleanup()
     {
         QThreadPool::globalInstance()->waitForDone();
+        m_numbers.reset();
         m_math.reset();
         m_rules.reset();
         m_codeCheck.reset();
         m_logic.reset();
         m_env.reset();
         m_fx.reset();
+    }
+
+    void createOrder()
+    {
+        exec(QStringLiteral("DELETE FROM order_status"));
+        QVERIFY(m_fx->insert("order_status", {{"id", 5}, {"name", "cooking"}, {"is_active", 1}}));
+        QVERIFY(m_fx->insert("order_status", {{"id", 3}, {"name", "draft"}, {"is_active", 0}}));
+
+        QCOMPARE(run(QStringLiteral("create_order"), {{"tableUuid", "t4"}, {"source", 5}}), QStringList());
+        const Order created = m_env->order.get();
+        QVERIFY(!created.uuid().isEmpty());
+        QVERIFY(!created.number().isEmpty());
+        QCOMPARE(value(QStringLiteral("SELECT table_uuid || '/' || status || '/' || shift_uuid || '/' || number_guests || '/' "
+                                      "|| source || '/' || source_type || '/' || created_by FROM `order` WHERE uuid = '%1'")
+                           .arg(created.uuid())).toString(),
+                 QStringLiteral("t4/cooking/%1/1/local/self/1").arg(u("g2")));
+        QCOMPARE(journal(), QStringList{"order:" + created.uuid()});
+        QStringList keys = journalBody(created.uuid()).keys();
+        keys.sort();
+        QCOMPARE(keys, (QStringList{"created_at", "created_by", "number", "number_guests", "shift_uuid", "source",
+                                    "source_type", "status", "table_uuid", "updated_at", "uuid"}));
+    }
+
+    void createOrderRefusals()
+    {
+        Shift closed = m_env->generalShift.get();
+        closed.setClosedAt(QDateTime::currentDateTimeUtc());
+        m_env->generalShift.set(closed);
+        QCOMPARE(run(QStringLiteral("create_order"), {{"tableUuid", "t4"}}),
+                 (QStringList{"Невозможно создать!", "Смена закрыта"}));
+        m_env->generalShift.set(Shift());
+        QCOMPARE(run(QStringLiteral("create_order"), {{"tableUuid", "t4"}}),
+                 (QStringList{"Невозможно создать!", "Общая смена еще не открыта"}));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM `order` WHERE table_uuid = 't4'")).toInt(), 0);
+        QCOMPARE(journal(), QStringList());
+    }
+
+    void createOrderRollsBack()
+    {
+        breakJournal();
+        QCOMPARE(run(QStringLiteral("create_order"), {{"tableUuid", "t4"}}).size(), 2);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM `order` WHERE table_uuid = 't4'")).toInt(), 0);
+        QVERIFY(m_env->order.get().uuid().isEmpty());
     }
 
     void cancelPrecheck()
@@ -492,6 +539,7 @@ private:
     std::unique_ptr<BusinessAccessService> m_rules;
     ClientDiscountContext m_mathContext;
     std::unique_ptr<MathCoreService> m_math;
+    std::unique_ptr<OrderNumberService> m_numbers;
     AppServices m_services;
 };
 

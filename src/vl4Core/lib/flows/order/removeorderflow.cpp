@@ -2,7 +2,6 @@
 
 #include "flows/flowfactory.h"
 #include "flows/order/orderflowrun.h"
-#include "logic/logicquery.h"
 #include "logic/logicservice.h"
 #include "models/entity/tablebookingtotable.h"
 #include "repos/entityrepo.h"
@@ -16,15 +15,6 @@ VL4_REGISTER_FLOW("remove_order", RemoveOrderFlow)
 namespace {
 
 constexpr int kRemoveOrderRule = 5;
-
-// The live links of a booking to its tables.
-QList<TableBookingToTable> bookingTables(const QString &bookingUuid)
-{
-    return LogicQuery::list<TableBookingToTable>(
-               QStringLiteral("SELECT * FROM table_booking_to_table WHERE table_booking_uuid = ? AND deleted_at IS NULL"),
-               {bookingUuid})
-        .result();
-}
 
 } // namespace
 
@@ -62,7 +52,7 @@ QFuture<QList<QJSValue>> RemoveOrderFlow::run()
             EntityRepo::insert(booking).waitForFinished();
             appEnv->syncModel.insert(booking).waitForFinished();
 
-            QList<TableBookingToTable> links = bookingTables(booking.uuid());
+            QList<TableBookingToTable> links = logicService->tableBookingLogic(booking.uuid()).tableBookingsToTable().result();
             for (TableBookingToTable &link : links) {
                 link.setUpdatedAt(releasedAt);
                 link.setDeletedAt(releasedAt);
