@@ -1,0 +1,178 @@
+#include "flows/removedbflow.h"
+
+#include "flows/flowfactory.h"
+#include "services/db/dbservice.h"
+#include "services/env/appenv.h"
+#include "services/logs/ilogservice.h"
+#include "services/logs/writelog.h"
+#include "services/syncdb/local/ilocalsyncdbservice.h"
+#include "services/useraccess/businessaccessservice.h"
+#include "services/useraccess/useraccessservice.h"
+#include "services/vlapi/ipointservice.h"
+#include "shared/exceptions/appexception.h"
+
+#include <QDebug>
+#include <QSqlDatabase>
+#include <QTimer>
+
+#include <algorithm>
+
+VL4_REGISTER_FLOW("remove_db", RemoveDbFlow)
+
+namespace {
+
+void log(const QString &text, int level, int line)
+{
+    writeLog(text, QStringLiteral(__FILE__), QStringLiteral("RemoveDbFlow::run"), line, level);
+}
+
+void answerWith(const std::shared_ptr<QPromise<QList<QJSValue>>> &answer, const QList<QJSValue> &result)
+{
+    answer->addResult(result);
+    answer->finish();
+}
+
+// How many tables are still in the point database after the drop; SQLite's own do not count.
+int tablesLeft(const QSqlDatabase &db)
+{
+    const QStringList tables = db.tables(QSql::Tables);
+    return int(std::count_if(tables.cbegin(), tables.cend(),
+                             [](const QString &table) { return !table.startsWith(QLatin1String("sqlite_")); }));
+}
+
+void failWith(const std::shared_ptr<QPromise<QList<QJSValue>>> &answer)
+{
+    answer->setException(std::current_exception());
+    answer->finish();
+}
+
+} // namespace
+
+RemoveDbFlow::RemoveDbFlow(AppEnv *env, const AppServices &services, const QJsonObject &args)
+    : IFlow(env, services, args, QStringLiteral("remove_db_flow"))
+    , services(services)
+{
+}
+
+// Every step runs on the GUI thread. The runner keeps the flow alive until the answer is
+// there, so the steps may use the flow's members.
+QFuture<QList<QJSValue>> RemoveDbFlow::run()
+{
+    auto answer = std::make_shared<QPromise<QList<QJSValue>>>();
+    answer->start();
+    QFuture<QList<QJSValue>> result = answer->future();
+
+    QObject *gui = QCoreApplication::instance();
+    qobject_cast<UserAccessService *>(services.userAccessService)
+        ->can(QStringLiteral("remove_db"))
+        .then(gui, [this, answer] { askRemoval(answer); })
+        .onFailed(gui, [answer] {
+            log(QStringLiteral("[FLOW][REMOVEDB] status=refused reason=access"), LogLevel::Info, __LINE__);
+            answerWith(answer, {QJSValue(tr("Нет доступа")), QJSValue(tr("Недостаточно прав для удаления базы"))});
+        });
+    return result;
+}
+
+void RemoveDbFlow::askRemoval(const Answer &answer)
+{
+    QObject *gui = QCoreApplication::instance();
+    services.localSyncDbService->prepareRemoval(deliveryLimitMs)
+        .then(gui,
+              [this, answer](bool allowed) {
+                  if (!allowed) {
+                      answerWith(answer, {QJSValue(tr("Удаление базы отменено"))});
+                      return;
+                  }
+                  sendSyncOff(answer);
+              })
+        .onFailed(gui, [answer] { failWith(answer); });
+}
+
+// The back end is told while the cloud service still runs and the domain and the token are
+// still known; the removal goes on whatever it answers, or after the time limit.
+void RemoveDbFlow::sendSyncOff(const Answer &answer)
+{
+    QObject *gui = QCoreApplication::instance();
+    auto settled = std::make_shared<bool>(false);
+    auto proceed = [this, answer, settled] {
+        if (*settled)
+            return;
+        *settled = true;
+        remove(answer);
+    };
+
+    services.vlApiService->requestSyncOff()
+        .then(gui,
+              [proceed](const QJsonObject &) {
+                  log(QStringLiteral("[FLOW][REMOVEDB] op=syncOff status=ok"), LogLevel::Info, __LINE__);
+                  proceed();
+              })
+        .onFailed(gui,
+                  [proceed](const AppException &e) {
+                      QString text;
+                      QDebug(&text).nospace() << "[FLOW][REMOVEDB] op=syncOff status=error msg="
+                                              << e.message() << " desc=" << e.description();
+                      log(text, LogLevel::Warning, __LINE__);
+                      proceed();
+                  })
+        .onFailed(gui, [proceed] {
+            log(QStringLiteral("[FLOW][REMOVEDB] op=syncOff status=error msg=\"unhandled exception\""),
+                LogLevel::Warning, __LINE__);
+            proceed();
+        });
+    QTimer::singleShot(syncOffLimitMs, gui, [proceed, settled] {
+        if (!*settled)
+            log(QStringLiteral("[FLOW][REMOVEDB] op=syncOff status=timeout"), LogLevel::Warning, __LINE__);
+        proceed();
+    });
+}
+
+void RemoveDbFlow::remove(const Answer &answer)
+{
+    try {
+        for (IService *service : services.services())
+            if (service)
+                service->stop();
+
+        appEnv->reset();
+        appEnv->resetFirstSync();
+        appEnv->forgetDomain();
+
+        // The log writer creates the log tables again at once, so that the records written
+        // from now on are kept without waiting for a restart.
+        services.logService->clearLogs();
+        services.logService->startWriter();
+
+        QString dropError;
+        try {
+            services.dbService->dropSchema();
+            const int left = tablesLeft(services.dbService->database());
+            if (left > 0)
+                dropError = tr("Не удалено таблиц: %1").arg(left);
+        } catch (const AppException &e) {
+            dropError = e.description().isEmpty() ? e.message() : e.description();
+        }
+
+        restartSignInServices();
+
+        if (!dropError.isEmpty()) {
+            QString text;
+            QDebug(&text).nospace() << "[FLOW][REMOVEDB] op=dropSchema status=error msg=" << dropError;
+            log(text, LogLevel::Warning, __LINE__);
+            answerWith(answer, {QJSValue(tr("Не удалось удалить базу")), QJSValue(dropError)});
+            return;
+        }
+        answerWith(answer, {QJSValue(false)});
+    } catch (...) {
+        failWith(answer);
+    }
+}
+
+void RemoveDbFlow::restartSignInServices()
+{
+    const QList<IService *> signIn{services.logService, services.dbService, services.envService,
+                                   services.userAccessService, services.businessAccessService};
+    for (IService *service : signIn)
+        if (service)
+            service->run();
+}

@@ -1,0 +1,280 @@
+#include "flows/flowfactory.h"
+#include "flows/logoutuserflow.h"
+#include "flows/removedbflow.h"
+#include "logic/logicservice.h"
+#include "models/entity/client.h"
+#include "repos/entityrepo.h"
+#include "services/db/dbservice.h"
+#include "services/env/appenv.h"
+#include "services/logs/ilogservice.h"
+#include "services/syncdb/local/ilocalsyncdbservice.h"
+#include "services/useraccess/businessaccessservice.h"
+#include "services/useraccess/useraccessservice.h"
+#include "services/vlapi/ipointservice.h"
+
+#include "flowtestlog.h"
+#include "pointdbfixture.h"
+
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+// What the services were asked to do, in order.
+using Events = QStringList;
+
+class FakeService : public IService
+{
+public:
+    FakeService(const QString &name, Events *events) : m_name(name), m_events(events) {}
+    void run() override { m_events->append("run:" + m_name); }
+    void stop() override { m_events->append("stop:" + m_name); }
+
+private:
+    QString m_name;
+    Events *m_events;
+};
+
+class FakeLogService : public ILogService
+{
+public:
+    explicit FakeLogService(Events *events) : m_events(events) {}
+    void run() override { m_events->append("run:log"); }
+    void stop() override { m_events->append("stop:log"); }
+    void clearLogs() override { m_events->append("clearLogs"); }
+    void startWriter() override { m_events->append("startWriter"); }
+
+private:
+    Events *m_events;
+};
+
+class FakeCloud : public IPointService
+{
+public:
+    explicit FakeCloud(Events *events) : m_events(events) {}
+    void run() override { m_events->append("run:cloud"); }
+    void stop() override { m_events->append("stop:cloud"); }
+    QFuture<QJsonObject> requestSyncOff() override
+    {
+        m_events->append("syncOff");
+        return QtFuture::makeReadyFuture(QJsonObject{{"ok", true}});
+    }
+
+private:
+    Events *m_events;
+};
+
+class FakeLanSync : public ILocalSyncDbService
+{
+public:
+    explicit FakeLanSync(Events *events) : m_events(events) {}
+    void run() override { m_events->append("run:lan"); }
+    void stop() override { m_events->append("stop:lan"); }
+    QFuture<bool> prepareRemoval(int limitMs) override
+    {
+        m_events->append(QStringLiteral("prepareRemoval:%1").arg(limitMs));
+        return QtFuture::makeReadyFuture(allow);
+    }
+    bool allow = true;
+
+private:
+    Events *m_events;
+};
+
+User userWithRights(const QString &access)
+{
+    User user;
+    user.id = 7;
+    user.access = access;
+    user.updated_at = QDateTime::currentDateTimeUtc();
+    return user;
+}
+
+QVariantList answerOf(IFlow *flow)
+{
+    QFuture<QList<QJSValue>> future = flow->run();
+    [&] { QTRY_VERIFY(future.isFinished()); }();
+    QVariantList answer;
+    for (const QJSValue &value : future.result())
+        answer.append(value.toVariant());
+    return answer;
+}
+
+int rowsOf(const QString &table)
+{
+    QSqlQuery query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+} // namespace
+
+class TestSignOutFlows : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestSupport::PointDbFixture> m_db;
+    std::unique_ptr<AppEnv> m_env;
+    std::unique_ptr<LogicService> m_logic;
+    std::unique_ptr<UserAccessService> m_userAccess;
+    std::unique_ptr<BusinessAccessService> m_businessAccess;
+    std::unique_ptr<FakeLogService> m_log;
+    std::unique_ptr<FakeCloud> m_cloud;
+    std::unique_ptr<FakeLanSync> m_lan;
+    std::vector<std::unique_ptr<FakeService>> m_others;
+    Events m_events;
+    AppServices m_services;
+
+    std::unique_ptr<IFlow> removeDb()
+    {
+        return std::unique_ptr<IFlow>(FlowFactory::create(QStringLiteral("remove_db"), m_env.get(), m_services,
+                                                          {{"anything", 1}}));
+    }
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TestSupport::PointDbFixture>();
+        QVERIFY(m_db->isValid());
+        m_env = std::make_unique<AppEnv>();
+        m_logic = std::make_unique<LogicService>(m_env.get());
+        m_userAccess = std::make_unique<UserAccessService>(m_env.get());
+        m_businessAccess = std::make_unique<BusinessAccessService>(m_env.get(), m_logic.get(), nullptr);
+        m_log = std::make_unique<FakeLogService>(&m_events);
+        m_cloud = std::make_unique<FakeCloud>(&m_events);
+        m_lan = std::make_unique<FakeLanSync>(&m_events);
+
+        m_services = AppServices{};
+        m_services.dbService = m_db->service();
+        m_services.logService = m_log.get();
+        m_services.vlApiService = m_cloud.get();
+        m_services.localSyncDbService = m_lan.get();
+        m_services.logicService = m_logic.get();
+        m_services.userAccessService = m_userAccess.get();
+        m_services.businessAccessService = m_businessAccess.get();
+        m_others.clear();
+        auto fake = [this](const char *name) {
+            m_others.push_back(std::make_unique<FakeService>(QString::fromLatin1(name), &m_events));
+            return m_others.back().get();
+        };
+        m_services.envService = fake("env");
+        m_services.kktService = fake("kkt");
+        m_services.maxAgeCheckService = fake("maxAge");
+        m_events.clear();
+
+        Client client;
+        client.setUuid(QStringLiteral("c1"));
+        client.setLastname(QStringLiteral("Иванов"));
+        EntityRepo::insert(client).waitForFinished();
+    }
+
+    void cleanup()
+    {
+        m_businessAccess.reset();
+        m_userAccess.reset();
+        m_logic.reset();
+        m_env.reset();
+        m_db.reset();
+    }
+
+    void logoutForgetsTheUserOnce()
+    {
+        m_env->user.set(userWithRights(QStringLiteral("aaaa")));
+        QSignalSpy changed(&m_env->user, SIGNAL(changed()));
+        for (int run = 0; run < 2; ++run) {
+            std::unique_ptr<IFlow> flow(FlowFactory::create(QStringLiteral("logout_user"), m_env.get(),
+                                                            m_services, {{"ignored", true}}));
+            QVERIFY(dynamic_cast<LogoutUserFlow *>(flow.get()));
+            QFuture<QList<QJSValue>> future = flow->run();
+            QVERIFY(future.isFinished());
+            QVERIFY(future.result().isEmpty());
+        }
+        QCOMPARE(m_env->user.get().id, 0);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void removalNeedsTheRight()
+    {
+        // "remove_db" is the seventh right.
+        m_env->user.set(userWithRights(QStringLiteral("aaaaaada")));
+        std::unique_ptr<IFlow> flow = removeDb();
+        QVERIFY(dynamic_cast<RemoveDbFlow *>(flow.get()));
+        const QVariantList answer = answerOf(flow.get());
+        QCOMPARE(answer.size(), 2);
+        QCOMPARE(answer.first().toString(), QStringLiteral("Нет доступа"));
+        QVERIFY(m_events.isEmpty());
+        QCOMPARE(rowsOf(QStringLiteral("client")), 1);
+    }
+
+    void declinedRemovalChangesNothing()
+    {
+        m_env->user.set(userWithRights(QStringLiteral("aaaaaaaa")));
+        m_lan->allow = false;
+        std::unique_ptr<IFlow> flow = removeDb();
+        QCOMPARE(answerOf(flow.get()), QVariantList{QStringLiteral("Удаление базы отменено")});
+        QCOMPARE(m_events, Events{QStringLiteral("prepareRemoval:30000")});
+        QCOMPARE(rowsOf(QStringLiteral("client")), 1);
+        QCOMPARE(m_env->user.get().id, 7);
+    }
+
+    void allowedRemovalEmptiesTheDatabases()
+    {
+        m_env->user.set(userWithRights(QStringLiteral("aaaaaaaa")));
+        m_env->domain.set(QStringLiteral("cafe"));
+        m_env->domain.lock();
+        QSignalSpy domainChanged(&m_env->domain, SIGNAL(changed()));
+        QSignalSpy loggedOut(m_env.get(), &AppEnv::logOut);
+
+        std::unique_ptr<IFlow> flow = removeDb();
+        QCOMPARE(answerOf(flow.get()), QVariantList{false});
+
+        const Events expected{
+            "prepareRemoval:30000",
+            // the back end hears of it while the cloud service still runs
+            "syncOff",
+            "stop:env", "stop:kkt", "stop:log", "stop:cloud", "stop:lan", "stop:maxAge",
+            "clearLogs", "startWriter",
+            "run:log", "run:env",
+        };
+        QCOMPARE(m_events, expected);
+        QCOMPARE(m_env->domain.get(), QString());
+        QVERIFY(domainChanged.count() >= 1);
+        QCOMPARE(loggedOut.count(), 1);
+        QVERIFY(m_env->firstSync.load());
+        QCOMPARE(rowsOf(QStringLiteral("client")), 0);
+        QVERIFY(rowsOf(QStringLiteral("migrations")) > 0);
+    }
+
+    void failedDropRestartsAndReports()
+    {
+        m_env->user.set(userWithRights(QStringLiteral("aaaaaaaa")));
+        // Another connection holds the write lock, so the drop cannot go through.
+        QSqlQuery(QStringLiteral("PRAGMA busy_timeout = 0"));
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+            other.setDatabaseName(m_db->dbPath());
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY2(lock.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(lock.lastError().text()));
+
+            TestSupport::FlowTestLog log;
+            std::unique_ptr<IFlow> flow = removeDb();
+            const QVariantList answer = answerOf(flow.get());
+            QCOMPARE(answer.size(), 2);
+            QCOMPARE(answer.first().toString(), QStringLiteral("Не удалось удалить базу"));
+            QCOMPARE(m_events.mid(m_events.size() - 2), (Events{"run:log", "run:env"}));
+            QCOMPARE(log.records(QStringLiteral("[FLOW][REMOVEDB] op=dropSchema status=error")).size(), 1);
+
+            lock.exec(QStringLiteral("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+        QCOMPARE(rowsOf(QStringLiteral("client")), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSignOutFlows)
+#include "tst_signoutflows.moc"
