@@ -1,0 +1,122 @@
+// A hub's snapshot of 100,000 journal rows to a new terminal, in rows per second, beside inserting the same
+// rows straight into SQLite in one transaction; and the time one change takes from a terminal through the
+// hub to another terminal (p50, p99 over 1,000 changes). The hub and the terminals run as processes of their
+// own over loopback WebSocket, as the sync tests run them.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kChanges = 1000;
+
+class Node
+{
+public:
+    Node(const QString &role, const QString &dir, const QString &uuid, const QString &presence = QString())
+    {
+        QStringList args{role, dir, uuid, QStringLiteral("0")};
+        if (!presence.isEmpty())
+            args << presence;
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../tests/core/lansync/lansync_node"), args);
+    }
+    ~Node()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    void send(const QString &line) { m_process.write((line + QLatin1Char('\n')).toUtf8()); }
+    QString waitLine(const QString &prefix)
+    {
+        for (;;) {
+            while (!m_process.canReadLine()) {
+                if (!m_process.waitForReadyRead(120000)) {
+                    std::fprintf(stderr, "node gave no answer for %s\n", qPrintable(prefix));
+                    std::exit(1);
+                }
+            }
+            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+            if (line.startsWith(prefix))
+                return line.mid(prefix.size());
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+
+double directInsertRowsPerSecond(const QString &path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
+    db.setDatabaseName(path);
+    db.open();
+    QSqlQuery(db).exec(QStringLiteral("CREATE TABLE `order` (id INTEGER, uuid TEXT NOT NULL UNIQUE, shift_uuid TEXT, comment TEXT)"));
+    QElapsedTimer timer;
+    timer.start();
+    db.transaction();
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO `order` (uuid, shift_uuid, comment) VALUES (?, 'shift-1', ?)"));
+    for (int i = 0; i < kRows; ++i) {
+        insert.addBindValue(QStringLiteral("seed-%1").arg(i));
+        insert.addBindValue(QStringLiteral("Seed %1").arg(i));
+        insert.exec();
+    }
+    db.commit();
+    return kRows / (timer.nsecsElapsed() / 1e9);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+
+    const double direct = directInsertRowsPerSecond(dir.filePath(QStringLiteral("direct.db")));
+
+    auto hub = std::make_unique<Node>(QStringLiteral("hub"), dir.filePath(QStringLiteral("hub")), QStringLiteral("hub-0001"));
+    const QString presence = hub->waitLine(QStringLiteral("READY "));
+    hub->send(QStringLiteral("seed %1").arg(kRows));
+    hub->waitLine(QStringLiteral("SEEDED"));
+
+    QElapsedTimer snapshotTimer;
+    snapshotTimer.start();
+    Node a(QStringLiteral("terminal"), dir.filePath(QStringLiteral("a")), QStringLiteral("term-000a"), presence);
+    a.waitLine(QStringLiteral("SYNCED"));
+    const double snapshot = kRows / (snapshotTimer.nsecsElapsed() / 1e9);
+
+    Node b(QStringLiteral("terminal"), dir.filePath(QStringLiteral("b")), QStringLiteral("term-000b"), presence);
+    b.waitLine(QStringLiteral("SYNCED"));
+    QList<double> latencies;
+    for (int i = 0; i < kChanges; ++i) {
+        const QString uuid = QStringLiteral("hop-%1").arg(i);
+        b.send(QStringLiteral("watch ") + uuid);
+        QElapsedTimer hop;
+        hop.start();
+        a.send(QStringLiteral("write %1 Hop").arg(uuid));
+        b.waitLine(QStringLiteral("SEEN ") + uuid);
+        latencies.append(hop.nsecsElapsed() / 1e6);
+        a.waitLine(QStringLiteral("WROTE"));
+    }
+    std::sort(latencies.begin(), latencies.end());
+    const double p50 = latencies.at(latencies.size() / 2);
+    const double p99 = latencies.at(latencies.size() * 99 / 100);
+
+    std::printf("snapshot of %d journal rows hub -> new terminal: %.0f rows/s\n", kRows, snapshot);
+    std::printf("same rows inserted straight into SQLite in one transaction: %.0f rows/s\n", direct);
+    std::printf("ratio snapshot / direct insert: %.3f\n", snapshot / direct);
+    std::printf("one change terminal -> hub -> other terminal over %d changes: p50 %.2f ms, p99 %.2f ms, p99/p50 %.2f\n",
+                kChanges, p50, p99, p99 / p50);
+    return 0;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "flows/flowresult.h"
+#include "services/syncdb/local/applyresult.h"
+#include "services/syncdb/local/hubpeer.h"
+#include "services/syncdb/local/localdevice.h"
+#include "services/syncdb/local/pairingcodes.h"
+#include "services/syncdb/local/pendingpush.h"
+#include "services/syncdb/local/requestcacheentry.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPromise>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+class AppEnv;
+class OrderNumberService;
+
+namespace LocalSync {
+
+class ChannelClock;
+class ILocalChannel;
+class SyncJournal;
+
+// The point's main desk end of LAN synchronisation: registers the terminals that say hello, brings each
+// up to date with a snapshot or the feed of the journal, applies the changes they push, runs the
+// requests they send and tells them who else is on the point and how far the cloud upload has come.
+//
+// Lives on the GUI thread; the journal and the SQL layer answer through continuations bound to the hub.
+// A peer's helloSeq is a generation: work started for an older hello gives up when it completes.
+class SyncHub : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int PushRetryMs = 1000;
+    static constexpr int RequestCacheLimit = 256;
+    static constexpr int RecentRejectedLimit = 256;
+
+    SyncHub(AppEnv *env, SyncJournal *journal, OrderNumberService *orderNumbers, QObject *parent = nullptr);
+    ~SyncHub() override;
+
+    // The time source of the push retry and of the peers' heartbeat; the wall clock unless set.
+    void setClock(ChannelClock *clock);
+
+    void start(const QString &node, ILocalChannel *lan, ILocalChannel *mqtt);
+    void stop();
+
+    QList<LocalDevice> devices() const;
+    void setUploaded(qint64 upToSeq, const QList<qint64> &parked);
+    void pumpAll();
+
+    QString instance() const { return m_instance; }
+    QString node() const { return m_node; }
+    PairingCodes &pairingCodes() { return m_pairingCodes; }
+
+    // The flows that terminals hand to the main desk; no other flow runs on a peer's request.
+    static const QStringList &remoteFlows();
+
+signals:
+    void devicesChanged();
+    void runFlow(QString flowName, QJsonObject args, QSharedPointer<QPromise<FlowResult>> promise);
+
+private:
+    bool sendTo(const QString &peer, const QJsonObject &envelope);
+    QJsonObject uploadedJson() const;
+    void onEnvelope(const QJsonObject &envelope, const QString &channel);
+    void onHello(const QJsonObject &envelope, const QString &channel);
+    void sendWelcome(const QString &from, int helloSeq, const QString &helloEpoch, qint64 lastSeq, qint64 maxId,
+                     qint64 watermark);
+    void onPeerDown(const QString &peer, const QString &channel);
+    void onJournalAppended();
+    void broadcastRoster();
+
+    void sendSnapshot(const QString &peer);
+    void pump(const QString &peer);
+
+    void onPush(const QJsonObject &envelope);
+    void applyPushes();
+    void afterApply(const QString &from, const ApplyResult &result);
+    void retryPushLater(const PendingPush &push);
+
+    void onRequest(const QJsonObject &message);
+    void retryWaitingRequests();
+    void execute(const QJsonObject &request);
+    void respond(const QJsonObject &request, const QJsonObject &result);
+
+    AppEnv *m_env;
+    SyncJournal *m_journal;
+    OrderNumberService *m_orderNumbers;
+    ChannelClock *m_clock;
+    ILocalChannel *m_lanChannel = nullptr;
+    ILocalChannel *m_mqttChannel = nullptr;
+    QString m_node;
+    QString m_epoch;
+    QString m_instance;
+    qint64 m_upToSeq = 0;
+    QList<qint64> m_parked;
+    QHash<QString, HubPeer> m_peers;
+    QList<PendingPush> m_pushQueue;
+    bool m_applying = false;
+    bool m_pushRetryPending = false;
+    QHash<QString, RequestCacheEntry> m_requestCache;
+    QList<QString> m_requestCacheOrder;
+    QList<QJsonObject> m_waitingRequests;
+    QList<QString> m_recentRejected;
+    PairingCodes m_pairingCodes;
+};
+
+} // namespace LocalSync

@@ -1,0 +1,351 @@
+#include "../syncjournal/journaltestkit.h"
+
+#include "services/syncdb/local/channelclock.h"
+#include "services/syncdb/local/ilocalchannel.h"
+#include "services/syncdb/local/synchub.h"
+#include "services/syncdb/local/syncmessages.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace LocalSync;
+
+namespace {
+
+// A channel that keeps what the hub sends and lets the test play the terminals.
+class RecordingChannel : public ILocalChannel
+{
+public:
+    using ILocalChannel::ILocalChannel;
+    bool hasPeer(const QString &) const override { return true; }
+    bool send(const QString &peer, const QJsonObject &envelope) override
+    {
+        sent.append({peer, envelope});
+        return true;
+    }
+    // The messages of one type sent to one peer, oldest first.
+    QList<QJsonObject> to(const QString &peer, const QString &type) const
+    {
+        QList<QJsonObject> found;
+        for (const auto &[who, envelope] : sent) {
+            if (who == peer && envelope.value("type").toString() == type)
+                found.append(envelope);
+        }
+        return found;
+    }
+    QList<QPair<QString, QJsonObject>> sent;
+};
+
+const QString kHub = QStringLiteral("tr-hub");
+
+QJsonObject envelope(const QString &type, const QString &from, const QJsonObject &keys)
+{
+    QJsonObject message = makeEnvelope(type, from, kHub);
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+        message.insert(it.key(), it.value());
+    return message;
+}
+
+QJsonObject hello(const QString &from, const QString &epoch, qint64 lastSeq, int helloSeq = 1,
+                  const QJsonArray &subscribe = {"order", "hall"})
+{
+    return envelope(MessageType::Hello, from,
+                    {{"instance", from + "-run"}, {"hello_seq", helloSeq}, {"epoch", epoch}, {"last_seq", lastSeq},
+                     {"subscribe", subscribe}, {"long_name", "waiter"}, {"name", from}, {"terminal_user_id", 7}});
+}
+
+QJsonObject orderChange(const QString &uuid, const QString &orderUuid)
+{
+    return QJsonObject{{"seq", 1},          {"uuid", uuid},  {"origin", "someone-else"},
+                       {"table", "order"},  {"entity_uuid", orderUuid},
+                       {"body", QJsonObject{{"uuid", orderUuid}, {"shift_uuid", "s1"}}},
+                       {"updated_by", 1},   {"updated_at", "2026-01-01T00:00:00.000Z"}, {"age_ms", 0}};
+}
+
+QJsonObject request(const QString &from, const QString &id, const QString &cmd, const QJsonObject &args,
+                    const QString &after = QString())
+{
+    return envelope(MessageType::Request, from, {{"request_id", id}, {"cmd", cmd}, {"args", args}, {"after", after}});
+}
+
+} // namespace
+
+class TestSyncHub : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void welcomeModeFollowsEpochAndJournalRange_data();
+    void welcomeModeFollowsEpochAndJournalRange();
+    void snapshotServesOnlySynchronisedTablesAndSharedConfig();
+    void pushesAndRequestsOnlyFromGreetedPeersOnTheirChannel();
+    void pushIsFedBackToItsPeerAndToSubscribers();
+    void requestsAnswerOnceFromTheirCache();
+    void requestWaitsForItsAfterChange();
+    void failingWorkIsAnsweredNotForgotten();
+    void runFlowOnlyForRemoteFlows();
+    void entityServesOnlySharedRows();
+
+private:
+    void greet(const QString &peer, RecordingChannel *channel);
+    QJsonObject waitFor(const QString &peer, const QString &type, int count = 1);
+
+    std::unique_ptr<JournalTestKit> m_kit;
+    std::unique_ptr<RecordingChannel> m_lan;
+    std::unique_ptr<RecordingChannel> m_mqtt;
+    std::unique_ptr<SyncHub> m_hub;
+};
+
+void TestSyncHub::init()
+{
+    m_kit = std::make_unique<JournalTestKit>();
+    QVERIFY(m_kit->isValid());
+    m_lan = std::make_unique<RecordingChannel>();
+    m_mqtt = std::make_unique<RecordingChannel>();
+    m_hub = std::make_unique<SyncHub>(m_kit->env.get(), m_kit->journal.get(), nullptr);
+    m_hub->start(kHub, m_lan.get(), m_mqtt.get());
+}
+
+void TestSyncHub::cleanup()
+{
+    m_hub.reset();
+    m_lan.reset();
+    m_mqtt.reset();
+    m_kit.reset();
+}
+
+QJsonObject TestSyncHub::waitFor(const QString &peer, const QString &type, int count)
+{
+    QList<QJsonObject> found;
+    const bool arrived = QTest::qWaitFor(
+        [&] {
+            found = m_lan->to(peer, type) + m_mqtt->to(peer, type);
+            return found.size() >= count;
+        },
+        10000);
+    if (!arrived)
+        return {};
+    return found.at(count - 1);
+}
+
+void TestSyncHub::greet(const QString &peer, RecordingChannel *channel)
+{
+    const QString epoch = JournalTestKit::scalar("SELECT value FROM config WHERE key = 'local-sync-epoch'").toString();
+    emit channel->envelopeReceived(hello(peer, epoch, 0));
+    QCOMPARE(waitFor(peer, MessageType::Welcome).value("mode").toString(), QStringLiteral("feed"));
+}
+
+void TestSyncHub::welcomeModeFollowsEpochAndJournalRange_data()
+{
+    QTest::addColumn<bool>("sameEpoch");
+    QTest::addColumn<qint64>("lastSeq");
+    QTest::addColumn<QString>("mode");
+    // The journal holds ids 1..3 and retention has removed up to 1.
+    QTest::newRow("at the watermark") << true << qint64(1) << "feed";
+    QTest::newRow("at the newest id") << true << qint64(3) << "feed";
+    QTest::newRow("before the watermark") << true << qint64(0) << "snapshot";
+    QTest::newRow("beyond the journal") << true << qint64(4) << "snapshot";
+    QTest::newRow("another history") << false << qint64(2) << "snapshot";
+}
+
+void TestSyncHub::welcomeModeFollowsEpochAndJournalRange()
+{
+    QFETCH(bool, sameEpoch);
+    QFETCH(qint64, lastSeq);
+    QFETCH(QString, mode);
+    for (int i = 1; i <= 3; ++i)
+        JournalTestKit::ownChange(QString("c%1").arg(i), "hall", QString("h%1").arg(i), {{"uuid", QString("h%1").arg(i)}});
+    JournalTestKit::exec("INSERT INTO config (key, value) VALUES ('local-sync-watermark', '1')");
+    const QString epoch = JournalTestKit::scalar("SELECT value FROM config WHERE key = 'local-sync-epoch'").toString();
+    QVERIFY(!epoch.isEmpty());
+
+    emit m_lan->envelopeReceived(hello("wt-a", sameEpoch ? epoch : "elsewhere", lastSeq));
+    const QJsonObject welcome = waitFor("wt-a", MessageType::Welcome);
+    QCOMPARE(welcome.value("mode").toString(), mode);
+    QCOMPARE(welcome.value("epoch").toString(), epoch);
+    QCOMPARE(welcome.value("hello_seq").toInt(), 1);
+    const QJsonArray devices = waitFor("wt-a", MessageType::Roster).value("devices").toArray();
+    QCOMPARE(devices.size(), 2);
+    QVERIFY(devices.at(0).toObject().value("is_master").toBool());
+    QCOMPARE(devices.at(1).toObject().value("uuid").toString(), QStringLiteral("wt-a"));
+}
+
+void TestSyncHub::snapshotServesOnlySynchronisedTablesAndSharedConfig()
+{
+    JournalTestKit::exec("INSERT INTO hall (uuid, name) VALUES ('h1', 'Main')");
+    JournalTestKit::exec("INSERT INTO config (key, value) VALUES ('local-sync-ws-token', 'secret')");
+    // A peer naming the journal itself and a config table gets neither the journal nor local keys.
+    emit m_lan->envelopeReceived(hello("wt-a", "elsewhere", 0, 1, {"hall", "sync", "config", "no_such"}));
+    const QJsonObject first = waitFor("wt-a", MessageType::Snapshot);
+    const int total = first.value("total").toInt();
+    QJsonObject tables;
+    for (int part = 1; part <= total; ++part) {
+        const QJsonObject message = waitFor("wt-a", MessageType::Snapshot, part);
+        const QJsonObject partTables = message.value("tables").toObject();
+        for (auto it = partTables.begin(); it != partTables.end(); ++it)
+            tables.insert(it.key(), it.value());
+    }
+    QVERIFY(tables.contains("hall"));
+    QVERIFY(!tables.contains("sync"));
+    QVERIFY(!tables.contains("no_such"));
+    for (const QJsonValue &row : tables.value("config").toArray())
+        QVERIFY(!row.toObject().value("key").toString().startsWith("local-sync"));
+}
+
+void TestSyncHub::pushesAndRequestsOnlyFromGreetedPeersOnTheirChannel()
+{
+    const QJsonObject push = envelope(MessageType::Push, "wt-a", {{"changes", QJsonArray{orderChange("p1", "o1")}}});
+    const QJsonObject ask = request("wt-a", "r1", "pairing_code", {{"user_id", 7}});
+    // Not greeted at all.
+    emit m_lan->envelopeReceived(push);
+    emit m_lan->envelopeReceived(ask);
+    // Greeted over the broker, speaking over the LAN.
+    greet("wt-a", m_mqtt.get());
+    emit m_lan->envelopeReceived(push);
+    emit m_lan->envelopeReceived(ask);
+    QTest::qWait(200);
+    QCOMPARE(JournalTestKit::scalar("SELECT COUNT(*) FROM sync WHERE uuid = 'p1'").toInt(), 0);
+    QVERIFY(m_mqtt->to("wt-a", MessageType::Response).isEmpty());
+
+    emit m_mqtt->envelopeReceived(ask);
+    QVERIFY(waitFor("wt-a", MessageType::Response).value("ok").toBool());
+    emit m_mqtt->envelopeReceived(push);
+    QVERIFY(QTest::qWaitFor([] { return JournalTestKit::scalar("SELECT COUNT(*) FROM sync WHERE uuid = 'p1'").toInt() == 1; }, 10000));
+}
+
+void TestSyncHub::pushIsFedBackToItsPeerAndToSubscribers()
+{
+    greet("wt-a", m_lan.get());
+    const QString epoch = JournalTestKit::scalar("SELECT value FROM config WHERE key = 'local-sync-epoch'").toString();
+    emit m_lan->envelopeReceived(hello("wt-b", epoch, 0, 1, {"hall"}));
+    emit m_lan->envelopeReceived(hello("wt-c", epoch, 0, 1, {"order"}));
+    QVERIFY(!waitFor("wt-c", MessageType::Welcome).isEmpty());
+
+    const QJsonArray changes{orderChange("p1", "o1"), orderChange("p2", "o2"),
+                             QJsonObject{{"uuid", "bad"}, {"table", "no_such_table"}, {"body", QJsonObject{{"uuid", "x"}}}}};
+    emit m_lan->envelopeReceived(envelope(MessageType::Push, "wt-a", {{"changes", changes}}));
+
+    const QJsonObject echo = waitFor("wt-a", MessageType::Feed);
+    QCOMPARE(echo.value("from_seq").toInteger(), 1);
+    const QJsonArray entries = echo.value("entries").toArray();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0).toObject().value("origin").toString(), QStringLiteral("wt-a"));
+    QCOMPARE(waitFor("wt-a", MessageType::PushResult).value("rejected").toArray(), QJsonArray{"bad"});
+    QCOMPARE(waitFor("wt-c", MessageType::Feed).value("entries").toArray().size(), 2);
+    QTest::qWait(100);
+    QVERIFY(m_lan->to("wt-b", MessageType::Feed).isEmpty());
+
+    // The same push again changes nothing and is not answered.
+    emit m_lan->envelopeReceived(envelope(MessageType::Push, "wt-a", {{"changes", QJsonArray{changes.at(0)}}}));
+    QTest::qWait(200);
+    QCOMPARE(JournalTestKit::scalar("SELECT COUNT(*) FROM sync").toInt(), 2);
+    QCOMPARE(m_lan->to("wt-a", MessageType::PushResult).size(), 1);
+}
+
+void TestSyncHub::requestsAnswerOnceFromTheirCache()
+{
+    greet("wt-a", m_lan.get());
+    emit m_lan->envelopeReceived(request("wt-a", "r1", "pairing_code", {{"user_id", 7}}));
+    emit m_lan->envelopeReceived(request("wt-a", "r1", "pairing_code", {{"user_id", 7}}));
+    const QList<QJsonObject> answers = m_lan->to("wt-a", MessageType::Response);
+    QCOMPARE(answers.size(), 2);
+    QCOMPARE(answers.at(0).value("code").toString().size(), 6);
+    QCOMPARE(answers.at(1).value("code"), answers.at(0).value("code"));
+    QVERIFY(answers.at(1).value("id") != answers.at(0).value("id"));
+
+    emit m_lan->envelopeReceived(request("wt-a", "r2", "pairing_code", {{"user_id", "7"}}));
+    emit m_lan->envelopeReceived(request("wt-a", "r3", "Pairing_code", {}));
+    emit m_lan->envelopeReceived(request("wt-a", "", "pairing_code", {{"user_id", 7}}));
+    const QList<QJsonObject> more = m_lan->to("wt-a", MessageType::Response);
+    QCOMPARE(more.size(), 4);
+    QCOMPARE(more.at(2).value("error_message").toString(), QStringLiteral("Не указан пользователь"));
+    QCOMPARE(more.at(3).value("error_message").toString(), QStringLiteral("Неизвестная команда: Pairing_code"));
+}
+
+void TestSyncHub::requestWaitsForItsAfterChange()
+{
+    greet("wt-a", m_lan.get());
+    emit m_lan->envelopeReceived(request("wt-a", "r1", "pairing_code", {{"user_id", 7}}, "p'1"));
+    emit m_lan->envelopeReceived(request("wt-a", "r2", "pairing_code", {{"user_id", 8}}, "p1"));
+    QTest::qWait(200);
+    QVERIFY(m_lan->to("wt-a", MessageType::Response).isEmpty());
+    emit m_lan->envelopeReceived(envelope(MessageType::Push, "wt-a", {{"changes", QJsonArray{orderChange("p1", "o1")}}}));
+    const QJsonObject answer = waitFor("wt-a", MessageType::Response);
+    QCOMPARE(answer.value("request_id").toString(), QStringLiteral("r2"));
+    QTest::qWait(100);
+    QCOMPARE(m_lan->to("wt-a", MessageType::Response).size(), 1);
+}
+
+void TestSyncHub::failingWorkIsAnsweredNotForgotten()
+{
+    greet("wt-a", m_lan.get());
+    connect(m_hub.get(), &SyncHub::runFlow, this,
+            [](const QString &, const QJsonObject &args, QSharedPointer<QPromise<FlowResult>> promise) {
+                if (args.value("fail").toString() == "std")
+                    promise->setException(std::make_exception_ptr(std::runtime_error("broken printer")));
+                else if (args.value("fail").toString() == "drop")
+                    return; // given up unfinished
+                else
+                    promise->addResult(FlowResult({QJSValue("Нет бумаги"), QJSValue("Принтер")}));
+                promise->finish();
+            });
+    emit m_lan->envelopeReceived(request("wt-a", "r1", "runFlow", {{"flow_name", "print_precheck"}, {"args", QJsonObject{{"fail", "std"}}}}));
+    emit m_lan->envelopeReceived(request("wt-a", "r2", "runFlow", {{"flow_name", "print_precheck"}, {"args", QJsonObject{{"fail", "drop"}}}}));
+    emit m_lan->envelopeReceived(request("wt-a", "r3", "runFlow", {{"flow_name", "print_precheck"}, {"args", QJsonObject{}}}));
+    waitFor("wt-a", MessageType::Response, 3);
+    QMap<QString, QJsonObject> byId;
+    for (const QJsonObject &answer : m_lan->to("wt-a", MessageType::Response))
+        byId.insert(answer.value("request_id").toString(), answer);
+    QCOMPARE(QStringList(byId.keys()).join(","), QStringLiteral("r1,r2,r3"));
+    for (const QString &id : {"r1", "r2", "r3"})
+        QVERIFY2(!byId.value(id).value("ok").toBool(true), qPrintable(id));
+    QCOMPARE(byId.value("r1").value("error_description").toString(), QStringLiteral("broken printer"));
+    QCOMPARE(byId.value("r3").value("error_message").toString(), QStringLiteral("Нет бумаги"));
+    QCOMPARE(byId.value("r3").value("error_description").toString(), QStringLiteral("Принтер"));
+}
+
+void TestSyncHub::runFlowOnlyForRemoteFlows()
+{
+    greet("wt-a", m_lan.get());
+    int ran = 0;
+    connect(m_hub.get(), &SyncHub::runFlow, this,
+            [&ran](const QString &, const QJsonObject &, QSharedPointer<QPromise<FlowResult>> promise) {
+                ++ran;
+                promise->addResult(FlowResult());
+                promise->finish();
+            });
+    emit m_lan->envelopeReceived(request("wt-a", "r1", "runFlow", {{"flow_name", "remove_db"}}));
+    emit m_lan->envelopeReceived(request("wt-a", "r2", "runFlow", {{"flow_name", "print_x_report"}}));
+    const QJsonObject refused = waitFor("wt-a", MessageType::Response);
+    QCOMPARE(refused.value("request_id").toString(), QStringLiteral("r1"));
+    QVERIFY(!refused.value("ok").toBool(true));
+    QVERIFY(waitFor("wt-a", MessageType::Response, 2).value("ok").toBool());
+    QCOMPARE(ran, 1);
+}
+
+void TestSyncHub::entityServesOnlySharedRows()
+{
+    greet("wt-a", m_lan.get());
+    emit m_lan->envelopeReceived(envelope(MessageType::Push, "wt-a", {{"changes", QJsonArray{orderChange("p1", "o1")}}}));
+    QVERIFY(QTest::qWaitFor([] { return JournalTestKit::scalar("SELECT COUNT(*) FROM `order`").toInt() == 1; }, 10000));
+    JournalTestKit::exec("INSERT INTO config (key, value) VALUES ('local-sync-ws-token', 'secret')");
+    emit m_lan->envelopeReceived(request("wt-a", "r1", "entity", {{"table", "order"}, {"key", "o1"}}));
+    emit m_lan->envelopeReceived(request("wt-a", "r2", "entity", {{"table", "config"}, {"key", "local-sync-ws-token"}}));
+    emit m_lan->envelopeReceived(request("wt-a", "r3", "entity", {{"table", "sync"}, {"key", 1}}));
+    waitFor("wt-a", MessageType::Response, 3);
+    QHash<QString, QJsonObject> byId;
+    for (const QJsonObject &answer : m_lan->to("wt-a", MessageType::Response))
+        byId.insert(answer.value("request_id").toString(), answer);
+    QCOMPARE(byId.value("r1").value("row").toObject().value("shift_uuid").toString(), QStringLiteral("s1"));
+    QVERIFY(byId.value("r1").value("ok").toBool());
+    for (const QString &id : {"r2", "r3"}) {
+        QVERIFY(!byId.value(id).value("ok").toBool(true));
+        QVERIFY(byId.value(id).value("row").toObject().isEmpty());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSyncHub)
+#include "tst_synchub.moc"

@@ -1,0 +1,228 @@
+// One node of a point for the multi-process LAN sync tests: the point's hub or a waiter terminal, each
+// over its own point database, driven line by line on standard input and answering on standard output.
+//
+//   lansync_node hub      <data dir> <uuid> <mqtt port or 0>
+//   lansync_node terminal <data dir> <uuid> <mqtt port or 0> [<hub presence json>]
+//
+// Commands: "write <order uuid> <comment>" journals a new order as a flow does; "burst <prefix> <count>" writes
+// many at once; "number <order uuid> <shift uuid>" asks for an order number; "flow <name>" runs a flow on
+// the hub; "rows" prints the orders; "journal" prints the journal's row and distinct uuid counts; "seed <n>"
+// writes n orders with their journal rows in one transaction; "watch <order uuid>" reports its arrival.
+// Events: "READY <presence json>", "SYNCED ok", "WROTE ok", "NUMBER <order> <number>", "RESPONSE <ok>",
+// "FLOW <name>", "ROWS <uuid>,...", "JOURNAL <rows> <distinct>", "SEEDED ok", "SEEN <order uuid>".
+
+#include "logic/logicservice.h"
+#include "services/db/dbservice.h"
+#include "services/env/appenv.h"
+#include "services/ordernumber/ordernumberservice.h"
+#include "services/syncdb/local/localsyncdbservice.h"
+#include "services/syncdb/local/syncjournal.h"
+#include "services/syncdb/local/systemnetwork.h"
+#include "shared/exceptions/appexception.h"
+#include "shared/exceptions/textexception.h"
+#include "shared/sql/dbconnections.h"
+#include "shared/sql/transactionguard.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QSocketNotifier>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUuid>
+#include <QtConcurrent>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// An order opened on this node, journalled as the flows journal their records.
+struct OrderChange
+{
+    QString orderUuid;
+    QString comment;
+    QString tableName() const { return QStringLiteral("order"); }
+    QString uuid() const { return orderUuid; }
+    QJsonObject toChangedJson() const { return {{"uuid", orderUuid}, {"shift_uuid", "shift-1"}, {"comment", comment}}; }
+};
+
+// The machine as the tests let the nodes see it: the hub announces and listens on loopback only.
+class LoopbackNetwork : public LocalSync::SystemNetwork
+{
+public:
+    LoopbackNetwork() : SystemNetwork(QHostAddress::LocalHost) {}
+    QList<LocalSync::LanAddress> lanAddresses() const override { return {{QStringLiteral("127.0.0.1"), 8}}; }
+};
+
+void say(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+void writeOrder(AppEnv *env, const QString &uuid, const QString &comment)
+{
+    TransactionGuard tx;
+    QSqlQuery query(DbConnections::database());
+    query.prepare(QStringLiteral("INSERT INTO `order` (uuid, shift_uuid, comment) VALUES (?, 'shift-1', ?)"));
+    query.addBindValue(uuid);
+    query.addBindValue(comment);
+    if (!query.exec())
+        throw TextException(QStringLiteral("order not written"), query.lastError().text());
+    env->syncModel.insert(OrderChange{uuid, comment}).waitForFinished();
+    tx.commit();
+}
+
+QString scalarRow(const QString &sql)
+{
+    QSqlQuery query(DbConnections::database());
+    if (!query.exec(sql))
+        return {};
+    QStringList values;
+    while (query.next())
+        values << query.value(0).toString();
+    return values.join(QLatin1Char(','));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 5)
+        return 2;
+    const bool hubRole = args.at(1) == QLatin1String("hub");
+    app.setProperty("SHORT_APP_NAME", hubRole ? "tr" : "wt");
+    app.setProperty("LONG_APP_NAME", hubRole ? "cashier" : "waiter");
+    app.setProperty("VERSION_CODE", "144");
+    const QString dataDir = args.at(2);
+    const QString uuid = args.at(3);
+    const int mqttPort = args.at(4).toInt();
+
+    DBService::setFailureReporter([](const QString &text) { say(QStringLiteral("DBFAIL ") + text); });
+    DBService db(dataDir);
+    db.run();
+
+    AppEnv env;
+    env.terminalUuid.set(uuid);
+    TermianlConfig terminal = env.terminalConfig.get();
+    terminal.user_id = hubRole ? 1 : 2;
+    terminal.is_master = hubRole;
+    terminal.name = uuid;
+    terminal.point_uuid = QStringLiteral("point");
+    env.terminalConfig.set(terminal);
+    if (mqttPort > 0) {
+        MqttConfig mqtt = env.mqttConfig.get();
+        mqtt.enabled = true;
+        mqtt.host = QStringLiteral("127.0.0.1");
+        mqtt.port = mqttPort;
+        env.mqttConfig.set(mqtt);
+        PointConfig point = env.pointConfig.get();
+        point.id = 7;
+        env.pointConfig.set(point);
+        env.domain.set(QStringLiteral("lansync"));
+    }
+    if (!hubRole) {
+        WaiterConfig waiter;
+        waiter.user_id = 2;
+        if (args.size() > 5)
+            waiter.hub = QJsonDocument::fromJson(args.at(5).toUtf8()).object();
+        env.waiterConfig.set(waiter);
+    }
+
+    LocalSync::SyncJournal journal(&env);
+    LogicService logic(&env);
+    OrderNumberService numbers(&env, &logic);
+    LocalSyncDBService service(&env, &journal, &numbers, new LoopbackNetwork);
+    QObject::connect(&service, &LocalSyncDBService::firstSyncFinished, [] { say(QStringLiteral("SYNCED ok")); });
+    QObject::connect(&service, &LocalSyncDBService::runFlow,
+                     [](const QString &name, const QJsonObject &, QSharedPointer<QPromise<FlowResult>> promise) {
+                         say(QStringLiteral("FLOW ") + name);
+                         promise->addResult(FlowResult());
+                         promise->finish();
+                     });
+    service.run();
+
+    say(QStringLiteral("READY ") + QString::fromUtf8(QJsonDocument(service.ownPresence().toJson()).toJson(QJsonDocument::Compact)));
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QTextStream in(stdin);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        const QString line = in.readLine();
+        if (line.isNull()) {
+            input.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString command = words.value(0);
+        if (command == QLatin1String("write") || command == QLatin1String("burst")) {
+            QList<QPair<QString, QString>> orders;
+            if (command == QLatin1String("write"))
+                orders.append({words.value(1), words.value(2)});
+            for (int i = 0; command == QLatin1String("burst") && i < words.value(2).toInt(); ++i)
+                orders.append({QStringLiteral("%1-%2").arg(words.value(1)).arg(i), words.value(1)});
+            QtConcurrent::run([&env, orders] {
+                for (const auto &[order, comment] : orders)
+                    writeOrder(&env, order, comment);
+            }).then(&service, [] { say(QStringLiteral("WROTE ok")); });
+        } else if (command == QLatin1String("number")) {
+            const QString order = words.value(1);
+            const QString shift = words.value(2);
+            QtConcurrent::run([&numbers, order, shift] { return numbers.orderNumber(order, shift); })
+                .then(&service, [order](const QString &number) { say(QStringLiteral("NUMBER %1 %2").arg(order, number)); })
+                .onFailed(&service, [order](const AppException &e) { say(QStringLiteral("NUMBER %1 ! %2").arg(order, e.message())); });
+        } else if (command == QLatin1String("flow")) {
+            service.request(QStringLiteral("runFlow"), {{"flow_name", words.value(1)}, {"args", QJsonObject()}})
+                .then(&service, [](const QJsonObject &answer) {
+                    say(QStringLiteral("RESPONSE ") + (answer.value("ok").toBool() ? "true" : "false"));
+                })
+                .onFailed(&service, [](const AppException &e) { say(QStringLiteral("RESPONSE ! ") + e.message()); });
+        } else if (command == QLatin1String("seed")) {
+            // Many orders with their journal rows in one transaction, for measuring snapshots.
+            TransactionGuard tx;
+            QSqlQuery order(DbConnections::database());
+            QSqlQuery change(DbConnections::database());
+            order.prepare(QStringLiteral("INSERT INTO `order` (uuid, shift_uuid, comment) VALUES (?, 'shift-1', ?)"));
+            change.prepare(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by, updated_at)"
+                                          " VALUES (?, ?, 'order', ?, 0, 1, '2026-01-01T00:00:00.000Z')"));
+            for (int i = 0; i < words.value(1).toInt(); ++i) {
+                const QString uuid = QStringLiteral("seed-%1").arg(i);
+                order.addBindValue(uuid);
+                order.addBindValue(QStringLiteral("Seed %1").arg(i));
+                order.exec();
+                change.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
+                change.addBindValue(uuid);
+                change.addBindValue(QStringLiteral("{\"uuid\":\"%1\",\"shift_uuid\":\"shift-1\",\"comment\":\"Seed %2\"}").arg(uuid).arg(i));
+                change.exec();
+            }
+            tx.commit();
+            say(QStringLiteral("SEEDED ok"));
+        } else if (command == QLatin1String("watch")) {
+            // Reports the moment an order arrives, checking every millisecond.
+            const QString uuid = words.value(1);
+            auto *timer = new QTimer(&service);
+            timer->start(1);
+            QObject::connect(timer, &QTimer::timeout, [timer, uuid] {
+                if (scalarRow(QStringLiteral("SELECT COUNT(*) FROM `order` WHERE uuid = '%1'").arg(uuid)) == QLatin1String("1")) {
+                    say(QStringLiteral("SEEN ") + uuid);
+                    timer->deleteLater();
+                }
+            });
+        } else if (command == QLatin1String("rows")) {
+            say(QStringLiteral("ROWS ") + scalarRow(QStringLiteral("SELECT uuid FROM `order` ORDER BY uuid")));
+        } else if (command == QLatin1String("journal")) {
+            say(QStringLiteral("JOURNAL ") + scalarRow(QStringLiteral("SELECT COUNT(*) || ' ' || COUNT(DISTINCT uuid) FROM sync")));
+        }
+    });
+    const int code = app.exec();
+    service.stop();
+    QThreadPool::globalInstance()->waitForDone();
+    return code;
+}

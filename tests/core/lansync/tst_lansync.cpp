@@ -1,0 +1,240 @@
+#include "mosquittobroker.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// One node of the point (hub or terminal) running as a process of its own over its own database.
+class Node
+{
+public:
+    Node(QString role, QString dataDir, QString uuid) : m_role(std::move(role)), m_dir(std::move(dataDir)), m_uuid(std::move(uuid)) {}
+    ~Node() { kill(); }
+
+    bool start(quint16 mqttPort, const QString &hubPresence = QString())
+    {
+        m_lines.clear();
+        m_buffer.clear();
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList args{m_role, m_dir, m_uuid, QString::number(mqttPort)};
+        if (!hubPresence.isEmpty())
+            args << hubPresence;
+        m_process->start(QCoreApplication::applicationDirPath() + QStringLiteral("/lansync_node"), args);
+        if (!m_process->waitForStarted(10000))
+            return false;
+        m_presence = waitLine(QStringLiteral("READY "));
+        return !m_presence.isEmpty();
+    }
+
+    void send(const QString &line)
+    {
+        m_process->write((line + QLatin1Char('\n')).toUtf8());
+    }
+
+    // The next line beginning with prefix (its rest), or an empty string when none came in time.
+    QString waitLine(const QString &prefix, int timeoutMs = 20000)
+    {
+        QString found;
+        QTest::qWaitFor(
+            [&] {
+                m_buffer += QString::fromUtf8(m_process->readAllStandardOutput());
+                qsizetype end;
+                while ((end = m_buffer.indexOf(QLatin1Char('\n'))) >= 0) {
+                    m_lines << m_buffer.left(end);
+                    m_buffer.remove(0, end + 1);
+                }
+                for (qsizetype i = 0; i < m_lines.size(); ++i) {
+                    if (m_lines.at(i).startsWith(prefix)) {
+                        found = m_lines.takeAt(i).mid(prefix.size());
+                        return true;
+                    }
+                }
+                return m_process->state() == QProcess::NotRunning;
+            },
+            timeoutMs);
+        return found;
+    }
+
+    QString ask(const QString &command, const QString &answer)
+    {
+        send(command);
+        return waitLine(answer + QLatin1Char(' '));
+    }
+
+    void kill()
+    {
+        if (m_process && m_process->state() != QProcess::NotRunning) {
+            m_process->kill(); // SIGKILL: no orderly shutdown of anything
+            m_process->waitForFinished(5000);
+        }
+    }
+
+    QString presence() const { return m_presence; }
+
+private:
+    QString m_role;
+    QString m_dir;
+    QString m_uuid;
+    std::unique_ptr<QProcess> m_process;
+    QString m_buffer;
+    QStringList m_lines;
+    QString m_presence;
+};
+
+QString expectedRows(QStringList uuids)
+{
+    uuids.sort();
+    return uuids.join(QLatin1Char(','));
+}
+
+QStringList series(const QString &prefix, int count)
+{
+    QStringList uuids;
+    for (int i = 0; i < count; ++i)
+        uuids << QStringLiteral("%1-%2").arg(prefix).arg(i);
+    return uuids;
+}
+
+// Waits until every node holds exactly the expected orders, each once.
+bool converge(const QList<Node *> &nodes, const QString &expected, int timeoutMs = 30000)
+{
+    return QTest::qWaitFor(
+        [&] {
+            for (Node *node : nodes) {
+                if (node->ask(QStringLiteral("rows"), QStringLiteral("ROWS")) != expected)
+                    return false;
+            }
+            return true;
+        },
+        timeoutMs);
+}
+
+bool journalHoldsEachChangeOnce(Node *node)
+{
+    const QStringList counts = node->ask(QStringLiteral("journal"), QStringLiteral("JOURNAL")).split(QLatin1Char(' '));
+    return counts.size() == 2 && counts.at(0) == counts.at(1);
+}
+
+} // namespace
+
+class TestLanSync : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void hubAndTerminalsKeepOnePoint_data();
+    void hubAndTerminalsKeepOnePoint();
+    void killedTerminalAndHubLoseNothing();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MosquittoBroker> m_broker;
+};
+
+void TestLanSync::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_broker = std::make_unique<MosquittoBroker>();
+}
+
+void TestLanSync::cleanup()
+{
+    m_broker.reset();
+    m_dir.reset();
+}
+
+void TestLanSync::hubAndTerminalsKeepOnePoint_data()
+{
+    QTest::addColumn<bool>("overBroker");
+    QTest::newRow("websocket on loopback") << false;
+    QTest::newRow("through the broker") << true;
+}
+
+void TestLanSync::hubAndTerminalsKeepOnePoint()
+{
+    QFETCH(bool, overBroker);
+    quint16 mqttPort = 0;
+    if (overBroker) {
+        QVERIFY2(m_broker->start(), qPrintable(m_broker->errorString()));
+        mqttPort = m_broker->port();
+    }
+    Node hub("hub", m_dir->filePath("hub"), "hub-0001");
+    Node a("terminal", m_dir->filePath("a"), "term-000a");
+    Node b("terminal", m_dir->filePath("b"), "term-000b");
+    QVERIFY(hub.start(mqttPort));
+    hub.send("write order-hub Main");
+    QVERIFY(!hub.waitLine("WROTE").isNull());
+    // Over the broker the terminals find the hub by its presence; over the LAN they are given it.
+    const QString presence = overBroker ? QString() : hub.presence();
+
+    QVERIFY(a.start(mqttPort, presence));
+    QVERIFY(!a.waitLine("SYNCED").isNull());
+    QCOMPARE(a.ask("rows", "ROWS"), QStringLiteral("order-hub"));
+    QVERIFY(b.start(mqttPort, presence));
+    QVERIFY(!b.waitLine("SYNCED").isNull());
+
+    a.send("write order-a Terrace");
+    b.send("write order-b Bar");
+    QVERIFY(converge({&hub, &a, &b}, expectedRows({"order-hub", "order-a", "order-b"})));
+
+    QCOMPARE(a.ask("flow print_precheck", "RESPONSE"), QStringLiteral("true"));
+    QCOMPARE(hub.waitLine("FLOW "), QStringLiteral("print_precheck"));
+    QCOMPARE(b.ask("flow remove_db", "RESPONSE"), QStringLiteral("false"));
+
+    QSet<QString> numbers;
+    for (int i = 0; i < 4; ++i) {
+        Node &terminal = i % 2 ? b : a;
+        const QString order = QStringLiteral("numbered-%1").arg(i);
+        const QStringList answer = terminal.ask(QStringLiteral("number %1 shift-1").arg(order), "NUMBER").split(' ');
+        QCOMPARE(answer.value(0), order);
+        QVERIFY2(answer.value(1) != "!", qPrintable(answer.join(' ')));
+        numbers.insert(answer.value(1));
+    }
+    QCOMPARE(numbers.size(), 4);
+    QVERIFY(journalHoldsEachChangeOnce(&hub));
+}
+
+void TestLanSync::killedTerminalAndHubLoseNothing()
+{
+    QVERIFY2(m_broker->start(), qPrintable(m_broker->errorString()));
+    const quint16 mqttPort = m_broker->port();
+    Node hub("hub", m_dir->filePath("hub"), "hub-0001");
+    Node a("terminal", m_dir->filePath("a"), "term-000a");
+    Node b("terminal", m_dir->filePath("b"), "term-000b");
+    QVERIFY(hub.start(mqttPort));
+    QVERIFY(a.start(mqttPort));
+    QVERIFY(!a.waitLine("SYNCED").isNull());
+    QVERIFY(b.start(mqttPort));
+    QVERIFY(!b.waitLine("SYNCED").isNull());
+
+    // A terminal dies while its changes are on their way to the hub.
+    a.send("burst a 300");
+    QVERIFY(!a.waitLine("WROTE").isNull());
+    a.kill();
+    QVERIFY(a.start(mqttPort));
+
+    // The hub dies while it feeds its own changes to both terminals.
+    hub.send("burst h 1500");
+    QVERIFY(!hub.waitLine("WROTE").isNull());
+    hub.kill();
+    b.send("write b-while-down Bar");
+    QVERIFY(hub.start(mqttPort));
+    a.send("write a-after Terrace");
+
+    const QString expected = expectedRows(series("a", 300) + series("h", 1500) + QStringList{"b-while-down", "a-after"});
+    QVERIFY(converge({&hub, &a, &b}, expected, 60000));
+    for (Node *node : {&hub, &a, &b})
+        QVERIFY(journalHoldsEachChangeOnce(node));
+}
+
+QTEST_GUILESS_MAIN(TestLanSync)
+#include "tst_lansync.moc"
