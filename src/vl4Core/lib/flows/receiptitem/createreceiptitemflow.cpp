@@ -1,0 +1,372 @@
+#include "flows/receiptitem/createreceiptitemflow.h"
+
+#include "flows/flowfactory.h"
+#include "logic/discountlogic.h"
+#include "logic/linemoney.h"
+#include "logic/logicquery.h"
+#include "logic/logicservice.h"
+#include "logic/mathcoreservice.h"
+#include "logic/moneymath.h"
+#include "logic/receiptlogic.h"
+#include "logic/recalculationrequest.h"
+#include "models/entity/recipe.h"
+#include "models/syncmodel.h"
+#include "repos/entityrepo.h"
+#include "services/env/appenv.h"
+#include "shared/exceptions/textexception.h"
+#include "shared/icodecheckservice.h"
+#include "shared/sql/transactionguard.h"
+
+#include <QtMath>
+
+VL4_REGISTER_FLOW("create_receipt_item", CreateReceiptItemFlow)
+
+namespace {
+
+int intArg(const QJsonObject &args, const char *key)
+{
+    const QJsonValue value = args.value(QLatin1String(key));
+    return value.isDouble() ? int(value.toDouble()) : 0;
+}
+
+bool boolArg(const QJsonObject &args, const char *key)
+{
+    const QJsonValue value = args.value(QLatin1String(key));
+    return value.isBool() && value.toBool();
+}
+
+const QString kRecipe = QStringLiteral("recipe");
+
+Menu menuRow(int id)
+{
+    return LogicQuery::first<Menu>(QStringLiteral("SELECT * FROM menu WHERE id = ?"), {id}).result();
+}
+
+Nomenclature menuNomenclature(int menuId)
+{
+    return LogicQuery::first<Nomenclature>(QStringLiteral("SELECT n.* FROM nomenclature n"
+                                                          " INNER JOIN menu m ON m.nomenclature_id = n.id WHERE m.id = ?"),
+                                           {menuId})
+        .result();
+}
+
+Keg kegRow(const QString &uuid)
+{
+    return LogicQuery::first<Keg>(QStringLiteral("SELECT * FROM keg WHERE uuid = ?"), {uuid}).result();
+}
+
+template<typename Record>
+Record byId(const char *table, int id)
+{
+    if (id == 0)
+        return Record();
+    return LogicQuery::first<Record>(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(QLatin1String(table)), {id})
+        .result();
+}
+
+} // namespace
+
+CreateReceiptItemFlow::CreateReceiptItemFlow(AppEnv *env, const AppServices &services, QJsonObject args)
+    : IChangeReceiptItem(env, services, args, QStringLiteral("create_receipt_item_flow"))
+    , m_menuId(intArg(args, "id"))
+    , m_isMod(boolArg(args, "is_mod"))
+    , m_haveDiscount(boolArg(args, "have_discount"))
+    , m_haveReward(boolArg(args, "have_reward"))
+    , m_recipeId(intArg(args, "recipe_id"))
+    , m_modItems(args.value(QStringLiteral("mod_items")).toObject())
+    , m_kegUuid(args.value(QStringLiteral("keg_uuid")).toString())
+    , m_freePrice(intArg(args, "free_price"))
+    , m_nPlusOneQtys(args.value(QStringLiteral("n_plus_one_qtys")).toArray())
+    , m_discountId(intArg(args, "discount_id"))
+    , m_markcodeLater(boolArg(args, "markcode_later"))
+    , m_codeCheckService(services.codeCheckService)
+{
+    const QJsonValue markcode = args.value(QStringLiteral("markcode"));
+    if (markcode.isString())
+        m_markcode = QByteArray::fromBase64(markcode.toString().toLocal8Bit());
+    const QJsonValue qty = args.value(QStringLiteral("qty"));
+    if (qty.isDouble())
+        m_quantity = qty.toDouble();
+    if (env)
+        m_isHoreca = env->pointConfig.get().is_horeca;
+}
+
+QFuture<QList<QJSValue>> CreateReceiptItemFlow::run()
+{
+    static const LogSite site{QStringLiteral("[FLOW][CREATERECEIPTITEM]"), QStringLiteral("createreceiptitemflow"),
+                              QStringLiteral("CreateReceiptItemFlow::run::<lambda_1>::operator ()")};
+    return start(site, [this]() -> QList<QJSValue> {
+        TransactionGuard transaction;
+        MathCoreService *money = math();
+
+        if (!money->isRewardAllowed(m_haveReward, m_discountId))
+            throw TextException(text("Не выполнено условие акции"), QString());
+        requireEditableOrder(text("Невозможно изменить заказ!"));
+
+        const MenuLookup lookup = findMenu();
+        const Menu &menu = lookup.menu;
+        const double quantity = lookup.quantity;
+        m_quantity = quantity;
+        // A line of no, a negative or an undefined quantity has no price and would corrupt the keg's count.
+        if (!(quantity > 0.0) || !qIsFinite(quantity))
+            throw TextException(text("Невозможно изменить заказ"), text("Неверное количество"));
+        if (m_freePrice < 0)
+            throw TextException(text("Невозможно изменить заказ"), text("Неверная цена"));
+        if (menu.is_stopped())
+            throw TextException(text("Позиция меню в стоп-листе"), QString());
+
+        const Nomenclature nomenclature = menuNomenclature(menu.id());
+        const bool draught = nomenclature.isValid() && nomenclature.isKeg();
+        if (draught && m_kegUuid.isEmpty())
+            throw TextException(text("Не указана кега"), QString());
+
+        Keg keg;
+        if (draught) {
+            keg = kegRow(m_kegUuid);
+            if (keg.uuid().isEmpty() || keg.deleted_at().isValid() || keg.tap_id().isEmpty())
+                throw TextException(text("Кег привязанная к крану не найдена"), QString());
+            if (keg.used_quantity() + quantity > keg.quantity())
+                throw TextException(text("Объем больше, чем осталось в кеге"), QString());
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            if (!keg.expired_at().isValid() || !keg.rotted_at().isValid()
+                || std::min(keg.expired_at(), keg.rotted_at()) < now)
+                throw TextException(text("Истек срок годности"), QString());
+            keg.setUsedQuantity(keg.used_quantity() + quantity);
+            keg.setUpdatedAt(QDateTime::currentDateTimeUtc());
+        }
+
+        const Order order = currentOrder();
+        Receipt receipt =
+            logicService->receiptLogic(QString()).search(order.uuid(), menu.legal_entity_uuid(), menu.taxation()).result();
+        if (receipt.uuid().isEmpty()) {
+            receipt = createReceipt(menu.taxation(), menu.legal_entity_uuid());
+        } else if (receipt.deleted_at().isValid()) {
+            receipt.setUpdatedAt(QDateTime::currentDateTimeUtc());
+            receipt.setDeletedAt(QDateTime());
+            if (receipt.discount_id() == 0)
+                receipt.setDiscountBasePercent(money->clientDiscountPercentByUuid(order.client_uuid()));
+            saveReceipts({receipt});
+        }
+
+        const ReceiptItem item = createItem(receipt.uuid(), menu, nomenclature, keg);
+
+        if (draught) {
+            KegAction action;
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            action.setUuid(newUuid());
+            action.setKegUuid(keg.uuid());
+            action.setType(QStringLiteral("sale"));
+            action.setQuantity(item.quantity());
+            action.setReceiptItemUuid(item.uuid());
+            action.setCreatedBy(appEnv->user.get().id);
+            action.setCreatedAt(now);
+            action.setUpdatedAt(now);
+            const bool skip = skipKegJournal(keg);
+            saveKeg(keg, skip);
+            saveKegActions({action}, skip);
+        }
+
+        transaction.commit();
+
+        TableSet tables{QStringLiteral("order"), QStringLiteral("receipt"), QStringLiteral("receipt_item"),
+                                QStringLiteral("receipt_item_recipe_change")};
+        if (draught) {
+            tables.insert(QStringLiteral("keg"));
+            tables.insert(QStringLiteral("keg_action"));
+        }
+        AppEnv::postTablesChanged(appEnv, tables);
+        return {QJSValue(false)};
+    });
+}
+
+CreateReceiptItemFlow::MenuLookup CreateReceiptItemFlow::findMenu() const
+{
+    if (m_menuId != 0) {
+        const Menu menu = menuRow(m_menuId);
+        if (menu.uuid().isEmpty())
+            throw TextException(text("Позиция меню не найдена"), QString());
+        return {menu, m_quantity};
+    }
+    if (m_markcode.isEmpty())
+        throw TextException(text("Позиция меню не найдена и код маркировки пустой"), QString());
+    // Positions are found by a scanned code only through the barcodes of marked goods.
+    throw TextException(text("Код маркировки не найден"), QString());
+}
+
+Receipt CreateReceiptItemFlow::createReceipt(const QString &taxation, const QString &legalEntityUuid) const
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const Order order = currentOrder();
+    const bool inShift = !order.shift_uuid().isEmpty();
+    Receipt receipt;
+    receipt.setUuid(newUuid());
+    if (inShift)
+        receipt.setShiftUuid(appEnv->generalShift.get().uuid());
+    receipt.setOrderUuid(order.uuid());
+    receipt.setType(inShift ? QStringLiteral("full") : QStringLiteral("pre_payment"));
+    receipt.setDiscountAmount(0);
+    receipt.setCreatedBy(appEnv->user.get().id);
+    receipt.setLegalEntityUuid(legalEntityUuid);
+    receipt.setTaxation(taxation);
+    receipt.setCreatedAt(now);
+    receipt.setUpdatedAt(now);
+    receipt.setDeletedAt(QDateTime());
+    receipt.setDiscountBasePercent(math()->clientDiscountPercentByUuid(order.client_uuid()));
+    receipt.setIsPaid(false);
+    receipt.setIsFiscal(false);
+    receipt.setIsPrinted(false);
+    receipt.setDiscountId(0);
+    receipt.setTotalAmount(0);
+    EntityRepo::insert(receipt).waitForFinished();
+    journalModel->insert(receipt).waitForFinished();
+    return receipt;
+}
+
+ReceiptItem CreateReceiptItemFlow::createItem(const QString &receiptUuid, const Menu &menu,
+                                              const Nomenclature &nomenclature, const Keg &keg) const
+{
+    MathCoreService *money = math();
+    // A negative promotion size would divide by nothing: it counts as no promotion size at all.
+    QJsonArray sizes = m_nPlusOneQtys;
+    if (!sizes.isEmpty() && sizes.first().toInt() < 0)
+        sizes = QJsonArray();
+    bool completesGroup = false;
+    if (m_haveDiscount) {
+        const int count = int(logicService->receiptLogic(receiptUuid).groupsItems(menu.id(), m_recipeId).result().size());
+        completesGroup = MathCoreService::completesPromotionGroup(count, sizes);
+    }
+    const QString nomenclatureType = nomenclature.sale_specification;
+    const LinePrice prices = money->itemPrices(menu, nomenclatureType, m_recipeId, m_quantity, m_freePrice, completesGroup);
+
+    auto *codeCheck = qobject_cast<ICodeCheckService *>(m_codeCheckService);
+    const bool marked = codeCheck && codeCheck->isMarkedGoods(menu.kkt_payment_object_id());
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    ReceiptItem item;
+    item.setUuid(newUuid());
+    item.setReceiptUuid(receiptUuid);
+    item.setQuantity(m_quantity);
+    item.setMenuId(menu.id());
+    item.setNomenclatureUuid(nomenclature.uuid);
+
+    const QString markcode = m_markcode.trimmed().isEmpty() ? QString() : QString::fromLatin1(m_markcode.trimmed().toBase64());
+    if (!keg.uuid().isEmpty()) {
+        item.setMarkcode(keg.markcode());
+        item.setRrStatus(keg.rr_status());
+        item.setRrDescription(keg.rr_description());
+        item.setLmchzStatus(QStringLiteral("cancel"));
+        item.setOismStatus(QStringLiteral("cancel"));
+        item.setTspiotStatus(keg.rr_status());
+        item.setTspiotDescription(keg.rr_description());
+    } else {
+        const QString status = !marked ? QString()
+                               : (m_markcodeLater && m_markcode.isEmpty()) ? QStringLiteral("pending_scan")
+                                                                           : QStringLiteral("pending");
+        item.setMarkcode(markcode);
+        item.setRrStatus(status);
+        item.setLmchzStatus(status);
+        item.setOismStatus(status);
+        item.setTspiotStatus(status);
+    }
+
+    item.setCreatedAt(now);
+    item.setUpdatedAt(now);
+    item.setCreatedBy(appEnv->user.get().id);
+    item.setMenuPrice(prices.menu_price);
+    item.setIsRecipeChange(m_isMod);
+    item.setPrice(prices.menu_price + prices.recipe_price);
+    item.setRecipePrice(prices.recipe_price);
+    if (nomenclatureType == kRecipe)
+        item.setRecipeId(m_recipeId);
+    item.setStatus(QStringLiteral("pending"));
+    item.setTotal(int(MoneyMath::mulRound(item.price(), item.quantity())));
+
+    if (m_haveReward && m_discountId != 0)
+        applyRewardDiscount(item);
+    const QList<ReceiptItemRecipeChange> modifiers = createRecipeChanges(item);
+
+    OrderContent content = recalculate({item}, modifiers, menu.id(), m_recipeId);
+
+    saveReceiptItems(content.items);
+    if (!content.changes.isEmpty())
+        saveRecipeChanges(content.changes);
+    saveReceipts(content.receipts);
+    saveOrder(content.order, true);
+    return item;
+}
+
+void CreateReceiptItemFlow::applyRewardDiscount(ReceiptItem &item) const
+{
+    const Discount discount = logicService->discountLogic(m_discountId).discount().result();
+    item.setDiscountId(discount.id);
+    item.setDiscountUuid(discount.uuid);
+
+    RecalculationRequest request;
+    request.content.items = {item};
+    request.discount.calcType = discount.calc_type;
+    if (discount.calc_type == QLatin1String("percent"))
+        request.discount.percent = discount.percent;
+    else
+        request.discount.sum = discount.sum;
+    request.discount.scope = 0;
+    request.discount.kind = discount.type;
+    const OrderContent result = math()->recalculate(request);
+    if (!result.items.isEmpty())
+        item = result.items.first();
+}
+
+QList<ReceiptItemRecipeChange> CreateReceiptItemFlow::createRecipeChanges(ReceiptItem &item) const
+{
+    MathCoreService *money = math();
+    QList<ReceiptItemRecipeChange> changes;
+    int sum = 0;
+    for (const QJsonValue &value : m_modItems.value(QStringLiteral("modItems")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        const double qty = entry.value(QStringLiteral("qty")).toDouble();
+        const int price = entry.value(QStringLiteral("price")).toInt();
+        // Modifier amounts come from the caller: an undefined amount or a negative price is refused.
+        if (!qIsFinite(qty) || price < 0)
+            throw TextException(text("Невозможно изменить заказ"), text("Неверная цена"));
+        const int recipeChangeToId = entry.value(QStringLiteral("recipeChangeToId")).toInt();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+
+        ReceiptItemRecipeChange change;
+        change.setUuid(newUuid());
+        change.setCreatedAt(now);
+        change.setUpdatedAt(now);
+        change.setReceiptItemUuid(item.uuid());
+        change.setBasePrice(price);
+        change.setPrice(price);
+        change.setQuantity(0);
+        change.setTotal(0);
+        change.setDiscountAmount(0);
+        change.setDiscountReceiptAmount(0);
+        change.setStepQuantity(entry.value(QStringLiteral("stepQuantity")).toDouble());
+        if (entry.value(QStringLiteral("isRemoved")).toBool()) {
+            const Recipe recipe = byId<Recipe>("recipe", entry.value(QStringLiteral("remove_nomenclature_recipe_id")).toInt());
+            const Nomenclature removed =
+                byId<Nomenclature>("nomenclature", entry.value(QStringLiteral("remove_nomenclature_id")).toInt());
+            change.setIsRemoved(true);
+            change.setRemovedNomenclatureRecipeUuid(recipe.uuid);
+            change.setRemovedNomenclatureUuid(removed.uuid);
+        } else {
+            const LineMoney::LineAmounts line = LineMoney::lineTotal(money->recipeChangeKind(recipeChangeToId), price, qty, item.quantity());
+            change.setRecipeChangeToId(recipeChangeToId);
+            change.setQuantity(qty);
+            change.setPrice(line.unitPrice);
+            change.setTotal(line.total);
+            if (line.free) {
+                change.setDiscountAmount(0);
+                change.setDiscountReceiptAmount(0);
+            }
+            sum += change.total();
+        }
+        changes.append(change);
+    }
+    if (item.discount_amount() == 0 && item.discount_receipt() == 0) {
+        const auto [unit, total] = LinePrice::fromItem(item).withTotalChange(sum);
+        item.setPrice(unit);
+        item.setTotal(total);
+    }
+    return changes;
+}

@@ -1,0 +1,71 @@
+#include "flows/receiptitem/freepriceitemflow.h"
+
+#include "flows/flowfactory.h"
+#include "logic/logicquery.h"
+#include "logic/moneymath.h"
+#include "models/entity/menu.h"
+#include "services/env/appenv.h"
+#include "shared/exceptions/textexception.h"
+#include "shared/sql/transactionguard.h"
+
+#include <QJsonArray>
+
+VL4_REGISTER_FLOW("change_free_price_item", FreePriceItemFlow)
+
+FreePriceItemFlow::FreePriceItemFlow(AppEnv *env, const AppServices &services, QJsonObject args)
+    : IChangeReceiptItem(env, services, args, QStringLiteral("free_price_item_flow"))
+    , m_uuid(args.value(QStringLiteral("uuid")).toString())
+{
+    const QJsonValue value = args.value(QStringLiteral("value"));
+    if (value.isDouble())
+        m_value = int(value.toDouble());
+    for (const QJsonValue &uuid : args.value(QStringLiteral("uuids_array")).toArray())
+        m_uuids.append(uuid.toString());
+    if (m_uuid.isEmpty() && !m_uuids.isEmpty())
+        m_uuid = m_uuids.first();
+}
+
+QFuture<QList<QJSValue>> FreePriceItemFlow::run()
+{
+    static const LogSite site{QStringLiteral("[FLOW][FREEPRICEITEM]"), QStringLiteral("freepriceitemflow"),
+                              QStringLiteral("FreePriceItemFlow::run::<lambda_1>::operator ()")};
+    return start(site, [this]() -> QList<QJSValue> {
+        TransactionGuard transaction;
+        const QString cannot = text("Невозможно применить цену");
+        // A price is a change of the order like any other: the same rule guards it.
+        requireEditableOrder(text("Невозможно изменить заказ!"));
+        if (m_value < 0)
+            throw TextException(cannot, text("Неверная цена"));
+
+        const ReceiptItem reference = ownItem(m_uuid, cannot);
+        const Menu menu =
+            LogicQuery::first<Menu>(QStringLiteral("SELECT * FROM menu WHERE id = ?"), {reference.menu_id()}).result();
+        if (!menu.uuid().isEmpty() && menu.is_free_price() && m_value == 0)
+            throw TextException(cannot, text("Свободная цена не может быть нулевой"));
+
+        QList<ReceiptItem> priced;
+        for (ReceiptItem item : ownItems(m_uuids, cannot)) {
+            if (m_value < item.min_price())
+                throw TextException(cannot, text("Цена ниже минимальной цены маркированного товара"));
+            const int total = int(MoneyMath::mulRound(m_value + item.recipe_price(), item.quantity()));
+            item.setUpdatedAt(QDateTime::currentDateTimeUtc());
+            item.setMenuPrice(m_value);
+            item.setPrice(int(total / item.quantity()));
+            item.setTotal(std::max(total, 0));
+            item.setServiceFeeAmount(0);
+            priced.append(item);
+        }
+
+        const OrderContent content = recalculate(priced, {}, reference.menu_id(), reference.recipe_id());
+        saveReceiptItems(content.items);
+        saveReceipts(content.receipts);
+        saveOrder(content.order, true);
+        if (!content.changes.isEmpty())
+            saveRecipeChanges(content.changes);
+        transaction.commit();
+
+        AppEnv::postTablesChanged(appEnv, {QStringLiteral("order"), QStringLiteral("receipt"), QStringLiteral("receipt_item"),
+                                           QStringLiteral("receipt_item_recipe_change")});
+        return {};
+    });
+}

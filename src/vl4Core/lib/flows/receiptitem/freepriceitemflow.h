@@ -1,0 +1,18 @@
+#pragma once
+
+#include "flows/receiptitem/ichangereceiptitem.h"
+
+// Sets the price the waiter entered on items of the current order (positions sold at a free
+// price) and recomputes the order's money.
+class FreePriceItemFlow : public IChangeReceiptItem
+{
+public:
+    FreePriceItemFlow(AppEnv *env, const AppServices &services, QJsonObject args);
+
+    QFuture<QList<QJSValue>> run() override;
+
+private:
+    QString m_uuid;
+    int m_value = 0;
+    QStringList m_uuids;
+};

@@ -1,0 +1,419 @@
+#include "flows/receiptitem/ichangereceiptitem.h"
+
+#include "logic/discountlogic.h"
+#include "logic/logicservice.h"
+#include "logic/mathcoreservice.h"
+#include "logic/orderlogic.h"
+#include "logic/receiptitemlogic.h"
+#include "logic/receiptlogic.h"
+#include "logic/recalculationrequest.h"
+#include "models/syncmodel.h"
+#include "repos/entityrepo.h"
+#include "services/env/appenv.h"
+#include "services/logs/writelog.h"
+#include "services/useraccess/businessaccessservice.h"
+#include "shared/exceptions/appexception.h"
+#include "shared/exceptions/textexception.h"
+#include "shared/pooltask.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSet>
+#include <QThreadPool>
+#include <QUuid>
+
+namespace {
+
+QString debugQuoted(const QString &text)
+{
+    QString out;
+    QDebug(&out).nospace() << text;
+    return out;
+}
+
+// Two stored forms are the same record when nothing but the moment of the last change differs.
+template<typename T>
+bool sameContent(const T &a, const T &b)
+{
+    QJsonObject left = a.toJson();
+    QJsonObject right = b.toJson();
+    left.remove(QStringLiteral("updated_at"));
+    right.remove(QStringLiteral("updated_at"));
+    return left == right;
+}
+
+// The given records that are new or differ from their stored form.
+template<typename T>
+QList<T> changedRecords(const QList<T> &given, const QList<T> &stored)
+{
+    QList<T> changed;
+    for (const T &record : given) {
+        const T *match = nullptr;
+        for (const T &candidate : stored) {
+            if (candidate.uuid() == record.uuid()) {
+                match = &candidate;
+                break;
+            }
+        }
+        if (!match || !sameContent(record, *match))
+            changed.append(record);
+    }
+    return changed;
+}
+
+// Lays the changed records over the working list: the first record of the same uuid is replaced,
+// a record of a new uuid is appended.
+template<typename T>
+void mergeInto(QList<T> &working, const QList<T> &changed)
+{
+    for (const T &record : changed) {
+        bool found = false;
+        for (T &candidate : working) {
+            if (candidate.uuid() == record.uuid()) {
+                candidate = record;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            working.append(record);
+    }
+}
+
+template<typename T>
+void overwriteByUuid(QList<T> &working, const QList<T> &results)
+{
+    for (const T &record : results) {
+        for (T &candidate : working) {
+            if (candidate.uuid() == record.uuid()) {
+                candidate = record;
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+IChangeReceiptItem::IChangeReceiptItem(AppEnv *env, const AppServices &services, const QJsonObject &args,
+                                       const QString &name)
+    : IFlow(env, services, args, name)
+    , journalModel(env ? &env->syncModel : nullptr)
+{
+}
+
+const QStringList &IChangeReceiptItem::saleReceiptTypes()
+{
+    static const QStringList types{QStringLiteral("full"), QStringLiteral("advance"), QStringLiteral("pre_payment")};
+    return types;
+}
+
+QFuture<QList<QJSValue>> IChangeReceiptItem::start(const LogSite &site, std::function<QList<QJSValue>()> body) const
+{
+    return startOnPool(QThreadPool::globalInstance(), [site, body = std::move(body)]() -> QList<QJSValue> {
+        try {
+            return body();
+        } catch (const AppException &failure) {
+            writeLog(site.tag + QStringLiteral(" status=error msg=") + debugQuoted(failure.message())
+                         + QStringLiteral(" desc=") + debugQuoted(failure.description()),
+                     site.file, site.function, __LINE__, LogLevel::Warning);
+            return {QJSValue(failure.message()), QJSValue(failure.description())};
+        }
+    });
+}
+
+QString IChangeReceiptItem::text(const char *source)
+{
+    return QCoreApplication::translate("ReceiptItemFlow", source);
+}
+
+void IChangeReceiptItem::requireEditableOrder(const QString &message) const
+{
+    auto *rules = qobject_cast<BusinessAccessService *>(businessAccessService);
+    // Without the rule service nothing can vouch for the change, so it is refused.
+    if (!rules)
+        throw TextException(message, QString());
+    const BusinessRuleResult verdict = rules->check(6, QVariant(QString()));
+    if (!verdict.allowed)
+        throw TextException(message, verdict.message);
+}
+
+QList<ReceiptItem> IChangeReceiptItem::ownItems(const QStringList &uuids, const QString &message) const
+{
+    const QString orderUuid = currentOrder().uuid();
+    QSet<QString> ownReceipts;
+    for (const Receipt &receipt : logicService->orderLogic(orderUuid).receipts(saleReceiptTypes()).result())
+        ownReceipts.insert(receipt.uuid());
+    const QList<ReceiptItem> stored = logicService->receiptItemLogic(QString()).listByUuids(uuids).result();
+
+    QList<ReceiptItem> items;
+    for (const QString &uuid : uuids) {
+        const ReceiptItem *found = nullptr;
+        for (const ReceiptItem &item : stored) {
+            if (item.uuid() == uuid) {
+                found = &item;
+                break;
+            }
+        }
+        if (orderUuid.isEmpty() || !found || found->deleted_at().isValid() || !ownReceipts.contains(found->receipt_uuid()))
+            throw TextException(message, text("Позиция не найдена"));
+        items.append(*found);
+    }
+    return items;
+}
+
+ReceiptItem IChangeReceiptItem::ownItem(const QString &uuid, const QString &message) const
+{
+    return ownItems({uuid}, message).first();
+}
+
+MathCoreService *IChangeReceiptItem::math() const
+{
+    auto *service = qobject_cast<MathCoreService *>(mathCoreService);
+    if (!service)
+        throw TextException(text("Невозможно изменить заказ"), text("Ошибка логики приложения"));
+    return service;
+}
+
+Order IChangeReceiptItem::currentOrder() const
+{
+    return appEnv->order.get();
+}
+
+OrderContent IChangeReceiptItem::recalculate(const QList<ReceiptItem> &changedItems,
+                                              const QList<ReceiptItemRecipeChange> &changedRecipeChanges, int menuId,
+                                              int recipeId) const
+{
+    MathCoreService *money = math();
+    const QString orderUuid = currentOrder().uuid();
+    OrderLogic orderLogic = logicService->orderLogic(orderUuid);
+    const QList<Receipt> storedReceipts = orderLogic.receipts(saleReceiptTypes()).result();
+    QList<ReceiptItem> items = orderLogic.items(saleReceiptTypes()).result();
+    QList<ReceiptItemRecipeChange> changes = orderLogic.receiptItemRecipeChange().result();
+
+    mergeInto(items, changedItems);
+    mergeInto(changes, changedRecipeChanges);
+
+    if (menuId != 0) {
+        const DiscountSpec spec = itemGroupDiscount(items, menuId, recipeId);
+        if (!spec.calcType.isEmpty() && spec.kind != QLatin1String("n_plus_one")) {
+            RecalculationRequest request;
+            request.discount = spec;
+            for (const ReceiptItem &item : std::as_const(items)) {
+                if (item.menu_id() != menuId || item.recipe_id() != recipeId || item.deleted_at().isValid())
+                    continue;
+                request.content.items.append(item);
+                if (!item.is_recipe_change())
+                    continue;
+                for (const ReceiptItemRecipeChange &change : std::as_const(changes))
+                    if (change.receipt_item_uuid() == item.uuid())
+                        request.content.changes.append(change);
+            }
+            const OrderContent result = money->recalculate(request);
+            overwriteByUuid(items, result.items);
+            overwriteByUuid(changes, result.changes);
+        }
+    }
+
+    OrderContent content{currentOrder(), storedReceipts, items, changes};
+
+    const DiscountSpec receiptSpec = receiptDiscount(storedReceipts);
+    if (!receiptSpec.calcType.isEmpty()) {
+        // A paid receipt is settled money: it and its lines stay out of the spread, so that neither
+        // their receipt discount nor their totals move after the payment.
+        QSet<QString> paidReceipts;
+        for (const Receipt &receipt : std::as_const(content.receipts))
+            if (receipt.is_paid())
+                paidReceipts.insert(receipt.uuid());
+        QSet<QString> paidItems;
+        for (const ReceiptItem &item : std::as_const(content.items))
+            if (paidReceipts.contains(item.receipt_uuid()))
+                paidItems.insert(item.uuid());
+
+        RecalculationRequest request;
+        request.content.order = content.order;
+        request.discount = receiptSpec;
+        for (const Receipt &receipt : std::as_const(content.receipts))
+            if (!paidReceipts.contains(receipt.uuid()))
+                request.content.receipts.append(receipt);
+        for (const ReceiptItem &item : std::as_const(content.items))
+            if (!paidItems.contains(item.uuid()))
+                request.content.items.append(item);
+        for (const ReceiptItemRecipeChange &change : std::as_const(content.changes))
+            if (!paidItems.contains(change.receipt_item_uuid()))
+                request.content.changes.append(change);
+
+        const OrderContent result = money->recalculate(request);
+        content.order = result.order;
+        overwriteByUuid(content.receipts, result.receipts);
+        overwriteByUuid(content.items, result.items);
+        overwriteByUuid(content.changes, result.changes);
+    }
+
+    money->applyServiceFee(content.items, content.changes, content.receipts);
+    return content;
+}
+
+DiscountSpec IChangeReceiptItem::itemGroupDiscount(const QList<ReceiptItem> &items, int menuId, int recipeId) const
+{
+    int counter = 0;
+    double percentTotal = 0.0;
+    int largestSum = 0;
+    for (const ReceiptItem &item : items) {
+        if (item.menu_id() != menuId || item.recipe_id() != recipeId || item.deleted_at().isValid())
+            continue;
+        if (item.discount_id() != 0) {
+            // Read from the database rather than from the list model, which the GUI thread may be reloading.
+            const Discount discount = logicService->discountLogic(item.discount_id()).discount().result();
+            if (discount.id == 0)
+                continue;
+            DiscountSpec spec;
+            spec.calcType = discount.calc_type;
+            spec.percent = discount.percent;
+            spec.sum = discount.sum;
+            spec.scope = 0;
+            spec.kind = discount.type;
+            return spec;
+        }
+        ++counter;
+        percentTotal += item.discount_base_percent();
+        largestSum = std::max(largestSum, item.discount_base_sum());
+    }
+    DiscountSpec spec;
+    spec.scope = 0;
+    if (percentTotal != 0.0 && counter > 0) {
+        spec.calcType = QStringLiteral("percent");
+        spec.percent = int(percentTotal / counter);
+    } else if (largestSum != 0) {
+        spec.calcType = QStringLiteral("sum");
+        spec.sum = largestSum;
+    }
+    return spec;
+}
+
+DiscountSpec IChangeReceiptItem::receiptDiscount(const QList<Receipt> &receipts) const
+{
+    int counter = 0;
+    double percentTotal = 0.0;
+    int sumTotal = 0;
+    DiscountSpec spec;
+    spec.scope = 1;
+    for (const Receipt &receipt : receipts) {
+        if (receipt.discount_id() != 0) {
+            const Discount discount = logicService->discountLogic(receipt.discount_id()).discount().result();
+            if (discount.id == 0)
+                continue;
+            spec.calcType = discount.calc_type;
+            spec.percent = discount.percent;
+            spec.sum = discount.sum;
+            spec.discountId = discount.id;
+            return spec;
+        }
+        if (receipt.discount_base_percent() != 0) {
+            percentTotal += receipt.discount_base_percent();
+            ++counter;
+        }
+        if (receipt.discount_base_sum() != 0) {
+            sumTotal += receipt.discount_base_sum();
+            ++counter;
+        }
+    }
+    if (percentTotal != 0.0 && counter > 0) {
+        spec.calcType = QStringLiteral("percent");
+        spec.percent = int(percentTotal / counter);
+    } else if (sumTotal != 0) {
+        spec.calcType = QStringLiteral("sum");
+        spec.sum = sumTotal;
+    }
+    return spec;
+}
+
+void IChangeReceiptItem::saveOrder(const Order &order, bool publish) const
+{
+    if (sameContent(order, currentOrder()))
+        return;
+    EntityRepo::insert(order).waitForFinished();
+    journalModel->insert(order).waitForFinished();
+    if (publish)
+        appEnv->order.set(order);
+}
+
+void IChangeReceiptItem::saveReceipts(const QList<Receipt> &receipts) const
+{
+    const QList<Receipt> stored = logicService->orderLogic(currentOrder().uuid()).receipts(saleReceiptTypes()).result();
+    const QList<Receipt> changed = changedRecords(receipts, stored);
+    if (changed.isEmpty())
+        return;
+    EntityRepo::insert(changed).waitForFinished();
+    journalModel->insert(changed).waitForFinished();
+}
+
+void IChangeReceiptItem::saveReceiptItems(const QList<ReceiptItem> &items) const
+{
+    const QList<ReceiptItem> stored = logicService->orderLogic(currentOrder().uuid()).items(saleReceiptTypes()).result();
+    const QList<ReceiptItem> changed = changedRecords(items, stored);
+    if (changed.isEmpty())
+        return;
+    EntityRepo::insert(changed).waitForFinished();
+    journalModel->insert(changed).waitForFinished();
+}
+
+void IChangeReceiptItem::saveRecipeChanges(const QList<ReceiptItemRecipeChange> &changes) const
+{
+    const QList<ReceiptItemRecipeChange> stored =
+        logicService->orderLogic(currentOrder().uuid()).receiptItemRecipeChange().result();
+    const QList<ReceiptItemRecipeChange> changed = changedRecords(changes, stored);
+    if (changed.isEmpty())
+        return;
+    EntityRepo::insert(changed).waitForFinished();
+    journalModel->insert(changed).waitForFinished();
+}
+
+void IChangeReceiptItem::saveKeg(const Keg &keg, bool skipJournal) const
+{
+    EntityRepo::insert(keg).waitForFinished();
+    if (!skipJournal)
+        journalModel->insert(keg).waitForFinished();
+}
+
+void IChangeReceiptItem::saveKegActions(const QList<KegAction> &actions, bool skipJournal) const
+{
+    EntityRepo::insert(actions).waitForFinished();
+    if (!skipJournal)
+        journalModel->insert(actions).waitForFinished();
+}
+
+bool IChangeReceiptItem::skipKegJournal(const Keg &)
+{
+    return false;
+}
+
+bool IChangeReceiptItem::removeReceiptIfEmpty(const QString &receiptUuid, const QDateTime &now,
+                                              const QList<ReceiptItem> &items, QList<Receipt> &receipts) const
+{
+    for (const ReceiptItem &item : items)
+        if (item.receipt_uuid() == receiptUuid && !item.deleted_at().isValid())
+            return false;
+    for (Receipt &receipt : receipts) {
+        if (receipt.uuid() == receiptUuid) {
+            receipt.setDiscountAmount(0);
+            receipt.setUpdatedAt(now);
+            receipt.setDeletedAt(now);
+            return true;
+        }
+    }
+    Receipt receipt = logicService->receiptLogic(receiptUuid).receipt().result();
+    // A receipt that cannot be read is not written back as an empty row.
+    if (receipt.uuid().isEmpty())
+        return false;
+    receipt.setDiscountAmount(0);
+    receipt.setUpdatedAt(now);
+    receipt.setDeletedAt(now);
+    receipts.append(receipt);
+    return true;
+}
+
+QString IChangeReceiptItem::newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "flows/iflow.h"
+#include "logic/discountspec.h"
+#include "logic/ordercontent.h"
+#include "models/entity/keg.h"
+#include "models/entity/kegaction.h"
+#include "models/entity/order.h"
+#include "models/entity/receipt.h"
+#include "models/entity/receiptitem.h"
+#include "models/entity/receiptitemrecipechange.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <functional>
+
+class AppException;
+class DiscountModel;
+class MathCoreService;
+class SyncModel;
+
+// The base of the flows that change the items of the current order: they lay their changed
+// records over the order's stored content, let the money service spread the item group's and the
+// receipt's discounts and the service fee again, and write back only the records that differ, each
+// journalled. The subclass owns the write transaction and the answer.
+class IChangeReceiptItem : public IFlow
+{
+public:
+    IChangeReceiptItem(AppEnv *env, const AppServices &services, const QJsonObject &args, const QString &name);
+
+    // The sale receipt types whose items make up an order's content.
+    static const QStringList &saleReceiptTypes();
+
+protected:
+    struct LogSite
+    {
+        QString tag;      // "[FLOW][CREATERECEIPTITEM]"
+        QString file;     // "createreceiptitemflow"
+        QString function; // "CreateReceiptItemFlow::run::<lambda_1>::operator ()"
+    };
+
+    // Runs the body on the global pool (never on a thread that may wait for it); a handled failure,
+    // after the body's transaction guard rolled everything back, is logged and answered as
+    // [message, description].
+    QFuture<QList<QJSValue>> start(const LogSite &site, std::function<QList<QJSValue>()> body) const;
+    static QString text(const char *source);
+
+    // Business rule 6 (edit_order) over the current order; a refusal throws with the rule's text.
+    void requireEditableOrder(const QString &message) const;
+    // The stored items of the given uuids, each live and on a sale receipt of the current order;
+    // anything else throws (message, "Позиция не найдена"), so that no flow changes another order
+    // by naming its items.
+    QList<ReceiptItem> ownItems(const QStringList &uuids, const QString &message) const;
+    ReceiptItem ownItem(const QString &uuid, const QString &message) const;
+
+    MathCoreService *math() const;
+    Order currentOrder() const;
+
+    OrderContent recalculate(const QList<ReceiptItem> &changedItems,
+                             const QList<ReceiptItemRecipeChange> &changedRecipeChanges, int menuId, int recipeId) const;
+    DiscountSpec itemGroupDiscount(const QList<ReceiptItem> &items, int menuId, int recipeId) const;
+    DiscountSpec receiptDiscount(const QList<Receipt> &receipts) const;
+
+    void saveOrder(const Order &order, bool publish) const;
+    void saveReceipts(const QList<Receipt> &receipts) const;
+    void saveReceiptItems(const QList<ReceiptItem> &items) const;
+    void saveRecipeChanges(const QList<ReceiptItemRecipeChange> &changes) const;
+    void saveKeg(const Keg &keg, bool skipJournal) const;
+    void saveKegActions(const QList<KegAction> &actions, bool skipJournal) const;
+    static bool skipKegJournal(const Keg &keg);
+
+    bool removeReceiptIfEmpty(const QString &receiptUuid, const QDateTime &now, const QList<ReceiptItem> &items,
+                              QList<Receipt> &receipts) const;
+
+    static QString newUuid();
+
+    SyncModel *journalModel;
+};
