@@ -74,7 +74,7 @@ bool fill(QSqlDatabase db)
 {
     const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
     const QStringList statements{
-        QStringLiteral("INSERT INTO nomenclature (id, uuid, sale_specification) VALUES (1, 'n1', 'simple')"),
+        QStringLiteral("INSERT INTO nomenclature (id, uuid, sale_specification, created_at, updated_at) VALUES (1, 'n1', 'simple', '', '')"),
         numbers.arg(menuCount) + QStringLiteral(
             "INSERT INTO menu (id, uuid, name, nomenclature_id, price, is_bulk, is_active, is_free_price, sort_position,"
             " legal_entity_uuid, taxation, created_at, updated_at) SELECT i, 'm' || i, 'Блюдо ' || i, 1, 10000 + i, 0, 1,"
