@@ -332,6 +332,25 @@ private slots:
                  (QStringList{"Невозможно изменить заказ!", "Заказ оплачен"}));
     }
 
+    void comment()
+    {
+        useOrder("o1");
+        const QString cannot = QStringLiteral("Невозможно изменить заказ!");
+        QCOMPARE(run(QStringLiteral("change_receipt_item_comment"), {{"comment", "без лука"}}),
+                 (QStringList{"Не найдены позиции", ""}));
+        QCOMPARE(run(QStringLiteral("change_receipt_item_comment"),
+                     {{"comment", "без лука"}, {"uuids_array", QJsonArray{u("i3"), u("i5")}}}),
+                 (QStringList{cannot, "Позиция не найдена"}));
+        QCOMPARE(journal(), QStringList());
+        QCOMPARE(run(QStringLiteral("change_receipt_item_comment"),
+                     {{"comment", "без лука"}, {"uuids_array", QJsonArray{u("i3"), u("i17")}}}),
+                 QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt_item WHERE comment = 'без лука'")).toInt(), 2);
+        QCOMPARE(journal(), (QStringList{"receipt_item", "receipt_item"}));
+        QCOMPARE(run(QStringLiteral("change_receipt_item_comment"), {{"uuids_array", QJsonArray{u("i3")}}}), QStringList());
+        QVERIFY(value(QStringLiteral("SELECT comment FROM receipt_item WHERE uuid = '%1'").arg(u("i3"))).isNull());
+    }
+
     void kitchenStatus()
     {
         PointConfig config;
