@@ -351,6 +351,26 @@ private slots:
         QVERIFY(value(QStringLiteral("SELECT comment FROM receipt_item WHERE uuid = '%1'").arg(u("i3"))).isNull());
     }
 
+    void upQuantity()
+    {
+        useOrder("o1");
+        const QString cannot = QStringLiteral("Невозможно изменить заказ");
+        QCOMPARE(run(QStringLiteral("up_receipt_item_qty"), {{"qty", 3}}), (QStringList{"Нет позиций для увеличения", ""}));
+        QCOMPARE(run(QStringLiteral("up_receipt_item_qty"), {{"qty", 3}, {"uuids_array", QJsonArray{u("i5")}}}),
+                 (QStringList{cannot, "Позиция не найдена"}));
+        QCOMPARE(run(QStringLiteral("up_receipt_item_qty"), {{"qty", 1e9}, {"uuids_array", QJsonArray{u("i3")}}}),
+                 (QStringList{cannot, "Неверное количество"}));
+        QCOMPARE(journal(), QStringList());
+
+        // 2.9 wanted of a group of one: one more item, priced as the first.
+        QCOMPARE(run(QStringLiteral("up_receipt_item_qty"), {{"qty", 2.9}, {"uuids_array", QJsonArray{u("i3")}}}),
+                 QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) || '/' || SUM(total) FROM receipt_item WHERE menu_id = 11"
+                                      " AND receipt_uuid = '%1' AND deleted_at IS NULL").arg(u("r1"))).toString(),
+                 QStringLiteral("2/100000"));
+        QVERIFY(journal().contains(QStringLiteral("receipt_item")));
+    }
+
     void kitchenStatus()
     {
         PointConfig config;
