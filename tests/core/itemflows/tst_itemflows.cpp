@@ -371,6 +371,28 @@ private slots:
         QVERIFY(journal().contains(QStringLiteral("receipt_item")));
     }
 
+    void downQuantity()
+    {
+        useOrder("o1");
+        const QString cannot = QStringLiteral("Невозможно изменить заказ");
+        QCOMPARE(run(QStringLiteral("down_receipt_item_qty"), {{"qty", 0}}), (QStringList{"Нет позиций для уменьшения", ""}));
+        QCOMPARE(run(QStringLiteral("down_receipt_item_qty"), {{"qty", 0}, {"uuids_array", QJsonArray{u("i3"), u("i5")}}}),
+                 (QStringList{cannot, "Позиция не найдена"}));
+        QCOMPARE(run(QStringLiteral("down_receipt_item_qty"), {{"qty", -1}, {"uuids_array", QJsonArray{u("i3")}}}),
+                 (QStringList{cannot, "Неверное количество"}));
+        QCOMPARE(journal(), QStringList());
+
+        // The last live line of a receipt goes, and the receipt with it.
+        QCOMPARE(run(QStringLiteral("down_receipt_item_qty"),
+                     {{"qty", 0}, {"reason_uuid", "w1"}, {"uuids_array", QJsonArray{u("i16")}}}),
+                 QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT (deleted_at IS NOT NULL) || warehouse_writeoff_reason_uuid FROM receipt_item"
+                                      " WHERE uuid = '%1'").arg(u("i16"))).toString(), QStringLiteral("1w1"));
+        QCOMPARE(value(QStringLiteral("SELECT (deleted_at IS NOT NULL) || discount_amount FROM receipt WHERE uuid = '%1'")
+                           .arg(u("r11"))).toString(), QStringLiteral("10"));
+        QVERIFY(journal().contains(QStringLiteral("receipt")));
+    }
+
     void kitchenStatus()
     {
         PointConfig config;
