@@ -36,7 +36,11 @@ public:
         m_process.kill();
         m_process.waitForFinished(5000);
     }
-    void send(const QString &line) { m_process.write((line + QLatin1Char('\n')).toUtf8()); }
+    void send(const QString &line)
+    {
+        m_process.write((line + QLatin1Char('\n')).toUtf8());
+        m_process.waitForBytesWritten(5000);
+    }
     QString waitLine(const QString &prefix)
     {
         for (;;) {
@@ -95,6 +99,10 @@ int main(int argc, char **argv)
     Node a(QStringLiteral("terminal"), dir.filePath(QStringLiteral("a")), QStringLiteral("term-000a"), presence);
     a.waitLine(QStringLiteral("SYNCED"));
     const double snapshot = kRows / (snapshotTimer.nsecsElapsed() / 1e9);
+    std::printf("snapshot of %d journal rows hub -> new terminal: %.0f rows/s\n", kRows, snapshot);
+    std::printf("same rows inserted straight into SQLite in one transaction: %.0f rows/s\n", direct);
+    std::printf("ratio snapshot / direct insert: %.3f\n", snapshot / direct);
+    std::fflush(stdout);
 
     Node b(QStringLiteral("terminal"), dir.filePath(QStringLiteral("b")), QStringLiteral("term-000b"), presence);
     b.waitLine(QStringLiteral("SYNCED"));
@@ -113,9 +121,6 @@ int main(int argc, char **argv)
     const double p50 = latencies.at(latencies.size() / 2);
     const double p99 = latencies.at(latencies.size() * 99 / 100);
 
-    std::printf("snapshot of %d journal rows hub -> new terminal: %.0f rows/s\n", kRows, snapshot);
-    std::printf("same rows inserted straight into SQLite in one transaction: %.0f rows/s\n", direct);
-    std::printf("ratio snapshot / direct insert: %.3f\n", snapshot / direct);
     std::printf("one change terminal -> hub -> other terminal over %d changes: p50 %.2f ms, p99 %.2f ms, p99/p50 %.2f\n",
                 kChanges, p50, p99, p99 / p50);
     return 0;

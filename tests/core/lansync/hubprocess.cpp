@@ -186,24 +186,26 @@ int main(int argc, char **argv)
                 .onFailed(&service, [](const AppException &e) { say(QStringLiteral("RESPONSE ! ") + e.message()); });
         } else if (command == QLatin1String("seed")) {
             // Many orders with their journal rows in one transaction, for measuring snapshots.
-            TransactionGuard tx;
-            QSqlQuery order(DbConnections::database());
-            QSqlQuery change(DbConnections::database());
-            order.prepare(QStringLiteral("INSERT INTO `order` (uuid, shift_uuid, comment) VALUES (?, 'shift-1', ?)"));
-            change.prepare(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by, updated_at)"
-                                          " VALUES (?, ?, 'order', ?, 0, 1, '2026-01-01T00:00:00.000Z')"));
-            for (int i = 0; i < words.value(1).toInt(); ++i) {
-                const QString uuid = QStringLiteral("seed-%1").arg(i);
-                order.addBindValue(uuid);
-                order.addBindValue(QStringLiteral("Seed %1").arg(i));
-                order.exec();
-                change.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
-                change.addBindValue(uuid);
-                change.addBindValue(QStringLiteral("{\"uuid\":\"%1\",\"shift_uuid\":\"shift-1\",\"comment\":\"Seed %2\"}").arg(uuid).arg(i));
-                change.exec();
-            }
-            tx.commit();
-            say(QStringLiteral("SEEDED ok"));
+            const int count = words.value(1).toInt();
+            QtConcurrent::run([count] {
+                TransactionGuard tx;
+                QSqlQuery order(DbConnections::database());
+                QSqlQuery change(DbConnections::database());
+                order.prepare(QStringLiteral("INSERT INTO `order` (uuid, shift_uuid, comment) VALUES (?, 'shift-1', ?)"));
+                change.prepare(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by, updated_at)"
+                                              " VALUES (?, ?, 'order', ?, 0, 1, '2026-01-01T00:00:00.000Z')"));
+                for (int i = 0; i < count; ++i) {
+                    const QString uuid = QStringLiteral("seed-%1").arg(i);
+                    order.addBindValue(uuid);
+                    order.addBindValue(QStringLiteral("Seed %1").arg(i));
+                    order.exec();
+                    change.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
+                    change.addBindValue(uuid);
+                    change.addBindValue(QStringLiteral("{\"uuid\":\"%1\",\"shift_uuid\":\"shift-1\",\"comment\":\"Seed %2\"}").arg(uuid).arg(i));
+                    change.exec();
+                }
+                tx.commit();
+            }).then(&service, [] { say(QStringLiteral("SEEDED ok")); });
         } else if (command == QLatin1String("watch")) {
             // Reports the moment an order arrives, checking every millisecond.
             const QString uuid = words.value(1);
