@@ -14,4 +14,8 @@ public:
 
     // Tells the back end that this terminal no longer synchronises; answers the reply.
     virtual QFuture<QJsonObject> requestSyncOff() = 0;
+
+signals:
+    // The terminal has signed in to the cloud (or a QR pairing has been stored).
+    void logged();
 };

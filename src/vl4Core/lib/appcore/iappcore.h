@@ -1,0 +1,24 @@
+#pragma once
+
+#include "flows/flowresult.h"
+
+#include <QFuture>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+// The application core as pages and UI actions hold it: flows are run by name through it.
+class IAppCore : public QObject
+{
+    Q_OBJECT
+public:
+    explicit IAppCore(QObject *parent = nullptr) : QObject(parent) {}
+
+    // Runs the flow registered under `name`; the future fails with TextException when the
+    // flow answers a failure.
+    virtual QFuture<FlowResult> dispatch(const QString &name, const QJsonObject &args) = 0;
+
+signals:
+    // A push message after repeated ones have been thinned out.
+    void push(int type, QString messasge);
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "services/syncdb/isyncdbservice.h"
+
+#include <QFuture>
+#include <QList>
+
+class AppEnv;
+class VLAPI;
+namespace LocalSync {
+class SyncJournal;
+}
+
+// Uploads the change journal and the documents to the back end. The upload is not built yet:
+// running it sends nothing.
+class BackSyncDBService : public ISyncDBService
+{
+    Q_OBJECT
+public:
+    BackSyncDBService(VLAPI *api, AppEnv *env, LocalSync::SyncJournal *journal, QObject *parent = nullptr);
+
+    QFuture<void> forciblySync();
+    // The blocking last upload before a hub quits.
+    QFuture<void> flushBeforeQuit();
+
+signals:
+    void uploaded(qlonglong upTo, QList<qint64> parked);
+
+public slots:
+    void run() override {}
+    void stop() override {}
+
+private:
+    VLAPI *m_api;
+    AppEnv *m_env;
+    LocalSync::SyncJournal *m_journal;
+};

@@ -1,0 +1,8 @@
+#include "services/vlapi/vlapi.h"
+
+#include <QFuture>
+
+QFuture<QJsonObject> VLAPI::requestSyncOff()
+{
+    return QtFuture::makeReadyFuture(QJsonObject());
+}
