@@ -1,0 +1,385 @@
+#include "appcore/appcore.h"
+
+#include "flows/flowfactory.h"
+#include "flows/flowlog.h"
+#include "flows/iflow.h"
+#include "flows/qmlflowcall.h"
+#include "services/logs/writelog.h"
+#include "shared/exceptions/appexception.h"
+#include "shared/exceptions/textexception.h"
+#include "shared/maskedargs.h"
+#include "shared/permissions/permissions.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QJsonValue>
+#include <QThreadPool>
+
+#include <memory>
+
+namespace {
+
+constexpr int pushWindowSeconds = 300;
+constexpr qsizetype pushTextLimit = 4096;
+constexpr int minimumPoolThreads = 6;
+
+void log(const QString &text, const char *function, int line, int level = LogLevel::Debug)
+{
+    writeLog(text, QStringLiteral(__FILE__), QString::fromLatin1(function), line, level);
+}
+
+using RequestCallback = std::function<void(bool)>;
+
+} // namespace
+
+AppCore::AppCore(QObject *parent)
+    : IAppCore(parent),
+      env(),
+      vlApi(),
+      dbService(this),
+      envService(&env, this),
+      logicService(&env),
+      syncJournal(&env, this),
+      backSyncDbService(&vlApi, &env, &syncJournal, this),
+      orderNumberService(&env, &logicService, this),
+      localSyncDbService(&env, &syncJournal, &orderNumberService, nullptr, this),
+      rotationDbService(&env, this),
+      logService(&vlApi, &env, this),
+      vlApiService(&env, &vlApi, this),
+      mathCoreContext(&env, &logicService),
+      mathCoreService(&mathCoreContext, this),
+      userAccessService(&env, this),
+      updateTerminalService(&env, this),
+      pointCommandService(&env, &vlApiService, this),
+      acquiringService(this),
+      codeCheckService(&env),
+      businessAccessService(&env, &logicService, &codeCheckService, this),
+      cashdrawService(this),
+      maxAgeCheckService(&env, this),
+      pushCache(pushWindowSeconds)
+{
+    services.dbService = &dbService;
+    services.envService = &envService;
+    services.backSyncDbService = &backSyncDbService;
+    services.kktService = &kktService;
+    services.printService = &printService;
+    services.cashdrawService = &cashdrawService;
+    services.fiscalKktService = &fiscalKktService;
+    services.codeCheckService = &codeCheckService;
+    services.rotationDbService = &rotationDbService;
+    services.logService = &logService;
+    services.vlApiService = &vlApiService;
+    services.mathCoreService = &mathCoreService;
+    services.scanService = &scanService;
+    services.scaleService = &scaleService;
+    services.acquiringService = &acquiringService;
+    services.businessAccessService = &businessAccessService;
+    services.userAccessService = &userAccessService;
+    services.crashDumpService = &crashDumpService;
+    services.logicService = &logicService;
+    services.docsInBoxEgaisService = &docsInBoxEgaisService;
+    services.docsInBoxMarkingService = &docsInBoxMarkingService;
+    services.orderScreenAppService = &orderScreenAppService;
+    services.updateTerminalService = &updateTerminalService;
+    services.localSyncDbService = &localSyncDbService;
+    services.maxAgeCheckService = &maxAgeCheckService;
+    services.orderNumberService = &orderNumberService;
+
+    // Flows and SQL from the GUI thread share the global pool; a small machine still gets
+    // room for a few flows waiting on their statements at once.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    if (threads < minimumPoolThreads)
+        pool->setMaxThreadCount(2 * threads);
+
+    logService.startWriter();
+
+    // Without a migrated database nothing else can start: the failure has been shown to the
+    // user by the database service, and the program ends instead of carrying on half built.
+    try {
+        dbService.run();
+    } catch (const AppException &e) {
+        m_startError = e.message();
+        QString text;
+        QDebug(&text).nospace() << "[APPCORE] op=start status=error msg=" << e.message()
+                                << " desc=" << e.description();
+        log(text, "AppCore::AppCore", __LINE__, LogLevel::Critical);
+    }
+    if (!startFailed()) {
+        envService.run();
+        userAccessService.run();
+        businessAccessService.run();
+
+        const QString record = QStringLiteral("[APPCORE] op=start app=waiter uuid=") + env.terminalUuid.get()
+            + QStringLiteral(" threads=") + QString::number(threads) + QStringLiteral(" version_name=")
+            + env.applicationVersion.get() + QStringLiteral(" version_code=") + env.versionCode.get();
+        QString text;
+        QDebug(&text).nospace() << record;
+        log(text, "AppCore::AppCore", __LINE__);
+    }
+
+    wireServices();
+}
+
+AppCore::~AppCore() = default;
+
+void AppCore::connectSyncService(ISyncDBService *service)
+{
+    connect(service, &ISyncDBService::firstSyncFinished, this, &AppCore::run);
+    connect(service, &ISyncDBService::firstSyncFinished, &env, &AppEnv::updateAllModels);
+    connect(service, &ISyncDBService::updateEnvEntity, &envService, &ENVService::updateEnvEntities);
+}
+
+void AppCore::wireServices()
+{
+    connect(&vlApiService, &IPointService::logged, this, &AppCore::sync);
+    connect(&env, &AppEnv::updateEnv, &envService, &ENVService::run);
+    connectSyncService(&backSyncDbService);
+    connectSyncService(&localSyncDbService);
+    connect(&localSyncDbService, &ILocalSyncDbService::runFlow, this, &AppCore::runRemoteDispatch);
+    connect(&backSyncDbService, &BackSyncDBService::uploaded, &localSyncDbService,
+            &LocalSyncDBService::onBackSyncUploaded);
+    connect(&localSyncDbService, &LocalSyncDBService::uploadRequested, this,
+            [this] { backSyncDbService.forciblySync(); });
+    connect(&localSyncDbService, &ILocalSyncDbService::kktTasksAssigned, &kktService, &Kkt::Service::onTasksAssigned);
+    connect(&localSyncDbService, &ILocalSyncDbService::printerTasksAssigned, &printService,
+            &Printing::PrintService::onTasksAssigned);
+    connect(&localSyncDbService, &LocalSyncDBService::onlineTerminalsChanged, &kktService,
+            &Kkt::Service::setOnlineTerminals);
+    connect(&localSyncDbService, &LocalSyncDBService::onlineTerminalsChanged, &printService,
+            &Printing::PrintService::setOnlineTerminals);
+    connect(&localSyncDbService, &LocalSyncDBService::commandReceived, &pointCommandService,
+            &PointCommandService::handle);
+    connect(&pointCommandService, &PointCommandService::reply, this, [this](QString topic, QJsonObject payload) {
+        if (localSyncDbService.publishPointReply(topic, payload))
+            return;
+        QString text;
+        QDebug(&text).nospace() << "[POINTCMD] op=reply status=error topic=" << topic;
+        log(text, "AppCore::{ctor}::<lambda_2>::operator ()", __LINE__, LogLevel::Warning);
+    });
+    pointCommandService.setRemoteStartHandler([](PointCommandService::RemoteStartReport report) {
+        report(QString(), tr("Удалённый доступ не поддерживается"));
+    });
+    connect(&env, &AppEnv::updateEnvEntity, &envService, &ENVService::updateEnvEntities);
+
+    for (IService *service : services.services()) {
+        connect(service, &IService::error, this, &AppCore::error);
+        connect(service, &IService::push, this, &AppCore::pushDecimation);
+        connect(service, &IService::request, this, &AppCore::request);
+    }
+
+    connect(&env, &AppEnv::logOut, &localSyncDbService, &LocalSyncDBService::stop);
+    connect(&env, &AppEnv::logOut, this, [this] { started = false; });
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &AppCore::prepareQuit);
+    connect(&acquiringService, &AcquiringService::print, &printService,
+            [this](QString slip) { printService.printAcquiringSlip(slip); });
+}
+
+void AppCore::run()
+{
+    if (started)
+        return;
+    started = true;
+    log(QStringLiteral("[APPCORE] op=run"), "AppCore::run", __LINE__);
+
+    envService.run();
+    runLocalSync();
+    runLogService();
+    vlApiService.run();
+    rotationDbService.run();
+    crashDumpService.run();
+    orderScreenAppService.run();
+    deviceService.run();
+    kktService.run();
+    codeCheckService.run();
+    cashdrawService.run();
+    printService.run();
+    acquiringService.run();
+    scanService.run();
+    scaleService.run();
+    docsInBoxEgaisService.run();
+    docsInBoxMarkingService.run();
+    updateTerminalService.run();
+
+    requestBluetoothPermission();
+    requestLocationPermission();
+
+    maxAgeCheckService.run();
+}
+
+void AppCore::sync()
+{
+    log(QStringLiteral("[APPCORE] op=sync"), "AppCore::sync", __LINE__);
+    runSync();
+}
+
+void AppCore::runLogService()
+{
+    logService.run();
+}
+
+void AppCore::runSync()
+{
+    backSyncDbService.run();
+}
+
+void AppCore::runLocalSync()
+{
+    localSyncDbService.run();
+}
+
+namespace {
+
+void askPermission(const Permission &permission, const QString &operation, const char *function)
+{
+    const QString granted = QStringLiteral("[APPCORE] op=%1 result=granted").arg(operation);
+    const QString denied = QStringLiteral("[APPCORE] op=%1 result=denied").arg(operation);
+    switch (Permissions::checkPermission(permission)) {
+    case Permission::Granted:
+        log(granted, function, __LINE__);
+        return;
+    case Permission::Denied:
+        log(denied, function, __LINE__);
+        return;
+    case Permission::Undetermined:
+        Permissions::requestPermission(permission, [granted, denied, function](Permission::Status status) {
+            log(status == Permission::Granted ? granted : denied, function, __LINE__);
+        });
+        return;
+    }
+}
+
+} // namespace
+
+void AppCore::requestBluetoothPermission()
+{
+    askPermission(Permission::bluetooth(), QStringLiteral("requestBluetoothPermission"),
+                  "AppCore::requestBluetoothPermission");
+}
+
+void AppCore::requestLocationPermission()
+{
+    askPermission(Permission::location(Permission::Precise, Permission::WhenInUse),
+                  QStringLiteral("requestLocationPermission"), "AppCore::requestLocationPermission");
+}
+
+void AppCore::prepareQuit()
+{
+    log(QStringLiteral("[APPCORE] op=prepareQuit"), "AppCore::prepareQuit", __LINE__);
+    const quint8 role = localSyncDbService.role();
+    localSyncDbService.stop();
+    // No journal write may be cut off by the quit. The journal runs its work one task at a time in
+    // the order given, so once a task queued now has run, every earlier one has too.
+    syncJournal.lastOwnId().waitForFinished();
+    if (role == LocalSyncDBService::Hub && env.syncModel.rowCount() > 0) {
+        disconnect(&backSyncDbService, nullptr, nullptr, nullptr);
+        backSyncDbService.flushBeforeQuit();
+    }
+    for (IService *service : services.services())
+        service->stop();
+}
+
+void AppCore::pushDecimation(int type, QString messasge, bool force)
+{
+    const QString text = messasge.size() > pushTextLimit ? messasge.left(pushTextLimit) : messasge;
+    if (force || !pushCache.isDuplicate(text))
+        emit push(type, text);
+}
+
+void AppCore::approveRequest(bool result, QVariant callback)
+{
+    if (callback.metaType() != QMetaType::fromType<RequestCallback>())
+        return;
+    const RequestCallback answer = callback.value<RequestCallback>();
+    if (answer)
+        answer(result);
+}
+
+void AppCore::dispatch(QString name, QJsonObject args, QJSValue callback)
+{
+    log(FlowLog::request(name, args), "AppCore::dispatch", __LINE__);
+    std::shared_ptr<IFlow> flow(FlowFactory::create(name, &env, services, args));
+    QmlFlowCall::run(flow, name, callback);
+}
+
+QFuture<FlowResult> AppCore::dispatch(const QString &name, const QJsonObject &args)
+{
+    log(FlowLog::request(name, args), "AppCore::dispatch", __LINE__);
+    std::shared_ptr<IFlow> flow(FlowFactory::create(name, &env, services, args));
+    return flow->run().then(QtFuture::Launch::Sync, [flow, name](QList<QJSValue> list) {
+        const FlowResult result(list);
+        QString text;
+        if (result.isFailure()) {
+            QDebug(&text).nospace() << "[FLOW_RESULT] name=" << name << " status=error msg=" << result.message()
+                                    << " desc=" << result.description();
+            log(text, "AppCore::dispatch", __LINE__, LogLevel::Warning);
+            throw TextException(result.message(), result.description());
+        }
+        QDebug(&text).nospace() << "[FLOW_RESULT] name=" << name << " status=ok";
+        log(text, "AppCore::dispatch", __LINE__);
+        return result;
+    });
+}
+
+void AppCore::remoteDispatch(QString name, QJsonObject args, QJSValue cb)
+{
+    QString text;
+    QDebug(&text).nospace() << "[FLOW][REMOTE] name=" << name << " status=run args=" << MaskedArgs::mask(args);
+    log(text, "AppCore::remoteDispatch", __LINE__);
+
+    const QJsonObject body{{QStringLiteral("flow_name"), name}, {QStringLiteral("args"), args}};
+    const auto answerCallback = [cb](const QString &message, const QString &description) {
+        if (cb.isCallable())
+            cb.call({QJSValue(message), QJSValue(description)});
+    };
+    const auto logFailure = [name](const QString &message) {
+        QString failure;
+        QDebug(&failure).nospace() << "[FLOW][REMOTE] name=" << name << " status=error msg=" << message;
+        log(failure, "AppCore::remoteDispatch", __LINE__, LogLevel::Warning);
+    };
+    localSyncDbService.request(QStringLiteral("runFlow"), body)
+        .then(this,
+              [answerCallback, logFailure](QJsonObject answer) {
+                  const auto [message, description] = remoteAnswerTexts(answer);
+                  if (!message.isEmpty())
+                      logFailure(message);
+                  answerCallback(message, description);
+              })
+        .onFailed(this, [answerCallback, logFailure](const AppException &e) {
+            logFailure(e.message());
+            answerCallback(e.message(), e.description());
+        });
+}
+
+QPair<QString, QString> AppCore::remoteAnswerTexts(const QJsonObject &answer)
+{
+    QString message = answer.value(QStringLiteral("error_message")).toString();
+    const QString description = answer.value(QStringLiteral("error_description")).toString();
+    // A hub that refused or failed the flow says so with "ok": false, with or without a text of
+    // its own; it must not reach the view as a success.
+    const QJsonValue ok = answer.value(QStringLiteral("ok"));
+    if (ok.isBool() && !ok.toBool() && message.isEmpty())
+        message = tr("Операция не выполнена");
+    return {message, description};
+}
+
+void AppCore::runRemoteDispatch(QString flowName, QJsonObject args, QSharedPointer<QPromise<FlowResult>> promise)
+{
+    QString text;
+    QDebug(&text).nospace() << "[FLOW][REMOTE][RUN] name=" << flowName
+                            << " status=run args=" << MaskedArgs::mask(args);
+    log(text, "AppCore::runRemoteDispatch", __LINE__);
+
+    dispatch(flowName, args)
+        .then(QtFuture::Launch::Sync,
+              [promise](FlowResult result) {
+                  if (!promise->future().isCanceled() && !promise->future().isFinished())
+                      promise->addResult(result);
+                  promise->finish();
+              })
+        .onFailed([promise](const AppException &e) {
+            if (!promise->future().isFinished())
+                promise->setException(e);
+            promise->finish();
+        });
+}

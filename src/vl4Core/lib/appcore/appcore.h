@@ -1,0 +1,142 @@
+#pragma once
+
+#include "appcore/appservices.h"
+#include "appcore/envmathcorecontext.h"
+#include "appcore/iappcore.h"
+#include "appcore/pushdecimator.h"
+#include "flows/flowresult.h"
+#include "logic/logicservice.h"
+#include "logic/mathcoreservice.h"
+#include "services/db/dbservice.h"
+#include "services/devices/acquiringservice.h"
+#include "services/devices/cashdrawservice.h"
+#include "services/devices/codecheckservice.h"
+#include "services/devices/crashdumpservice.h"
+#include "services/devices/deviceservice.h"
+#include "services/devices/docsinboxegaisservice.h"
+#include "services/devices/docsinboxmarkingservice.h"
+#include "services/devices/fiscalkktservice.h"
+#include "services/devices/kktservice.h"
+#include "services/devices/orderscreenappservice.h"
+#include "services/devices/printservice.h"
+#include "services/devices/remotecontrolservice.h"
+#include "services/devices/scaleservice.h"
+#include "services/devices/scanservice.h"
+#include "services/env/appenv.h"
+#include "services/env/envservice.h"
+#include "services/logs/logservice.h"
+#include "services/maxagecheck/maxagecheckservice.h"
+#include "services/ordernumber/ordernumberservice.h"
+#include "services/pointcommand/pointcommandservice.h"
+#include "services/rotationdb/rotationdbservice.h"
+#include "services/syncdb/backsyncdbservice.h"
+#include "services/syncdb/local/localsyncdbservice.h"
+#include "services/syncdb/local/syncjournal.h"
+#include "services/updater/updateterminalservice.h"
+#include "services/useraccess/businessaccessservice.h"
+#include "services/useraccess/useraccessservice.h"
+#include "services/vlapi/vlapi.h"
+#include "services/vlapi/vlapiservice.h"
+
+#include <QFuture>
+#include <QJSValue>
+#include <QJsonObject>
+#include <QPair>
+#include <QPromise>
+#include <QSharedPointer>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+// The one object that owns every service of the terminal for the life of the process. It builds
+// the environment and the services in a fixed order, migrates the point database and loads the
+// configuration at once, starts the other services after the first synchronisation, runs flows
+// by name, and stops everything when the application quits.
+class AppCore : public IAppCore
+{
+    Q_OBJECT
+public:
+    explicit AppCore(QObject *parent = nullptr);
+    ~AppCore() override;
+
+    // The start stopped early because the point database could not be brought to the current
+    // schema; the user has been shown why, and the program must end.
+    bool startFailed() const { return !m_startError.isEmpty(); }
+    QString startError() const { return m_startError; }
+
+    // What the view is told of the hub's answer to a remote flow: the message (empty for
+    // success) and the description.
+    static QPair<QString, QString> remoteAnswerTexts(const QJsonObject &answer);
+
+    AppEnv *appEnv() { return &env; }
+    const AppServices &appServices() const { return services; }
+
+signals:
+    void error(QString title, QString message);
+    void request(QString title, QString message, std::function<void(bool)> callback);
+
+private slots:
+    void sync();
+    void pushDecimation(int type, QString messasge, bool force);
+    void prepareQuit();
+    void runRemoteDispatch(QString flowName, QJsonObject args, QSharedPointer<QPromise<FlowResult>> promise);
+
+public slots:
+    void run();
+    void approveRequest(bool result, QVariant callback);
+    void dispatch(QString name, QJsonObject args, QJSValue callback);
+    QFuture<FlowResult> dispatch(const QString &name, const QJsonObject &args) override;
+    void remoteDispatch(QString name, QJsonObject args, QJSValue cb = QJSValue());
+
+protected:
+    virtual void runLogService();
+    virtual void runSync();
+    virtual void runLocalSync();
+
+    void requestBluetoothPermission();
+    void requestLocationPermission();
+
+    AppEnv env;
+    VLAPI vlApi;
+    DBService dbService;
+    ENVService envService;
+    LogicService logicService;
+    LocalSync::SyncJournal syncJournal;
+    BackSyncDBService backSyncDbService;
+    OrderNumberService orderNumberService;
+    LocalSyncDBService localSyncDbService;
+    RotationDBService rotationDbService;
+    LogService logService;
+    VLApiService vlApiService;
+    EnvMathCoreContext mathCoreContext;
+    MathCoreService mathCoreService;
+    UserAccessService userAccessService;
+    UpdateTerminalService updateTerminalService;
+    ScanService scanService;
+    RemoteControlService remoteControlService;
+    PointCommandService pointCommandService;
+    CrashDumpService crashDumpService;
+    Kkt::Service kktService;
+    AcquiringService acquiringService;
+    OrderScreenAppService orderScreenAppService;
+    Printing::PrintService printService;
+    DocsInBoxEgaisService docsInBoxEgaisService;
+    DocsInBoxMarkingService docsInBoxMarkingService;
+    CodeCheckService codeCheckService;
+    BusinessAccessService businessAccessService;
+    FiscalKktService fiscalKktService;
+    CashdrawService cashdrawService;
+    ScaleService scaleService;
+    DeviceService deviceService;
+    MaxAgeCheckService maxAgeCheckService;
+    AppServices services;
+    PushDecimator pushCache;
+    bool started = false;
+
+private:
+    void connectSyncService(ISyncDBService *service);
+    void wireServices();
+
+    QString m_startError;
+};

@@ -1,0 +1,318 @@
+#include "appcore/appcore.h"
+#include "flows/flowfactory.h"
+#include "flows/iflow.h"
+#include "services/db/dbservice.h"
+#include "shared/exceptions/textexception.h"
+#include "flowtestlog.h"
+
+#include <QJSEngine>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtTest>
+
+namespace {
+
+// A flow that answers the list it was given under "answer".
+class AnsweringFlow : public IFlow
+{
+public:
+    AnsweringFlow(AppEnv *env, const AppServices &services, QJsonObject args)
+        : IFlow(env, services, args, QStringLiteral("answering"))
+    {
+    }
+
+    QFuture<QList<QJSValue>> run() override
+    {
+        QList<QJSValue> list;
+        for (const QJsonValue &value : args.value(QStringLiteral("answer")).toArray()) {
+            if (value.isBool())
+                list.append(QJSValue(value.toBool()));
+            else
+                list.append(QJSValue(value.toString()));
+        }
+        return finished(list);
+    }
+};
+
+VL4_REGISTER_FLOW("core_test_answering", AnsweringFlow)
+
+// The core with its protected parts in reach of the test.
+class ProbeCore : public AppCore
+{
+public:
+    using AppCore::env;
+    using AppCore::localSyncDbService;
+    using AppCore::started;
+};
+
+QStringList texts(const QList<TestSupport::FlowTestLog::Record> &records)
+{
+    QStringList list;
+    for (const auto &record : records)
+        list.append(record.text);
+    return list;
+}
+
+} // namespace
+
+class TestAppCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_data.isValid());
+        qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
+        QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+        QCoreApplication::setApplicationName(QStringLiteral("Velmora Waiter V4"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
+        qApp->setProperty("VERSION_CODE", QStringLiteral("144"));
+        qApp->setProperty("LONG_APP_NAME", QStringLiteral("waiter"));
+    }
+
+    void startMigratesAndLogsTheStartRecord_data()
+    {
+        QTest::addColumn<int>("poolBefore");
+        QTest::addColumn<int>("poolAfter");
+        QTest::newRow("4 threads are doubled") << 4 << 8;
+        QTest::newRow("5 threads are doubled") << 5 << 10;
+        QTest::newRow("6 threads stay") << 6 << 6;
+        QTest::newRow("12 threads stay") << 12 << 12;
+    }
+
+    void startMigratesAndLogsTheStartRecord()
+    {
+        QFETCH(int, poolBefore);
+        QFETCH(int, poolAfter);
+        QThreadPool::globalInstance()->setMaxThreadCount(poolBefore);
+        TestSupport::FlowTestLog log;
+        {
+            ProbeCore core;
+            QVERIFY(!core.startFailed());
+            QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), poolAfter);
+            QVERIFY(!core.started);
+
+            const QStringList start = texts(log.records(QStringLiteral("\"[APPCORE] op=start")));
+            QCOMPARE(start.size(), 1);
+            const QString expected = QStringLiteral("\"[APPCORE] op=start app=waiter uuid=%1 threads=%2 "
+                                                    "version_name=1.2.0 version_code=144\"")
+                                         .arg(core.env.terminalUuid.get())
+                                         .arg(poolBefore);
+            QCOMPARE(start.first(), expected);
+            QVERIFY(!core.env.terminalUuid.get().isEmpty());
+            QVERIFY(log.records(QStringLiteral("[APPCORE] op=run")).isEmpty());
+        }
+        const QString path = QDir(m_data.path()).filePath(QStringLiteral("Velmora/Velmora Waiter V4/point.db"));
+        QVERIFY(QFile::exists(path));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM migrations")) && query.next());
+            QVERIFY(query.value(0).toInt() > 0);
+            // The configuration was read from the migrated database: the terminal's uuid was
+            // stored there by the environment service, which ran after the migration.
+            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM config")) && query.next());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
+    }
+
+    // A database that cannot be migrated ends the start: the user is shown the step and the
+    // core comes back unstarted instead of throwing out of its constructor.
+    void failedMigrationEndsTheStartWithoutThrowing()
+    {
+        QTemporaryDir broken;
+        const QByteArray previous = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", broken.path().toUtf8());
+        const QString folder = QDir(broken.path()).filePath(QStringLiteral("Velmora/Velmora Waiter V4"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile garbage(QDir(folder).filePath(QStringLiteral("point.db")));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, 'x'));
+        garbage.close();
+
+        QStringList shown;
+        const auto previousReporter = DBService::setFailureReporter([&shown](const QString &name) { shown << name; });
+        TestSupport::FlowTestLog log;
+        {
+            ProbeCore core;
+            QVERIFY(core.startFailed());
+            QCOMPARE(shown.size(), 1);
+            QVERIFY(log.records(QStringLiteral("\"[APPCORE] op=start app=")).isEmpty());
+            QCOMPARE(log.records(QStringLiteral("[APPCORE] op=start status=error")).size(), 1);
+        }
+        DBService::setFailureReporter(previousReporter);
+        qputenv("XDG_DATA_HOME", previous);
+    }
+
+    void dispatchAnswersByResultList_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QJsonArray>("answer");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("empty list") << "core_test_answering" << QJsonArray{} << false << "" << "";
+        QTest::newRow("false first") << "core_test_answering" << QJsonArray{false} << false << "" << "";
+        QTest::newRow("empty message") << "core_test_answering" << QJsonArray{"", "x"} << false << "" << "";
+        QTest::newRow("message and description")
+            << "core_test_answering" << QJsonArray{"Заказ закрыт", "Откройте другой"} << true << "Заказ закрыт"
+            << "Откройте другой";
+        QTest::newRow("unknown flow") << "core_test_missing" << QJsonArray{} << true << "Неизвестное действие" << "";
+    }
+
+    void dispatchAnswersByResultList()
+    {
+        QFETCH(QString, name);
+        QFETCH(QJsonArray, answer);
+        QFETCH(bool, fails);
+        QFETCH(QString, message);
+        QFETCH(QString, description);
+        ProbeCore core;
+        TestSupport::FlowTestLog log;
+        QFuture<FlowResult> future = core.dispatch(name, QJsonObject{{QStringLiteral("answer"), answer},
+                                                                     {QStringLiteral("pin"), QStringLiteral("1234")}});
+        try {
+            future.waitForFinished();
+        } catch (const TextException &) {
+        }
+
+        const QStringList requests = texts(log.records(QStringLiteral("[FLOW] name=")));
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(requests.first().startsWith(QStringLiteral("[FLOW] name=\"%1\" args=\"{\\\"answer\\\"").arg(name)));
+        QVERIFY(!requests.first().contains(QStringLiteral("1234")));
+
+        const auto results = log.records(QStringLiteral("[FLOW_RESULT] name=\"%1\"").arg(name));
+        QCOMPARE(results.size(), 1);
+        if (!fails) {
+            QCOMPARE(results.first().text, QStringLiteral("[FLOW_RESULT] name=\"%1\" status=ok").arg(name));
+            QCOMPARE(future.result().result().size(), answer.size());
+            return;
+        }
+        QCOMPARE(results.first().level, 2);
+        QVERIFY(results.first().text.contains(QStringLiteral("status=error msg=\"%1\" desc=\"%2\"").arg(message, description)));
+        try {
+            future.result();
+            QFAIL("a failed flow must fail the future");
+        } catch (const TextException &e) {
+            QCOMPARE(e.message(), message);
+            QCOMPARE(e.description(), description);
+        }
+    }
+
+    void qmlDispatchAnswersTheCallback()
+    {
+        ProbeCore core;
+        QJSEngine engine;
+        engine.globalObject().setProperty(QStringLiteral("answers"), engine.newArray());
+        const QJSValue callback =
+            engine.evaluate(QStringLiteral("(function() { answers.push(Array.prototype.slice.call(arguments)); })"));
+        core.dispatch(QStringLiteral("core_test_missing"), QJsonObject(), callback);
+        QTRY_COMPARE(engine.evaluate(QStringLiteral("answers.length")).toInt(), 1);
+        QCOMPARE(engine.evaluate(QStringLiteral("answers[0][0]")).toString(), QStringLiteral("Неизвестное действие"));
+    }
+
+    void remoteAnswerReadsOk_data()
+    {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("ok") << QJsonObject{{"ok", true}} << "" << "";
+        QTest::newRow("ok false without text") << QJsonObject{{"ok", false}} << "Операция не выполнена" << "";
+        QTest::newRow("ok false with text")
+            << QJsonObject{{"ok", false}, {"error_message", "Принтер не готов"}, {"error_description", "Нет бумаги"}}
+            << "Принтер не готов" << "Нет бумаги";
+        QTest::newRow("text without ok") << QJsonObject{{"error_message", "Сбой"}} << "Сбой" << "";
+    }
+
+    void remoteAnswerReadsOk()
+    {
+        QFETCH(QJsonObject, answer);
+        QFETCH(QString, message);
+        QFETCH(QString, description);
+        const auto texts = AppCore::remoteAnswerTexts(answer);
+        QCOMPARE(texts.first, message);
+        QCOMPARE(texts.second, description);
+    }
+
+    void remoteDispatchWithoutHubReportsNoConnection()
+    {
+        ProbeCore core;
+        TestSupport::FlowTestLog log;
+        QJSEngine engine;
+        engine.globalObject().setProperty(QStringLiteral("answers"), engine.newArray());
+        const QJSValue callback =
+            engine.evaluate(QStringLiteral("(function(m, d) { answers.push([m, d]); })"));
+        core.remoteDispatch(QStringLiteral("print_precheck"), QJsonObject{{"order_uuid", "o-1"}}, callback);
+        QTRY_COMPARE(engine.evaluate(QStringLiteral("answers.length")).toInt(), 1);
+        QCOMPARE(engine.evaluate(QStringLiteral("answers[0][0]")).toString(), QStringLiteral("Нет связи с главной кассой"));
+        QCOMPARE(engine.evaluate(QStringLiteral("answers[0][1]")).toString(), QString());
+        QCOMPARE(log.records(QStringLiteral("[FLOW][REMOTE] name=\"print_precheck\" status=run")).size(), 1);
+        QCOMPARE(log.records(QStringLiteral("[FLOW][REMOTE] name=\"print_precheck\" status=error")).size(), 1);
+    }
+
+    void approveRequestCallsOnlyCallables()
+    {
+        ProbeCore core;
+        QList<bool> answers;
+        const std::function<void(bool)> callback = [&answers](bool answer) { answers << answer; };
+        core.approveRequest(false, QVariant::fromValue(callback));
+        core.approveRequest(true, QVariant(42));
+        QCOMPARE(answers, QList<bool>{false});
+    }
+
+    // run() starts the services once per sign-in: a second first synchronisation does nothing
+    // new, a sign-out lets the next one start them again; every one reloads the models.
+    void runOncePerSignIn()
+    {
+        ProbeCore core;
+        TestSupport::FlowTestLog log;
+        emit core.localSyncDbService.firstSyncFinished();
+        emit core.localSyncDbService.firstSyncFinished();
+        QCOMPARE(log.records(QStringLiteral("[APPCORE] op=run")).size(), 1);
+        QVERIFY(core.started);
+        emit core.env.logOut();
+        QVERIFY(!core.started);
+        emit core.localSyncDbService.firstSyncFinished();
+        QCOMPARE(log.records(QStringLiteral("[APPCORE] op=run")).size(), 2);
+        QCOMPARE(log.records(QStringLiteral("[APPCORE] op=requestBluetoothPermission result=granted")).size(), 2);
+    }
+
+    void pushesAreCutAndThinned()
+    {
+        ProbeCore core;
+        QSignalSpy pushes(&core, &IAppCore::push);
+        const QString longText(5000, QLatin1Char('a'));
+        const QString otherLong = QString(4096, QLatin1Char('a')) + QStringLiteral("different tail");
+        emit core.localSyncDbService.push(PushError, longText);
+        emit core.localSyncDbService.push(PushError, otherLong);
+        emit core.localSyncDbService.push(PushError, otherLong, true);
+        QCOMPARE(pushes.size(), 2);
+        QCOMPARE(pushes.at(0).at(0).toInt(), int(PushError));
+        QCOMPARE(pushes.at(0).at(1).toString().size(), 4096);
+        QCOMPARE(pushes.at(1).at(1).toString().size(), 4096);
+    }
+
+    void servicesListIsTheBlockWithoutOrderNumbers()
+    {
+        ProbeCore core;
+        const AppServices &services = core.appServices();
+        const QList<IService *> list = services.services();
+        QCOMPARE(list.size(), 25);
+        QCOMPARE(list.first(), static_cast<IService *>(services.dbService));
+        QCOMPARE(list.last(), services.maxAgeCheckService);
+        QVERIFY(!list.contains(nullptr));
+    }
+
+private:
+    QTemporaryDir m_data;
+};
+
+QTEST_GUILESS_MAIN(TestAppCore)
+#include "tst_appcore.moc"
