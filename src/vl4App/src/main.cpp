@@ -1,9 +1,52 @@
-#include <QCoreApplication>
-#include <QTextStream>
+#include "qmlappcore.h"
+#include "qzxing/qzxing.h"
+#include "shared/permissions/permissions.h"
+
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QUrl>
+#include <QtDebug>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(vl4AppPlugin)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QTextStream(stderr) << "The terminal's start-up is not built yet; run the tests instead.\n";
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QApplication::setOrganizationDomain(QStringLiteral("velmora.ru"));
+    QApplication::setApplicationName(QStringLiteral("Velmora Waiter V4"));
+    QApplication::setApplicationVersion(QStringLiteral("1.2.0"));
+    app.setProperty("VERSION_CODE", QStringLiteral("144"));
+    app.setProperty("SHORT_APP_NAME", QStringLiteral("wt"));
+    app.setProperty("LONG_APP_NAME", QStringLiteral("waiter"));
+
+    std::unique_ptr<QmlAppCore> core;
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+
+    QZXing::registerQMLTypes();
+
+    Permissions::requestPermission(Permission::camera(), [](Permission::Status status) {
+        if (status == Permission::Granted)
+            qDebug() << "Камера разрешена";
+        else
+            qDebug() << "Камера запрещена";
+    });
+
+    core.reset(new QmlAppCore(&app));
+    QmlAppCore::setInstance(core.get());
+    // The user has been shown why the point database could not be prepared; nothing can run
+    // without it.
+    if (core->startFailed())
+        return 1;
+
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(-1); },
+        Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/vl4App/MMain.qml")));
+
+    return app.exec();
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "actions/iaction.h"
+
+// Stands in for an event name that no action is registered under: it fails at once.
+class UnknownAction : public IAction
+{
+    Q_OBJECT
+public:
+    using IAction::IAction;
+
+    QFuture<void> run() override;
+};

@@ -1,0 +1,202 @@
+#include "actions/actionfactory.h"
+#include "flowtestlog.h"
+#include "qmlappcore.h"
+#include "shared/exceptions/textexception.h"
+
+#include <QJSEngine>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+
+// An action whose run ends as its arguments say: "ok", "error", "crash" or "cancel".
+class ScriptedAction : public IAction
+{
+public:
+    explicit ScriptedAction(const QString &outcome) : m_outcome(outcome) {}
+
+    QFuture<void> run() override
+    {
+        if (m_outcome == QLatin1String("error"))
+            return QtFuture::makeExceptionalFuture(TextException(QStringLiteral("Смена закрыта"), QStringLiteral("Откройте смену")));
+        if (m_outcome == QLatin1String("crash"))
+            return QtFuture::makeExceptionalFuture(std::make_exception_ptr(std::runtime_error("boom")));
+        QPromise<void> promise;
+        promise.start();
+        if (m_outcome == QLatin1String("cancel"))
+            promise.future().cancel();
+        promise.finish();
+        return promise.future();
+    }
+
+private:
+    QString m_outcome;
+};
+
+} // namespace
+
+class TestQmlAppCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_data.isValid());
+        qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
+        QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+        QCoreApplication::setApplicationName(QStringLiteral("Velmora Waiter V4"));
+        ActionFactory::registry().insert(QStringLiteral("core_test_action"), [](const ActionContext &context) {
+            return new ScriptedAction(context.args.value(QStringLiteral("outcome")).toString());
+        });
+        m_core = new QmlAppCore(qApp);
+    }
+
+    void cleanupTestCase() { delete m_core; }
+
+    void runActionReportsEachOutcome_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QStringList>("answer");
+        QTest::newRow("success") << "core_test_action" << "ok" << "status=ok" << QStringList{};
+        QTest::newRow("failure") << "core_test_action" << "error"
+                                 << "status=error msg=\"Смена закрыта\" desc=\"Откройте смену\""
+                                 << QStringList{"Смена закрыта", "Откройте смену"};
+        QTest::newRow("other exception") << "core_test_action" << "crash" << "status=error msg=unknown-exception"
+                                         << QStringList{"Не удалось выполнить действие"};
+        QTest::newRow("cancelled") << "core_test_action" << "cancel" << "status=canceled" << QStringList{"-"};
+        QTest::newRow("unknown action") << "core_test_nothing" << "ok"
+                                        << "status=error msg=\"Внутренная ошибка приложения\" desc=\"Неизвестное действие\""
+                                        << QStringList{"Внутренная ошибка приложения", "Неизвестное действие"};
+    }
+
+    void runActionReportsEachOutcome()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, outcome);
+        QFETCH(QString, record);
+        QFETCH(QStringList, answer);
+        TestSupport::FlowTestLog log;
+        QJSEngine engine;
+        engine.globalObject().setProperty(QStringLiteral("answers"), engine.newArray());
+        const QJSValue callback =
+            engine.evaluate(QStringLiteral("(function() { answers.push(Array.prototype.slice.call(arguments)); })"));
+
+        m_core->runAction(name, QJsonObject{{"outcome", outcome}, {"pin", "4321"}}, callback);
+
+        const QString resultPrefix = QStringLiteral("[ACTION_RESULT] name=\"%1\" ").arg(name);
+        QTRY_COMPARE(log.records(resultPrefix).size(), 1);
+        QCOMPARE(log.records(resultPrefix).first().text, resultPrefix + record);
+        const auto requests = log.records(QStringLiteral("[ACTION] name=\"%1\" args=").arg(name));
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(!requests.first().text.contains(QStringLiteral("4321")));
+
+        QCoreApplication::processEvents();
+        if (answer == QStringList{"-"}) {
+            QCOMPARE(engine.evaluate(QStringLiteral("answers.length")).toInt(), 0);
+            return;
+        }
+        QCOMPARE(engine.evaluate(QStringLiteral("answers.length")).toInt(), 1);
+        QCOMPARE(engine.evaluate(QStringLiteral("answers[0]")).toVariant().toStringList(), answer);
+    }
+
+    void runActionWithTheNameAloneLogsAnEmptyObject()
+    {
+        TestSupport::FlowTestLog log;
+        m_core->runAction(QStringLiteral("create_order_clicked"));
+        QCOMPARE(log.records(QStringLiteral("[ACTION] name=")).first().text,
+                 QStringLiteral("[ACTION] name=\"create_order_clicked\" args=\"{}\""));
+        QTRY_COMPARE(log.records(QStringLiteral("[ACTION_RESULT]")).size(), 1);
+    }
+
+    // After a sign-in without a usable hub record the start goes on without LAN sync, once per
+    // call; without a user nothing happens.
+    void syncWithoutHubLetsTheStartGoOn_data()
+    {
+        QTest::addColumn<int>("userId");
+        QTest::addColumn<QJsonObject>("hub");
+        QTest::addColumn<int>("finished");
+        QTest::newRow("no user") << 0 << QJsonObject{{"v", 2}, {"uuid", "hub-1"}} << 0;
+        QTest::newRow("hub record of another version") << 5 << QJsonObject{{"v", 1}, {"uuid", "hub-1"}} << 1;
+        QTest::newRow("no hub record") << 5 << QJsonObject() << 1;
+    }
+
+    void syncWithoutHubLetsTheStartGoOn()
+    {
+        QFETCH(int, userId);
+        QFETCH(QJsonObject, hub);
+        QFETCH(int, finished);
+        WaiterConfig config;
+        config.user_id = userId;
+        config.hub = hub;
+        m_core->appEnv()->waiterConfig.set(config);
+        QSignalSpy spy(m_core->localSyncDBService(), &ISyncDBService::firstSyncFinished);
+        QVERIFY(QMetaObject::invokeMethod(m_core, "sync"));
+        QCOMPARE(spy.size(), 0);
+        QTest::qWait(20);
+        QCOMPARE(spy.size(), finished);
+        m_core->appEnv()->waiterConfig.set(WaiterConfig());
+    }
+
+    void qmlEnvMirrorsThePairing()
+    {
+        QmlAppEnv *qmlEnv = m_core->qmlEnv();
+        WaiterConfig config;
+        config.user_id = 7;
+        config.hub = QJsonObject{{"v", 2}, {"uuid", "hub-7"}};
+        m_core->appEnv()->waiterConfig.set(config);
+        QTRY_COMPARE(qmlEnv->waiterPairing().value(QStringLiteral("user_id")).toInt(), 7);
+        QCOMPARE(qmlEnv->waiterPairing().value(QStringLiteral("hub")).toMap().value(QStringLiteral("uuid")).toString(),
+                 QStringLiteral("hub-7"));
+        m_core->appEnv()->waiterConfig.set(WaiterConfig());
+        QTRY_VERIFY(qmlEnv->waiterPairing().isEmpty());
+    }
+
+    // A value stored by a flow on a worker thread is copied and announced on the GUI thread.
+    void qmlEnvAnnouncesOnTheGuiThreadOnly()
+    {
+        QmlAppEnv *qmlEnv = m_core->qmlEnv();
+        QList<QThread *> threads;
+        connect(qmlEnv, &QmlAppEnv::domainChanged, qmlEnv, [&threads] { threads << QThread::currentThread(); },
+                Qt::DirectConnection);
+        QThread *writer = QThread::create([this] { m_core->appEnv()->domain.set(QStringLiteral("cafe-42")); });
+        writer->start();
+        QVERIFY(writer->wait(5000));
+        delete writer;
+        QTRY_COMPARE(threads.size(), 1);
+        QCOMPARE(threads.first(), qApp->thread());
+        QCOMPARE(qmlEnv->domain(), QStringLiteral("cafe-42"));
+        disconnect(qmlEnv, &QmlAppEnv::domainChanged, qmlEnv, nullptr);
+    }
+
+    void writingAPropertyAnnouncesEvenWithTheSameValue()
+    {
+        QmlAppEnv *qmlEnv = m_core->qmlEnv();
+        QSignalSpy spy(qmlEnv, &QmlAppEnv::orderNumberChanged);
+        qmlEnv->setOrderNumber(QStringLiteral("12"));
+        qmlEnv->setOrderNumber(QStringLiteral("12"));
+        QCOMPARE(spy.size(), 2);
+    }
+
+    void singletonIsTheInstanceMainStored()
+    {
+        QmlAppCore::setInstance(m_core);
+        QCOMPARE(QmlAppCore::create(nullptr, nullptr), m_core);
+        QCOMPARE(QJSEngine::objectOwnership(m_core), QJSEngine::CppOwnership);
+        m_core->mainCompleted(this);
+        QCOMPARE(m_core->rootObject(), this);
+    }
+
+private:
+    QTemporaryDir m_data;
+    QmlAppCore *m_core = nullptr;
+};
+
+QTEST_MAIN(TestQmlAppCore)
+#include "tst_qmlappcore.moc"
