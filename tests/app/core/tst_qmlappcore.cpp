@@ -136,7 +136,7 @@ private slots:
         config.user_id = userId;
         config.hub = hub;
         m_core->appEnv()->waiterConfig.set(config);
-        QSignalSpy spy(m_core->localSyncDBService(), &ISyncDBService::firstSyncFinished);
+        QSignalSpy spy(m_core->localSyncDBService(), &LocalSyncDBService::firstSyncFinished);
         QVERIFY(QMetaObject::invokeMethod(m_core, "sync"));
         QCOMPARE(spy.size(), 0);
         QTest::qWait(20);

@@ -50,7 +50,9 @@ AppCore::AppCore(QObject *parent)
       mathCoreService(&mathCoreContext, this),
       userAccessService(&env, this),
       updateTerminalService(&env, this),
-      pointCommandService(&env, &vlApiService, this),
+      // Sending the database to the cloud comes with the cloud client; until then the command is
+      // answered as not done.
+      pointCommandService(&env, PointCommandService::SendDbUpload(), this),
       acquiringService(this),
       codeCheckService(&env),
       businessAccessService(&env, &logicService, &codeCheckService, this),
@@ -123,26 +125,27 @@ AppCore::AppCore(QObject *parent)
 
 AppCore::~AppCore() = default;
 
-void AppCore::connectSyncService(ISyncDBService *service)
+void AppCore::connectSyncServices()
 {
-    connect(service, &ISyncDBService::firstSyncFinished, this, &AppCore::run);
-    connect(service, &ISyncDBService::firstSyncFinished, &env, &AppEnv::updateAllModels);
-    connect(service, &ISyncDBService::updateEnvEntity, &envService, &ENVService::updateEnvEntities);
+    connect(&backSyncDbService, &ISyncDBService::firstSyncFinished, this, &AppCore::run);
+    connect(&backSyncDbService, &ISyncDBService::firstSyncFinished, &env, &AppEnv::updateAllModels);
+    connect(&backSyncDbService, &ISyncDBService::updateEnvEntity, &envService, &ENVService::updateEnvEntities);
+    connect(&localSyncDbService, &LocalSyncDBService::firstSyncFinished, this, &AppCore::run);
+    connect(&localSyncDbService, &LocalSyncDBService::firstSyncFinished, &env, &AppEnv::updateAllModels);
+    connect(&localSyncDbService, &LocalSyncDBService::updateEnvEntity, &envService, &ENVService::updateEnvEntities);
 }
 
 void AppCore::wireServices()
 {
     connect(&vlApiService, &IPointService::logged, this, &AppCore::sync);
     connect(&env, &AppEnv::updateEnv, &envService, &ENVService::run);
-    connectSyncService(&backSyncDbService);
-    connectSyncService(&localSyncDbService);
-    connect(&localSyncDbService, &ILocalSyncDbService::runFlow, this, &AppCore::runRemoteDispatch);
-    connect(&backSyncDbService, &BackSyncDBService::uploaded, &localSyncDbService,
-            &LocalSyncDBService::onBackSyncUploaded);
+    connectSyncServices();
+    connect(&localSyncDbService, &LocalSyncDBService::runFlow, this, &AppCore::runRemoteDispatch);
+    connect(&backSyncDbService, &BackSyncDBService::uploaded, &localSyncDbService, &LocalSyncDBService::onUploaded);
     connect(&localSyncDbService, &LocalSyncDBService::uploadRequested, this,
             [this] { backSyncDbService.forciblySync(); });
-    connect(&localSyncDbService, &ILocalSyncDbService::kktTasksAssigned, &kktService, &Kkt::Service::onTasksAssigned);
-    connect(&localSyncDbService, &ILocalSyncDbService::printerTasksAssigned, &printService,
+    connect(&localSyncDbService, &LocalSyncDBService::kktTasksAssigned, &kktService, &Kkt::Service::onTasksAssigned);
+    connect(&localSyncDbService, &LocalSyncDBService::printerTasksAssigned, &printService,
             &Printing::PrintService::onTasksAssigned);
     connect(&localSyncDbService, &LocalSyncDBService::onlineTerminalsChanged, &kktService,
             &Kkt::Service::setOnlineTerminals);
@@ -167,6 +170,11 @@ void AppCore::wireServices()
         connect(service, &IService::push, this, &AppCore::pushDecimation);
         connect(service, &IService::request, this, &AppCore::request);
     }
+    // The LAN sync service asks its questions through a signal of its own.
+    connect(&localSyncDbService,
+            static_cast<void (LocalSyncDBService::*)(QString, QString, std::function<void(bool)>)>(
+                &LocalSyncDBService::request),
+            this, &AppCore::request);
 
     connect(&env, &AppEnv::logOut, &localSyncDbService, &LocalSyncDBService::stop);
     connect(&env, &AppEnv::logOut, this, [this] { started = false; });

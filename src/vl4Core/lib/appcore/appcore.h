@@ -135,7 +135,7 @@ protected:
     bool started = false;
 
 private:
-    void connectSyncService(ISyncDBService *service);
+    void connectSyncServices();
     void wireServices();
 
     QString m_startError;
