@@ -7,13 +7,13 @@
 #include "services/syncdb/local/brokertopics.h"
 #include "services/syncdb/local/inetwork.h"
 #include "services/syncdb/local/syncjournal.h"
+#include "services/syncdb/local/synclog.h"
 #include "services/syncdb/local/synctables.h"
 #include "services/syncdb/local/systemnetwork.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QUuid>
@@ -24,19 +24,11 @@ const QString kSource = QStringLiteral("services/syncdb/local/localsyncdbservice
 const QString kTokenKey = QStringLiteral("local-sync-ws-token");
 constexpr quint16 kFirstListenPort = 3000;
 
-template<typename... Pieces>
-QString logText(const Pieces &...pieces)
-{
-    QString text;
-    QDebug stream(&text);
-    stream.nospace();
-    (stream << ... << pieces);
-    return text;
-}
+using LocalSync::logText;
 
 void log(int level, const char *function, const QString &text)
 {
-    writeLog(text, kSource, QString::fromLatin1(function), 0, level);
+    LocalSync::writeSyncLog(kSource, level, function, text);
 }
 
 // The error a hub answer carries, as the caller of a request sees it.

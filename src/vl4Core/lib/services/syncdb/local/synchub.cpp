@@ -7,16 +7,15 @@
 #include "services/syncdb/local/channelclock.h"
 #include "services/syncdb/local/ilocalchannel.h"
 #include "services/syncdb/local/syncjournal.h"
+#include "services/syncdb/local/synclog.h"
 #include "services/syncdb/local/syncmessages.h"
 #include "services/syncdb/local/synctables.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/sql/asyncsqlquery.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlQuery>
-#include <QUuid>
 #include <QtConcurrent>
 
 #include <utility>
@@ -30,25 +29,9 @@ const QString kLan = QStringLiteral("lan");
 const QString kMqtt = QStringLiteral("mqtt");
 const QString kEpochKey = QStringLiteral("local-sync-epoch");
 
-QString newUuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-// Fixed pieces stand as written, text values in double quotes, numbers bare.
-template<typename... Pieces>
-QString logText(const Pieces &...pieces)
-{
-    QString text;
-    QDebug stream(&text);
-    stream.nospace();
-    (stream << ... << pieces);
-    return text;
-}
-
 void log(int level, const char *function, const QString &text)
 {
-    writeLog(text, kSource, QString::fromLatin1(function), 0, level);
+    writeSyncLog(kSource, level, function, text);
 }
 
 qsizetype compactSize(const QJsonObject &object)

@@ -6,14 +6,13 @@
 #include "services/syncdb/local/channelclock.h"
 #include "services/syncdb/local/ilocalchannel.h"
 #include "services/syncdb/local/syncjournal.h"
+#include "services/syncdb/local/synclog.h"
 #include "services/syncdb/local/syncmessages.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/exceptions/textexception.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QUuid>
 
 namespace LocalSync {
 
@@ -33,25 +32,9 @@ bool hasWsEndpoint(const PeerPresence &presence)
     return presence.ws_port != 0 && !presence.ws_token.isEmpty() && !presence.lan.isEmpty();
 }
 
-QString newUuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-// Fixed pieces stand as written, text values in double quotes, numbers bare, lists as QList("a", "b").
-template<typename... Pieces>
-QString logText(const Pieces &...pieces)
-{
-    QString text;
-    QDebug stream(&text);
-    stream.nospace();
-    (stream << ... << pieces);
-    return text;
-}
-
 void log(int level, const char *function, const QString &text)
 {
-    writeLog(text, kSource, QString::fromLatin1(function), 0, level);
+    writeSyncLog(kSource, level, function, text);
 }
 
 QList<qint64> readParked(const QJsonValue &value)
