@@ -284,6 +284,17 @@ private slots:
         QCOMPARE(log.records(QStringLiteral("[APPCORE] op=requestBluetoothPermission result=granted")).size(), 2);
     }
 
+    // The LAN sync service's removal question reaches the user once, like every service's question.
+    void lanSyncQuestionReachesTheUserOnce()
+    {
+        ProbeCore core;
+        int questions = 0;
+        connect(&core, &AppCore::request, this, [&](QString, QString, std::function<void(bool)>) { ++questions; });
+        emit core.localSyncDbService.request(QStringLiteral("Изменения не дошли до бэка"), QStringLiteral("2"),
+                                             [](bool) {});
+        QCOMPARE(questions, 1);
+    }
+
     void pushesAreCutAndThinned()
     {
         ProbeCore core;

@@ -130,9 +130,9 @@ void AppCore::connectSyncServices()
     connect(&backSyncDbService, &ISyncDBService::firstSyncFinished, this, &AppCore::run);
     connect(&backSyncDbService, &ISyncDBService::firstSyncFinished, &env, &AppEnv::updateAllModels);
     connect(&backSyncDbService, &ISyncDBService::updateEnvEntity, &envService, &ENVService::updateEnvEntities);
-    connect(&localSyncDbService, &LocalSyncDBService::firstSyncFinished, this, &AppCore::run);
-    connect(&localSyncDbService, &LocalSyncDBService::firstSyncFinished, &env, &AppEnv::updateAllModels);
-    connect(&localSyncDbService, &LocalSyncDBService::updateEnvEntity, &envService, &ENVService::updateEnvEntities);
+    connect(&localSyncDbService, &ISyncDBService::firstSyncFinished, this, &AppCore::run);
+    connect(&localSyncDbService, &ISyncDBService::firstSyncFinished, &env, &AppEnv::updateAllModels);
+    connect(&localSyncDbService, &ISyncDBService::updateEnvEntity, &envService, &ENVService::updateEnvEntities);
 }
 
 void AppCore::wireServices()
@@ -140,12 +140,12 @@ void AppCore::wireServices()
     connect(&vlApiService, &IPointService::logged, this, &AppCore::sync);
     connect(&env, &AppEnv::updateEnv, &envService, &ENVService::run);
     connectSyncServices();
-    connect(&localSyncDbService, &LocalSyncDBService::runFlow, this, &AppCore::runRemoteDispatch);
+    connect(&localSyncDbService, &ILocalSyncDbService::runFlow, this, &AppCore::runRemoteDispatch);
     connect(&backSyncDbService, &BackSyncDBService::uploaded, &localSyncDbService, &LocalSyncDBService::onUploaded);
     connect(&localSyncDbService, &LocalSyncDBService::uploadRequested, this,
             [this] { backSyncDbService.forciblySync(); });
-    connect(&localSyncDbService, &LocalSyncDBService::kktTasksAssigned, &kktService, &Kkt::Service::onTasksAssigned);
-    connect(&localSyncDbService, &LocalSyncDBService::printerTasksAssigned, &printService,
+    connect(&localSyncDbService, &ILocalSyncDbService::kktTasksAssigned, &kktService, &Kkt::Service::onTasksAssigned);
+    connect(&localSyncDbService, &ILocalSyncDbService::printerTasksAssigned, &printService,
             &Printing::PrintService::onTasksAssigned);
     connect(&localSyncDbService, &LocalSyncDBService::onlineTerminalsChanged, &kktService,
             &Kkt::Service::setOnlineTerminals);
@@ -170,11 +170,6 @@ void AppCore::wireServices()
         connect(service, &IService::push, this, &AppCore::pushDecimation);
         connect(service, &IService::request, this, &AppCore::request);
     }
-    // The LAN sync service asks its questions through a signal of its own.
-    connect(&localSyncDbService,
-            static_cast<void (LocalSyncDBService::*)(QString, QString, std::function<void(bool)>)>(
-                &LocalSyncDBService::request),
-            this, &AppCore::request);
 
     connect(&env, &AppEnv::logOut, &localSyncDbService, &LocalSyncDBService::stop);
     connect(&env, &AppEnv::logOut, this, [this] { started = false; });

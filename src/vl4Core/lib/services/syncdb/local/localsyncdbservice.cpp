@@ -6,10 +6,12 @@
 #include "services/ordernumber/ordernumberservice.h"
 #include "services/syncdb/local/brokertopics.h"
 #include "services/syncdb/local/inetwork.h"
+#include "services/syncdb/local/inetworkwatch.h"
 #include "services/syncdb/local/syncjournal.h"
 #include "services/syncdb/local/synclog.h"
 #include "services/syncdb/local/synctables.h"
 #include "services/syncdb/local/systemnetwork.h"
+#include "services/syncdb/local/systemnetworkwatch.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/sql/asyncsqlquery.h"
 
@@ -41,7 +43,8 @@ TextException answerFailure(const QJsonObject &answer)
 } // namespace
 
 LocalSyncDBService::LocalSyncDBService(AppEnv *env, LocalSync::SyncJournal *journal, OrderNumberService *orderNumbers,
-                                       LocalSync::INetwork *network, QObject *parent)
+                                       LocalSync::INetwork *network, QObject *parent,
+                                       LocalSync::INetworkWatch *networkWatch)
     : ILocalSyncDbService(parent)
     , m_env(env)
     , m_journal(journal)
@@ -51,10 +54,15 @@ LocalSyncDBService::LocalSyncDBService(AppEnv *env, LocalSync::SyncJournal *jour
     , m_mqtt(new LocalSync::MqttChannel(m_network.get(), this))
     , m_hub(new LocalSync::SyncHub(env, journal, orderNumbers, this))
     , m_link(new LocalSync::SyncLink(env, journal, this))
+    , m_networkWatch(networkWatch ? networkWatch : new LocalSync::SystemNetworkWatch())
 {
+    m_networkWatch->setParent(this);
     m_ws->setPairingHandler(
         [this](const QString &code, const QString &source) { return pairingAnswer(code, source); });
 
+    connect(&m_env->pointTerminalConfig, &PrivateEnvVariable::changed, this,
+            &LocalSyncDBService::onPointTerminalsChanged);
+    onPointTerminalsChanged();
     connect(&m_env->mqttConfig, &PrivateEnvVariable::changed, this, &LocalSyncDBService::applyMqttConfig);
     connect(&m_env->pointConfig, &PrivateEnvVariable::changed, this, &LocalSyncDBService::applyMqttConfig);
     connect(&m_env->domain, &PrivateEnvVariable::changed, this, &LocalSyncDBService::applyMqttConfig);
@@ -131,6 +139,10 @@ void LocalSyncDBService::run()
     }
     m_running = true;
     applyMqttConfig();
+    // Without a platform source of network notifications the channels rely on their own timers.
+    if (m_networkWatch->watch())
+        connect(m_networkWatch, &LocalSync::INetworkWatch::changed, this, &LocalSyncDBService::onNetworkChanged,
+                Qt::UniqueConnection);
     log(LogLevel::Debug, "LocalSyncDBService::run",
         logText("[SYNC][LOCAL] op=run role=", int(role), " node=", m_node, " ws-port=", int(m_ws->listenPort())));
     announceConnection();
@@ -152,10 +164,37 @@ void LocalSyncDBService::stop()
     announceConnection();
 }
 
+QString LocalSyncDBService::type() const
+{
+    if (m_role == Hub) {
+        QStringList channels;
+        if (m_mqtt->isConnected())
+            channels.append(QStringLiteral("MQTT"));
+        if (m_ws->peerCount() > 0)
+            channels.append(QStringLiteral("LAN"));
+        return channels.join(QStringLiteral(" + "));
+    }
+    switch (m_link->channelKind()) {
+    case 1:
+        return QStringLiteral("LAN");
+    case 2:
+        return QStringLiteral("MQTT");
+    default:
+        return QString();
+    }
+}
+
 bool LocalSyncDBService::isConnect() const
 {
     if (m_role == Hub)
         return m_running && (m_mqtt->isConnected() || m_ws->peerCount() > 0);
+    return m_link->channelKind() != 0;
+}
+
+bool LocalSyncDBService::hubOnline() const
+{
+    if (m_role == Hub)
+        return m_running;
     return m_link->channelKind() != 0;
 }
 
@@ -239,6 +278,17 @@ void LocalSyncDBService::applyMqttConfig()
     refreshPresence();
 }
 
+// The network came back, went away or changed its medium: the channels check their connections now
+// rather than when their own timers next run out.
+void LocalSyncDBService::onNetworkChanged()
+{
+    if (!m_running)
+        return;
+    applyMqttConfig();
+    m_mqtt->checkConnection();
+    m_ws->probePeers();
+}
+
 void LocalSyncDBService::refreshPresence()
 {
     if (m_running)
@@ -252,20 +302,39 @@ QList<LocalDevice> LocalSyncDBService::devices() const
     return m_role == Hub ? m_hub->devices() : m_link->devices();
 }
 
+// The point's configured terminals, this one left out; those present keep their presence.
+void LocalSyncDBService::onPointTerminalsChanged()
+{
+    const int ownTerminal = m_env->terminalConfig.get().user_id;
+    QList<LocalDevice> roster;
+    for (const PointTerminalConfig::Entry &entry : m_env->pointTerminalConfig.get().entries) {
+        if (entry.terminal_user_id == ownTerminal)
+            continue;
+        LocalDevice device;
+        device.name = entry.name;
+        device.type = entry.type;
+        device.terminalUserId = entry.terminal_user_id;
+        device.realTerminalUserId = entry.terminal_user_id;
+        roster.append(device);
+    }
+    m_deviceModel.setRoster(roster);
+}
+
 void LocalSyncDBService::refreshDevices()
 {
     QSet<QString> online;
-    QSet<int> terminals;
     for (const LocalDevice &device : devices()) {
         if (device.uuid == m_node)
             continue;
         online.insert(device.uuid);
-        if (device.realTerminalUserId >= 0)
-            terminals.insert(device.realTerminalUserId);
+        m_deviceModel.upsertDevice(device);
+    }
+    for (const QString &uuid : std::as_const(m_onlineDevices)) {
+        if (!online.contains(uuid))
+            m_deviceModel.dropDevice(uuid);
     }
     m_onlineDevices = online;
-    m_onlineTerminals = terminals;
-    emit onlineTerminalsChanged(terminals);
+    emit onlineTerminalsChanged(m_deviceModel.onlineTerminalUserIds());
 }
 
 // Pairing, requests and tasks

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "flows/flowresult.h"
-#include "models/entity/kkttask.h"
-#include "models/entity/printertask.h"
+#include "models/localdevicemodel.h"
 #include "services/syncdb/local/ilocalsyncdbservice.h"
 #include "services/syncdb/local/itaskarbiter.h"
 #include "services/syncdb/local/localdevice.h"
@@ -16,9 +14,7 @@
 #include <QFuture>
 #include <QJsonObject>
 #include <QList>
-#include <QPromise>
 #include <QSet>
-#include <QSharedPointer>
 #include <QString>
 
 #include <functional>
@@ -29,6 +25,7 @@ class OrderNumberService;
 
 namespace LocalSync {
 class INetwork;
+class INetworkWatch;
 class SyncJournal;
 } // namespace LocalSync
 
@@ -37,19 +34,33 @@ class SyncJournal;
 class LocalSyncDBService : public ILocalSyncDbService, public LocalSync::ITaskArbiter
 {
     Q_OBJECT
+    Q_PROPERTY(bool enable READ enable NOTIFY enableChanged)
+    Q_PROPERTY(QString type READ type NOTIFY typeChanged)
+    Q_PROPERTY(bool isConnect READ isConnect NOTIFY connectedChanged)
+    Q_PROPERTY(bool hubOnline READ hubOnline NOTIFY connectedChanged)
+    Q_PROPERTY(LocalDeviceModel *deviceModel READ deviceModel CONSTANT)
 public:
     // Roles: 0 off, 1 hub, 2 link.
     enum Role : quint8 { Off = 0, Hub = 1, Link = 2 };
 
-    // network: owned; the system's network when null.
+    // network and networkWatch: owned; the system's own when null.
     LocalSyncDBService(AppEnv *env, LocalSync::SyncJournal *journal, OrderNumberService *orderNumbers,
-                       LocalSync::INetwork *network = nullptr, QObject *parent = nullptr);
+                       LocalSync::INetwork *network = nullptr, QObject *parent = nullptr,
+                       LocalSync::INetworkWatch *networkWatch = nullptr);
     ~LocalSyncDBService() override;
+
+    // The hub's request signal and the request to the hub share one name.
+    using IService::request;
 
     quint8 role() const { return m_role; }
     bool isRunning() const { return m_running; }
     QString node() const { return m_node; }
+    bool enable() const { return m_role != Off; }
+    // How the terminal reaches the point: "MQTT", "LAN", both joined with " + ", or empty.
+    QString type() const;
     bool isConnect() const;
+    bool hubOnline() const;
+    LocalDeviceModel *deviceModel() { return &m_deviceModel; }
     QList<LocalDevice> devices() const;
     LocalSync::PeerPresence ownPresence() const;
 
@@ -67,12 +78,6 @@ public:
     LocalSync::WsChannel *wsChannel() { return m_ws; }
 
 signals:
-    void firstSyncFinished();
-    void updateEnvEntity(QString table);
-    void runFlow(QString flowName, QJsonObject args, QSharedPointer<QPromise<FlowResult>> promise);
-    void connectedChanged();
-    void kktTasksAssigned(QList<KktTask> tasks);
-    void printerTasksAssigned(QList<PrinterTask> tasks);
     void enableChanged();
     void typeChanged();
     void generalShiftOpen();
@@ -81,8 +86,6 @@ signals:
     void uploaded();
     void uploadRequested();
     void commandReceived(QJsonObject message);
-    // A yes/no question to the user; the callback receives the answer.
-    void request(QString title, QString message, std::function<void(bool)> callback);
 
 public slots:
     void run() override;
@@ -97,6 +100,8 @@ private:
     void onIdentityChanged();
     void applyMqttConfig();
     void refreshPresence();
+    void onPointTerminalsChanged();
+    void onNetworkChanged();
     void refreshDevices();
     void announceConnection();
 
@@ -108,8 +113,9 @@ private:
     LocalSync::MqttChannel *m_mqtt;
     LocalSync::SyncHub *m_hub;
     LocalSync::SyncLink *m_link;
+    LocalSync::INetworkWatch *m_networkWatch;
+    LocalDeviceModel m_deviceModel;
     QSet<QString> m_onlineDevices;
-    QSet<int> m_onlineTerminals;
     quint8 m_role = Off;
     bool m_started = false;
     bool m_running = false;
