@@ -39,8 +39,6 @@ public:
     QSet<int> onlineTerminalUserIds() const;
     int indexOfDevice(const LocalDevice &device) const;
 
-    const QList<LocalDevice> &devices() const { return m_devices; }
-
 private:
     QList<LocalDevice> m_devices;
     QSet<int> m_rosterTerminalIds;
