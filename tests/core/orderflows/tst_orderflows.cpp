@@ -1,33 +1,15 @@
-#include "orderfixture.h"
+#include "flowbench.h"
 
-#include "appcore/appservices.h"
-#include "flows/flowfactory.h"
 #include "logic/logicservice.h"
 #include "logic/mathcorecontext.h"
-#include "logic/mathcoreservice.h"
+#include "logic/orderlogic.h"
 #include "services/env/appenv.h"
-#include "services/ordernumber/ordernumberservice.h"
-#include "services/useraccess/businessaccessservice.h"
-#include "shared/icodecheckservice.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-class CodeCheck : public ICodeCheckService
-{
-public:
-    using ICodeCheckService::ICodeCheckService;
-    void run() override {}
-    void stop() override {}
-};
 
 // The money service's view of the point: one active client discount of 10 %, nothing else.
 class ClientDiscountContext : public MathCoreContext
@@ -67,14 +49,6 @@ public:
 
 const QString kAt = QStringLiteral("2026-12-16T18:00:00.000Z");
 
-QStringList texts(const QList<QJSValue> &answer)
-{
-    QStringList out;
-    for (const QJSValue &value : answer)
-        out << (value.isBool() ? (value.toBool() ? QStringLiteral("true") : QStringLiteral("false")) : value.toString());
-    return out;
-}
-
 } // namespace
 
 class TestOrderFlows : public QObject
@@ -82,53 +56,13 @@ class TestOrderFlows : public QObject
     Q_OBJECT
 
 private:
-    QString u(const char *base) const { return m_fx->uuid(QString::fromLatin1(base)); }
+    QString u(const char *base) const { return m_bench->fixture().uuid(QString::fromLatin1(base)); }
 
-    QStringList run(const QString &key, const QJsonObject &args)
-    {
-        std::unique_ptr<IFlow> flow(FlowFactory::create(key, m_env.get(), m_services, args));
-        QFuture<QList<QJSValue>> answer = flow->run();
-        // Some flows finish on the application's thread, so the event loop keeps turning.
-        QDeadlineTimer deadline(10000);
-        while (!answer.isFinished() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!answer.isFinished())
-            return {QStringLiteral("<no answer>")};
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
-        return texts(answer.result());
-    }
-
-    QVariant value(const QString &sql)
-    {
-        QSqlQuery query(QSqlDatabase::database());
-        if (!query.exec(sql) || !query.first())
-            return QVariant(QStringLiteral("<%1>").arg(query.lastError().text()));
-        return query.value(0);
-    }
-
-    void exec(const QString &sql)
-    {
-        QSqlQuery query(QSqlDatabase::database());
-        QVERIFY2(query.exec(sql), qPrintable(query.lastError().text() + QStringLiteral(" in ") + sql));
-    }
-
-    // "name:entity" of every journal row, in journal order.
-    QStringList journal()
-    {
-        QStringList rows;
-        QSqlQuery query(QSqlDatabase::database());
-        query.exec(QStringLiteral("SELECT name, entity_uuid FROM sync ORDER BY id"));
-        while (query.next())
-            rows << query.value(0).toString() + QLatin1Char(':') + query.value(1).toString();
-        return rows;
-    }
-
-    QJsonObject journalBody(const QString &entityUuid)
-    {
-        const QString sql = QStringLiteral("SELECT body FROM sync WHERE entity_uuid = '%1' ORDER BY id DESC").arg(entityUuid);
-        return QJsonDocument::fromJson(value(sql).toString().toUtf8()).object();
-    }
+    QStringList run(const QString &key, const QJsonObject &args) { return m_bench->run(key, args); }
+    QVariant value(const QString &sql) { return m_bench->value(sql); }
+    void exec(const QString &sql) { QVERIFY2(m_bench->exec(sql), qPrintable(sql)); }
+    QStringList journal() { return m_bench->journal(); }
+    QJsonObject journalBody(const QString &entityUuid) { return m_bench->journalBody(entityUuid); }
 
     // Every later journal write fails, as a full disk or a broken journal would.
     void breakJournal()
@@ -139,58 +73,27 @@ private:
 
     void addEmptyOrder(const QString &uuid)
     {
-        QVERIFY(m_fx->addOrder(uuid, {{"shift_uuid", u("g2")}, {"number", "20"}, {"created_by", 1},
+        QVERIFY(m_bench->fixture().addOrder(uuid, {{"shift_uuid", u("g2")}, {"number", "20"}, {"created_by", 1},
                                       {"created_at", TestSupport::OrderFixture::at("18:00")}}));
     }
 
 private slots:
     void init()
     {
-        m_fx = std::make_unique<TestSupport::OrderFixture>();
-        QVERIFY(m_fx->isValid());
-        exec(QStringLiteral("DELETE FROM sync"));
-        m_env = std::make_unique<AppEnv>();
-        m_logic = std::make_unique<LogicService>(m_env.get());
-        m_codeCheck = std::make_unique<CodeCheck>(m_env.get());
-        m_rules = std::make_unique<BusinessAccessService>(m_env.get(), m_logic.get(), m_codeCheck.get());
-        m_math = std::make_unique<MathCoreService>(&m_mathContext);
-        m_services = AppServices();
-        m_services.logicService = m_logic.get();
-        m_services.businessAccessService = m_rules.get();
-        m_services.mathCoreService = m_math.get();
-        m_numbers = std::make_unique<OrderNumberService>(m_env.get(), m_logic.get());
-        m_services.orderNumberService = m_numbers.get();
-
-        Shift general;
-        general.setUuid(u("g2"));
-        general.setType(QStringLiteral("general"));
-        general.setCreatedAt(QDateTime::fromString(TestSupport::OrderFixture::at("08:00"), Qt::ISODateWithMs));
-        m_env->generalShift.set(general);
-        User user;
-        user.id = 1;
-        m_env->user.set(user);
+        m_bench = std::make_unique<TestSupport::FlowBench>(&m_mathContext);
+        QVERIFY(m_bench->isValid());
     }
 
-    void cleanup()
-    {
-        QThreadPool::globalInstance()->waitForDone();
-        m_numbers.reset();
-        m_math.reset();
-        m_rules.reset();
-        m_codeCheck.reset();
-        m_logic.reset();
-        m_env.reset();
-        m_fx.reset();
-    }
+    void cleanup() { m_bench.reset(); }
 
     void createOrder()
     {
         exec(QStringLiteral("DELETE FROM order_status"));
-        QVERIFY(m_fx->insert("order_status", {{"id", 5}, {"name", "cooking"}, {"is_active", 1}}));
-        QVERIFY(m_fx->insert("order_status", {{"id", 3}, {"name", "draft"}, {"is_active", 0}}));
+        QVERIFY(m_bench->fixture().insert("order_status", {{"id", 5}, {"name", "cooking"}, {"is_active", 1}}));
+        QVERIFY(m_bench->fixture().insert("order_status", {{"id", 3}, {"name", "draft"}, {"is_active", 0}}));
 
         QCOMPARE(run(QStringLiteral("create_order"), {{"tableUuid", "t4"}, {"source", 5}}), QStringList());
-        const Order created = m_env->order.get();
+        const Order created = m_bench->env()->order.get();
         QVERIFY(!created.uuid().isEmpty());
         QVERIFY(!created.number().isEmpty());
         QCOMPARE(value(QStringLiteral("SELECT table_uuid || '/' || status || '/' || shift_uuid || '/' || number_guests || '/' "
@@ -206,12 +109,12 @@ private slots:
 
     void createOrderRefusals()
     {
-        Shift closed = m_env->generalShift.get();
+        Shift closed = m_bench->env()->generalShift.get();
         closed.setClosedAt(QDateTime::currentDateTimeUtc());
-        m_env->generalShift.set(closed);
+        m_bench->env()->generalShift.set(closed);
         QCOMPARE(run(QStringLiteral("create_order"), {{"tableUuid", "t4"}}),
                  (QStringList{"Невозможно создать!", "Смена закрыта"}));
-        m_env->generalShift.set(Shift());
+        m_bench->env()->generalShift.set(Shift());
         QCOMPARE(run(QStringLiteral("create_order"), {{"tableUuid", "t4"}}),
                  (QStringList{"Невозможно создать!", "Общая смена еще не открыта"}));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM `order` WHERE table_uuid = 't4'")).toInt(), 0);
@@ -223,7 +126,7 @@ private slots:
         breakJournal();
         QCOMPARE(run(QStringLiteral("create_order"), {{"tableUuid", "t4"}}).size(), 2);
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM `order` WHERE table_uuid = 't4'")).toInt(), 0);
-        QVERIFY(m_env->order.get().uuid().isEmpty());
+        QVERIFY(m_bench->env()->order.get().uuid().isEmpty());
     }
 
     void cancelPrecheck()
@@ -235,7 +138,7 @@ private slots:
         const QJsonObject body = journalBody(u("o1"));
         QCOMPARE(body.value("is_printed_predcheck"), QJsonValue(false));
         QVERIFY(!body.contains("table_uuid"));
-        QCOMPARE(m_env->order.get().uuid(), u("o1"));
+        QCOMPARE(m_bench->env()->order.get().uuid(), u("o1"));
 
         QCOMPARE(run(QStringLiteral("cancel_precheck"), {{"order_uuid", "nope"}}),
                  (QStringList{"Не удалось отменить предчек", "Заказ не найден"}));
@@ -248,18 +151,18 @@ private slots:
         QCOMPARE(run(QStringLiteral("cancel_precheck"), {{"order_uuid", u("o1")}}).size(), 2);
         QCOMPARE(value(QStringLiteral("SELECT is_printed_predcheck FROM `order` WHERE uuid = '%1'").arg(u("o1"))).toInt(), 1);
         QCOMPARE(journal(), QStringList());
-        QVERIFY(m_env->order.get().uuid().isEmpty());
+        QVERIFY(m_bench->env()->order.get().uuid().isEmpty());
     }
 
     void selectAndReset()
     {
         // A removed order is found like any other.
         QCOMPARE(run(QStringLiteral("select_order"), {{"uuid", u("o3")}}), QStringList());
-        QCOMPARE(m_env->order.get().uuid(), u("o3"));
+        QCOMPARE(m_bench->env()->order.get().uuid(), u("o3"));
         QCOMPARE(run(QStringLiteral("select_order"), {{"uuid", "nope"}}), QStringList{"Заказ не найден"});
-        QCOMPARE(m_env->order.get().uuid(), u("o3"));
+        QCOMPARE(m_bench->env()->order.get().uuid(), u("o3"));
         QCOMPARE(run(QStringLiteral("reset_selected_order"), {}), QStringList{"false"});
-        QVERIFY(m_env->order.get().uuid().isEmpty());
+        QVERIFY(m_bench->env()->order.get().uuid().isEmpty());
         QCOMPARE(journal(), QStringList());
     }
 
@@ -306,11 +209,11 @@ private slots:
     void removeOrder()
     {
         addEmptyOrder(u("o8"));
-        QVERIFY(m_fx->insert("table_booking", {{"uuid", u("b8")}, {"order_uuid", u("o8")}, {"created_at", kAt}, {"updated_at", kAt}}));
+        QVERIFY(m_bench->fixture().insert("table_booking", {{"uuid", u("b8")}, {"order_uuid", u("o8")}, {"created_at", kAt}, {"updated_at", kAt}}));
         for (const char *link : {"bt1", "bt2"})
-            QVERIFY(m_fx->insert("table_booking_to_table", {{"uuid", u(link)}, {"table_booking_uuid", u("b8")},
+            QVERIFY(m_bench->fixture().insert("table_booking_to_table", {{"uuid", u(link)}, {"table_booking_uuid", u("b8")},
                                                             {"table_uuid", "t1"}, {"created_at", kAt}, {"updated_at", kAt}}));
-        m_env->order.set(m_logic->orderLogic(u("o1")).order().result());
+        m_bench->env()->order.set(m_bench->logic()->orderLogic(u("o1")).order().result());
 
         QCOMPARE(run(QStringLiteral("remove_order"), {{"uuid", u("o8")}}), QStringList());
         QVERIFY(!value(QStringLiteral("SELECT deleted_at FROM `order` WHERE uuid = '%1'").arg(u("o8"))).isNull());
@@ -319,7 +222,7 @@ private slots:
                                       "AND deleted_at IS NOT NULL").arg(u("b8"))).toInt(), 2);
         QCOMPARE(journal(), (QStringList{"order:" + u("o8"), "table_booking:" + u("b8"),
                                          "table_booking_to_table:" + u("bt1"), "table_booking_to_table:" + u("bt2")}));
-        QVERIFY(m_env->order.get().uuid().isEmpty());
+        QVERIFY(m_bench->env()->order.get().uuid().isEmpty());
     }
 
     void removeOrderRefusals_data()
@@ -345,7 +248,7 @@ private slots:
     void removeOrderRollsBack()
     {
         addEmptyOrder(u("o8"));
-        QVERIFY(m_fx->insert("table_booking", {{"uuid", u("b8")}, {"order_uuid", u("o8")}, {"created_at", kAt}, {"updated_at", kAt}}));
+        QVERIFY(m_bench->fixture().insert("table_booking", {{"uuid", u("b8")}, {"order_uuid", u("o8")}, {"created_at", kAt}, {"updated_at", kAt}}));
         // The order's row is written; the booking's journal row then fails.
         exec(QStringLiteral("CREATE TRIGGER broken_journal BEFORE INSERT ON sync WHEN NEW.name = 'table_booking' "
                             "BEGIN SELECT RAISE(ABORT, 'journal unavailable'); END"));
@@ -394,7 +297,7 @@ private slots:
     {
         QFETCH(QString, order);
         QFETCH(QString, description);
-        m_env->order.set(m_logic->orderLogic(u("o1")).order().result());
+        m_bench->env()->order.set(m_bench->logic()->orderLogic(u("o1")).order().result());
         QCOMPARE(run(QStringLiteral("clear_order"), {{"uuid", u(qPrintable(order))}, {"reason_uuid", "wr9"}}),
                  (QStringList{"Невозможно очистить заказ", description}));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt WHERE order_uuid = '%1' AND deleted_at IS NOT NULL")
@@ -417,14 +320,14 @@ private slots:
     void hardRemoveOrder()
     {
         addEmptyOrder(u("o8"));
-        QVERIFY(m_fx->addReceipt(u("r80"), u("o8"), {{"shift_uuid", u("g2")}, {"created_by", 1}}));
-        QVERIFY(m_fx->addItem(u("i80"), u("r80"), {{"menu_id", 10}, {"total", 100}, {"deleted_at", TestSupport::OrderFixture::at("18:10")}}));
-        QVERIFY(m_fx->insert("receipt_item_tag", {{"uuid", u("tag80")}, {"receipt_item_uuid", u("i80")}}));
+        QVERIFY(m_bench->fixture().addReceipt(u("r80"), u("o8"), {{"shift_uuid", u("g2")}, {"created_by", 1}}));
+        QVERIFY(m_bench->fixture().addItem(u("i80"), u("r80"), {{"menu_id", 10}, {"total", 100}, {"deleted_at", TestSupport::OrderFixture::at("18:10")}}));
+        QVERIFY(m_bench->fixture().insert("receipt_item_tag", {{"uuid", u("tag80")}, {"receipt_item_uuid", u("i80")}}));
         exec(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by) VALUES "
                             "('s1', '%1', 'order', '{}', 0, 1), ('s2', '%2', 'receipt_item', '{}', 0, 1), "
                             "('s3', '%1', 'order', '{}', 1, 1), ('s4', '%3', 'order', '{}', 0, 1)")
                  .arg(u("o8"), u("i80"), u("o1")));
-        m_env->order.set(m_logic->orderLogic(u("o1")).order().result());
+        m_bench->env()->order.set(m_bench->logic()->orderLogic(u("o1")).order().result());
 
         QCOMPARE(run(QStringLiteral("hard_remove_order"), {{"order_uuid", u("o8")}}), QStringList());
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM `order` WHERE uuid = '%1'").arg(u("o8"))).toInt(), 0);
@@ -434,7 +337,7 @@ private slots:
         // Undelivered entries go with the order; delivered ones and other orders' stay.
         QCOMPARE(value(QStringLiteral("SELECT group_concat(uuid) FROM (SELECT uuid FROM sync ORDER BY uuid)")).toString(),
                  QStringLiteral("s3,s4"));
-        QVERIFY(m_env->order.get().uuid().isEmpty());
+        QVERIFY(m_bench->env()->order.get().uuid().isEmpty());
     }
 
     void hardRemoveOrderRefusals_data()
@@ -452,13 +355,13 @@ private slots:
         QFETCH(QString, description);
         addEmptyOrder(u("o8"));
         if (setup == QLatin1String("items")) {
-            QVERIFY(m_fx->addReceipt(u("r80"), u("o8"), {{"shift_uuid", u("g2")}}));
-            QVERIFY(m_fx->addItem(u("i80"), u("r80"), {{"menu_id", 10}, {"total", 100}}));
+            QVERIFY(m_bench->fixture().addReceipt(u("r80"), u("o8"), {{"shift_uuid", u("g2")}}));
+            QVERIFY(m_bench->fixture().addItem(u("i80"), u("r80"), {{"menu_id", 10}, {"total", 100}}));
         } else if (setup == QLatin1String("advance")) {
-            QVERIFY(m_fx->addReceipt(u("r80"), u("o8"), {{"shift_uuid", u("g2")}, {"type", "advance"}, {"is_paid", 1}}));
+            QVERIFY(m_bench->fixture().addReceipt(u("r80"), u("o8"), {{"shift_uuid", u("g2")}, {"type", "advance"}, {"is_paid", 1}}));
         } else {
-            QVERIFY(m_fx->addReceipt(u("r80"), u("o8"), {{"shift_uuid", u("g2")}}));
-            QVERIFY(m_fx->addPayment(u("pm80"), u("r80"), 1, 5000));
+            QVERIFY(m_bench->fixture().addReceipt(u("r80"), u("o8"), {{"shift_uuid", u("g2")}}));
+            QVERIFY(m_bench->fixture().addPayment(u("pm80"), u("r80"), 1, 5000));
         }
         QCOMPARE(run(QStringLiteral("hard_remove_order"), {{"order_uuid", u("o8")}}),
                  (QStringList{"Невозможно удалить заказ!", description}));
@@ -469,7 +372,7 @@ private slots:
     void hardRemoveOrderRollsBack()
     {
         addEmptyOrder(u("o8"));
-        QVERIFY(m_fx->addReceipt(u("r80"), u("o8"), {{"shift_uuid", u("g2")}}));
+        QVERIFY(m_bench->fixture().addReceipt(u("r80"), u("o8"), {{"shift_uuid", u("g2")}}));
         exec(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by) "
                             "VALUES ('s1', '%1', 'order', '{}', 0, 1)").arg(u("o8")));
         // The journal entries and the receipt are gone by the time the order's own row fails.
@@ -491,7 +394,7 @@ private slots:
         QStringList keys = journalBody(u("o1")).keys();
         keys.sort();
         QCOMPARE(keys, (QStringList{"created_at", "table_uuid", "updated_at", "uuid"}));
-        QCOMPARE(m_env->order.get().table_uuid(), QStringLiteral("t9"));
+        QCOMPARE(m_bench->env()->order.get().table_uuid(), QStringLiteral("t9"));
 
         QCOMPARE(run(QStringLiteral("change_parameters_order_flow"), {{"order_uuid", "nope"}, {"table_uuid", "t9"}}),
                  (QStringList{"Не удалось изменить заказ", "Заказ не найден"}));
@@ -499,7 +402,7 @@ private slots:
 
     void changeParametersLeavesPaidReceiptsAlone()
     {
-        QVERIFY(m_fx->insert("client", {{"uuid", u("c1")}, {"is_active", 1}, {"is_male", 0}, {"discount_id", 77}}));
+        QVERIFY(m_bench->fixture().insert("client", {{"uuid", u("c1")}, {"is_active", 1}, {"is_male", 0}, {"discount_id", 77}}));
         exec(QStringLiteral("UPDATE receipt SET is_paid = 1 WHERE uuid = '%1'").arg(u("r11")));
         const QString paidItemBefore = value(QStringLiteral("SELECT IFNULL(discount_receipt, 0) || '/' || total FROM receipt_item "
                                                             "WHERE uuid = '%1'").arg(u("i16"))).toString();
@@ -520,7 +423,7 @@ private slots:
 
     void changeParametersRollsBack()
     {
-        QVERIFY(m_fx->insert("client", {{"uuid", u("c1")}, {"is_active", 1}, {"is_male", 0}, {"discount_id", 77}}));
+        QVERIFY(m_bench->fixture().insert("client", {{"uuid", u("c1")}, {"is_active", 1}, {"is_male", 0}, {"discount_id", 77}}));
         // Receipts and items are written before the order's journal row fails.
         exec(QStringLiteral("CREATE TRIGGER broken_journal BEFORE INSERT ON sync WHEN NEW.name = 'order' "
                             "BEGIN SELECT RAISE(ABORT, 'journal unavailable'); END"));
@@ -532,15 +435,8 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestSupport::OrderFixture> m_fx;
-    std::unique_ptr<AppEnv> m_env;
-    std::unique_ptr<LogicService> m_logic;
-    std::unique_ptr<CodeCheck> m_codeCheck;
-    std::unique_ptr<BusinessAccessService> m_rules;
     ClientDiscountContext m_mathContext;
-    std::unique_ptr<MathCoreService> m_math;
-    std::unique_ptr<OrderNumberService> m_numbers;
-    AppServices m_services;
+    std::unique_ptr<TestSupport::FlowBench> m_bench;
 };
 
 QTEST_GUILESS_MAIN(TestOrderFlows)

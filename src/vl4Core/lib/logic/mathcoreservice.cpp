@@ -357,6 +357,16 @@ OrderBundle MathCoreService::recalculateOrder(const MathCoreContext &context, co
     return bundle;
 }
 
+OrderBundle MathCoreService::recalculateOrder(const SplitRequest &request) const
+{
+    return recalculateOrder(*m_context, request);
+}
+
+Menu MathCoreService::menuById(int menuId) const
+{
+    return m_context->menuById(menuId);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Recalculation, coverage and prices
 

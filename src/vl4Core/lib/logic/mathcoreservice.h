@@ -66,6 +66,10 @@ public:
     // Divided orders.
     static DiscountSpec receiptSumDiscount(const MathCoreContext &context, const QList<Receipt> &receipts);
     static OrderBundle recalculateOrder(const MathCoreContext &context, const SplitRequest &request);
+    // The same over this service's view of the environment.
+    OrderBundle recalculateOrder(const SplitRequest &request) const;
+    // A menu position of the environment's menu; a default record when it is not there.
+    Menu menuById(int menuId) const;
 
     OrderContent recalculate(const RecalculationRequest &request) const;
     OrderContent applyItemDiscount(const ReceiptItem &item, const Discount &discount,

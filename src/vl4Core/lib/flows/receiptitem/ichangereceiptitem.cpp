@@ -417,3 +417,25 @@ QString IChangeReceiptItem::newUuid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
+
+QList<Receipt> IChangeReceiptItem::changedReceipts(const QList<Receipt> &given, const QList<Receipt> &stored)
+{
+    return changedRecords(given, stored);
+}
+
+QList<ReceiptItem> IChangeReceiptItem::changedReceiptItems(const QList<ReceiptItem> &given,
+                                                           const QList<ReceiptItem> &stored)
+{
+    return changedRecords(given, stored);
+}
+
+QList<ReceiptItemRecipeChange> IChangeReceiptItem::changedRecipeChanges(const QList<ReceiptItemRecipeChange> &given,
+                                                                        const QList<ReceiptItemRecipeChange> &stored)
+{
+    return changedRecords(given, stored);
+}
+
+bool IChangeReceiptItem::orderChanged(const Order &given, const Order &stored)
+{
+    return !sameContent(given, stored);
+}

@@ -73,6 +73,14 @@ protected:
     bool removeReceiptIfEmpty(const QString &receiptUuid, const QDateTime &now, const QList<ReceiptItem> &items,
                               QList<Receipt> &receipts) const;
 
+    // The given records that have no stored form of their uuid or differ from it in anything but
+    // updated_at: what a save has to write.
+    static QList<Receipt> changedReceipts(const QList<Receipt> &given, const QList<Receipt> &stored);
+    static QList<ReceiptItem> changedReceiptItems(const QList<ReceiptItem> &given, const QList<ReceiptItem> &stored);
+    static QList<ReceiptItemRecipeChange> changedRecipeChanges(const QList<ReceiptItemRecipeChange> &given,
+                                                               const QList<ReceiptItemRecipeChange> &stored);
+    static bool orderChanged(const Order &given, const Order &stored);
+
     static QString newUuid();
 
     SyncModel *journalModel;

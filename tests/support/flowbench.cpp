@@ -1,0 +1,114 @@
+#include "flowbench.h"
+
+#include "flows/flowfactory.h"
+#include "logic/logicservice.h"
+#include "logic/mathcoreservice.h"
+#include "services/env/appenv.h"
+#include "services/ordernumber/ordernumberservice.h"
+#include "services/useraccess/businessaccessservice.h"
+#include "shared/icodecheckservice.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QJSValue>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThreadPool>
+
+namespace TestSupport {
+
+namespace {
+
+class CodeCheck : public ICodeCheckService
+{
+public:
+    using ICodeCheckService::ICodeCheckService;
+    void run() override {}
+    void stop() override {}
+};
+
+} // namespace
+
+FlowBench::FlowBench(MathCoreContext *mathContext, const QString &mark)
+    : m_fixture(mark)
+    , m_env(std::make_unique<AppEnv>())
+    , m_logic(std::make_unique<LogicService>(m_env.get()))
+    , m_codeCheck(std::make_unique<CodeCheck>(m_env.get()))
+    , m_rules(std::make_unique<BusinessAccessService>(m_env.get(), m_logic.get(), m_codeCheck.get()))
+    , m_math(std::make_unique<MathCoreService>(mathContext))
+    , m_numbers(std::make_unique<OrderNumberService>(m_env.get(), m_logic.get()))
+{
+    m_services.logicService = m_logic.get();
+    m_services.businessAccessService = m_rules.get();
+    m_services.mathCoreService = m_math.get();
+    m_services.orderNumberService = m_numbers.get();
+    exec(QStringLiteral("DELETE FROM sync"));
+
+    Shift general;
+    general.setUuid(uuid("g2"));
+    general.setType(QStringLiteral("general"));
+    general.setCreatedAt(QDateTime::fromString(OrderFixture::at(QStringLiteral("08:00")), Qt::ISODateWithMs));
+    m_env->generalShift.set(general);
+    User user;
+    user.id = 1;
+    m_env->user.set(user);
+}
+
+FlowBench::~FlowBench()
+{
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+QStringList FlowBench::run(const QString &key, const QJsonObject &args)
+{
+    std::unique_ptr<IFlow> flow(FlowFactory::create(key, m_env.get(), m_services, args));
+    QFuture<QList<QJSValue>> answer = flow->run();
+    QDeadlineTimer deadline(10000);
+    while (!answer.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!answer.isFinished())
+        return {QStringLiteral("<no answer>")};
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QStringList out;
+    for (const QJSValue &value : answer.result())
+        out << (value.isBool() ? (value.toBool() ? QStringLiteral("true") : QStringLiteral("false")) : value.toString());
+    return out;
+}
+
+QVariant FlowBench::value(const QString &sql) const
+{
+    QSqlQuery query(QSqlDatabase::database());
+    if (!query.exec(sql) || !query.first())
+        return QVariant(QStringLiteral("<%1>").arg(query.lastError().text()));
+    return query.value(0);
+}
+
+bool FlowBench::exec(const QString &sql) const
+{
+    return m_fixture.exec(sql);
+}
+
+QStringList FlowBench::journal() const
+{
+    QStringList rows;
+    QSqlQuery query(QSqlDatabase::database());
+    query.exec(QStringLiteral("SELECT name, entity_uuid FROM sync ORDER BY id"));
+    while (query.next())
+        rows << query.value(0).toString() + QLatin1Char(':') + query.value(1).toString();
+    return rows;
+}
+
+QJsonObject FlowBench::journalBody(const QString &entityUuid) const
+{
+    QSqlQuery query(QSqlDatabase::database());
+    query.prepare(QStringLiteral("SELECT body FROM sync WHERE entity_uuid = ? ORDER BY id DESC"));
+    query.addBindValue(entityUuid);
+    if (!query.exec() || !query.first())
+        return {};
+    return QJsonDocument::fromJson(query.value(0).toString().toUtf8()).object();
+}
+
+} // namespace TestSupport

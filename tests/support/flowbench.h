@@ -1,0 +1,65 @@
+#pragma once
+
+#include "orderfixture.h"
+
+#include "appcore/appservices.h"
+
+#include <QJsonObject>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class AppEnv;
+class BusinessAccessService;
+class ICodeCheckService;
+class LogicService;
+class MathCoreContext;
+class MathCoreService;
+class OrderNumberService;
+
+namespace TestSupport {
+
+// The point database of OrderFixture with the services the order and item flows take, wired as the
+// core wires them: the open general shift g2 and user 1 signed in, business rules over the real
+// queries, the money service over the given view of the point, local order numbers.
+class FlowBench
+{
+public:
+    explicit FlowBench(MathCoreContext *mathContext, const QString &mark = QString());
+    ~FlowBench();
+
+    FlowBench(const FlowBench &) = delete;
+    FlowBench &operator=(const FlowBench &) = delete;
+
+    bool isValid() const { return m_fixture.isValid(); }
+    const OrderFixture &fixture() const { return m_fixture; }
+    QString uuid(const char *base) const { return m_fixture.uuid(QString::fromLatin1(base)); }
+    AppEnv *env() const { return m_env.get(); }
+    LogicService *logic() const { return m_logic.get(); }
+    const AppServices &services() const { return m_services; }
+
+    // Dispatches the flow by key and waits for its answer, turning the event loop meanwhile (some
+    // flows finish on the application's thread); booleans come back as "true" / "false".
+    QStringList run(const QString &key, const QJsonObject &args);
+
+    // The first column of the first row, or "<error text>".
+    QVariant value(const QString &sql) const;
+    bool exec(const QString &sql) const;
+    // "name:entity_uuid" of every journal row, in journal order.
+    QStringList journal() const;
+    // The body of the newest journal row of the record.
+    QJsonObject journalBody(const QString &entityUuid) const;
+
+private:
+    OrderFixture m_fixture;
+    std::unique_ptr<AppEnv> m_env;
+    std::unique_ptr<LogicService> m_logic;
+    std::unique_ptr<ICodeCheckService> m_codeCheck;
+    std::unique_ptr<BusinessAccessService> m_rules;
+    std::unique_ptr<MathCoreService> m_math;
+    std::unique_ptr<OrderNumberService> m_numbers;
+    AppServices m_services;
+};
+
+} // namespace TestSupport
