@@ -4,6 +4,7 @@
 #include "models/entity/client.h"
 #include "models/entity/kkttask.h"
 #include "models/entity/kkttaskraw.h"
+#include "models/entity/maxlog.h"
 #include "models/entity/menu.h"
 #include "models/entity/menugrouprule.h"
 #include "models/entity/nplusonetoclient.h"
@@ -18,6 +19,7 @@
 #include "models/entity/receiptmanualitem.h"
 #include "models/entity/receiptpayment.h"
 #include "models/entity/shift.h"
+#include "models/entity/shiftamount.h"
 #include "models/entity/shifttransaction.h"
 #include "models/entity/tablebooking.h"
 #include "models/entity/tablebookingtotable.h"
@@ -135,6 +137,10 @@ void TestSyncRecords::defaultValueGroup_data()
         << "(NULL,NULL,NULL,NULL,NULL,0,0,0,0,0,NULL,NULL,'','','')";
     QTest::newRow("shift transaction") << &make<ShiftTransaction> << "shift_transaction" << 15
         << "(NULL,NULL,NULL,NULL,0,0,NULL,0,0,0,NULL,NULL,'','','')";
+    QTest::newRow("shift cash row") << &make<ShiftAmount> << "shift_amount" << 9
+        << "(NULL,NULL,NULL,NULL,0,NULL,'','','')";
+    QTest::newRow("age check") << &make<MaxLog> << "max_logs" << 11
+        << "(NULL,NULL,NULL,NULL,NULL,0,0,NULL,'','','')";
     QTest::newRow("table booking") << &make<TableBooking> << "table_booking" << 14
         << "(NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'','','')";
     QTest::newRow("booked table link") << &make<TableBookingToTable> << "table_booking_to_table" << 8
@@ -234,6 +240,24 @@ void TestSyncRecords::changedJson_data()
         << &make<Shift> << QByteArray(R"({"type":"personal"})")
         << Change([](SyncEntityV3 &e) { as<Shift>(e).setClosedAt(t0); })
         << QByteArray(R"({"closed_at":"2024-05-15T09:09:53.000Z"})");
+    QTest::newRow("closing cash of the default legal entity")
+        << &make<ShiftAmount> << QByteArray(R"({"shift_uuid":"s1"})")
+        << Change([](SyncEntityV3 &e) {
+               ShiftAmount &row = as<ShiftAmount>(e);
+               row.setType("closed");
+               row.setLegalEntityId(0);
+               row.setAmount(0);
+           })
+        << QByteArray(R"({"type":"closed","legal_entity_id":null,"amount":0})");
+    QTest::newRow("age check refused keeps both flags")
+        << &make<MaxLog> << QByteArray(R"({"order_uuid":"o1"})")
+        << Change([](SyncEntityV3 &e) {
+               MaxLog &log = as<MaxLog>(e);
+               log.setIsAdult(false);
+               log.setResponseIsOk(true);
+               log.setSign(QString());
+           })
+        << QByteArray(R"({"is_adult":false,"response_is_ok":true,"sign":null})");
     QTest::newRow("n+1 quantities")
         << &make<NPlusOneToClient> << QByteArray(R"({"client_uuid":"c1"})")
         << Change([](SyncEntityV3 &e) {

@@ -173,6 +173,9 @@ void TestSyncTables::newRowDefaults_data()
         << "receipt_item_status_at" << QJsonObject{{"preparing_at", QJsonValue::Null}, {"created_by", 0}};
     QTest::newRow("record without such columns") << "receipt_item_tag" << QJsonObject{};
     QTest::newRow("booking") << "table_booking" << QJsonObject{};
+    QTest::newRow("shift cash row") << "shift_amount" << QJsonObject{{"amount", 0}};
+    QTest::newRow("age check flags")
+        << "max_logs" << QJsonObject{{"is_adult", false}, {"response_is_ok", false}};
     QTest::newRow("menu has no record defaults") << "menu" << QJsonObject{};
 }
 

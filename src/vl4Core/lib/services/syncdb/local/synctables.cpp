@@ -5,6 +5,7 @@
 #include "models/entity/kegaction.h"
 #include "models/entity/kkttask.h"
 #include "models/entity/kkttaskraw.h"
+#include "models/entity/maxlog.h"
 #include "models/entity/nplusonetoclient.h"
 #include "models/entity/order.h"
 #include "models/entity/printertask.h"
@@ -18,6 +19,7 @@
 #include "models/entity/receiptmanualitem.h"
 #include "models/entity/receiptpayment.h"
 #include "models/entity/shift.h"
+#include "models/entity/shiftamount.h"
 #include "models/entity/shifttransaction.h"
 #include "models/entity/tablebooking.h"
 #include "models/entity/tablebookingtotable.h"
@@ -55,6 +57,7 @@ const QHash<QString, QJsonObject> &allRowDefaults()
 {
     static const QHash<QString, QJsonObject> defaults = {
         {QStringLiteral("shift"), recordDefaults<Shift>()},
+        {QStringLiteral("shift_amount"), recordDefaults<ShiftAmount>()},
         {QStringLiteral("shift_transaction"), recordDefaults<ShiftTransaction>()},
         {QStringLiteral("order"), recordDefaults<Order>()},
         {QStringLiteral("receipt"), recordDefaults<Receipt>()},
@@ -75,6 +78,7 @@ const QHash<QString, QJsonObject> &allRowDefaults()
         {QStringLiteral("receipt_manual_item"), recordDefaults<ReceiptManualItem>()},
         {QStringLiteral("table_booking"), recordDefaults<TableBooking>()},
         {QStringLiteral("table_booking_to_table"), recordDefaults<TableBookingToTable>()},
+        {QStringLiteral("max_logs"), recordDefaults<MaxLog>()},
     };
     return defaults;
 }

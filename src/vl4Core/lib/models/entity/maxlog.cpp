@@ -1,0 +1,6 @@
+#include "models/entity/maxlog.h"
+
+QString MaxLog::tableName() const
+{
+    return QStringLiteral("max_logs");
+}
