@@ -7,24 +7,24 @@ EnvMathCoreContext::EnvMathCoreContext(AppEnv *env, LogicService *logic) : m_env
 {
 }
 
-Menu EnvMathCoreContext::menuById(int) const
+Menu EnvMathCoreContext::menuById(int id) const
 {
-    return Menu();
+    return m_menus.byId(m_env->menuModel.rows(), id);
 }
 
 Discount EnvMathCoreContext::discountById(int id) const
 {
-    return discount(id);
+    return m_discounts.byId(m_env->discountModel.rows(), id);
 }
 
-RecipeChange EnvMathCoreContext::recipeChangeById(int) const
+RecipeChange EnvMathCoreContext::recipeChangeById(int id) const
 {
-    return RecipeChange();
+    return m_recipeChanges.byId(m_env->recipeChangeModel.rows(), id);
 }
 
-RecipeChangeTo EnvMathCoreContext::recipeChangeToById(int) const
+RecipeChangeTo EnvMathCoreContext::recipeChangeToById(int id) const
 {
-    return RecipeChangeTo();
+    return m_recipeChangeOptions.byId(m_env->recipeChangeToModel.rows(), id);
 }
 
 PointConfig EnvMathCoreContext::pointConfig() const
@@ -39,53 +39,51 @@ Order EnvMathCoreContext::selectedOrder() const
 
 Client EnvMathCoreContext::client(const QString &uuid) const
 {
-    QFuture<Client> future = m_logic->clientLogic(uuid).client();
-    return future.result();
+    return m_logic->clientLogic(uuid).client().result();
 }
 
 Discount EnvMathCoreContext::discount(int id) const
 {
-    QFuture<Discount> future = m_logic->discountLogic(id).discount();
-    return future.result();
+    return m_logic->discountLogic(id).discount().result();
 }
 
-QSet<QString> EnvMathCoreContext::coveredPositions(int, const MenuApplicability::Slot &, const QList<ReceiptItem> &) const
+QSet<QString> EnvMathCoreContext::coveredPositions(int discountId, const MenuApplicability::Slot &slot,
+                                                   const QList<ReceiptItem> &items) const
 {
-    return {};
+    return m_logic->discountLogic(discountId).coveredPositions(slot, items).result();
 }
 
-DiscountStep EnvMathCoreContext::discountStepByAmount(int, int) const
+DiscountStep EnvMathCoreContext::discountStepByAmount(int discountId, int amount) const
 {
-    return DiscountStep();
+    return m_logic->discountStepLogic(0).discountStepByAmount(discountId, amount).result();
 }
 
-Recipe EnvMathCoreContext::recipe(int) const
+Recipe EnvMathCoreContext::recipe(int id) const
 {
-    return Recipe();
+    return m_logic->recipeLogic(id).recipe().result();
 }
 
 QList<ReceiptItem> EnvMathCoreContext::promoItems(const QString &orderUuid) const
 {
-    QFuture<QList<ReceiptItem>> future = m_logic->orderLogic(orderUuid).promoItems();
-    return future.result();
+    return m_logic->orderLogic(orderUuid).promoItems().result();
 }
 
-QMap<int, double> EnvMathCoreContext::nPlusOneRemainByClient(const QString &) const
+QMap<int, double> EnvMathCoreContext::nPlusOneRemainByClient(const QString &clientUuid) const
 {
-    return {};
+    return m_logic->nPlusOneToClientLogic(QString()).nPlusOneToClientByClient(clientUuid).result();
 }
 
-NPlusOneToClient EnvMathCoreContext::nPlusOneByDiscountAndClient(int, const QString &) const
+NPlusOneToClient EnvMathCoreContext::nPlusOneByDiscountAndClient(int discountId, const QString &clientUuid) const
 {
-    return NPlusOneToClient();
+    return m_logic->nPlusOneToClientLogic(QString()).byDiscountAndClient(discountId, clientUuid).result();
 }
 
 NPlusOneTriggers EnvMathCoreContext::menusPromo() const
 {
-    return NPlusOneTriggers();
+    return m_logic->menuLogic(0).menusPromo().result();
 }
 
 QMap<int, Discount> EnvMathCoreContext::discountsPromo() const
 {
-    return {};
+    return m_logic->discountLogic(0).discountsPromo().result();
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "appcore/envrecordindex.h"
 #include "logic/mathcorecontext.h"
 
 class AppEnv;
 class LogicService;
 
-// What the money computations read, taken from the environment and the logic queries. The
-// catalogue lookups that have no query yet answer default records.
+// What the money computations read: the menu, discounts and modifier groups from the
+// environment's list models (looked up by id in memory, as the computations ask for every line of
+// an order), the settings and the selected order from the environment, and the rest through the
+// logic queries, each waited for. Safe from any thread.
 class EnvMathCoreContext : public MathCoreContext
 {
 public:
@@ -34,4 +37,8 @@ public:
 private:
     AppEnv *m_env;
     LogicService *m_logic;
+    EnvRecordIndex<Menu> m_menus;
+    EnvRecordIndex<Discount> m_discounts;
+    EnvRecordIndex<RecipeChange> m_recipeChanges;
+    EnvRecordIndex<RecipeChangeTo> m_recipeChangeOptions;
 };
