@@ -1,64 +1,18 @@
-#include "orderfixture.h"
+#include "itemflowfixture.h"
 
-#include "appcore/appservices.h"
 #include "flows/flowfactory.h"
-#include "logic/logicservice.h"
-#include "logic/mathcorecontext.h"
-#include "logic/mathcoreservice.h"
+#include "flows/iflow.h"
 #include "services/env/appenv.h"
-#include "services/useraccess/businessaccessservice.h"
-#include "shared/icodecheckservice.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-class CodeCheck : public ICodeCheckService
-{
-public:
-    using ICodeCheckService::ICodeCheckService;
-    void run() override {}
-    void stop() override {}
-};
-
-// The money service's view of the point: plain prices, no promotions, no service fee.
-class PlainPointContext : public MathCoreContext
-{
-public:
-    Menu menuById(int) const override { return {}; }
-    Discount discountById(int) const override { return {}; }
-    RecipeChange recipeChangeById(int) const override { return {}; }
-    RecipeChangeTo recipeChangeToById(int) const override { return {}; }
-    PointConfig pointConfig() const override { return {}; }
-    Order selectedOrder() const override { return {}; }
-    Client client(const QString &) const override { return {}; }
-    Discount discount(int) const override { return {}; }
-    QSet<QString> coveredPositions(int, const MenuApplicability::Slot &, const QList<ReceiptItem> &) const override
-    {
-        return {};
-    }
-    DiscountStep discountStepByAmount(int, int) const override { return {}; }
-    Recipe recipe(int) const override { return {}; }
-    QList<ReceiptItem> promoItems(const QString &) const override { return {}; }
-    QMap<int, double> nPlusOneRemainByClient(const QString &) const override { return {}; }
-    NPlusOneToClient nPlusOneByDiscountAndClient(int, const QString &) const override { return {}; }
-    NPlusOneTriggers menusPromo() const override { return {}; }
-    QMap<int, Discount> discountsPromo() const override { return {}; }
-};
-
-QStringList texts(const QList<QJSValue> &answer)
-{
-    QStringList out;
-    for (const QJSValue &value : answer)
-        out << (value.isBool() ? (value.toBool() ? QStringLiteral("true") : QStringLiteral("false")) : value.toString());
-    return out;
-}
 
 const QStringList kAdded{QStringLiteral("false")};
 
@@ -69,44 +23,17 @@ class TestItemFlows : public QObject
     Q_OBJECT
 
 private:
-    QString u(const char *base) const { return m_fx->uuid(QString::fromLatin1(base)); }
-
-    QStringList run(const QString &key, const QJsonObject &args)
-    {
-        std::unique_ptr<IFlow> flow(FlowFactory::create(key, m_env.get(), m_services, args));
-        QFuture<QList<QJSValue>> answer = flow->run();
-        QDeadlineTimer deadline(10000);
-        while (!answer.isFinished() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!answer.isFinished())
-            return {QStringLiteral("<no answer>")};
-        QCoreApplication::processEvents();
-        return texts(answer.result());
-    }
-
-    QVariant value(const QString &sql)
-    {
-        QSqlQuery query(QSqlDatabase::database());
-        if (!query.exec(sql) || !query.first())
-            return QVariant(QStringLiteral("<%1>").arg(query.lastError().text()));
-        return query.value(0);
-    }
+    QString u(const char *base) const { return m_fx->uuid(base); }
+    QStringList run(const QString &key, const QJsonObject &args) { return m_fx->run(key, args); }
+    QVariant value(const QString &sql) { return m_fx->value(sql); }
+    QStringList journal() { return m_fx->journal(); }
+    void useOrder(const char *base) { m_fx->useOrder(base); }
+    static QStringList texts(const QList<QJSValue> &answer) { return TestSupport::ItemFlowFixture::texts(answer); }
 
     void exec(const QString &sql)
     {
         QSqlQuery query(QSqlDatabase::database());
         QVERIFY2(query.exec(sql), qPrintable(query.lastError().text() + QStringLiteral(" in ") + sql));
-    }
-
-    // "table" of every journal row, in journal order.
-    QStringList journal()
-    {
-        QStringList rows;
-        QSqlQuery query(QSqlDatabase::database());
-        query.exec(QStringLiteral("SELECT name FROM sync ORDER BY id"));
-        while (query.next())
-            rows << query.value(0).toString();
-        return rows;
     }
 
     // "menu_id:quantity:price:total:discount_receipt" of the live items of the order, oldest first.
@@ -129,66 +56,30 @@ private:
         return rows;
     }
 
-    void useOrder(const char *base)
-    {
-        Order order;
-        order.setUuid(u(base));
-        order.setShiftUuid(u("g2"));
-        order.setIsPaid(QByteArray(base) == "o2");
-        m_env->order.set(order);
-    }
-
     // A fresh open order of the open shift, made the current one.
     void openOrder(const char *base)
     {
-        QVERIFY(m_fx->addOrder(u(base), {{"shift_uuid", u("g2")}, {"number", "30"}, {"created_by", 1},
-                                         {"created_at", TestSupport::OrderFixture::at("18:00")}}));
+        QVERIFY(m_fx->db().addOrder(u(base), {{"shift_uuid", u("g2")}, {"number", "30"}, {"created_by", 1},
+                                              {"created_at", TestSupport::OrderFixture::at("18:00")}}));
         Order order;
         order.setUuid(u(base));
         order.setShiftUuid(u("g2"));
         order.setNumber(QStringLiteral("30"));
-        m_env->order.set(order);
+        m_fx->env()->order.set(order);
     }
 
 private slots:
     void init()
     {
-        m_fx = std::make_unique<TestSupport::OrderFixture>();
+        // A failed set-up skips cleanup(): the last fixture must be gone before the next opens the database.
+        m_fx.reset();
+        m_fx = std::make_unique<TestSupport::ItemFlowFixture>();
         QVERIFY(m_fx->isValid());
-        exec(QStringLiteral("DELETE FROM sync"));
         exec(QStringLiteral("UPDATE menu SET price = 33333, legal_entity_uuid = 'le1', taxation = 'osn' WHERE id = 10"));
         exec(QStringLiteral("UPDATE menu SET price = 10000, is_stopped = 1 WHERE id = 14"));
-        m_env = std::make_unique<AppEnv>();
-        m_logic = std::make_unique<LogicService>(m_env.get());
-        m_codeCheck = std::make_unique<CodeCheck>(m_env.get());
-        m_rules = std::make_unique<BusinessAccessService>(m_env.get(), m_logic.get(), m_codeCheck.get());
-        m_math = std::make_unique<MathCoreService>(&m_mathContext);
-        m_services = AppServices();
-        m_services.logicService = m_logic.get();
-        m_services.businessAccessService = m_rules.get();
-        m_services.mathCoreService = m_math.get();
-        m_services.codeCheckService = m_codeCheck.get();
-
-        Shift general;
-        general.setUuid(u("g2"));
-        general.setType(QStringLiteral("general"));
-        general.setCreatedAt(QDateTime::fromString(TestSupport::OrderFixture::at("08:00"), Qt::ISODateWithMs));
-        m_env->generalShift.set(general);
-        User user;
-        user.id = 1;
-        m_env->user.set(user);
     }
 
-    void cleanup()
-    {
-        QThreadPool::globalInstance()->waitForDone();
-        m_math.reset();
-        m_rules.reset();
-        m_codeCheck.reset();
-        m_logic.reset();
-        m_env.reset();
-        m_fx.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
     void addItemToNewOrder()
     {
@@ -217,7 +108,7 @@ private slots:
         Order order;
         order.setUuid(u("o1"));
         order.setShiftUuid(u("g2"));
-        m_env->order.set(order);
+        m_fx->env()->order.set(order);
         QCOMPARE(run(QStringLiteral("create_receipt_item"), {{"id", 10}, {"qty", 1}}), kAdded);
         QCOMPARE(value(QStringLiteral("SELECT total || '/' || discount_receipt || '/' || receipt_uuid FROM receipt_item"
                                       " WHERE menu_id = 10 AND menu_price = 33333")).toString(),
@@ -266,7 +157,7 @@ private slots:
         Order order;
         order.setUuid(u("o2"));
         order.setIsPaid(true);
-        m_env->order.set(order);
+        m_fx->env()->order.set(order);
         const int before = value(QStringLiteral("SELECT COUNT(*) FROM receipt_item")).toInt();
         QCOMPARE(run(QStringLiteral("create_receipt_item"), {{"id", 10}, {"qty", 1}}),
                  (QStringList{"Невозможно изменить заказ!", "Заказ оплачен"}));
@@ -297,7 +188,7 @@ private slots:
         Order order;
         order.setUuid(u("o1"));
         order.setShiftUuid(u("g2"));
-        m_env->order.set(order);
+        m_fx->env()->order.set(order);
         QCOMPARE(run(QStringLiteral("create_receipt_item"), {{"id", 10}, {"qty", 1}}), kAdded);
         QCOMPARE(value(QStringLiteral("SELECT total || '/' || discount_receipt || '/' || updated_at"
                                       " FROM receipt_item WHERE uuid = '%1'").arg(u("i16"))).toString(), paidLine);
@@ -397,7 +288,7 @@ private slots:
     {
         PointConfig config;
         config.is_group_receipt_item = false;
-        m_env->pointConfig.set(config);
+        m_fx->env()->pointConfig.set(config);
         exec(QStringLiteral("UPDATE receipt_item SET status = 'pending' WHERE uuid = '%1'").arg(u("i3")));
         const QJsonObject args{{"uuid", u("i3")}};
         QCOMPARE(run(QStringLiteral("receipt_item_status"), args), QStringList());
@@ -420,40 +311,91 @@ private slots:
                  QStringLiteral("pending2026-12-16T19:00:00.000Z"));
     }
 
-    void concurrentChangesOfOneItem()
+    void concurrentChangesOfOneItemGroup()
     {
+        // The group of position 11 on r1: i3 and four more lines. From several threads at once: free
+        // prices and kitchen steps on i3, four copies of i3 added, and e1 (twice), e2 and e3 taken away.
         PointConfig config;
         config.is_group_receipt_item = false;
-        m_env->pointConfig.set(config);
+        m_fx->env()->pointConfig.set(config);
         exec(QStringLiteral("UPDATE receipt_item SET status = 'pending' WHERE uuid = '%1'").arg(u("i3")));
+        for (const char *extra : {"e1", "e2", "e3", "e4"})
+            QVERIFY(m_fx->db().addItem(u(extra), u("r1"), {{"menu_id", 11}, {"menu_price", 50000}, {"price", 50000},
+                                                           {"quantity", 1}, {"total", 50000}, {"status", "pending"},
+                                                           {"created_at", TestSupport::OrderFixture::at("10:40")}}));
+        const auto groupSize = [this] {
+            return value(QStringLiteral("SELECT COUNT(*) || '/' || SUM(quantity) FROM receipt_item WHERE receipt_uuid = '%1'"
+                                        " AND menu_id = 11 AND deleted_at IS NULL").arg(u("r1"))).toString();
+        };
+        QCOMPARE(groupSize(), QStringLiteral("5/5"));
         useOrder("o1");
+
+        struct Run
+        {
+            QString key;
+            QJsonObject args;
+        };
+        QList<Run> runs;
+        for (int i = 0; i < 6; ++i) {
+            runs.append({QStringLiteral("change_free_price_item"), {{"value", 1000 * (i + 1)}, {"uuids_array", QJsonArray{u("i3")}}}});
+            runs.append({QStringLiteral("receipt_item_status"), {{"uuid", u("i3")}}});
+            if (i < 4)
+                runs.append({QStringLiteral("up_receipt_item_qty"), {{"qty", 2}, {"uuids_array", QJsonArray{u("i3")}}}});
+        }
+        for (const char *removed : {"e1", "e1", "e2", "e3"})
+            runs.insert(runs.size() / 2, {QStringLiteral("down_receipt_item_qty"),
+                                          {{"qty", 0}, {"reason_uuid", "w1"}, {"uuids_array", QJsonArray{u(removed)}}}});
         std::vector<std::unique_ptr<IFlow>> flows;
         QList<QFuture<QList<QJSValue>>> answers;
-        for (int i = 0; i < 6; ++i) {
-            flows.emplace_back(FlowFactory::create(QStringLiteral("change_free_price_item"), m_env.get(), m_services,
-                                                   {{"value", 1000 * (i + 1)}, {"uuids_array", QJsonArray{u("i3")}}}));
-            flows.emplace_back(FlowFactory::create(QStringLiteral("receipt_item_status"), m_env.get(), m_services,
-                                                   {{"uuid", u("i3")}}));
-        }
+        for (const Run &run : std::as_const(runs))
+            flows.emplace_back(FlowFactory::create(run.key, m_fx->env(), m_fx->services(), run.args));
         for (auto &flow : flows)
             answers << flow->run();
-        for (auto &answer : answers) {
-            answer.waitForFinished();
-            QVERIFY2(answer.result().isEmpty(), qPrintable(texts(answer.result()).join(u'|')));
+
+        int removedTwice = 0;
+        for (qsizetype i = 0; i < answers.size(); ++i) {
+            answers[i].waitForFinished();
+            const QStringList answer = texts(answers[i].result());
+            // e1 goes once: whichever of its two removals comes second finds it gone.
+            if (runs[i].key == QLatin1String("down_receipt_item_qty") && answer == QStringList{"Невозможно изменить заказ", "Позиция не найдена"}) {
+                ++removedTwice;
+                continue;
+            }
+            QVERIFY2(answer.isEmpty(), qPrintable(runs[i].key + u' ' + answer.join(u'|')));
         }
-        // Whatever the order of the runs: the item went through both statuses once, its price is one
-        // of the asked ones with its total to match, and every change has its journal row.
+        QCOMPARE(removedTwice, 1);
+
+        // Whatever the order of the runs: five lines + four added − three removed, each of one unit.
+        QCOMPARE(groupSize(), QStringLiteral("6/6"));
+        QCOMPARE(value(QStringLiteral("SELECT group_concat(uuid) FROM (SELECT uuid FROM receipt_item WHERE deleted_at IS NOT NULL"
+                                      " AND warehouse_writeoff_reason_uuid = 'w1' ORDER BY uuid)")).toString(),
+                 QStringList({u("e1"), u("e2"), u("e3")}).join(u','));
+        // i3 went through both statuses once, its price is one of the asked ones with its total to match.
         const QString row = value(QStringLiteral("SELECT status || '/' || (menu_price = total) || '/' || (deleted_at IS NULL)"
                                                  " FROM receipt_item WHERE uuid = '%1'").arg(u("i3"))).toString();
         QCOMPARE(row, QStringLiteral("ready/1/1"));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt_item_status_at WHERE receipt_item_uuid = '%1'"
                                       " AND preparing_at IS NOT NULL AND ready_at IS NOT NULL").arg(u("i3"))).toInt(), 1);
+
+        // The journal tells the same story: every change of i3 once, each removal once, each added
+        // line once with the price its model had when it was copied.
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM sync WHERE entity_uuid = '%1'").arg(u("i3"))).toInt(), 8);
         const QJsonObject last = QJsonDocument::fromJson(
             value(QStringLiteral("SELECT body FROM sync WHERE entity_uuid = '%1' AND body LIKE '%menu_price%'"
                                  " ORDER BY rowid DESC LIMIT 1").arg(u("i3"))).toString().toUtf8()).object();
         QCOMPARE(last.value("menu_price").toInt(),
                  value(QStringLiteral("SELECT menu_price FROM receipt_item WHERE uuid = '%1'").arg(u("i3"))).toInt());
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) || '/' || COUNT(DISTINCT entity_uuid) FROM sync WHERE name = 'receipt_item'"
+                                      " AND json_extract(body, '$.deleted_at') IS NOT NULL")).toString(),
+                 QStringLiteral("3/3"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt_item ri WHERE ri.receipt_uuid = '%1' AND ri.menu_id = 11"
+                                      " AND ri.uuid NOT IN ('%2', '%3', '%4', '%5', '%6')"
+                                      " AND ri.total = ri.menu_price AND ri.quantity = 1"
+                                      " AND (SELECT COUNT(*) FROM sync s WHERE s.entity_uuid = ri.uuid) = 1"
+                                      " AND (SELECT json_extract(s.body, '$.menu_price') FROM sync s WHERE s.entity_uuid = ri.uuid)"
+                                      " = ri.menu_price")
+                           .arg(u("r1"), u("i3"), u("e1"), u("e2"), u("e3"), u("e4"))).toInt(),
+                 4);
     }
 
 private:
@@ -461,29 +403,22 @@ private:
     // "kold" past its shelf life.
     void addDraught()
     {
-        QVERIFY(m_fx->insert("nomenclature", {{"id", 102}, {"uuid", "n102"}, {"sale_specification", "keg_alcohol"},
+        QVERIFY(m_fx->db().insert("nomenclature", {{"id", 102}, {"uuid", "n102"}, {"sale_specification", "keg_alcohol"},
                                              {"created_at", TestSupport::OrderFixture::at("00:00")},
                                              {"updated_at", TestSupport::OrderFixture::at("00:00")}}));
         exec(QStringLiteral("INSERT INTO menu (id, uuid, name, nomenclature_id, price, is_bulk, is_active, is_free_price,"
                             " sort_position, legal_entity_uuid, taxation, created_at, updated_at)"
                             " SELECT 15, 'm15', 'Пиво', 102, 40000, 1, 1, 0, 0, 'le1', 'osn', created_at, updated_at FROM menu WHERE id = 10"));
         const QString future = QStringLiteral("2099-01-01T00:00:00.000Z");
-        QVERIFY(m_fx->insert("keg", {{"uuid", "kt"}, {"menu_id", 15}, {"quantity", 30.0}, {"used_quantity", 29.5},
+        QVERIFY(m_fx->db().insert("keg", {{"uuid", "kt"}, {"menu_id", 15}, {"quantity", 30.0}, {"used_quantity", 29.5},
                                      {"tap_id", "t1"}, {"rr_status", "ok"}, {"expired_at", future}, {"rotted_at", future}}));
-        QVERIFY(m_fx->insert("keg", {{"uuid", "kx"}, {"menu_id", 15}, {"quantity", 30.0}, {"expired_at", future},
+        QVERIFY(m_fx->db().insert("keg", {{"uuid", "kx"}, {"menu_id", 15}, {"quantity", 30.0}, {"expired_at", future},
                                      {"rotted_at", future}}));
-        QVERIFY(m_fx->insert("keg", {{"uuid", "kold"}, {"menu_id", 15}, {"quantity", 30.0}, {"tap_id", "t2"},
+        QVERIFY(m_fx->db().insert("keg", {{"uuid", "kold"}, {"menu_id", 15}, {"quantity", 30.0}, {"tap_id", "t2"},
                                      {"rotted_at", future}}));
     }
 
-    std::unique_ptr<TestSupport::OrderFixture> m_fx;
-    std::unique_ptr<AppEnv> m_env;
-    std::unique_ptr<LogicService> m_logic;
-    std::unique_ptr<CodeCheck> m_codeCheck;
-    std::unique_ptr<BusinessAccessService> m_rules;
-    PlainPointContext m_mathContext;
-    std::unique_ptr<MathCoreService> m_math;
-    AppServices m_services;
+    std::unique_ptr<TestSupport::ItemFlowFixture> m_fx;
 };
 
 QTEST_GUILESS_MAIN(TestItemFlows)

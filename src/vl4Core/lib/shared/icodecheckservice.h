@@ -2,7 +2,11 @@
 
 #include "appcore/iservice.h"
 
+#include <QFuture>
+#include <QString>
+
 class AppEnv;
+class MarkirovkaParser;
 class Menu;
 class Nomenclature;
 
@@ -18,6 +22,11 @@ public:
     bool isMarkedGoods(int paymentObjectId) const;
     // The item must be sold with a scanned marking code.
     bool needMarkcode(const Menu& menu, const Nomenclature& nomenclature) const;
+    // The scan is no marking code although the item is sold with one.
+    bool isNotMarkcode(const Menu& menu, const MarkirovkaParser& code) const;
+    // Why this scan cannot be sold as this item, as a message for the waiter; empty when it can.
+    // The answer waits for one query when the code must be checked against the sold items.
+    QFuture<QString> markcodeError(const Menu& menu, const MarkirovkaParser& code) const;
 
 protected:
     AppEnv* env;

@@ -6,15 +6,18 @@
 #include "logic/logicquery.h"
 #include "logic/logicservice.h"
 #include "logic/mathcoreservice.h"
+#include "logic/menulogic.h"
 #include "logic/moneymath.h"
 #include "logic/receiptlogic.h"
 #include "logic/recalculationrequest.h"
+#include "models/entity/barcode.h"
 #include "models/entity/recipe.h"
 #include "models/syncmodel.h"
 #include "repos/entityrepo.h"
 #include "services/env/appenv.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/icodecheckservice.h"
+#include "shared/markirovkaparser.h"
 #include "shared/sql/transactionguard.h"
 
 #include <QtMath>
@@ -37,17 +40,21 @@ bool boolArg(const QJsonObject &args, const char *key)
 
 const QString kRecipe = QStringLiteral("recipe");
 
-Menu menuRow(int id)
+// The first barcode of the point, one per barcode text in the order they were first stored, that
+// names the product of the scanned code; a barcode with id 0 when none does. Read inside the
+// flow's transaction rather than from the barcode list, which the interface thread may be reloading.
+Barcode barcodeOfProduct(const MarkirovkaParser &code)
 {
-    return LogicQuery::first<Menu>(QStringLiteral("SELECT * FROM menu WHERE id = ?"), {id}).result();
-}
-
-Nomenclature menuNomenclature(int menuId)
-{
-    return LogicQuery::first<Nomenclature>(QStringLiteral("SELECT n.* FROM nomenclature n"
-                                                          " INNER JOIN menu m ON m.nomenclature_id = n.id WHERE m.id = ?"),
-                                           {menuId})
-        .result();
+    const QList<Barcode> barcodes =
+        LogicQuery::list<Barcode>(QStringLiteral("SELECT MIN(id) AS id, barcode, MAX(menu_id) AS menu_id,"
+                                                 " MAX(recipe_uuid) AS recipe_uuid FROM barcode"
+                                                 " WHERE deleted_at IS NULL GROUP BY barcode ORDER BY MIN(id)"),
+                                  {})
+            .result();
+    for (const Barcode &barcode : barcodes)
+        if (code.matches(barcode.barcode))
+            return barcode;
+    return Barcode();
 }
 
 Keg kegRow(const QString &uuid)
@@ -115,7 +122,7 @@ QFuture<QList<QJSValue>> CreateReceiptItemFlow::run()
         if (menu.is_stopped())
             throw TextException(text("Позиция меню в стоп-листе"), QString());
 
-        const Nomenclature nomenclature = menuNomenclature(menu.id());
+        const Nomenclature nomenclature = logicService->menuLogic(menu.id()).nomenclature().result();
         const bool draught = nomenclature.isValid() && nomenclature.isKeg();
         if (draught && m_kegUuid.isEmpty())
             throw TextException(text("Не указана кега"), QString());
@@ -182,15 +189,43 @@ QFuture<QList<QJSValue>> CreateReceiptItemFlow::run()
 CreateReceiptItemFlow::MenuLookup CreateReceiptItemFlow::findMenu() const
 {
     if (m_menuId != 0) {
-        const Menu menu = menuRow(m_menuId);
+        const Menu menu = logicService->menuLogic(m_menuId).menu().result();
         if (menu.uuid().isEmpty())
             throw TextException(text("Позиция меню не найдена"), QString());
+        if (!m_markcode.isEmpty())
+            requireAcceptedMarkcode(menu, MarkirovkaParser(m_markcode));
         return {menu, m_quantity};
     }
     if (m_markcode.isEmpty())
         throw TextException(text("Позиция меню не найдена и код маркировки пустой"), QString());
-    // Positions are found by a scanned code only through the barcodes of marked goods.
-    throw TextException(text("Код маркировки не найден"), QString());
+    return findMenuByMarkcode(m_markcode);
+}
+
+CreateReceiptItemFlow::MenuLookup CreateReceiptItemFlow::findMenuByMarkcode(const QByteArray &markcode) const
+{
+    const MarkirovkaParser code(markcode);
+    const Barcode barcode = barcodeOfProduct(code);
+    if (!barcode.isValid())
+        throw TextException(text("Код маркировки не найден"), QString());
+    const Menu menu = logicService->menuLogic(barcode.menu_id).menu().result();
+    if (menu.uuid().isEmpty())
+        throw TextException(text("Позиция меню с таким кодом маркировки не найдена"), QString());
+    // A weight barcode carries the weighed quantity; a weight of nothing is refused with the other
+    // quantities that cannot be sold.
+    const double quantity = code.isWeightCode() ? code.weight() : 1.0;
+    requireAcceptedMarkcode(menu, code);
+    return {menu, quantity};
+}
+
+void CreateReceiptItemFlow::requireAcceptedMarkcode(const Menu &menu, const MarkirovkaParser &code) const
+{
+    auto *codeCheck = qobject_cast<ICodeCheckService *>(m_codeCheckService);
+    // Without the checks nothing can vouch for a scanned code, so it is refused.
+    if (!codeCheck)
+        throw TextException(text("Невозможно изменить заказ"), text("Ошибка логики приложения"));
+    const QString refusal = codeCheck->markcodeError(menu, code).result();
+    if (!refusal.isEmpty())
+        throw TextException(refusal, QString());
 }
 
 Receipt CreateReceiptItemFlow::createReceipt(const QString &taxation, const QString &legalEntityUuid) const
@@ -249,7 +284,9 @@ ReceiptItem CreateReceiptItemFlow::createItem(const QString &receiptUuid, const 
     item.setMenuId(menu.id());
     item.setNomenclatureUuid(nomenclature.uuid);
 
-    const QString markcode = m_markcode.trimmed().isEmpty() ? QString() : QString::fromLatin1(m_markcode.trimmed().toBase64());
+    // At a HoReCa point only the product is kept, not the unit's own code.
+    const MarkirovkaParser code(m_markcode);
+    const QString markcode = QString::fromLatin1(m_isHoreca ? code.gtinWithoutZeros().toBase64() : code.toBase64());
     if (!keg.uuid().isEmpty()) {
         item.setMarkcode(keg.markcode());
         item.setRrStatus(keg.rr_status());

@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+class MarkirovkaParser;
+
 // Adds one menu position to the current order as a new item: on the receipt of the position's
 // legal entity and taxation (revived or created when the order has none), with its prices,
 // marking fields and modifiers, poured from the keg for draught positions, the order's money
@@ -27,6 +29,9 @@ private:
     };
 
     MenuLookup findMenu() const;
+    MenuLookup findMenuByMarkcode(const QByteArray &markcode) const;
+    // A scanned code that the marking checks refuse for the position ends the flow with their text.
+    void requireAcceptedMarkcode(const Menu &menu, const MarkirovkaParser &code) const;
     Receipt createReceipt(const QString &taxation, const QString &legalEntityUuid) const;
     ReceiptItem createItem(const QString &receiptUuid, const Menu &menu, const Nomenclature &nomenclature,
                            const Keg &keg) const;
