@@ -1,8 +1,6 @@
 #include "catalogfixture.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QStringList>
+#include "fixturerows.h"
 
 namespace TestSupport {
 
@@ -13,51 +11,14 @@ CatalogFixture::CatalogFixture()
     m_valid = m_db.isValid() && populate();
 }
 
-bool CatalogFixture::insert(const QString &table, const QVariantMap &given) const
+bool CatalogFixture::insert(const QString &table, const QVariantMap &values) const
 {
-    // Columns the schema requires and the row does not name get a neutral value.
-    QVariantMap values = given;
-    QSqlQuery columns(m_db.database());
-    columns.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?) WHERE \"notnull\" = 1 AND (dflt_value IS NULL OR upper(dflt_value) = 'NULL')"));
-    columns.addBindValue(table);
-    columns.exec();
-    while (columns.next()) {
-        const QString column = columns.value(0).toString();
-        if (values.contains(column) && !values.value(column).isNull())
-            continue;
-        if (column.endsWith(QLatin1String("_at")))
-            values.insert(column, at(QStringLiteral("08:00")));
-        else if (columns.value(1).toString().contains(QLatin1String("TEXT"), Qt::CaseInsensitive))
-            values.insert(column, QStringLiteral(""));
-        else
-            values.insert(column, 0);
-    }
-    QStringList marks;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    QSqlQuery query(m_db.database());
-    if (!query.prepare(QStringLiteral("INSERT INTO `%1` (%2) VALUES (%3)")
-                           .arg(table, values.keys().join(u','), marks.join(u',')))) {
-        qWarning("prepare insert into %s: %s", qPrintable(table), qPrintable(query.lastError().text()));
-        return false;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        qWarning("insert into %s: %s", qPrintable(table), qPrintable(query.lastError().text()));
-        return false;
-    }
-    return true;
+    return insertRow(m_db.database(), table, values, at(QStringLiteral("08:00")));
 }
 
 bool CatalogFixture::exec(const QString &sql) const
 {
-    QSqlQuery query(m_db.database());
-    if (!query.exec(sql)) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-        return false;
-    }
-    return true;
+    return execSql(m_db.database(), sql);
 }
 
 bool CatalogFixture::populate()
@@ -93,11 +54,8 @@ bool CatalogFixture::populate()
 
     // The menu.
     const auto menu = [&](int id, const QVariantMap &values) {
-        QVariantMap all{{"id", id}, {"uuid", uuid(QStringLiteral("m%1").arg(id))}, {"is_active", 1}, {"is_bulk", 0},
-                        {"created_at", created}, {"updated_at", created}, {"legal_entity_uuid", u("le1")}};
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            all.insert(it.key(), it.value());
-        row("menu", all);
+        row("menu", merged(QVariantMap{{"id", id}, {"uuid", uuid(QStringLiteral("m%1").arg(id))}, {"is_active", 1}, {"is_bulk", 0},
+                                       {"created_at", created}, {"updated_at", created}, {"legal_entity_uuid", u("le1")}}, values));
     };
     menu(1, {{"name", "Пиво светлое"}, {"nomenclature_id", 1}, {"price", 25000}, {"sort_position", 2}, {"kkt_payment_object_id", 1}, {"category_id", 1}});
     menu(2, {{"name", "Бургер"}, {"nomenclature_id", 2}, {"price", 45000}, {"sort_position", 1}, {"kkt_payment_object_id", 1}, {"category_id", 2}, {"vat", "vat20"}});
@@ -134,11 +92,8 @@ bool CatalogFixture::populate()
     rule("rule10", "discount", u("d21"), u("m1"), null, 1, null);
     rule("rule11", "menu_tag_group", u("g2"), u("m2"), null, 1, null);
     const auto discount = [&](int id, const char *type, const char *name, const QVariantMap &values) {
-        QVariantMap all{{"id", id}, {"uuid", uuid(QStringLiteral("d%1").arg(id))}, {"type", type}, {"name", name},
-                        {"is_active", 1}, {"created_at", created}};
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            all.insert(it.key(), it.value());
-        row("discount", all);
+        row("discount", merged(QVariantMap{{"id", id}, {"uuid", uuid(QStringLiteral("d%1").arg(id))}, {"type", type}, {"name", name},
+                                           {"is_active", 1}, {"created_at", created}}, values));
     };
     discount(10, "n_plus_one", "Два бургера", {{"n_plus_one_quantity", 2}, {"reward_menu_group_uuid", u("mgDrinks")}, {"percent", 10000}});
     discount(11, "n_plus_one", "Пивная", {{"n_plus_one_quantity", 3}, {"menu_group_uuid", u("mgBeer")}, {"sum", 5000}});
@@ -160,10 +115,7 @@ bool CatalogFixture::populate()
 
     // Guests and their n+1 counters.
     const auto client = [&](int id, const QVariantMap &values) {
-        QVariantMap all{{"id", id}, {"uuid", uuid(QStringLiteral("c%1").arg(id))}, {"is_active", 1}, {"created_at", created}};
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            all.insert(it.key(), it.value());
-        row("client", all);
+        row("client", merged(QVariantMap{{"id", id}, {"uuid", uuid(QStringLiteral("c%1").arg(id))}, {"is_active", 1}, {"created_at", created}}, values));
     };
     client(1, {{"firstname", "Анна"}, {"card_number", "1001"}, {"phone_number", "+79990000001"}, {"discount_id", 22}});
     client(2, {{"firstname", "Борис"}, {"card_number", "1002"}, {"is_active", 0}});
@@ -204,11 +156,8 @@ bool CatalogFixture::populate()
     tap(4, null);
     tap(5, null);
     const auto keg = [&](int id, const QVariant &tapId, double quantity, double used, const QVariantMap &values) {
-        QVariantMap all{{"id", id}, {"uuid", uuid(QStringLiteral("k%1").arg(id))}, {"menu_id", 1}, {"tap_id", tapId},
-                        {"quantity", quantity}, {"used_quantity", used}, {"created_at", created}};
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            all.insert(it.key(), it.value());
-        row("keg", all);
+        row("keg", merged(QVariantMap{{"id", id}, {"uuid", uuid(QStringLiteral("k%1").arg(id))}, {"menu_id", 1}, {"tap_id", tapId},
+                                      {"quantity", quantity}, {"used_quantity", used}, {"created_at", created}}, values));
     };
     keg(1, 1, 50, 10, {{"rotted_at", at("20:00")}, {"expired_at", at("22:00")}});
     keg(2, 2, 30, 5, {{"rotted_at", at("21:00")}});
@@ -254,13 +203,10 @@ bool CatalogFixture::populate()
     receipt("r5", "o2", "pre_payment", 1);
     int itemId = 0;
     const auto item = [&](const char *uuid, const char *receipt, int menuId, const char *time, const QVariantMap &values) {
-        QVariantMap all{{"id", ++itemId}, {"uuid", u(uuid)}, {"receipt_uuid", u(receipt)}, {"menu_id", menuId},
-                        {"recipe_id", 0}, {"quantity", 1}, {"menu_price", 25000}, {"recipe_price", 0}, {"price", 25000},
-                        {"total", 25000}, {"service_fee_amount", 0}, {"discount_receipt", 0}, {"discount_id", 0},
-                        {"discount_base_percent", 0}, {"status", "pending"}, {"created_at", at(QString::fromLatin1(time))}};
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            all.insert(it.key(), it.value());
-        row("receipt_item", all);
+        row("receipt_item", merged(QVariantMap{{"id", ++itemId}, {"uuid", u(uuid)}, {"receipt_uuid", u(receipt)}, {"menu_id", menuId},
+                                               {"recipe_id", 0}, {"quantity", 1}, {"menu_price", 25000}, {"recipe_price", 0}, {"price", 25000},
+                                               {"total", 25000}, {"service_fee_amount", 0}, {"discount_receipt", 0}, {"discount_id", 0},
+                                               {"discount_base_percent", 0}, {"status", "pending"}, {"created_at", at(QString::fromLatin1(time))}}, values));
     };
     item("i1", "r1", 1, "10:01", {{"markcode", "MDEwNDYwMDAwMDAwMDAwMQ=="}});
     item("i2", "r1", 1, "10:02", {});
@@ -275,10 +221,7 @@ bool CatalogFixture::populate()
     item("i11", "r4", 6, "10:11", {{"menu_price", 15000}, {"price", 15000}, {"total", 15000}});
     item("i12", "r5", 6, "10:12", {});
     const auto modifier = [&](int id, const char *uuid, const QVariantMap &values) {
-        QVariantMap all{{"id", id}, {"uuid", u(uuid)}, {"receipt_item_uuid", u("i6")}, {"quantity", 1}, {"created_at", created}};
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            all.insert(it.key(), it.value());
-        row("receipt_item_recipe_change", all);
+        row("receipt_item_recipe_change", merged(QVariantMap{{"id", id}, {"uuid", u(uuid)}, {"receipt_item_uuid", u("i6")}, {"quantity", 1}, {"created_at", created}}, values));
     };
     modifier(1, "rirc1", {{"recipe_change_to_id", 1}, {"price", 5000}, {"is_removed", 0}});
     modifier(2, "rirc2", {{"is_removed", 1}, {"removed_nomenclature_uuid", u("n3")}, {"removed_nomenclature_recipe_uuid", u("re5")}});

@@ -1,21 +1,10 @@
 #include "orderfixture.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include "fixturerows.h"
+
 #include <QStringList>
 
 namespace TestSupport {
-
-namespace {
-
-QVariantMap merged(QVariantMap defaults, const QVariantMap &values)
-{
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        defaults.insert(it.key(), it.value());
-    return defaults;
-}
-
-} // namespace
 
 OrderFixture::OrderFixture(const QString &mark)
     : m_mark(mark)
@@ -30,30 +19,12 @@ QString OrderFixture::at(const QString &time)
 
 bool OrderFixture::insert(const QString &table, const QVariantMap &values) const
 {
-    QStringList marks;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    QSqlQuery query(m_db.database());
-    if (!query.prepare(QStringLiteral("INSERT INTO `%1` (%2) VALUES (%3)")
-                           .arg(table, values.keys().join(u','), marks.join(u','))))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        qWarning("insert into %s: %s", qPrintable(table), qPrintable(query.lastError().text()));
-        return false;
-    }
-    return true;
+    return insertRow(m_db.database(), table, values, at(QStringLiteral("08:00")));
 }
 
 bool OrderFixture::exec(const QString &sql) const
 {
-    QSqlQuery query(m_db.database());
-    if (!query.exec(sql)) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-        return false;
-    }
-    return true;
+    return execSql(m_db.database(), sql);
 }
 
 bool OrderFixture::clearOrders() const

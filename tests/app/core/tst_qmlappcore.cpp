@@ -1,4 +1,5 @@
 #include "actions/actionfactory.h"
+#include "appdatahome.h"
 #include "flowtestlog.h"
 #include "qmlappcore.h"
 #include "shared/exceptions/textexception.h"
@@ -47,9 +48,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_data.isValid());
-        qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
-        QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
-        QCoreApplication::setApplicationName(QStringLiteral("Velmora Waiter V4"));
+        TestSupport::useDataHome(m_data.path());
         ActionFactory::registry().insert(QStringLiteral("core_test_action"), [](const ActionContext &context) {
             return new ScriptedAction(context.args.value(QStringLiteral("outcome")).toString());
         });

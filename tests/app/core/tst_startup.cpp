@@ -1,6 +1,6 @@
+#include "appdatahome.h"
+
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,17 +42,9 @@ private slots:
         terminal.terminate();
         QVERIFY(terminal.waitForFinished(10000));
 
-        const QString path = QDir(data.path()).filePath(QStringLiteral("Velmora/Velmora Waiter V4/point.db"));
+        const QString path = TestSupport::pointDbPath(data.path());
         QVERIFY(QFile::exists(path));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QSqlQuery query(db);
-            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM migrations")) && query.next());
-            QVERIFY(query.value(0).toInt() > 0);
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        QVERIFY(TestSupport::countRows(path, QStringLiteral("migrations")) > 0);
     }
 };
 

@@ -3,12 +3,11 @@
 #include "flows/iflow.h"
 #include "services/db/dbservice.h"
 #include "shared/exceptions/textexception.h"
+#include "appdatahome.h"
 #include "flowtestlog.h"
 
 #include <QJSEngine>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
@@ -66,9 +65,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_data.isValid());
-        qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
-        QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
-        QCoreApplication::setApplicationName(QStringLiteral("Velmora Waiter V4"));
+        TestSupport::useDataHome(m_data.path());
         QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
         qApp->setProperty("VERSION_CODE", QStringLiteral("144"));
         qApp->setProperty("LONG_APP_NAME", QStringLiteral("waiter"));
@@ -106,20 +103,12 @@ private slots:
             QVERIFY(!core.env.terminalUuid.get().isEmpty());
             QVERIFY(log.records(QStringLiteral("[APPCORE] op=run")).isEmpty());
         }
-        const QString path = QDir(m_data.path()).filePath(QStringLiteral("Velmora/Velmora Waiter V4/point.db"));
+        const QString path = TestSupport::pointDbPath(m_data.path());
         QVERIFY(QFile::exists(path));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QSqlQuery query(db);
-            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM migrations")) && query.next());
-            QVERIFY(query.value(0).toInt() > 0);
-            // The configuration was read from the migrated database: the terminal's uuid was
-            // stored there by the environment service, which ran after the migration.
-            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM config")) && query.next());
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        QVERIFY(TestSupport::countRows(path, QStringLiteral("migrations")) > 0);
+        // The configuration was read from the migrated database: the terminal's uuid was
+        // stored there by the environment service, which ran after the migration.
+        QVERIFY(TestSupport::countRows(path, QStringLiteral("config")) >= 0);
         QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
     }
 
@@ -130,9 +119,8 @@ private slots:
         QTemporaryDir broken;
         const QByteArray previous = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", broken.path().toUtf8());
-        const QString folder = QDir(broken.path()).filePath(QStringLiteral("Velmora/Velmora Waiter V4"));
-        QVERIFY(QDir().mkpath(folder));
-        QFile garbage(QDir(folder).filePath(QStringLiteral("point.db")));
+        QFile garbage(TestSupport::pointDbPath(broken.path()));
+        QVERIFY(QDir().mkpath(QFileInfo(garbage).absolutePath()));
         QVERIFY(garbage.open(QIODevice::WriteOnly));
         garbage.write(QByteArray(4096, 'x'));
         garbage.close();

@@ -1,5 +1,4 @@
 #include "flows/ichangeorder.h"
-#include "logic/logicservice.h"
 #include "models/entity/receipt.h"
 #include "models/entity/receiptitem.h"
 #include "repos/entityrepo.h"
@@ -7,7 +6,7 @@
 #include "shared/exceptions/dbexception.h"
 #include "shared/sql/transactionguard.h"
 
-#include "pointdbfixture.h"
+#include "emptyflowbench.h"
 
 #include <QJsonDocument>
 #include <QSqlError>
@@ -111,19 +110,13 @@ class TestChangeOrder : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSupport::PointDbFixture> m_db;
-    std::unique_ptr<AppEnv> m_env;
-    std::unique_ptr<LogicService> m_logic;
-    AppServices m_services;
+    std::unique_ptr<TestSupport::EmptyFlowBench> m_bench;
 
 private slots:
     void init()
     {
-        m_db = std::make_unique<TestSupport::PointDbFixture>();
-        QVERIFY(m_db->isValid());
-        m_env = std::make_unique<AppEnv>();
-        m_logic = std::make_unique<LogicService>(m_env.get());
-        m_services.logicService = m_logic.get();
+        m_bench = std::make_unique<TestSupport::EmptyFlowBench>();
+        QVERIFY(m_bench->isValid());
 
         EntityRepo::insert(QList<Receipt>{
                                receipt("r-open", "o1", false, QString()),
@@ -148,19 +141,14 @@ private slots:
         exec(QStringLiteral("DELETE FROM sync"));
     }
 
-    void cleanup()
-    {
-        m_logic.reset();
-        m_env.reset();
-        m_db.reset();
-    }
+    void cleanup() { m_bench.reset(); }
 
     void dropsOnlyUnpaidReceiptsWithoutShift()
     {
         const QMap<QString, QString> receiptsBefore = deletedAt(QStringLiteral("receipt"));
         const QMap<QString, QString> itemsBefore = deletedAt(QStringLiteral("receipt_item"));
 
-        DropUnpaidReceipts flow(m_env.get(), m_services, QStringLiteral("o1"));
+        DropUnpaidReceipts flow(m_bench->env(), m_bench->services(), QStringLiteral("o1"));
         QFuture<QList<QJSValue>> future = flow.run();
         QTRY_VERIFY(future.isFinished());
 
@@ -190,7 +178,7 @@ private slots:
 
     void orderWithoutUnpaidReceiptsChangesNothing()
     {
-        DropUnpaidReceipts flow(m_env.get(), m_services, QStringLiteral("o-none"));
+        DropUnpaidReceipts flow(m_bench->env(), m_bench->services(), QStringLiteral("o-none"));
         QFuture<QList<QJSValue>> future = flow.run();
         QTRY_VERIFY(future.isFinished());
         QVERIFY(journal().isEmpty());
@@ -200,7 +188,7 @@ private slots:
     void failedJournalLeavesNothing()
     {
         exec(QStringLiteral("ALTER TABLE sync RENAME TO sync_away"));
-        DropUnpaidReceipts flow(m_env.get(), m_services, QStringLiteral("o1"));
+        DropUnpaidReceipts flow(m_bench->env(), m_bench->services(), QStringLiteral("o1"));
         QFuture<QList<QJSValue>> future = flow.run();
         // Waiting would let this thread take the body over; the body must stay on a worker.
         QTRY_VERIFY(future.isFinished());

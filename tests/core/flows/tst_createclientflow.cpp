@@ -1,41 +1,27 @@
 #include "flows/createclientflow.h"
 #include "flows/flowfactory.h"
-#include "logic/logicservice.h"
 #include "services/env/appenv.h"
-#include "services/useraccess/businessaccessservice.h"
 
+#include "emptyflowbench.h"
 #include "flowtestlog.h"
-#include "pointdbfixture.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
 
-namespace {
-
-int rowsOf(const QString &table)
-{
-    QSqlQuery query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
-    return query.next() ? query.value(0).toInt() : -1;
-}
-
-} // namespace
+using TestSupport::EmptyFlowBench;
 
 class TestCreateClientFlow : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSupport::PointDbFixture> m_db;
-    std::unique_ptr<AppEnv> m_env;
-    std::unique_ptr<LogicService> m_logic;
-    std::unique_ptr<BusinessAccessService> m_businessAccess;
-    AppServices m_services;
+    std::unique_ptr<EmptyFlowBench> m_bench;
 
     QStringList save(const QJsonObject &args)
     {
         std::unique_ptr<IFlow> flow(
-            FlowFactory::create(QStringLiteral("create_client"), m_env.get(), m_services, args));
+            FlowFactory::create(QStringLiteral("create_client"), m_bench->env(), m_bench->services(), args));
         Q_ASSERT(dynamic_cast<CreateClientFlow *>(flow.get()));
         QFuture<QList<QJSValue>> future = flow->run();
         // The body must stay on its worker: waiting here could run it on this thread.
@@ -49,23 +35,11 @@ private:
 private slots:
     void init()
     {
-        m_db = std::make_unique<TestSupport::PointDbFixture>();
-        QVERIFY(m_db->isValid());
-        m_env = std::make_unique<AppEnv>();
-        m_logic = std::make_unique<LogicService>(m_env.get());
-        m_businessAccess = std::make_unique<BusinessAccessService>(m_env.get(), m_logic.get(), nullptr);
-        m_services = AppServices{};
-        m_services.logicService = m_logic.get();
-        m_services.businessAccessService = m_businessAccess.get();
+        m_bench = std::make_unique<EmptyFlowBench>();
+        QVERIFY(m_bench->isValid());
     }
 
-    void cleanup()
-    {
-        m_businessAccess.reset();
-        m_logic.reset();
-        m_env.reset();
-        m_db.reset();
-    }
+    void cleanup() { m_bench.reset(); }
 
     void fullNameIsSplit_data()
     {
@@ -90,7 +64,7 @@ private slots:
     {
         QFETCH(QJsonObject, args);
         QFETCH(QStringList, stored);
-        QSignalSpy announced(m_env.get(), &AppEnv::tablesChanged);
+        QSignalSpy announced(m_bench->env(), &AppEnv::tablesChanged);
 
         QCOMPARE(save(args), QStringList{});
 
@@ -117,13 +91,13 @@ private slots:
     void takenPhoneIsRefusedAndWritesNothing()
     {
         QCOMPARE(save({{"lastname", "Иванов"}, {"phone", "+79990001122"}}), QStringList{});
-        const int journalRows = rowsOf(QStringLiteral("sync"));
+        const int journalRows = EmptyFlowBench::rowsOf(QStringLiteral("sync"));
 
         TestSupport::FlowTestLog log;
         QCOMPARE(save({{"lastname", "Петров"}, {"phone", "+79990001122"}}),
                  (QStringList{"Невозможно создать", "Данный номер телефона занят.\n"}));
-        QCOMPARE(rowsOf(QStringLiteral("client")), 1);
-        QCOMPARE(rowsOf(QStringLiteral("sync")), journalRows);
+        QCOMPARE(EmptyFlowBench::rowsOf(QStringLiteral("client")), 1);
+        QCOMPARE(EmptyFlowBench::rowsOf(QStringLiteral("sync")), journalRows);
         const auto records = log.records(QStringLiteral("[FLOW][CREATECLIENT] status=error msg="));
         QCOMPARE(records.size(), 1);
         QCOMPARE(records.first().level, 2);
@@ -133,8 +107,8 @@ private slots:
     {
         QCOMPARE(save({{"uuid", "no-such-client"}, {"lastname", "Иванов"}}),
                  (QStringList{"Невозможно сохранить", "Гость не найден"}));
-        QCOMPARE(rowsOf(QStringLiteral("client")), 0);
-        QCOMPARE(rowsOf(QStringLiteral("sync")), 0);
+        QCOMPARE(EmptyFlowBench::rowsOf(QStringLiteral("client")), 0);
+        QCOMPARE(EmptyFlowBench::rowsOf(QStringLiteral("sync")), 0);
     }
 
     void newClientGetsTheProgrammesBonus_data()

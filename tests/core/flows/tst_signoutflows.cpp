@@ -1,19 +1,17 @@
 #include "flows/flowfactory.h"
 #include "flows/logoutuserflow.h"
 #include "flows/removedbflow.h"
-#include "logic/logicservice.h"
 #include "models/entity/client.h"
 #include "repos/entityrepo.h"
 #include "services/db/dbservice.h"
 #include "services/env/appenv.h"
 #include "services/logs/ilogservice.h"
 #include "services/syncdb/local/ilocalsyncdbservice.h"
-#include "services/useraccess/businessaccessservice.h"
 #include "services/useraccess/useraccessservice.h"
 #include "services/vlapi/ipointservice.h"
 
+#include "emptyflowbench.h"
 #include "flowtestlog.h"
-#include "pointdbfixture.h"
 
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -103,66 +101,53 @@ QVariantList answerOf(IFlow *flow)
     return answer;
 }
 
-int rowsOf(const QString &table)
-{
-    QSqlQuery query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
-    return query.next() ? query.value(0).toInt() : -1;
-}
-
 } // namespace
+
+using TestSupport::EmptyFlowBench;
 
 class TestSignOutFlows : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSupport::PointDbFixture> m_db;
-    std::unique_ptr<AppEnv> m_env;
-    std::unique_ptr<LogicService> m_logic;
+    std::unique_ptr<EmptyFlowBench> m_bench;
     std::unique_ptr<UserAccessService> m_userAccess;
-    std::unique_ptr<BusinessAccessService> m_businessAccess;
     std::unique_ptr<FakeLogService> m_log;
     std::unique_ptr<FakeCloud> m_cloud;
     std::unique_ptr<FakeLanSync> m_lan;
     std::vector<std::unique_ptr<FakeService>> m_others;
     Events m_events;
-    AppServices m_services;
 
     std::unique_ptr<IFlow> removeDb()
     {
-        return std::unique_ptr<IFlow>(FlowFactory::create(QStringLiteral("remove_db"), m_env.get(), m_services,
+        return std::unique_ptr<IFlow>(FlowFactory::create(QStringLiteral("remove_db"), m_bench->env(), m_bench->services(),
                                                           {{"anything", 1}}));
     }
 
 private slots:
     void init()
     {
-        m_db = std::make_unique<TestSupport::PointDbFixture>();
-        QVERIFY(m_db->isValid());
-        m_env = std::make_unique<AppEnv>();
-        m_logic = std::make_unique<LogicService>(m_env.get());
-        m_userAccess = std::make_unique<UserAccessService>(m_env.get());
-        m_businessAccess = std::make_unique<BusinessAccessService>(m_env.get(), m_logic.get(), nullptr);
+        m_bench = std::make_unique<EmptyFlowBench>();
+        QVERIFY(m_bench->isValid());
+        m_userAccess = std::make_unique<UserAccessService>(m_bench->env());
         m_log = std::make_unique<FakeLogService>(&m_events);
         m_cloud = std::make_unique<FakeCloud>(&m_events);
         m_lan = std::make_unique<FakeLanSync>(&m_events);
 
-        m_services = AppServices{};
-        m_services.dbService = m_db->service();
-        m_services.logService = m_log.get();
-        m_services.vlApiService = m_cloud.get();
-        m_services.localSyncDbService = m_lan.get();
-        m_services.logicService = m_logic.get();
-        m_services.userAccessService = m_userAccess.get();
-        m_services.businessAccessService = m_businessAccess.get();
+        AppServices &services = m_bench->services();
+        services.dbService = m_bench->db().service();
+        services.logService = m_log.get();
+        services.vlApiService = m_cloud.get();
+        services.localSyncDbService = m_lan.get();
+        services.userAccessService = m_userAccess.get();
         m_others.clear();
         auto fake = [this](const char *name) {
             m_others.push_back(std::make_unique<FakeService>(QString::fromLatin1(name), &m_events));
             return m_others.back().get();
         };
-        m_services.envService = fake("env");
-        m_services.kktService = fake("kkt");
-        m_services.maxAgeCheckService = fake("maxAge");
+        services.envService = fake("env");
+        services.kktService = fake("kkt");
+        services.maxAgeCheckService = fake("maxAge");
         m_events.clear();
 
         Client client;
@@ -173,60 +158,57 @@ private slots:
 
     void cleanup()
     {
-        m_businessAccess.reset();
         m_userAccess.reset();
-        m_logic.reset();
-        m_env.reset();
-        m_db.reset();
+        m_bench.reset();
     }
 
     void logoutForgetsTheUserOnce()
     {
-        m_env->user.set(userWithRights(QStringLiteral("aaaa")));
-        QSignalSpy changed(&m_env->user, SIGNAL(changed()));
+        m_bench->env()->user.set(userWithRights(QStringLiteral("aaaa")));
+        QSignalSpy changed(&m_bench->env()->user, SIGNAL(changed()));
         for (int run = 0; run < 2; ++run) {
-            std::unique_ptr<IFlow> flow(FlowFactory::create(QStringLiteral("logout_user"), m_env.get(),
-                                                            m_services, {{"ignored", true}}));
+            std::unique_ptr<IFlow> flow(FlowFactory::create(QStringLiteral("logout_user"), m_bench->env(),
+                                                            m_bench->services(), {{"ignored", true}}));
             QVERIFY(dynamic_cast<LogoutUserFlow *>(flow.get()));
             QFuture<QList<QJSValue>> future = flow->run();
             QVERIFY(future.isFinished());
             QVERIFY(future.result().isEmpty());
         }
-        QCOMPARE(m_env->user.get().id, 0);
+        QCOMPARE(m_bench->env()->user.get().id, 0);
         QCOMPARE(changed.count(), 1);
     }
 
     void removalNeedsTheRight()
     {
         // "remove_db" is the seventh right.
-        m_env->user.set(userWithRights(QStringLiteral("aaaaaada")));
+        m_bench->env()->user.set(userWithRights(QStringLiteral("aaaaaada")));
         std::unique_ptr<IFlow> flow = removeDb();
         QVERIFY(dynamic_cast<RemoveDbFlow *>(flow.get()));
         const QVariantList answer = answerOf(flow.get());
         QCOMPARE(answer.size(), 2);
         QCOMPARE(answer.first().toString(), QStringLiteral("Нет доступа"));
         QVERIFY(m_events.isEmpty());
-        QCOMPARE(rowsOf(QStringLiteral("client")), 1);
+        QCOMPARE(EmptyFlowBench::rowsOf(QStringLiteral("client")), 1);
     }
 
     void declinedRemovalChangesNothing()
     {
-        m_env->user.set(userWithRights(QStringLiteral("aaaaaaaa")));
+        m_bench->env()->user.set(userWithRights(QStringLiteral("aaaaaaaa")));
         m_lan->allow = false;
         std::unique_ptr<IFlow> flow = removeDb();
         QCOMPARE(answerOf(flow.get()), QVariantList{QStringLiteral("Удаление базы отменено")});
         QCOMPARE(m_events, Events{QStringLiteral("prepareRemoval:30000")});
-        QCOMPARE(rowsOf(QStringLiteral("client")), 1);
-        QCOMPARE(m_env->user.get().id, 7);
+        QCOMPARE(EmptyFlowBench::rowsOf(QStringLiteral("client")), 1);
+        QCOMPARE(m_bench->env()->user.get().id, 7);
     }
 
     void allowedRemovalEmptiesTheDatabases()
     {
-        m_env->user.set(userWithRights(QStringLiteral("aaaaaaaa")));
-        m_env->domain.set(QStringLiteral("cafe"));
-        m_env->domain.lock();
-        QSignalSpy domainChanged(&m_env->domain, SIGNAL(changed()));
-        QSignalSpy loggedOut(m_env.get(), &AppEnv::logOut);
+        m_bench->env()->user.set(userWithRights(QStringLiteral("aaaaaaaa")));
+        m_bench->env()->domain.set(QStringLiteral("cafe"));
+        m_bench->env()->domain.lock();
+        QSignalSpy domainChanged(&m_bench->env()->domain, SIGNAL(changed()));
+        QSignalSpy loggedOut(m_bench->env(), &AppEnv::logOut);
 
         std::unique_ptr<IFlow> flow = removeDb();
         QCOMPARE(answerOf(flow.get()), QVariantList{false});
@@ -240,22 +222,22 @@ private slots:
             "run:log", "run:env",
         };
         QCOMPARE(m_events, expected);
-        QCOMPARE(m_env->domain.get(), QString());
+        QCOMPARE(m_bench->env()->domain.get(), QString());
         QVERIFY(domainChanged.count() >= 1);
         QCOMPARE(loggedOut.count(), 1);
-        QVERIFY(m_env->firstSync.load());
-        QCOMPARE(rowsOf(QStringLiteral("client")), 0);
-        QVERIFY(rowsOf(QStringLiteral("migrations")) > 0);
+        QVERIFY(m_bench->env()->firstSync.load());
+        QCOMPARE(EmptyFlowBench::rowsOf(QStringLiteral("client")), 0);
+        QVERIFY(EmptyFlowBench::rowsOf(QStringLiteral("migrations")) > 0);
     }
 
     void failedDropRestartsAndReports()
     {
-        m_env->user.set(userWithRights(QStringLiteral("aaaaaaaa")));
+        m_bench->env()->user.set(userWithRights(QStringLiteral("aaaaaaaa")));
         // Another connection holds the write lock, so the drop cannot go through.
         QSqlQuery(QStringLiteral("PRAGMA busy_timeout = 0"));
         {
             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
-            other.setDatabaseName(m_db->dbPath());
+            other.setDatabaseName(m_bench->db().dbPath());
             QVERIFY(other.open());
             QSqlQuery lock(other);
             QVERIFY2(lock.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(lock.lastError().text()));
@@ -272,7 +254,7 @@ private slots:
             other.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("locker"));
-        QCOMPARE(rowsOf(QStringLiteral("client")), 1);
+        QCOMPARE(EmptyFlowBench::rowsOf(QStringLiteral("client")), 1);
     }
 };
 

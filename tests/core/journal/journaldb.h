@@ -42,3 +42,17 @@ public:
 private:
     TestSupport::PointDbFixture m_fixture;
 };
+
+// Whether waiting on the future raises an exception of the given class (and nothing else).
+template<typename Exception, typename Future>
+bool failsWith(Future future)
+{
+    try {
+        future.waitForFinished();
+    } catch (const Exception &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+    return false;
+}

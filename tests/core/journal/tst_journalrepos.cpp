@@ -15,19 +15,6 @@
 
 namespace {
 
-template<typename Exception, typename Future>
-bool failsWith(Future future)
-{
-    try {
-        future.waitForFinished();
-    } catch (const Exception &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-    return false;
-}
-
 Sync change(const QString &uuid, const QString &table, const QString &entity)
 {
     Sync row;

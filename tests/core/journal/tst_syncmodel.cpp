@@ -105,19 +105,6 @@ QString daysAgoIso(int days)
     return QStringLiteral("strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-%1 day')").arg(days);
 }
 
-template<typename Exception, typename Future>
-bool failsWith(Future future)
-{
-    try {
-        future.waitForFinished();
-    } catch (const Exception &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-    return false;
-}
-
 // Counts how often the pending count runs; each count waits at the gate until the test opens it.
 class GatedModel : public SyncModel
 {
