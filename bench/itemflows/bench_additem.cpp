@@ -5,22 +5,21 @@
 #include "appcore/appservices.h"
 #include "flows/flowfactory.h"
 #include "logic/logicservice.h"
-#include "logic/mathcorecontext.h"
 #include "logic/mathcoreservice.h"
-#include "services/db/dbservice.h"
 #include "services/env/appenv.h"
-#include "services/logs/writelog.h"
 #include "services/useraccess/businessaccessservice.h"
 #include "shared/icodecheckservice.h"
+
+#include "benchfigures.h"
+#include "benchpointdb.h"
+#include "emptymathcorecontext.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QUuid>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -37,45 +36,11 @@ public:
     void stop() override {}
 };
 
-class PlainPointContext : public MathCoreContext
+bool fill(const BenchPointDb &database)
 {
-public:
-    Menu menuById(int) const override { return {}; }
-    Discount discountById(int) const override { return {}; }
-    RecipeChange recipeChangeById(int) const override { return {}; }
-    RecipeChangeTo recipeChangeToById(int) const override { return {}; }
-    PointConfig pointConfig() const override { return {}; }
-    Order selectedOrder() const override { return {}; }
-    Client client(const QString &) const override { return {}; }
-    Discount discount(int) const override { return {}; }
-    QSet<QString> coveredPositions(int, const MenuApplicability::Slot &, const QList<ReceiptItem> &) const override
-    {
-        return {};
-    }
-    DiscountStep discountStepByAmount(int, int) const override { return {}; }
-    Recipe recipe(int) const override { return {}; }
-    QList<ReceiptItem> promoItems(const QString &) const override { return {}; }
-    QMap<int, double> nPlusOneRemainByClient(const QString &) const override { return {}; }
-    NPlusOneToClient nPlusOneByDiscountAndClient(int, const QString &) const override { return {}; }
-    NPlusOneTriggers menusPromo() const override { return {}; }
-    QMap<int, Discount> discountsPromo() const override { return {}; }
-};
-
-bool run(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery query(db);
-    if (query.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s\n%s\n", qPrintable(sql.left(200)), qPrintable(query.lastError().text()));
-    return false;
-}
-
-bool fill(QSqlDatabase db)
-{
-    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
     const QStringList statements{
         QStringLiteral("INSERT INTO nomenclature (id, uuid, sale_specification, created_at, updated_at) VALUES (1, 'n1', 'simple', '', '')"),
-        numbers.arg(menuCount) + QStringLiteral(
+        BenchPointDb::numbers(menuCount) + QStringLiteral(
             "INSERT INTO menu (id, uuid, name, nomenclature_id, price, is_bulk, is_active, is_free_price, sort_position,"
             " legal_entity_uuid, taxation, created_at, updated_at) SELECT i, 'm' || i, 'Блюдо ' || i, 1, 10000 + i, 0, 1,"
             " 0, i, 'le' || (i % 3), 'osn', '', '' FROM n"),
@@ -83,15 +48,9 @@ bool fill(QSqlDatabase db)
                        "VALUES ('g', 'general', 1, '2026-12-16T08:00:00.000Z', 500000)"),
     };
     for (const QString &sql : statements)
-        if (!run(db, sql))
+        if (!database.run(sql))
             return false;
     return true;
-}
-
-double percentile(QList<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(std::min<qsizetype>(values.size() - 1, qsizetype(p * values.size())));
 }
 
 } // namespace
@@ -99,20 +58,16 @@ double percentile(QList<double> values, double p)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    setLogSink([](const QString &, const QString &, const QString &, int, int) {});
-    DBService::setFailureReporter([](const QString &) {});
-    QTemporaryDir dir;
-    DBService database(dir.path());
-    database.run();
+    BenchPointDb database;
     QSqlDatabase db = database.database();
-    if (!fill(db))
+    if (!fill(database))
         return 1;
 
     AppEnv env;
     LogicService logic(&env);
     CodeCheck codeCheck(&env);
     BusinessAccessService rules(&env, &logic, &codeCheck);
-    PlainPointContext context;
+    TestSupport::EmptyMathCoreContext context;
     MathCoreService math(&context);
     AppServices services;
     services.logicService = &logic;
@@ -131,7 +86,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     // The order is opened as the order flow writes it: its row and its journal row.
-    if (!run(db, QStringLiteral("INSERT INTO `order` (uuid, shift_uuid, number, created_by, created_at, updated_at)"
+    if (!database.run(QStringLiteral("INSERT INTO `order` (uuid, shift_uuid, number, created_by, created_at, updated_at)"
                                 " VALUES ('o', 'g', '1', 1, '2026-12-16T10:00:00.000Z', '2026-12-16T10:00:00.000Z')")))
         return 1;
     Order order;
@@ -167,7 +122,7 @@ int main(int argc, char **argv)
         const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
         timer.restart();
-        if (!run(db, QStringLiteral("BEGIN IMMEDIATE")))
+        if (!database.run(QStringLiteral("BEGIN IMMEDIATE")))
             return 1;
         for (const QVariant &value : QVariantList{uuid, menuId, 10000 + menuId, 10000 + menuId, 10000 + menuId, now, now})
             item.addBindValue(value);
@@ -179,7 +134,7 @@ int main(int argc, char **argv)
                          qPrintable(journal.lastError().text()));
             return 1;
         }
-        if (!run(db, QStringLiteral("COMMIT")))
+        if (!database.run(QStringLiteral("COMMIT")))
             return 1;
         bareTimes.append(timer.nsecsElapsed() / 1e6);
     }

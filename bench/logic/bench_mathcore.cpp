@@ -5,6 +5,8 @@
 #include "logic/mathcoreservice.h"
 #include "logic/moneymath.h"
 
+#include "emptymathcorecontext.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -13,7 +15,7 @@
 namespace {
 
 // Everything from memory: the benchmark measures the arithmetic, not the database.
-class MemoryContext : public MathCoreContext
+class MemoryContext : public TestSupport::EmptyMathCoreContext
 {
 public:
     QHash<int, Menu> menus;
@@ -23,21 +25,8 @@ public:
 
     Menu menuById(int id) const override { return menus.value(id); }
     Discount discountById(int id) const override { return promotions.value(id); }
-    RecipeChange recipeChangeById(int) const override { return {}; }
-    RecipeChangeTo recipeChangeToById(int) const override { return {}; }
     PointConfig pointConfig() const override { return config; }
-    Order selectedOrder() const override { return {}; }
-    Client client(const QString &) const override { return {}; }
     Discount discount(int id) const override { return promotions.value(id); }
-    QSet<QString> coveredPositions(int, const MenuApplicability::Slot &, const QList<ReceiptItem> &) const override
-    {
-        return {};
-    }
-    DiscountStep discountStepByAmount(int, int) const override { return {}; }
-    Recipe recipe(int) const override { return {}; }
-    QList<ReceiptItem> promoItems(const QString &) const override { return {}; }
-    QMap<int, double> nPlusOneRemainByClient(const QString &) const override { return {}; }
-    NPlusOneToClient nPlusOneByDiscountAndClient(int, const QString &) const override { return {}; }
     NPlusOneTriggers menusPromo() const override { return triggers; }
     QMap<int, Discount> discountsPromo() const override { return promotions; }
 };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "services/db/dbservice.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The point database of a benchmark: migrated to the current schema in a temporary folder by the
+// real DBService, with the log and the failure dialog silenced so that neither is timed. Made after
+// the application object.
+class BenchPointDb
+{
+public:
+    BenchPointDb();
+
+    QSqlDatabase database() const { return m_service->database(); }
+
+    // Runs one statement; on failure prints its start and the error, and answers false.
+    bool run(const QString &sql) const;
+
+    // The common table expression n(i) counting i from 1 to count, put before an INSERT ... SELECT
+    // that fills a table with count rows in one statement.
+    static QString numbers(int count);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<DBService> m_service;
+};
