@@ -1,6 +1,6 @@
 #include "logic/menurow.h"
 
-#include "shared/epochseconds.h"
+#include "models/entity/sqlrowreader.h"
 
 #include <QJsonDocument>
 #include <QSqlQuery>
@@ -10,53 +10,49 @@
 
 void MenuRow::fromSql(const QSqlQuery &query)
 {
-    const auto text = [&query](const char *column) { return query.value(QLatin1String(column)).toString(); };
-    const auto number = [&query](const char *column) { return query.value(QLatin1String(column)).toInt(); };
-    const auto real = [&query](const char *column) { return query.value(QLatin1String(column)).toDouble(); };
-    const auto flag = [&query](const char *column) { return query.value(QLatin1String(column)).toBool(); };
-    const auto time = [&query](const char *column) { return variantToEpochSeconds(query.value(QLatin1String(column))); };
+    const SqlRowReader row(query);
 
-    id = number("id");
-    uuid = text("uuid");
-    category_id = number("category_id");
-    legal_entity_uuid = text("legal_entity_uuid");
-    name = text("name");
-    vat = text("vat");
-    taxation = text("taxation");
-    price = number("price");
-    is_bulk = flag("is_bulk");
-    is_active = flag("is_active");
-    is_mod = flag("is_mod");
-    is_free_price = flag("is_free_price");
-    sort_position = number("sort_position");
-    department_id = number("department_id");
-    image = text("image");
-    icon = text("icon");
-    icon_color = text("icon_color");
-    created_at = time("created_at");
-    updated_at = time("updated_at");
-    deleted_at = time("deleted_at");
-    measurement = text("measurement");
-    description = text("description");
-    compound = text("compound");
-    allergens = text("allergens");
-    carbohydrate = real("carbohydrate");
-    fat = real("fat");
-    protein = real("protein");
-    kilocalories = real("kilocalories");
-    count = number("count");
-    system_code = number("system_code");
-    kkt_payment_object_id = number("kkt_payment_object_id");
-    count_recipe = number("count_recipe");
-    sale_specification = text("sale_specification");
-    type = text("type");
-    keg_quantity = real("keg_quantity");
-    keg_used_quantity = real("keg_used_quantity");
-    is_favorite = flag("is_favorite");
-    is_stopped = flag("is_stopped");
-    stopped_comment = text("stopped_comment");
-    have_discount = flag("have_discount");
-    have_rewards = flag("have_rewards");
+    id = row.toInt(QStringLiteral("id"));
+    uuid = row.toText(QStringLiteral("uuid"));
+    category_id = row.toInt(QStringLiteral("category_id"));
+    legal_entity_uuid = row.toText(QStringLiteral("legal_entity_uuid"));
+    name = row.toText(QStringLiteral("name"));
+    vat = row.toText(QStringLiteral("vat"));
+    taxation = row.toText(QStringLiteral("taxation"));
+    price = row.toInt(QStringLiteral("price"));
+    is_bulk = row.toBool(QStringLiteral("is_bulk"));
+    is_active = row.toBool(QStringLiteral("is_active"));
+    is_mod = row.toBool(QStringLiteral("is_mod"));
+    is_free_price = row.toBool(QStringLiteral("is_free_price"));
+    sort_position = row.toInt(QStringLiteral("sort_position"));
+    department_id = row.toInt(QStringLiteral("department_id"));
+    image = row.toText(QStringLiteral("image"));
+    icon = row.toText(QStringLiteral("icon"));
+    icon_color = row.toText(QStringLiteral("icon_color"));
+    created_at = row.toEpochSeconds(QStringLiteral("created_at"));
+    updated_at = row.toEpochSeconds(QStringLiteral("updated_at"));
+    deleted_at = row.toEpochSeconds(QStringLiteral("deleted_at"));
+    measurement = row.toText(QStringLiteral("measurement"));
+    description = row.toText(QStringLiteral("description"));
+    compound = row.toText(QStringLiteral("compound"));
+    allergens = row.toText(QStringLiteral("allergens"));
+    carbohydrate = row.toDouble(QStringLiteral("carbohydrate"));
+    fat = row.toDouble(QStringLiteral("fat"));
+    protein = row.toDouble(QStringLiteral("protein"));
+    kilocalories = row.toDouble(QStringLiteral("kilocalories"));
+    count = row.toInt(QStringLiteral("count"));
+    system_code = row.toInt(QStringLiteral("system_code"));
+    kkt_payment_object_id = row.toInt(QStringLiteral("kkt_payment_object_id"));
+    count_recipe = row.toInt(QStringLiteral("count_recipe"));
+    sale_specification = row.toText(QStringLiteral("sale_specification"));
+    type = row.toText(QStringLiteral("type"));
+    keg_quantity = row.toDouble(QStringLiteral("keg_quantity"));
+    keg_used_quantity = row.toDouble(QStringLiteral("keg_used_quantity"));
+    is_favorite = row.toBool(QStringLiteral("is_favorite"));
+    is_stopped = row.toBool(QStringLiteral("is_stopped"));
+    stopped_comment = row.toText(QStringLiteral("stopped_comment"));
+    have_discount = row.toBool(QStringLiteral("have_discount"));
+    have_rewards = row.toBool(QStringLiteral("have_rewards"));
     // The rewards view reads these columns without the quantities.
     if (query.record().contains(QStringLiteral("n_plus_one_quantities")))
         n_plus_one_quantities = quantities(query.value(QStringLiteral("n_plus_one_quantities")));

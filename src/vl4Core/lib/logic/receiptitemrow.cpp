@@ -1,7 +1,7 @@
 #include "logic/receiptitemrow.h"
 
 #include "logic/menurow.h"
-#include "shared/epochseconds.h"
+#include "models/entity/sqlrowreader.h"
 
 #include <QJsonDocument>
 #include <QSqlQuery>
@@ -40,83 +40,79 @@ void ReceiptItemRow::fromSql(const QSqlQuery &query)
 {
     // Where two columns share a name the first one counts: a grouped row's computed price stands
     // before the item's own.
-    const auto text = [&query](const char *column) { return query.value(QLatin1String(column)).toString(); };
-    const auto number = [&query](const char *column) { return query.value(QLatin1String(column)).toInt(); };
-    const auto real = [&query](const char *column) { return query.value(QLatin1String(column)).toDouble(); };
-    const auto flag = [&query](const char *column) { return query.value(QLatin1String(column)).toBool(); };
-    const auto time = [&query](const char *column) { return variantToEpochSeconds(query.value(QLatin1String(column))); };
+    const SqlRowReader row(query);
 
-    id = number("id");
-    uuid = text("uuid");
-    order_uuid = text("order_uuid");
-    receipt_uuid = text("receipt_uuid");
-    menu_id = number("menu_id");
-    menu_price = number("menu_price");
-    price = number("price");
-    min_price = number("min_price");
-    discount_id = number("discount_id");
-    discount_amount = number("discount_amount");
-    group_discount_receipt = number("group_discount_receipt");
-    group_service_fee = number("group_service_fee");
-    quantity = real("quantity");
-    expense_bonus = number("expense_bonus");
-    total_price = number("total_price");
-    comment = text("comment");
-    replenishment_bonus = number("replenishment_bonus");
-    warehouse_writeoff_reason_uuid = text("warehouse_writeoff_reason_uuid");
-    recipe_id = number("recipe_id");
-    recipe_price = number("recipe_price");
-    recipe_name = text("recipe_name");
-    in_work = flag("in_work");
-    discount_base_percent = number("discount_base_percent");
-    discount_base_sum = number("discount_base_sum");
-    created_at = time("created_at");
-    updated_at = time("updated_at");
-    deleted_at = time("deleted_at");
+    id = row.toInt(QStringLiteral("id"));
+    uuid = row.toText(QStringLiteral("uuid"));
+    order_uuid = row.toText(QStringLiteral("order_uuid"));
+    receipt_uuid = row.toText(QStringLiteral("receipt_uuid"));
+    menu_id = row.toInt(QStringLiteral("menu_id"));
+    menu_price = row.toInt(QStringLiteral("menu_price"));
+    price = row.toInt(QStringLiteral("price"));
+    min_price = row.toInt(QStringLiteral("min_price"));
+    discount_id = row.toInt(QStringLiteral("discount_id"));
+    discount_amount = row.toInt(QStringLiteral("discount_amount"));
+    group_discount_receipt = row.toInt(QStringLiteral("group_discount_receipt"));
+    group_service_fee = row.toInt(QStringLiteral("group_service_fee"));
+    quantity = row.toDouble(QStringLiteral("quantity"));
+    expense_bonus = row.toInt(QStringLiteral("expense_bonus"));
+    total_price = row.toInt(QStringLiteral("total_price"));
+    comment = row.toText(QStringLiteral("comment"));
+    replenishment_bonus = row.toInt(QStringLiteral("replenishment_bonus"));
+    warehouse_writeoff_reason_uuid = row.toText(QStringLiteral("warehouse_writeoff_reason_uuid"));
+    recipe_id = row.toInt(QStringLiteral("recipe_id"));
+    recipe_price = row.toInt(QStringLiteral("recipe_price"));
+    recipe_name = row.toText(QStringLiteral("recipe_name"));
+    in_work = row.toBool(QStringLiteral("in_work"));
+    discount_base_percent = row.toInt(QStringLiteral("discount_base_percent"));
+    discount_base_sum = row.toInt(QStringLiteral("discount_base_sum"));
+    created_at = row.toEpochSeconds(QStringLiteral("created_at"));
+    updated_at = row.toEpochSeconds(QStringLiteral("updated_at"));
+    deleted_at = row.toEpochSeconds(QStringLiteral("deleted_at"));
     markcode = QString::fromUtf8(QByteArray::fromBase64(query.value(QStringLiteral("markcode")).toByteArray()));
-    egais_status = text("egais_status");
-    egais_description = text("egais_description");
-    rr_status = text("rr_status");
-    rr_description = text("rr_description");
-    lmchz_status = text("lmchz_status");
-    lmchz_description = text("lmchz_description");
-    oism_status = text("oism_status");
-    oism_description = text("oism_description");
-    tspiot_status = text("tspiot_status");
-    tspiot_description = text("tspiot_description");
-    status = text("status");
-    is_free_price = flag("is_free_price");
-    name = text("name");
-    image = text("image");
-    icon = text("icon");
-    icon_color = text("icon_color");
-    is_bulk = flag("is_bulk");
-    measurement = text("measurement");
-    description = text("description");
-    allergens = text("allergens");
-    fat = text("fat");
-    compound = text("compound");
-    protein = text("protein");
-    carbohydrate = text("carbohydrate");
-    kilocalories = text("kilocalories");
-    legal_entity_uuid = text("legal_entity_uuid");
-    group_quantity = real("group_quantity");
-    total_by_menu_id = real("total_by_menu_id");
-    is_recipe_change = flag("is_recipe_change");
-    is_have_mod = flag("is_have_mod");
-    count_ready_items = number("count_ready_items");
-    count_preparing_items = number("count_preparing_items");
-    count_pending_items = number("count_pending_items");
-    sale_specification = text("sale_specification");
+    egais_status = row.toText(QStringLiteral("egais_status"));
+    egais_description = row.toText(QStringLiteral("egais_description"));
+    rr_status = row.toText(QStringLiteral("rr_status"));
+    rr_description = row.toText(QStringLiteral("rr_description"));
+    lmchz_status = row.toText(QStringLiteral("lmchz_status"));
+    lmchz_description = row.toText(QStringLiteral("lmchz_description"));
+    oism_status = row.toText(QStringLiteral("oism_status"));
+    oism_description = row.toText(QStringLiteral("oism_description"));
+    tspiot_status = row.toText(QStringLiteral("tspiot_status"));
+    tspiot_description = row.toText(QStringLiteral("tspiot_description"));
+    status = row.toText(QStringLiteral("status"));
+    is_free_price = row.toBool(QStringLiteral("is_free_price"));
+    name = row.toText(QStringLiteral("name"));
+    image = row.toText(QStringLiteral("image"));
+    icon = row.toText(QStringLiteral("icon"));
+    icon_color = row.toText(QStringLiteral("icon_color"));
+    is_bulk = row.toBool(QStringLiteral("is_bulk"));
+    measurement = row.toText(QStringLiteral("measurement"));
+    description = row.toText(QStringLiteral("description"));
+    allergens = row.toText(QStringLiteral("allergens"));
+    fat = row.toText(QStringLiteral("fat"));
+    compound = row.toText(QStringLiteral("compound"));
+    protein = row.toText(QStringLiteral("protein"));
+    carbohydrate = row.toText(QStringLiteral("carbohydrate"));
+    kilocalories = row.toText(QStringLiteral("kilocalories"));
+    legal_entity_uuid = row.toText(QStringLiteral("legal_entity_uuid"));
+    group_quantity = row.toDouble(QStringLiteral("group_quantity"));
+    total_by_menu_id = row.toDouble(QStringLiteral("total_by_menu_id"));
+    is_recipe_change = row.toBool(QStringLiteral("is_recipe_change"));
+    is_have_mod = row.toBool(QStringLiteral("is_have_mod"));
+    count_ready_items = row.toInt(QStringLiteral("count_ready_items"));
+    count_preparing_items = row.toInt(QStringLiteral("count_preparing_items"));
+    count_pending_items = row.toInt(QStringLiteral("count_pending_items"));
+    sale_specification = row.toText(QStringLiteral("sale_specification"));
     if (query.record().contains(QStringLiteral("uuids_by_created")))
         uuids_array = uuidsByCreation(MenuRow::jsonArray(query.value(QStringLiteral("uuids_by_created"))));
     else
         uuids_array = MenuRow::jsonArray(query.value(QStringLiteral("uuids_array")));
-    kpo_system_code = number("kpo_system_code");
-    is_stopped = flag("is_stopped");
+    kpo_system_code = row.toInt(QStringLiteral("kpo_system_code"));
+    is_stopped = row.toBool(QStringLiteral("is_stopped"));
     max_discount_percent = query.value(QStringLiteral("max_discount_percent")).toFloat();
-    is_promo = flag("is_promo");
-    menu_have_discount = flag("menu_have_discount");
+    is_promo = row.toBool(QStringLiteral("is_promo"));
+    menu_have_discount = row.toBool(QStringLiteral("menu_have_discount"));
 
     is_mark = kpo_system_code == 33 || kpo_system_code == 31;
     is_keg = sale_specification == QLatin1String("keg_alcohol") || sale_specification == QLatin1String("keg_non_alcohol");

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
 
-// Seconds since the epoch of one SQL value read as text: the empty text gives 0, ISO-8601 with
-// milliseconds its instant (UTC), any other text its number truncated toward zero, a text that is
-// no number 0.
+// Seconds since the epoch of a time written as text, as the point database and the terminals keep
+// and send times: the empty text gives 0, ISO-8601 (with or without milliseconds) its instant, any
+// other text its number truncated toward zero. A text that is no number, or a number no time can
+// be (infinite, not a number, beyond the 64-bit range), gives 0.
+qint64 textToEpochSeconds(const QString &text);
+
+// The same for one SQL value read as text.
 qint64 variantToEpochSeconds(const QVariant &value);

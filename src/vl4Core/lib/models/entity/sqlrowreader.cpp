@@ -1,6 +1,7 @@
 #include "models/entity/sqlrowreader.h"
 
 #include "shared/datetimeutils.h"
+#include "shared/epochseconds.h"
 
 SqlRowReader::SqlRowReader(const QSqlQuery &query)
     : m_query(query)
@@ -47,4 +48,9 @@ QDateTime SqlRowReader::toDateTime(const QString &column) const
     if (raw.isNull())
         return {};
     return variantToDateTime(raw);
+}
+
+qint64 SqlRowReader::toEpochSeconds(const QString &column) const
+{
+    return variantToEpochSeconds(value(column));
 }

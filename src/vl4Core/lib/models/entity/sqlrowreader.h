@@ -22,6 +22,8 @@ public:
     QByteArray toUtf8(const QString &column) const;
     // Rows written before the move to ISO-8601 text hold seconds since the epoch.
     QDateTime toDateTime(const QString &column) const;
+    // The same times as seconds since the epoch, 0 for none (the views hand them on so).
+    qint64 toEpochSeconds(const QString &column) const;
 
 private:
     QVariant value(const QString &column) const;

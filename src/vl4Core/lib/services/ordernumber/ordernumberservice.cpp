@@ -6,10 +6,10 @@
 #include "services/logs/writelog.h"
 #include "services/syncdb/local/synclink.h"
 #include "shared/exceptions/appexception.h"
+#include "shared/epochseconds.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/sql/asyncsqlquery.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,7 +17,6 @@
 #include <QSqlQuery>
 
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -46,30 +45,11 @@ bool deletedCount(const QString &mode)
            || mode == QLatin1String("loop_100_with_deleted");
 }
 
-// A stored time: ISO text gives its seconds since the epoch, other text its number; empty, null or
-// text that is no number gives 0.
-qint64 timeValue(const QVariant &value)
-{
-    if (value.isNull())
-        return 0;
-    const QString text = value.toString();
-    if (text.isEmpty())
-        return 0;
-    QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!time.isValid())
-        time = QDateTime::fromString(text, Qt::ISODate);
-    if (time.isValid())
-        return time.toSecsSinceEpoch();
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    return ok && std::isfinite(number) ? static_cast<qint64>(std::trunc(number)) : 0;
-}
-
 // Whether the row's time column holds a time other than zero.
 bool hasTime(const QString &sql, const QString &uuid)
 {
     QSqlQuery query = AsyncSQLQuery::exec(sql, QVariantList{uuid}).result();
-    return query.next() && timeValue(query.value(0)) != 0;
+    return query.next() && variantToEpochSeconds(query.value(0)) != 0;
 }
 
 bool isShiftClosed(const QString &shiftUuid)

@@ -161,10 +161,21 @@ UserAccessService::Outcome UserAccessService::evaluate(const QList<int>& indexes
     return outcome;
 }
 
-void UserAccessService::replacePending(std::unique_ptr<AccessRequest> request)
+void UserAccessService::startCheck(std::unique_ptr<AccessRequest> request, const QString& access)
 {
     request->serial = m_nextSerial++;
     m_pending = std::move(request); // the one replaced, if still open, ends cancelled
+    switch (evaluate(m_pending->indexes, access)) {
+    case Outcome::Granted:
+        m_pending->grant();
+        break;
+    case Outcome::Denied:
+        m_pending->deny(AppException());
+        break;
+    case Outcome::ConfirmationNeeded:
+        askForConfirmation();
+        break;
+    }
 }
 
 QFuture<void> UserAccessService::can(const QStringList& actions)
@@ -189,19 +200,9 @@ QFuture<void> UserAccessService::can(const QStringList& actions)
         return failedCheck();
     }
 
-    replacePending(std::make_unique<AccessRequest>(name, indexes, QJSValue(), true));
-    const QFuture<void> future = m_pending->future();
-    switch (evaluate(indexes, access)) {
-    case Outcome::Granted:
-        m_pending->grant();
-        break;
-    case Outcome::Denied:
-        m_pending->deny(AppException());
-        break;
-    case Outcome::ConfirmationNeeded:
-        askForConfirmation();
-        break;
-    }
+    auto request = std::make_unique<AccessRequest>(name, indexes, QJSValue(), true);
+    const QFuture<void> future = request->future();
+    startCheck(std::move(request), access);
     return future;
 }
 
@@ -230,19 +231,7 @@ void UserAccessService::can(QString action, QJSValue cb)
         return;
     }
 
-    const QList<int> indexes{*found};
-    replacePending(std::make_unique<AccessRequest>(action, indexes, cb, false));
-    switch (evaluate(indexes, access)) {
-    case Outcome::Granted:
-        m_pending->grant();
-        break;
-    case Outcome::Denied:
-        m_pending->deny(AppException());
-        break;
-    case Outcome::ConfirmationNeeded:
-        askForConfirmation();
-        break;
-    }
+    startCheck(std::make_unique<AccessRequest>(action, QList<int>{*found}, cb, false), access);
 }
 
 void UserAccessService::askForConfirmation()

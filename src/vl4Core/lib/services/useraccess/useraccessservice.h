@@ -55,7 +55,9 @@ private:
     QString currentAccess() const;
     bool actionAllowed(int index, const QString& access) const;
     bool viewAllowed(int index) const;
-    void replacePending(std::unique_ptr<AccessRequest> request);
+    // Makes the request the pending check and answers it from the rights: granted or denied at
+    // once, or held for another employee's PIN.
+    void startCheck(std::unique_ptr<AccessRequest> request, const QString& access);
     // No PIN dialog listens, or none answered in time: the check is refused.
     void askForConfirmation();
     void expireConfirmation(quint64 serial);

@@ -1,9 +1,8 @@
 #include "services/syncdb/local/change.h"
 
-#include <QDateTime>
-#include <QJsonValue>
+#include "shared/epochseconds.h"
 
-#include <cmath>
+#include <QJsonValue>
 
 namespace LocalSync {
 
@@ -12,23 +11,9 @@ namespace {
 // A sender may give the change time as ISO text or as seconds since the epoch (number or numeric text).
 qint64 readUpdatedAt(const QJsonValue &value)
 {
-    QString text;
-    if (value.isString())
-        text = value.toString();
-    else if (value.isDouble())
-        text = QString::number(value.toDouble(), 'f', -1);
-    if (text.isEmpty())
-        return 0;
-    QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!time.isValid())
-        time = QDateTime::fromString(text, Qt::ISODate);
-    if (time.isValid())
-        return time.toSecsSinceEpoch();
-    bool ok = false;
-    const double seconds = text.toDouble(&ok);
-    if (!ok || !std::isfinite(seconds))
-        return 0;
-    return static_cast<qint64>(std::trunc(seconds));
+    if (value.isDouble())
+        return textToEpochSeconds(QString::number(value.toDouble(), 'f', -1));
+    return textToEpochSeconds(value.toString());
 }
 
 } // namespace
