@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QThreadPool>
 
+#include <vector>
+
 namespace TestSupport {
 
 namespace {
@@ -61,20 +63,40 @@ FlowBench::~FlowBench()
     QThreadPool::globalInstance()->waitForDone();
 }
 
+namespace {
+
+QStringList texts(const QList<QJSValue> &answer)
+{
+    QStringList out;
+    for (const QJSValue &value : answer)
+        out << (value.isBool() ? (value.toBool() ? QStringLiteral("true") : QStringLiteral("false")) : value.toString());
+    return out;
+}
+
+} // namespace
+
 QStringList FlowBench::run(const QString &key, const QJsonObject &args)
 {
-    std::unique_ptr<IFlow> flow(FlowFactory::create(key, m_env.get(), m_services, args));
-    QFuture<QList<QJSValue>> answer = flow->run();
+    return runTogether(key, {args}).first();
+}
+
+QList<QStringList> FlowBench::runTogether(const QString &key, const QList<QJsonObject> &argsList)
+{
+    std::vector<std::unique_ptr<IFlow>> flows;
+    QList<QFuture<QList<QJSValue>>> answers;
+    for (const QJsonObject &args : argsList)
+        flows.emplace_back(FlowFactory::create(key, m_env.get(), m_services, args));
+    for (const auto &flow : flows)
+        answers << flow->run();
+    QList<QStringList> out;
     QDeadlineTimer deadline(10000);
-    while (!answer.isFinished() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!answer.isFinished())
-        return {QStringLiteral("<no answer>")};
+    for (QFuture<QList<QJSValue>> &answer : answers) {
+        while (!answer.isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        out << (answer.isFinished() ? texts(answer.result()) : QStringList{QStringLiteral("<no answer>")});
+    }
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    QStringList out;
-    for (const QJSValue &value : answer.result())
-        out << (value.isBool() ? (value.toBool() ? QStringLiteral("true") : QStringLiteral("false")) : value.toString());
     return out;
 }
 

@@ -42,6 +42,8 @@ public:
     // Dispatches the flow by key and waits for its answer, turning the event loop meanwhile (some
     // flows finish on the application's thread); booleans come back as "true" / "false".
     QStringList run(const QString &key, const QJsonObject &args);
+    // Starts one flow per argument object at once on the pool and answers them in that order.
+    QList<QStringList> runTogether(const QString &key, const QList<QJsonObject> &argsList);
 
     // The first column of the first row, or "<error text>".
     QVariant value(const QString &sql) const;

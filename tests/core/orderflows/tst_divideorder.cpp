@@ -196,6 +196,34 @@ private slots:
                                       "WHERE ri.uuid = '%1'").arg(u("i17"))).toString(), answer.last());
     }
 
+    void concurrentRequestsDivideOnce_data()
+    {
+        QTest::addColumn<QString>("secondNewOrder");
+        QTest::addColumn<QStringList>("refusal");
+        QTest::newRow("confirmation sent twice") << "n1" << QStringList{"Заказ уже разделён", ""};
+        QTest::newRow("same items from another terminal") << "n2" << QStringList{kChanged, ""};
+    }
+
+    void concurrentRequestsDivideOnce()
+    {
+        QFETCH(QString, secondNewOrder);
+        QFETCH(QStringList, refusal);
+        const auto request = [this](const QString &newOrder) {
+            return QJsonObject{{"order_uuid", u("o1")}, {"uuids_array", uuids({"i2", "i16"})},
+                               {"expected_total", 90000}, {"new_order_uuid", u(qPrintable(newOrder))}};
+        };
+        const QList<QStringList> answers =
+            m_bench->runTogether(QStringLiteral("divide_order"), {request("n1"), request(secondNewOrder)});
+
+        // Whichever ran first, the other judged the order again under the write lock.
+        QCOMPARE(answers.count(refusal), 1);
+        const QStringList done = answers.at(answers.indexOf(refusal) == 0 ? 1 : 0);
+        QCOMPARE(done.first(), QStringLiteral("false"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM `order` WHERE uuid IN ('%1', '%2')").arg(u("n1"), u("n2"))).toInt(), 1);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt WHERE order_uuid = '%1'").arg(done.last())).toInt(), 2);
+        QCOMPARE(journal().size(), 6);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("setup");
