@@ -3,7 +3,6 @@
 #include "flows/flowfactory.h"
 #include "logic/logicquery.h"
 #include "logic/logicservice.h"
-#include "logic/moneymath.h"
 #include "logic/receiptitemlogic.h"
 #include "models/entity/menu.h"
 #include "services/env/appenv.h"
@@ -109,19 +108,8 @@ QList<ReceiptItem> DownReceiptItemQtyFlow::releasePromotions(const QList<Receipt
     if (!rewards.isEmpty()) {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         QList<ReceiptItem> changed;
-        for (ReceiptItem reward : logicService->receiptItemLogic(QString()).listByUuids(rewards).result()) {
-            const int full = int(MoneyMath::mulRound(reward.menu_price() + reward.recipe_price(), reward.quantity()));
-            reward.setDiscountAmount(0);
-            reward.setDiscountId(0);
-            reward.setDiscountUuid(QString());
-            reward.setDiscountBasePercent(0);
-            reward.setDiscountBaseSum(0);
-            reward.setUpdatedAt(now);
-            reward.setTotal(full - reward.discount_receipt());
-            reward.setPrice(reward.quantity() != 0.0 ? int(reward.total() / reward.quantity()) : 0);
-            reward.setServiceFeeAmount(0);
-            changed.append(reward);
-        }
+        for (const ReceiptItem &reward : logicService->receiptItemLogic(QString()).listByUuids(rewards).result())
+            changed.append(withoutPromotion(reward, now));
         return changed + detachChildren(removedUuids, rewards);
     }
     if (!removedRewards.isEmpty())

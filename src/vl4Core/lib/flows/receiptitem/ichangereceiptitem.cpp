@@ -3,10 +3,14 @@
 #include "logic/discountlogic.h"
 #include "logic/logicservice.h"
 #include "logic/mathcoreservice.h"
+#include "logic/linemoney.h"
+#include "logic/moneymath.h"
 #include "logic/orderlogic.h"
 #include "logic/receiptitemlogic.h"
 #include "logic/receiptlogic.h"
 #include "logic/recalculationrequest.h"
+#include "logic/recipechangelogic.h"
+#include "logic/recipechangetologic.h"
 #include "models/syncmodel.h"
 #include "repos/entityrepo.h"
 #include "services/env/appenv.h"
@@ -194,13 +198,21 @@ OrderContent IChangeReceiptItem::recalculate(const QList<ReceiptItem> &changedIt
     mergeInto(items, changedItems);
     mergeInto(changes, changedRecipeChanges);
 
+    // A paid receipt is settled money: it and its lines stay out of every spread, so that neither
+    // their discounts nor their totals move after the payment.
+    QSet<QString> paidReceipts;
+    for (const Receipt &receipt : storedReceipts)
+        if (receipt.is_paid())
+            paidReceipts.insert(receipt.uuid());
+
     if (menuId != 0) {
         const DiscountSpec spec = itemGroupDiscount(items, menuId, recipeId);
         if (!spec.calcType.isEmpty() && spec.kind != QLatin1String("n_plus_one")) {
             RecalculationRequest request;
             request.discount = spec;
             for (const ReceiptItem &item : std::as_const(items)) {
-                if (item.menu_id() != menuId || item.recipe_id() != recipeId || item.deleted_at().isValid())
+                if (item.menu_id() != menuId || item.recipe_id() != recipeId || item.deleted_at().isValid()
+                    || paidReceipts.contains(item.receipt_uuid()))
                     continue;
                 request.content.items.append(item);
                 if (!item.is_recipe_change())
@@ -219,12 +231,6 @@ OrderContent IChangeReceiptItem::recalculate(const QList<ReceiptItem> &changedIt
 
     const DiscountSpec receiptSpec = receiptDiscount(storedReceipts);
     if (!receiptSpec.calcType.isEmpty()) {
-        // A paid receipt is settled money: it and its lines stay out of the spread, so that neither
-        // their receipt discount nor their totals move after the payment.
-        QSet<QString> paidReceipts;
-        for (const Receipt &receipt : std::as_const(content.receipts))
-            if (receipt.is_paid())
-                paidReceipts.insert(receipt.uuid());
         QSet<QString> paidItems;
         for (const ReceiptItem &item : std::as_const(content.items))
             if (paidReceipts.contains(item.receipt_uuid()))
@@ -328,14 +334,15 @@ DiscountSpec IChangeReceiptItem::receiptDiscount(const QList<Receipt> &receipts)
     return spec;
 }
 
-void IChangeReceiptItem::saveOrder(const Order &order, bool publish) const
+bool IChangeReceiptItem::saveOrder(const Order &order, bool publish) const
 {
     if (sameContent(order, currentOrder()))
-        return;
+        return false;
     EntityRepo::insert(order).waitForFinished();
     journalModel->insert(order).waitForFinished();
     if (publish)
         appEnv->order.set(order);
+    return true;
 }
 
 void IChangeReceiptItem::saveReceipts(const QList<Receipt> &receipts) const
@@ -411,6 +418,49 @@ bool IChangeReceiptItem::removeReceiptIfEmpty(const QString &receiptUuid, const 
     receipt.setDeletedAt(now);
     receipts.append(receipt);
     return true;
+}
+
+ReceiptItem IChangeReceiptItem::withoutPromotion(ReceiptItem reward, const QDateTime &now)
+{
+    const int full = int(MoneyMath::mulRound(reward.menu_price() + reward.recipe_price(), reward.quantity()));
+    reward.setDiscountAmount(0);
+    reward.setDiscountId(0);
+    reward.setDiscountUuid(QString());
+    reward.setDiscountBasePercent(0);
+    reward.setDiscountBaseSum(0);
+    reward.setUpdatedAt(now);
+    reward.setTotal(full - reward.discount_receipt());
+    reward.setPrice(reward.quantity() != 0.0 ? int(reward.total() / reward.quantity()) : 0);
+    reward.setServiceFeeAmount(0);
+    return reward;
+}
+
+RepricedRecipeChanges IChangeReceiptItem::repriceRecipeChanges(const ReceiptItem &target, const ReceiptItem &source) const
+{
+    RepricedRecipeChanges repriced;
+    for (ReceiptItemRecipeChange change : logicService->receiptItemLogic(source.uuid()).receiptItemRecipeChanges().result()) {
+        if (change.is_removed()) {
+            repriced.changes.append(change);
+            continue;
+        }
+        const RecipeChangeTo option = logicService->recipeChangeToLogic(change.recipe_change_to_id()).recipeChangeTo().result();
+        const RecipeChange group = logicService->recipeChangeLogic(QString()).byId(option.recipe_change_id).result();
+        // Priced by the same line rule as when the modifier was chosen, so that an option taken
+        // away for free stays free instead of turning into a negative amount.
+        const LineMoney::LineAmounts line = LineMoney::lineTotal(RecipeChangeKind::from(group, option),
+                                                                 change.base_price(), change.quantity(), target.quantity());
+        // The change keeps its uuid, so writing it moves the modifier to the target item.
+        change.setReceiptItemUuid(target.uuid());
+        change.setPrice(line.unitPrice);
+        change.setTotal(line.total);
+        change.setDiscountAmount(0);
+        change.setDiscountReceiptAmount(0);
+        change.setServiceFeeAmount(0);
+        change.setUpdatedAt(QDateTime::currentDateTimeUtc());
+        repriced.changes.append(change);
+        repriced.total += change.total();
+    }
+    return repriced;
 }
 
 QString IChangeReceiptItem::newUuid()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flows/iflow.h"
+#include "flows/receiptitem/repricedrecipechanges.h"
 #include "logic/discountspec.h"
 #include "logic/ordercontent.h"
 #include "models/entity/keg.h"
@@ -62,7 +63,8 @@ protected:
     DiscountSpec itemGroupDiscount(const QList<ReceiptItem> &items, int menuId, int recipeId) const;
     DiscountSpec receiptDiscount(const QList<Receipt> &receipts) const;
 
-    void saveOrder(const Order &order, bool publish) const;
+    // Answers whether the order differed from the current one and was written.
+    bool saveOrder(const Order &order, bool publish) const;
     void saveReceipts(const QList<Receipt> &receipts) const;
     void saveReceiptItems(const QList<ReceiptItem> &items) const;
     void saveRecipeChanges(const QList<ReceiptItemRecipeChange> &changes) const;
@@ -80,6 +82,14 @@ protected:
     static QList<ReceiptItemRecipeChange> changedRecipeChanges(const QList<ReceiptItemRecipeChange> &given,
                                                                const QList<ReceiptItemRecipeChange> &stored);
     static bool orderChanged(const Order &given, const Order &stored);
+
+    // The reward item of an n+1 promotion with the promotion taken off: priced in full again, less
+    // its share of the receipt discount, without service fee until it is applied again.
+    static ReceiptItem withoutPromotion(ReceiptItem reward, const QDateTime &now);
+
+    // The source item's live modifiers moved to the target item and priced for its quantity; the
+    // records of left-out ingredients come back as they are stored.
+    RepricedRecipeChanges repriceRecipeChanges(const ReceiptItem &target, const ReceiptItem &source) const;
 
     static QString newUuid();
 

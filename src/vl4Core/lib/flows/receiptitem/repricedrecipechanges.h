@@ -1,0 +1,12 @@
+#pragma once
+
+#include "models/entity/receiptitemrecipechange.h"
+
+#include <QList>
+
+// The modifiers of one item priced again for another item, with the sum of their totals in kopecks.
+struct RepricedRecipeChanges
+{
+    QList<ReceiptItemRecipeChange> changes;
+    int total = 0;
+};
