@@ -4,7 +4,7 @@
 #include "logic/menuviewlogic.h"
 #include "logic/receiptitemviewlogic.h"
 
-#include "pointdbfixture.h"
+#include "benchpointdb.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -127,9 +127,9 @@ double msPerQuery(const std::function<void()> &query)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    TestSupport::PointDbFixture db;
+    BenchPointDb db;
     QTextStream out(stdout);
-    if (!db.isValid() || !populate(db.database())) {
+    if (!populate(db.database())) {
         out << "could not build the benchmark database\n";
         return 1;
     }

@@ -6,9 +6,9 @@
 #include "flows/flowfactory.h"
 #include "logic/logicservice.h"
 #include "logic/mathcoreservice.h"
+#include "services/devices/codecheckservice.h"
 #include "services/env/appenv.h"
 #include "services/useraccess/businessaccessservice.h"
-#include "shared/icodecheckservice.h"
 
 #include "benchfigures.h"
 #include "benchpointdb.h"
@@ -27,14 +27,6 @@ namespace {
 
 constexpr int menuCount = 5000;
 constexpr int itemCount = 50;
-
-class CodeCheck : public ICodeCheckService
-{
-public:
-    using ICodeCheckService::ICodeCheckService;
-    void run() override {}
-    void stop() override {}
-};
 
 bool fill(const BenchPointDb &database)
 {
@@ -65,7 +57,7 @@ int main(int argc, char **argv)
 
     AppEnv env;
     LogicService logic(&env);
-    CodeCheck codeCheck(&env);
+    CodeCheckService codeCheck(&env);
     BusinessAccessService rules(&env, &logic, &codeCheck);
     TestSupport::EmptyMathCoreContext context;
     MathCoreService math(&context);

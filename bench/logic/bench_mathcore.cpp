@@ -3,13 +3,11 @@
 
 #include "logic/linemoney.h"
 #include "logic/mathcoreservice.h"
-#include "logic/moneymath.h"
 
+#include "benchorder.h"
 #include "emptymathcorecontext.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTextStream>
 
 namespace {
@@ -36,8 +34,6 @@ public:
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QRandomGenerator random(7);
-
     MemoryContext context;
     for (int id = 1; id <= 40; ++id) {
         Menu menu;
@@ -62,30 +58,13 @@ int main(int argc, char *argv[])
 
     MathCoreService service(&context);
 
-    RecalculationRequest request;
-    request.content.order.setUuid(QStringLiteral("order"));
-    Receipt receipt;
-    receipt.setUuid(QStringLiteral("receipt"));
-    receipt.setOrderUuid(QStringLiteral("order"));
-    request.content.receipts = {receipt};
-    const QList<double> quantities{1, 2, 3, 0.5, 0.333, 1.25};
-    const QDateTime start = QDateTime::currentDateTimeUtc();
-    for (int i = 0; i < 500; ++i) {
-        ReceiptItem item;
-        item.setUuid(QStringLiteral("item-%1").arg(i, 3, 10, QLatin1Char('0')));
-        item.setReceiptUuid(receipt.uuid());
-        item.setMenuId(1 + random.bounded(40));
-        item.setMenuPrice(100 + random.bounded(20000));
-        item.setQuantity(quantities[random.bounded(quantities.size())]);
-        item.setTotal(static_cast<int>(MoneyMath::mulRound(item.menu_price(), item.quantity())));
-        item.setCreatedAt(start.addMSecs(i));
-        // Every tenth line is the free item of the promotion.
-        if (i % 10 == 9) {
-            item.setDiscountId(promotion.id);
-            item.setDiscountAmount(item.total() - 100);
-            item.setTotal(100);
-        }
-        request.content.items.append(item);
+    RecalculationRequest request = benchOrder(500, 40);
+    // Every tenth line is the free item of the promotion.
+    for (int i = 9; i < request.content.items.size(); i += 10) {
+        ReceiptItem &item = request.content.items[i];
+        item.setDiscountId(promotion.id);
+        item.setDiscountAmount(item.total() - 100);
+        item.setTotal(100);
     }
     request.discount.calcType = QStringLiteral("sum");
     request.discount.sum = 150000;
@@ -99,19 +78,10 @@ int main(int argc, char *argv[])
         checksum += static_cast<quint32>(LineMoney::sumItemTotals(result.items)) + static_cast<quint32>(counts.value(promotion.id).rewards);
     };
 
-    for (int i = 0; i < 20; ++i)
-        recompute();
-    QElapsedTimer timer;
-    timer.start();
-    int runs = 0;
-    while (timer.elapsed() < 2000) {
-        recompute();
-        ++runs;
-    }
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const RecomputeRate rate = measureRecompute(recompute);
     QTextStream(stdout) << "order of 500 items, fixed receipt discount, n+1 promotion, service fee: "
-                        << QString::number(runs / seconds, 'f', 1) << " recomputations/s ("
-                        << QString::number(seconds * 1000.0 / runs, 'f', 3) << " ms each; checksum "
+                        << QString::number(rate.runs / rate.seconds, 'f', 1) << " recomputations/s ("
+                        << QString::number(rate.seconds * 1000.0 / rate.runs, 'f', 3) << " ms each; checksum "
                         << checksum % 1000 << ")\n";
     return 0;
 }

@@ -3,10 +3,10 @@
 #include "flows/flowfactory.h"
 #include "logic/logicservice.h"
 #include "logic/mathcoreservice.h"
+#include "services/devices/codecheckservice.h"
 #include "services/env/appenv.h"
 #include "services/ordernumber/ordernumberservice.h"
 #include "services/useraccess/businessaccessservice.h"
-#include "shared/icodecheckservice.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -21,29 +21,18 @@
 
 namespace TestSupport {
 
-namespace {
-
-class CodeCheck : public ICodeCheckService
-{
-public:
-    using ICodeCheckService::ICodeCheckService;
-    void run() override {}
-    void stop() override {}
-};
-
-} // namespace
-
 FlowBench::FlowBench(MathCoreContext *mathContext, const QString &mark)
     : m_fixture(mark)
     , m_env(std::make_unique<AppEnv>())
     , m_logic(std::make_unique<LogicService>(m_env.get()))
-    , m_codeCheck(std::make_unique<CodeCheck>(m_env.get()))
+    , m_codeCheck(std::make_unique<CodeCheckService>(m_env.get()))
     , m_rules(std::make_unique<BusinessAccessService>(m_env.get(), m_logic.get(), m_codeCheck.get()))
     , m_math(std::make_unique<MathCoreService>(mathContext))
     , m_numbers(std::make_unique<OrderNumberService>(m_env.get(), m_logic.get()))
 {
     m_services.logicService = m_logic.get();
     m_services.businessAccessService = m_rules.get();
+    m_services.codeCheckService = m_codeCheck.get();
     m_services.mathCoreService = m_math.get();
     m_services.orderNumberService = m_numbers.get();
     exec(QStringLiteral("DELETE FROM sync"));
@@ -63,17 +52,13 @@ FlowBench::~FlowBench()
     QThreadPool::globalInstance()->waitForDone();
 }
 
-namespace {
-
-QStringList texts(const QList<QJSValue> &answer)
+QStringList FlowBench::texts(const QList<QJSValue> &answer)
 {
     QStringList out;
     for (const QJSValue &value : answer)
         out << (value.isBool() ? (value.toBool() ? QStringLiteral("true") : QStringLiteral("false")) : value.toString());
     return out;
 }
-
-} // namespace
 
 QStringList FlowBench::run(const QString &key, const QJsonObject &args)
 {

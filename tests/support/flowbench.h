@@ -4,6 +4,7 @@
 
 #include "appcore/appservices.h"
 
+#include <QJSValue>
 #include <QJsonObject>
 #include <QStringList>
 #include <QVariant>
@@ -12,7 +13,7 @@
 
 class AppEnv;
 class BusinessAccessService;
-class ICodeCheckService;
+class CodeCheckService;
 class LogicService;
 class MathCoreContext;
 class MathCoreService;
@@ -22,7 +23,7 @@ namespace TestSupport {
 
 // The point database of OrderFixture with the services the order and item flows take, wired as the
 // core wires them: the open general shift g2 and user 1 signed in, business rules over the real
-// queries, the money service over the given view of the point, local order numbers.
+// queries, the marking checks, the money service over the given view of the point, local order numbers.
 class FlowBench
 {
 public:
@@ -44,6 +45,8 @@ public:
     QStringList run(const QString &key, const QJsonObject &args);
     // Starts one flow per argument object at once on the pool and answers them in that order.
     QList<QStringList> runTogether(const QString &key, const QList<QJsonObject> &argsList);
+    // A flow's answer as run() gives it.
+    static QStringList texts(const QList<QJSValue> &answer);
 
     // The first column of the first row, or "<error text>".
     QVariant value(const QString &sql) const;
@@ -57,7 +60,7 @@ private:
     OrderFixture m_fixture;
     std::unique_ptr<AppEnv> m_env;
     std::unique_ptr<LogicService> m_logic;
-    std::unique_ptr<ICodeCheckService> m_codeCheck;
+    std::unique_ptr<CodeCheckService> m_codeCheck;
     std::unique_ptr<BusinessAccessService> m_rules;
     std::unique_ptr<MathCoreService> m_math;
     std::unique_ptr<OrderNumberService> m_numbers;

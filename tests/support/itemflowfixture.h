@@ -10,7 +10,6 @@
 
 #include <memory>
 
-class CodeCheckService;
 class MathCoreContext;
 
 namespace TestSupport {
@@ -27,11 +26,11 @@ public:
     const OrderFixture &db() const { return m_bench->fixture(); }
     QString uuid(const char *base) const { return m_bench->uuid(base); }
     AppEnv *env() const { return m_bench->env(); }
-    const AppServices &services() const { return m_services; }
+    const AppServices &services() const { return m_bench->services(); }
 
     // Runs the flow registered under the key to its answer, written as texts ("false" for false).
     QStringList run(const QString &key, const QJsonObject &args) const;
-    static QStringList texts(const QList<QJSValue> &answer);
+    static QStringList texts(const QList<QJSValue> &answer) { return FlowBench::texts(answer); }
 
     QVariant value(const QString &sql) const { return m_bench->value(sql); }
     // The table named by every journal row, in journal order.
@@ -44,8 +43,6 @@ public:
 private:
     std::unique_ptr<MathCoreContext> m_mathContext;
     std::unique_ptr<FlowBench> m_bench;
-    std::unique_ptr<CodeCheckService> m_codeCheck;
-    AppServices m_services;
 };
 
 } // namespace TestSupport

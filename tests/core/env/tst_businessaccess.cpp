@@ -2,10 +2,10 @@
 
 #include "flows/discount/discountschedule.h"
 #include "models/entity/client.h"
+#include "services/devices/codecheckservice.h"
 #include "services/env/appenv.h"
 #include "services/useraccess/businessaccessservice.h"
 #include "services/useraccess/emailaddress.h"
-#include "shared/icodecheckservice.h"
 
 #include <QJSEngine>
 #include <QSqlError>
@@ -20,14 +20,6 @@ void exec(const QString& sql)
     QSqlQuery query(QSqlDatabase::database());
     QVERIFY2(query.exec(sql), qPrintable(query.lastError().text() + QStringLiteral(" in ") + sql));
 }
-
-class CodeCheck : public ICodeCheckService
-{
-public:
-    using ICodeCheckService::ICodeCheckService;
-    void run() override {}
-    void stop() override {}
-};
 
 Shift generalShift(const QString& uuid, bool open, const QDateTime& createdAt = QDateTime::currentDateTimeUtc())
 {
@@ -53,7 +45,7 @@ private slots:
         m_db = std::make_unique<TestSupport::PointDbFixture>();
         QVERIFY(m_db->isValid());
         m_env = std::make_unique<AppEnv>();
-        m_codeCheck = std::make_unique<CodeCheck>(m_env.get());
+        m_codeCheck = std::make_unique<CodeCheckService>(m_env.get());
         m_rules = std::make_unique<BusinessAccessService>(m_env.get(), nullptr, m_codeCheck.get());
     }
     void cleanup()
@@ -505,7 +497,7 @@ private:
 
     std::unique_ptr<TestSupport::PointDbFixture> m_db;
     std::unique_ptr<AppEnv> m_env;
-    std::unique_ptr<CodeCheck> m_codeCheck;
+    std::unique_ptr<CodeCheckService> m_codeCheck;
     std::unique_ptr<BusinessAccessService> m_rules;
 };
 

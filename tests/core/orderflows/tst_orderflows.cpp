@@ -1,7 +1,7 @@
+#include "emptymathcorecontext.h"
 #include "flowbench.h"
 
 #include "logic/logicservice.h"
-#include "logic/mathcorecontext.h"
 #include "logic/orderlogic.h"
 #include "services/env/appenv.h"
 
@@ -12,16 +12,10 @@
 namespace {
 
 // The money service's view of the point: one active client discount of 10 %, nothing else.
-class ClientDiscountContext : public MathCoreContext
+class ClientDiscountContext : public TestSupport::EmptyMathCoreContext
 {
 public:
-    Menu menuById(int) const override { return {}; }
     Discount discountById(int id) const override { return discount(id); }
-    RecipeChange recipeChangeById(int) const override { return {}; }
-    RecipeChangeTo recipeChangeToById(int) const override { return {}; }
-    PointConfig pointConfig() const override { return {}; }
-    Order selectedOrder() const override { return {}; }
-    Client client(const QString &) const override { return {}; }
     Discount discount(int id) const override
     {
         Discount found;
@@ -34,17 +28,6 @@ public:
         found.is_active = true;
         return found;
     }
-    QSet<QString> coveredPositions(int, const MenuApplicability::Slot &, const QList<ReceiptItem> &) const override
-    {
-        return {};
-    }
-    DiscountStep discountStepByAmount(int, int) const override { return {}; }
-    Recipe recipe(int) const override { return {}; }
-    QList<ReceiptItem> promoItems(const QString &) const override { return {}; }
-    QMap<int, double> nPlusOneRemainByClient(const QString &) const override { return {}; }
-    NPlusOneToClient nPlusOneByDiscountAndClient(int, const QString &) const override { return {}; }
-    NPlusOneTriggers menusPromo() const override { return {}; }
-    QMap<int, Discount> discountsPromo() const override { return {}; }
 };
 
 const QString kAt = QStringLiteral("2026-12-16T18:00:00.000Z");
