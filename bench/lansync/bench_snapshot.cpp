@@ -94,14 +94,23 @@ int main(int argc, char **argv)
     hub->send(QStringLiteral("seed %1").arg(kRows));
     hub->waitLine(QStringLiteral("SEEDED"));
 
+    // Measured twice: from the terminal's process start (its start and database migration included), and
+    // from the moment it is up and says hello (the snapshot alone).
     QElapsedTimer snapshotTimer;
     snapshotTimer.start();
     Node a(QStringLiteral("terminal"), dir.filePath(QStringLiteral("a")), QStringLiteral("term-000a"), presence);
+    a.waitLine(QStringLiteral("READY "));
+    const qint64 startNs = snapshotTimer.nsecsElapsed();
     a.waitLine(QStringLiteral("SYNCED"));
-    const double snapshot = kRows / (snapshotTimer.nsecsElapsed() / 1e9);
-    std::printf("snapshot of %d journal rows hub -> new terminal: %.0f rows/s\n", kRows, snapshot);
+    const qint64 totalNs = snapshotTimer.nsecsElapsed();
+    const double withStart = kRows / (totalNs / 1e9);
+    const double snapshot = kRows / ((totalNs - startNs) / 1e9);
     std::printf("same rows inserted straight into SQLite in one transaction: %.0f rows/s\n", direct);
-    std::printf("ratio snapshot / direct insert: %.3f\n", snapshot / direct);
+    std::printf("snapshot of %d journal rows hub -> new terminal, terminal start included: %.0f rows/s (%.2f s), "
+                "ratio to direct insert %.3f\n",
+                kRows, withStart, totalNs / 1e9, withStart / direct);
+    std::printf("the same from the terminal being up (start %.2f s excluded): %.0f rows/s, ratio to direct insert %.3f\n",
+                startNs / 1e9, snapshot, snapshot / direct);
     std::fflush(stdout);
 
     Node b(QStringLiteral("terminal"), dir.filePath(QStringLiteral("b")), QStringLiteral("term-000b"), presence);

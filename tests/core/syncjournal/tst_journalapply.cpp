@@ -51,6 +51,8 @@ private slots:
     void failedPushLeavesNothing();
     void failedHubChangeAsksForSnapshot_data();
     void failedHubChangeAsksForSnapshot();
+    void failedChangeInALargeBatch_data();
+    void failedChangeInALargeBatch();
     void cloudChangesRecordedForUpload();
     void generalShiftFlags();
 
@@ -240,6 +242,74 @@ void TestJournalApply::failedHubChangeAsksForSnapshot()
     const ApplyResult next = m_kit->apply({JournalTestKit::change("order", order("o3"), "c14", "wt-a", 14)},
                                           Source::HubFeed, {"e1", 14}, 13);
     QVERIFY(next.stale);
+}
+
+void TestJournalApply::failedChangeInALargeBatch_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::newRow("push") << int(Source::PeerPush);
+    QTest::newRow("feed") << int(Source::HubFeed);
+    QTest::newRow("snapshot") << int(Source::HubSnapshot);
+    QTest::newRow("cloud update") << int(Source::CloudUpdate);
+}
+
+// Changes of a large batch are written together in slices; one bad change in a slice must still cost
+// only itself: its neighbours before and after it are applied once, with their journal rows once.
+void TestJournalApply::failedChangeInALargeBatch()
+{
+    QFETCH(int, source);
+    const Source from = Source(source);
+    constexpr int kChanges = 1200;
+    constexpr int kBad = 700;
+    constexpr int kOwn = 650;
+
+    JournalTestKit::exec(R"(INSERT INTO config (key, value) VALUES ('local-sync-position', '{"epoch":"e1","seq":10}'))");
+    JournalTestKit::ownChange("own-1", "order", "mine", order("mine"));
+    QList<Change> batch;
+    for (int i = 0; i < kChanges; ++i) {
+        const QString uuid = QStringLiteral("c%1").arg(i);
+        if (i == kBad)
+            batch << JournalTestKit::change("printer_task", {{"uuid", "t1"}}, uuid, "wt-a", 11 + i);
+        else if (i == kOwn && from == Source::HubFeed)
+            batch << JournalTestKit::change("order", order("mine"), "own-1", "wt-me", 11 + i);
+        else
+            batch << JournalTestKit::change("order", order(QStringLiteral("o%1").arg(i)), uuid, "wt-a", 11 + i);
+    }
+    const bool hub = from == Source::HubFeed || from == Source::HubSnapshot;
+    const ApplyResult result = m_kit->apply(batch, from, hub ? JournalPosition{"e1", 10 + kChanges} : JournalPosition{QString(), -1},
+                                            from == Source::HubFeed ? 10 : -1);
+
+    const int applied = kChanges - 1 - (from == Source::HubFeed ? 1 : 0);
+    QCOMPARE(JournalTestKit::scalar("SELECT COUNT(*) FROM `order` WHERE uuid LIKE 'o%'").toInt(), applied);
+    QCOMPARE(orderColumn("o699", "uuid"), QStringLiteral("o699"));
+    QCOMPARE(orderColumn("o701", "uuid"), QStringLiteral("o701"));
+    QVERIFY(JournalTestKit::scalar("SELECT uuid FROM printer_task").isNull());
+    QCOMPARE(syncRows("name = 'printer_task'"), 0);
+    QCOMPARE(result.changedTables, QSet<QString>{"order"});
+
+    const QSet<qint64> recorded(result.recordedIds.begin(), result.recordedIds.end());
+    QCOMPARE(recorded.size(), result.recordedIds.size());
+    switch (from) {
+    case Source::PeerPush:
+        QCOMPARE(result.rejected, QStringList{QStringLiteral("c%1").arg(kBad)});
+        QCOMPARE(result.recordedIds.size(), applied);
+        QCOMPARE(syncRows("origin = 'wt-a'"), applied);
+        break;
+    case Source::CloudUpdate:
+        QVERIFY(result.rejected.isEmpty());
+        QCOMPARE(result.recordedIds.size(), applied);
+        QCOMPARE(syncRows("origin = 'backend'"), applied);
+        break;
+    default:
+        QVERIFY(result.recordedIds.isEmpty());
+        QCOMPARE(syncRows(), 1);
+        QVERIFY(storedPosition().isEmpty());
+        break;
+    }
+    if (from == Source::HubFeed) {
+        QCOMPARE(result.confirmed, QStringList{"own-1"});
+        QCOMPARE(JournalTestKit::scalar("SELECT master_seq FROM sync WHERE uuid = 'own-1'").toLongLong(), qint64(11 + kOwn));
+    }
 }
 
 void TestJournalApply::cloudChangesRecordedForUpload()

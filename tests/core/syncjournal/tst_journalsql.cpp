@@ -236,9 +236,11 @@ void TestJournalSql::recordChangeOnce()
     change.updated_by = 5;
     const QJsonObject body{{"uuid", "o1"}, {"comment", "it's"}};
 
-    const qint64 id = recordChange(m_db, "c1", QString(), "o1", change, body, false);
+    // One prepared statement run again: the repeat still reads as a repeat.
+    JournalStatements statements(m_db);
+    const qint64 id = recordChange(statements, "c1", QString(), "o1", change, body, false);
     QVERIFY(id > 0);
-    QCOMPARE(recordChange(m_db, "c1", "wt-peer", "o1", change, body, true), qint64(0));
+    QCOMPARE(recordChange(statements, "c1", "wt-peer", "o1", change, body, true), qint64(0));
 
     QSqlQuery row(m_db);
     QVERIFY(row.exec("SELECT id, name, body, is_sync, updated_by, updated_at, origin IS NULL FROM sync"));
@@ -261,16 +263,17 @@ void TestJournalSql::confirmOwnChangeOnly()
     exec("DELETE FROM sync");
     Change change;
     change.table = "order";
-    recordChange(m_db, "own", QString(), "o1", change, {}, false);
-    recordChange(m_db, "theirs", "wt-peer", "o1", change, {}, false);
+    JournalStatements statements(m_db);
+    recordChange(statements, "own", QString(), "o1", change, {}, false);
+    recordChange(statements, "theirs", "wt-peer", "o1", change, {}, false);
 
     change.seq = 41;
     change.uuid = "own";
-    QVERIFY(confirmOwnChange(m_db, change));
+    QVERIFY(confirmOwnChange(statements, change));
     change.uuid = "theirs";
-    QVERIFY(!confirmOwnChange(m_db, change));
+    QVERIFY(!confirmOwnChange(statements, change));
     change.uuid.clear();
-    QVERIFY(!confirmOwnChange(m_db, change));
+    QVERIFY(!confirmOwnChange(statements, change));
 
     QSqlQuery rows(m_db);
     QVERIFY(rows.exec("SELECT uuid, master_seq FROM sync ORDER BY id"));

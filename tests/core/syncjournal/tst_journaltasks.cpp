@@ -51,6 +51,7 @@ private slots:
     void takeWritesColumnsOnlyAndJournalsIt();
     void hooksAnnounceWhatChanged();
     void quietApplyAnnouncesNothing();
+    void kitchenInWorkFlag();
     void personalShiftFollowsOtherTerminals();
 
 private:
@@ -229,6 +230,32 @@ void TestJournalTasks::quietApplyAnnouncesNothing()
     QCOMPARE(entity.count(), 0);
     QCOMPARE(appended.count(), 0);
     QCOMPARE(posted.count(), 0);
+}
+
+void TestJournalTasks::kitchenInWorkFlag()
+{
+    m_kit.reset();
+    qApp->setProperty("SHORT_APP_NAME", "kt");
+    m_kit = std::make_unique<JournalTestKit>();
+    qApp->setProperty("SHORT_APP_NAME", QVariant());
+    QVERIFY(m_kit->isValid());
+    AppEnv *env = m_kit->env.get();
+    QSignalSpy announced(&env->itemInWork, &PrivateEnvVariable::changed);
+
+    m_kit->apply({JournalTestKit::change("receipt_item", {{"uuid", "i1"}, {"receipt_uuid", "r1"}, {"in_work", 0}})},
+                 Source::HubFeed);
+    QVERIFY(!env->itemInWork.get());
+    QCOMPARE(announced.count(), 0);
+
+    m_kit->apply({JournalTestKit::change("receipt_item", {{"uuid", "i1"}, {"in_work", 1}})}, Source::HubFeed);
+    QVERIFY(env->itemInWork.get());
+    QCOMPARE(announced.count(), 1);
+
+    // Already set: more items in work announce nothing new.
+    m_kit->apply({JournalTestKit::change("receipt_item", {{"uuid", "i2"}, {"receipt_uuid", "r1"}, {"in_work", 1}})},
+                 Source::HubFeed);
+    QVERIFY(env->itemInWork.get());
+    QCOMPARE(announced.count(), 1);
 }
 
 void TestJournalTasks::personalShiftFollowsOtherTerminals()

@@ -12,6 +12,8 @@
 // Starts the work as a task of the pool and returns the future of its result. Unlike
 // QtConcurrent::run, a thread that waits for this future never takes the task over and runs it
 // itself: work that opens a write transaction stays off the GUI thread even when the GUI thread waits.
+// Whatever the work throws reaches the future as thrown: an exception of the QException family as itself,
+// any other (a std::exception from a library) unwrapped, so that its type and its text stay readable.
 template<typename Work, typename Result = std::invoke_result_t<Work>>
 QFuture<Result> startOnPool(QThreadPool *pool, Work work)
 {

@@ -36,6 +36,7 @@ AppEnv::AppEnv(QObject* parent)
       ignoreSslError(false),
       supportMode(false),
       useMockMode(false),
+      itemInWork(false),
       syncModel(&user)
 {
     qRegisterMetaType<TableSet>("TableSet");

@@ -82,6 +82,8 @@ public:
     LockEnvVariable<QString> terminalUuid;
     EnvVariable<bool> supportMode;
     EnvVariable<bool> useMockMode;
+    // Receipt items were put in work by another terminal (a kitchen terminal learns it from its applies).
+    EnvVariable<bool> itemInWork;
     EnvVariable<Shift> generalShift;
     EnvVariable<Shift> personalShift;
     EnvVariable<User> user;

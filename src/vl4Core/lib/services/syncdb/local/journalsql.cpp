@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 
 namespace LocalSync {
@@ -48,6 +49,8 @@ void writeBarrier(const QSqlDatabase &db)
 QSqlQuery runStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(db);
+    // Rows are read once, in order: the driver then holds only the current one.
+    query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw DBException(query.lastError());
     for (const QVariant &value : values)
@@ -78,26 +81,39 @@ void inTransaction(const std::function<void(const QSqlDatabase &db)> &body)
 
 QJsonObject rowToJson(const QSqlQuery &query)
 {
+    return RowColumns(query).rowToJson(query);
+}
+
+RowColumns::RowColumns(const QSqlQuery &query)
+{
     const QSqlRecord record = query.record();
-    QJsonObject row;
     for (int i = 0; i < record.count(); ++i) {
+        m_names << record.fieldName(i);
+        m_byName << i;
+    }
+    std::sort(m_byName.begin(), m_byName.end(), [this](int a, int b) { return m_names.at(a) < m_names.at(b); });
+}
+
+QJsonObject RowColumns::rowToJson(const QSqlQuery &query) const
+{
+    QJsonObject row;
+    for (const int i : m_byName) {
         const QVariant value = query.value(i);
         if (!value.isValid() || query.isNull(i))
-            row.insert(record.fieldName(i), QJsonValue::Null);
+            row.insert(m_names.at(i), QJsonValue::Null);
         else
-            row.insert(record.fieldName(i), QJsonValue::fromVariant(value));
+            row.insert(m_names.at(i), QJsonValue::fromVariant(value));
     }
     return row;
 }
 
-qint64 recordChange(const QSqlDatabase &db, const QString &uuid, const QString &origin,
+qint64 recordChange(JournalStatements &statements, const QString &uuid, const QString &origin,
                     const QString &entityUuid, const Change &change, const QJsonObject &body, bool isSync)
 {
     const QString updatedAt =
         QDateTime::fromSecsSinceEpoch(change.updated_at, Qt::UTC).toString(Qt::ISODateWithMs);
     const QVariant originValue = origin.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(origin);
-    QSqlQuery query = runStatement(
-        db,
+    QSqlQuery &query = statements.run(
         QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by, updated_at, origin) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(uuid) DO NOTHING"),
         {uuid, entityUuid, change.table, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)),
@@ -107,12 +123,12 @@ qint64 recordChange(const QSqlDatabase &db, const QString &uuid, const QString &
     return query.lastInsertId().toLongLong();
 }
 
-bool confirmOwnChange(const QSqlDatabase &db, const Change &change)
+bool confirmOwnChange(JournalStatements &statements, const Change &change)
 {
     if (change.uuid.isEmpty())
         return false;
-    QSqlQuery query = runStatement(db, QStringLiteral("UPDATE sync SET master_seq = ? WHERE uuid = ? AND origin IS NULL"),
-                                   {change.seq, change.uuid});
+    QSqlQuery &query = statements.run(QStringLiteral("UPDATE sync SET master_seq = ? WHERE uuid = ? AND origin IS NULL"),
+                                      {change.seq, change.uuid});
     return query.numRowsAffected() > 0;
 }
 

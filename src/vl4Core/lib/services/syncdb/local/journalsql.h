@@ -1,12 +1,15 @@
 #pragma once
 
 #include "services/syncdb/local/change.h"
+#include "services/syncdb/local/journalstatements.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -34,13 +37,27 @@ void inTransaction(const std::function<void(const QSqlDatabase &db)> &body);
 // The current row of an executed query, every column under its name, SQL NULL as JSON null.
 QJsonObject rowToJson(const QSqlQuery &query);
 
+// The columns of an executed query, read once for reading many of its rows.
+class RowColumns
+{
+public:
+    explicit RowColumns(const QSqlQuery &query);
+    QJsonObject rowToJson(const QSqlQuery &query) const;
+
+private:
+    QStringList m_names;
+    // Column indexes in the order of their names, the order a JSON object keeps its keys in: the
+    // object is then built by appending.
+    QList<int> m_byName;
+};
+
 // Records one change in table sync; a null origin records it as this terminal's own. Returns the new
 // row's id, or 0 when a change with this uuid is already recorded.
-qint64 recordChange(const QSqlDatabase &db, const QString &uuid, const QString &origin,
+qint64 recordChange(JournalStatements &statements, const QString &uuid, const QString &origin,
                     const QString &entityUuid, const Change &change, const QJsonObject &body, bool isSync);
 
 // Stores the hub's sequence number on this terminal's own change of the change's uuid; true when the
 // change was one of ours (the hub's feed brought it back, which confirms its delivery).
-bool confirmOwnChange(const QSqlDatabase &db, const Change &change);
+bool confirmOwnChange(JournalStatements &statements, const Change &change);
 
 } // namespace LocalSync

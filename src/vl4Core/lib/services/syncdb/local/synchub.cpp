@@ -318,6 +318,20 @@ void SyncHub::broadcastRoster()
 
 // Snapshot and feed
 
+namespace {
+
+// The sum of the compact sizes of the rows of a slice, taken from the slice's own compact text less its
+// brackets and commas: one pass over the slice instead of one per row. A slice within the budget is one
+// part, as splitting it would leave it.
+qsizetype rowBytes(const QJsonArray &rows)
+{
+    if (rows.isEmpty())
+        return 0;
+    return QJsonDocument(rows).toJson(QJsonDocument::Compact).size() - 2 - (rows.size() - 1);
+}
+
+} // namespace
+
 void SyncHub::sendSnapshot(const QString &peerId)
 {
     const auto found = m_peers.find(peerId);
@@ -338,6 +352,10 @@ void SyncHub::sendSnapshot(const QString &peerId)
                           QJsonArray slice;
                           for (qsizetype i = offset; i < qMin(rows.size(), offset + JournalBatchRows); ++i)
                               slice.append(rows.at(i));
+                          if (rowBytes(slice) <= MessageByteBudget) {
+                              parts.append(QJsonObject{{table.key(), slice}});
+                              continue;
+                          }
                           for (const QJsonArray &chunk : splitBySize(slice))
                               parts.append(QJsonObject{{table.key(), chunk}});
                       }

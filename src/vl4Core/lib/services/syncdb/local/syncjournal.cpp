@@ -7,6 +7,7 @@
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
 #include "services/syncdb/local/journalsql.h"
+#include "services/syncdb/local/journalstatements.h"
 #include "services/syncdb/local/synctables.h"
 #include "services/syncdb/local/tableschema.h"
 #include "shared/datetimeutils.h"
@@ -14,6 +15,7 @@
 #include "shared/exceptions/textexception.h"
 #include "shared/exceptions/dbexception.h"
 #include "shared/sql/asyncsqlquery.h"
+#include "shared/pooltask.h"
 #include "shared/sql/dbconnections.h"
 
 #include <QCoreApplication>
@@ -22,13 +24,9 @@
 #include <QException>
 #include <QJsonDocument>
 #include <QMetaObject>
-#include <QPromise>
 #include <QSqlQuery>
-#include <QUnhandledException>
 #include <QUuid>
 
-#include <memory>
-#include <type_traits>
 #include <utility>
 
 namespace LocalSync {
@@ -56,34 +54,32 @@ QString quoted(const QString &text)
     return out;
 }
 
-void logWarning(const QString &text, const char *function, int line)
+// A warning of a change applied together with others: written once the changes it went with are kept,
+// forgotten when they are applied again one by one (which writes it anew).
+struct HeldLog
 {
-    writeLog(text, SourceFile, QLatin1String(function), line, LogLevel::Warning);
+    QString text;
+    const char *function;
+    int line;
+};
+using HeldLogs = QList<HeldLog>;
+
+void logWarning(const QString &text, const char *function, int line, HeldLogs *held = nullptr)
+{
+    if (held)
+        held->append({text, function, line});
+    else
+        writeLog(text, SourceFile, QLatin1String(function), line, LogLevel::Warning);
 }
 
-// Starts the work on the journal's pool. A thread that waits for the future never runs the work itself,
-// so every statement of the journal stays on the pool's one thread and connection.
-template<typename Work, typename Result = std::invoke_result_t<Work>>
-QFuture<Result> runOnPool(QThreadPool *pool, Work work)
+// The signal that a change applied together with others in a slice failed: the slice is applied again
+// change by change. No AppException, so that nothing but the slice loop catches it.
+struct SliceFailed
 {
-    auto promise = std::make_shared<QPromise<Result>>();
-    QFuture<Result> future = promise->future();
-    promise->start();
-    pool->start([promise, work = std::move(work)]() mutable {
-        try {
-            if constexpr (std::is_void_v<Result>)
-                work();
-            else
-                promise->addResult(work());
-        } catch (const QException &failure) {
-            promise->setException(failure);
-        } catch (...) {
-            promise->setException(QUnhandledException(std::current_exception()));
-        }
-        promise->finish();
-    });
-    return future;
-}
+};
+
+// Changes applied together under one savepoint, before a failure makes them go one by one.
+constexpr qsizetype kApplySliceChanges = 500;
 
 QString isoText(qint64 seconds)
 {
@@ -176,7 +172,7 @@ struct PendingColumns
     QSet<QString> touchedColumns;
 };
 
-PendingColumns pendingColumns(const QSqlDatabase &db, Source source, const QString &entityId)
+PendingColumns pendingColumns(JournalStatements &statements, Source source, const QString &entityId)
 {
     PendingColumns pending;
     // The hub never holds a pushed change back.
@@ -184,10 +180,9 @@ PendingColumns pendingColumns(const QSqlDatabase &db, Source source, const QStri
         return pending;
 
     if (source == Source::HubFeed || source == Source::HubSnapshot) {
-        QSqlQuery rows = runStatement(db,
-                                      QStringLiteral("SELECT body FROM sync WHERE entity_uuid = ? AND origin IS NULL "
-                                                     "AND is_sync = 0 AND master_seq IS NULL"),
-                                      {entityId});
+        QSqlQuery &rows = statements.run(QStringLiteral("SELECT body FROM sync WHERE entity_uuid = ? AND origin IS NULL "
+                                                        "AND is_sync = 0 AND master_seq IS NULL"),
+                                         {entityId});
         while (rows.next()) {
             const QJsonObject body = parseBody(rows.value(0));
             for (auto it = body.constBegin(); it != body.constEnd(); ++it)
@@ -196,10 +191,9 @@ PendingColumns pendingColumns(const QSqlDatabase &db, Source source, const QStri
         return pending;
     }
 
-    QSqlQuery rows = runStatement(db,
-                                  QStringLiteral("SELECT body, is_sync, origin, master_seq IS NULL AND upload_error IS NULL "
-                                                 "FROM sync WHERE entity_uuid = ? ORDER BY id"),
-                                  {entityId});
+    QSqlQuery &rows = statements.run(QStringLiteral("SELECT body, is_sync, origin, master_seq IS NULL AND upload_error IS NULL "
+                                                    "FROM sync WHERE entity_uuid = ? ORDER BY id"),
+                                     {entityId});
     while (rows.next()) {
         const QJsonObject body = parseBody(rows.value(0));
         const int isSync = rows.value(1).toInt();
@@ -237,17 +231,26 @@ bool isOwnEcho(const PendingColumns &pending, const QJsonObject &incoming, const
 
 // Merges one change into its table column by column and returns the difference to record for the
 // cloud (empty when nothing is to be recorded).
-QJsonObject applyRow(const QSqlDatabase &db, const Change &change, const TableSchema &schema,
-                     const QString &entityId, Source source, const ApplyContext &context, ApplyResult &result)
+QJsonObject applyRow(JournalStatements &statements, const Change &change, const TableSchema &schema,
+                     const QString &entityId, Source source, const ApplyContext &context, ApplyResult &result,
+                     HeldLogs *heldLogs)
 {
     const QString &table = change.table;
     const QString &keyColumn = schema.keyColumn;
     const QJsonValue key = change.body.value(keyColumn);
 
-    QSqlQuery current = runStatement(db, QStringLiteral("SELECT * FROM `%1` WHERE `%2` = ?").arg(table, keyColumn),
-                                     {jsonToSqlValue(key)});
-    const bool exists = current.next();
-    const QJsonObject currentRow = exists ? rowToJson(current) : QJsonObject();
+    // Most rows of a snapshot are new here: their absence is found without reading every column.
+    const QVariant keyValue = jsonToSqlValue(key);
+    bool exists = statements.run(QStringLiteral("SELECT 1 FROM `%1` WHERE `%2` = ?").arg(table, keyColumn), {keyValue})
+                      .next();
+    QJsonObject currentRow;
+    if (exists) {
+        QSqlQuery &current =
+            statements.run(QStringLiteral("SELECT * FROM `%1` WHERE `%2` = ?").arg(table, keyColumn), {keyValue});
+        exists = current.next();
+        if (exists)
+            currentRow = rowToJson(current);
+    }
 
     // Menu rows come only with snapshots and downloads.
     if (!exists && isMenuTable(table) && (source == Source::PeerPush || source == Source::HubFeed))
@@ -272,11 +275,11 @@ QJsonObject applyRow(const QSqlDatabase &db, const Change &change, const TableSc
                 if (!deviceInsertAllowed(source, change))
                     return {};
                 if (!isTimeSet(incoming.value(deletedAt))
-                    && isDeviceTaken(db, table, schema, incoming, context.ownUserId)) {
+                    && isDeviceTaken(statements.database(), table, schema, incoming, context.ownUserId)) {
                     logWarning(QStringLiteral("[SYNC][JOURNAL] op=apply status=skip table=") + quoted(table)
                                    + QStringLiteral(" entity=") + quoted(entityId)
                                    + QStringLiteral(" reason=device-taken"),
-                               "applyRow", __LINE__);
+                               "applyRow", __LINE__, heldLogs);
                     return {};
                 }
             } else {
@@ -293,7 +296,7 @@ QJsonObject applyRow(const QSqlDatabase &db, const Change &change, const TableSc
                > taskStatusRank(incoming.value(QStringLiteral("status")).toString()))
         return {};
 
-    const PendingColumns pending = exists ? pendingColumns(db, source, entityId) : PendingColumns();
+    const PendingColumns pending = exists ? pendingColumns(statements, source, entityId) : PendingColumns();
     const bool echo = isOwnEcho(pending, incoming, schema);
 
     QJsonObject merged = currentRow;
@@ -307,6 +310,8 @@ QJsonObject applyRow(const QSqlDatabase &db, const Change &change, const TableSc
     }
 
     QStringList changedColumns;
+    // Only changes from the cloud are recorded with their difference.
+    const bool cloud = isCloudSource(source);
     QJsonObject difference;
     for (auto it = incoming.constBegin(); it != incoming.constEnd(); ++it) {
         const QString &name = it.key();
@@ -319,23 +324,30 @@ QJsonObject applyRow(const QSqlDatabase &db, const Change &change, const TableSc
             continue;
         changedColumns << name;
         merged.insert(name, value);
-        if (name != QLatin1String("updated_at") && name != QLatin1String("updated_by"))
+        if (cloud && name != QLatin1String("updated_at") && name != QLatin1String("updated_by"))
             difference.insert(name, value);
     }
 
     if (!exists) {
-        QStringList names;
-        QStringList marks;
+        // Rows of one table carry the same columns, so the statement text repeats and is prepared once.
+        QString names;
+        QString marks;
+        names.reserve(512);
+        marks.reserve(3 * merged.size());
         QVariantList values;
+        values.reserve(merged.size());
         for (auto it = merged.constBegin(); it != merged.constEnd(); ++it) {
-            names << QStringLiteral("`%1`").arg(it.key());
-            marks << QStringLiteral("?");
+            if (!values.isEmpty()) {
+                names += QLatin1String(", ");
+                marks += QLatin1String(", ");
+            }
+            names += QLatin1Char('`');
+            names += it.key();
+            names += QLatin1Char('`');
+            marks += QLatin1Char('?');
             values << jsonToSqlValue(it.value());
         }
-        runStatement(db,
-                     QStringLiteral("INSERT INTO `%1` (%2) VALUES (%3)")
-                         .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                     values);
+        statements.run(QStringLiteral("INSERT INTO `%1` (%2) VALUES (%3)").arg(table, names, marks), values);
     } else {
         if (changedColumns.isEmpty())
             return {};
@@ -346,10 +358,9 @@ QJsonObject applyRow(const QSqlDatabase &db, const Change &change, const TableSc
             values << jsonToSqlValue(merged.value(name));
         }
         values << jsonToSqlValue(key);
-        runStatement(db,
-                     QStringLiteral("UPDATE `%1` SET %2 WHERE `%3` = ?")
-                         .arg(table, assignments.join(QStringLiteral(", ")), keyColumn),
-                     values);
+        statements.run(QStringLiteral("UPDATE `%1` SET %2 WHERE `%3` = ?")
+                           .arg(table, assignments.join(QStringLiteral(", ")), keyColumn),
+                       values);
     }
 
     result.changedTables.insert(table);
@@ -401,13 +412,14 @@ QJsonObject applyRow(const QSqlDatabase &db, const Change &change, const TableSc
 
 // A push may not take an order that was given out back to "packaged": the status is dropped from the
 // change and from what is recorded. True when nothing else is left to apply.
-bool orderGivenGuard(const QSqlDatabase &db, const QString &keyColumn, Change &change, QJsonObject &bodyToRecord)
+bool orderGivenGuard(JournalStatements &statements, const QString &keyColumn, Change &change,
+                     QJsonObject &bodyToRecord)
 {
     const QString status = QStringLiteral("status");
     if (change.table != QLatin1String("order") || !change.body.contains(status))
         return false;
-    QSqlQuery stored = runStatement(db, QStringLiteral("SELECT status FROM `order` WHERE `%1` = ?").arg(keyColumn),
-                                    {jsonToSqlValue(change.body.value(keyColumn))});
+    QSqlQuery &stored = statements.run(QStringLiteral("SELECT status FROM `order` WHERE `%1` = ?").arg(keyColumn),
+                                       {jsonToSqlValue(change.body.value(keyColumn))});
     if (!stored.next())
         return false;
     Order order;
@@ -492,7 +504,7 @@ JournalPosition SyncJournal::position() const
 QFuture<ApplyResult> SyncJournal::apply(const QList<Change> &changes, Source source, const JournalPosition &position,
                                         qint64 afterSeq)
 {
-    return runOnPool(&pool, [this, changes, source, position, afterSeq] {
+    return startOnPool(&pool, [this, changes, source, position, afterSeq] {
                return applyNow(changes, source, position, afterSeq);
            })
         .then(this, [this](const ApplyResult &result) {
@@ -503,7 +515,7 @@ QFuture<ApplyResult> SyncJournal::apply(const QList<Change> &changes, Source sou
 
 ApplyResult SyncJournal::applyAndWait(const QList<Change> &changes, Source source)
 {
-    QFuture<ApplyResult> applied = runOnPool(&pool, [this, changes, source] {
+    QFuture<ApplyResult> applied = startOnPool(&pool, [this, changes, source] {
         return applyNow(changes, source, JournalPosition{QString(), -1}, -1);
     });
     const ApplyResult result = applied.result();
@@ -534,11 +546,16 @@ ApplyResult SyncJournal::applyNow(const QList<Change> &changes, Source source, c
             }
         }
 
-        int savepoint = 0;
-        for (const Change &change : changes) {
-            if (source == Source::HubFeed && confirmOwnChange(db, change)) {
+        JournalStatements statements(db);
+        const QString changeSavepoint = QStringLiteral("journal_change");
+
+        // Applies one change. Alone, it gets a savepoint of its own, and a failure rolls back only what
+        // it wrote. Together with the others of its slice, a failure is thrown as SliceFailed for the
+        // slice to be applied again change by change.
+        const auto applyChange = [&](const Change &change, bool alone, HeldLogs *heldLogs) {
+            if (source == Source::HubFeed && confirmOwnChange(statements, change)) {
                 result.confirmed << change.uuid;
-                continue;
+                return;
             }
 
             const TableSchema schema = tableSchema(db, change.table);
@@ -547,8 +564,8 @@ ApplyResult SyncJournal::applyNow(const QList<Change> &changes, Source source, c
             const QString uuidColumn = QStringLiteral("uuid");
             if ((key.isNull() || key.isUndefined()) && !schema.keyColumn.isEmpty()
                 && schema.columns.contains(uuidColumn) && patched.body.contains(uuidColumn)) {
-                QSqlQuery found = runStatement(
-                    db, QStringLiteral("SELECT `%1` FROM `%2` WHERE uuid = ?").arg(schema.keyColumn, change.table),
+                QSqlQuery &found = statements.run(
+                    QStringLiteral("SELECT `%1` FROM `%2` WHERE uuid = ?").arg(schema.keyColumn, change.table),
                     {patched.body.value(uuidColumn).toString()});
                 if (found.next()) {
                     key = found.isNull(0) ? QJsonValue() : QJsonValue::fromVariant(found.value(0));
@@ -559,15 +576,15 @@ ApplyResult SyncJournal::applyNow(const QList<Change> &changes, Source source, c
                 logWarning(QStringLiteral("[SYNC][JOURNAL] op=apply status=skip table=") + quoted(change.table)
                                + QStringLiteral(" uuid=") + quoted(change.uuid) + QStringLiteral(" reason=")
                                + (schema.keyColumn.isEmpty() ? QStringLiteral("unknown-table") : QStringLiteral("no-key")),
-                           "SyncJournal::applyNow", __LINE__);
+                           "SyncJournal::applyNow", __LINE__, heldLogs);
                 if (source == Source::PeerPush)
                     result.rejected << change.uuid;
-                continue;
+                return;
             }
 
             const QString entityId = change.entity_uuid.isEmpty() ? jsonToSqlValue(key).toString() : change.entity_uuid;
-            const QString name = QStringLiteral("journal_change_%1").arg(savepoint++);
-            runStatement(db, QStringLiteral("SAVEPOINT ") + name, {});
+            if (alone)
+                statements.run(QStringLiteral("SAVEPOINT ") + changeSavepoint);
 
             Change recording = change;
             recording.updated_at = nowMs() / 1000 - change.age_ms / 1000;
@@ -577,26 +594,30 @@ ApplyResult SyncJournal::applyNow(const QList<Change> &changes, Source source, c
                 bool statusStripped = false;
                 if (source == Source::PeerPush) {
                     QJsonObject bodyToRecord = change.body;
-                    const bool nothingLeft = orderGivenGuard(db, schema.keyColumn, patched, bodyToRecord);
+                    const bool nothingLeft = orderGivenGuard(statements, schema.keyColumn, patched, bodyToRecord);
                     statusStripped = change.body.contains(QStringLiteral("status"))
                                      && !patched.body.contains(QStringLiteral("status"));
-                    recordedId = recordChange(db, change.uuid, change.origin, entityId, recording, bodyToRecord, false);
+                    recordedId = recordChange(statements, change.uuid, change.origin, entityId, recording, bodyToRecord,
+                                              false);
                     if (recordedId == 0) {
-                        runStatement(db, QStringLiteral("RELEASE ") + name, {});
-                        continue;
+                        if (alone)
+                            statements.run(QStringLiteral("RELEASE ") + changeSavepoint);
+                        return;
                     }
                     if (nothingLeft)
                         throw TextException(journalTr("Заказ уже выдан"), QString());
                 }
 
-                const QJsonObject difference = applyRow(db, patched, schema, entityId, source, context, result);
+                const QJsonObject difference =
+                    applyRow(statements, patched, schema, entityId, source, context, result, heldLogs);
 
                 if (isCloudSource(source) && !difference.isEmpty()
                     && (change.table != QLatin1String("config") || isSyncedConfigKey(entityId))) {
-                    recordedId = recordChange(db, QUuid::createUuid().toString(QUuid::WithoutBraces), kBackendOrigin,
-                                              entityId, recording, difference, true);
+                    recordedId = recordChange(statements, QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                              kBackendOrigin, entityId, recording, difference, true);
                 }
-                runStatement(db, QStringLiteral("RELEASE ") + name, {});
+                if (alone)
+                    statements.run(QStringLiteral("RELEASE ") + changeSavepoint);
                 if (recordedId != 0)
                     result.recordedIds << recordedId;
                 // The pushing terminal still shows the status the hub kept out: it fetches the row back
@@ -604,8 +625,10 @@ ApplyResult SyncJournal::applyNow(const QList<Change> &changes, Source source, c
                 if (statusStripped)
                     result.rejected << change.uuid;
             } catch (const AppException &failure) {
-                runStatement(db, QStringLiteral("ROLLBACK TO ") + name, {});
-                runStatement(db, QStringLiteral("RELEASE ") + name, {});
+                if (!alone)
+                    throw SliceFailed();
+                statements.run(QStringLiteral("ROLLBACK TO ") + changeSavepoint);
+                statements.run(QStringLiteral("RELEASE ") + changeSavepoint);
                 logWarning(QStringLiteral("[SYNC][JOURNAL] op=apply status=error table=") + quoted(change.table)
                                + QStringLiteral(" uuid=") + quoted(change.uuid) + QStringLiteral(" msg=")
                                + quoted(failure.message()) + QStringLiteral(" desc=") + quoted(failure.description()),
@@ -615,10 +638,37 @@ ApplyResult SyncJournal::applyNow(const QList<Change> &changes, Source source, c
                 else if (source == Source::HubFeed || source == Source::HubSnapshot)
                     needsSnapshot = true;
             }
+        };
+
+        // The changes go in slices under one savepoint each, without a savepoint per change: a snapshot
+        // of a whole point is applied at the pace of plain inserts. A slice in which a change fails is
+        // rolled back and applied again change by change, so a bad change still costs only itself.
+        const QString sliceSavepoint = QStringLiteral("journal_slice");
+        for (qsizetype first = 0; first < changes.size(); first += kApplySliceChanges) {
+            const qsizetype end = qMin(changes.size(), first + kApplySliceChanges);
+            if (end - first > 1) {
+                const ApplyResult before = result;
+                HeldLogs heldLogs;
+                statements.run(QStringLiteral("SAVEPOINT ") + sliceSavepoint);
+                try {
+                    for (qsizetype i = first; i < end; ++i)
+                        applyChange(changes.at(i), false, &heldLogs);
+                    statements.run(QStringLiteral("RELEASE ") + sliceSavepoint);
+                    for (const HeldLog &held : std::as_const(heldLogs))
+                        logWarning(held.text, held.function, held.line);
+                    continue;
+                } catch (const SliceFailed &) {
+                    statements.run(QStringLiteral("ROLLBACK TO ") + sliceSavepoint);
+                    statements.run(QStringLiteral("RELEASE ") + sliceSavepoint);
+                    result = before;
+                }
+            }
+            for (qsizetype i = first; i < end; ++i)
+                applyChange(changes.at(i), true, nullptr);
         }
 
         if (needsSnapshot) {
-            runStatement(db, QStringLiteral("DELETE FROM config WHERE key = ?"), {kPositionKey});
+            statements.run(QStringLiteral("DELETE FROM config WHERE key = ?"), {kPositionKey});
             logWarning(QStringLiteral("[SYNC][JOURNAL] op=position status=cleared reason=failed-change"), "SyncJournal::applyNow",
                        __LINE__);
         } else if (position.seq >= 0) {
@@ -636,7 +686,7 @@ ApplyResult SyncJournal::applyNow(const QList<Change> &changes, Source source, c
 
 QFuture<qint64> SyncJournal::lastOwnId()
 {
-    return runOnPool(&pool, [] {
+    return startOnPool(&pool, [] {
         const QSqlDatabase db = DbConnections::database();
         writeBarrier(db);
         QSqlQuery query = runStatement(db, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sync WHERE origin IS NULL"), {});
@@ -646,7 +696,7 @@ QFuture<qint64> SyncJournal::lastOwnId()
 
 QFuture<QString> SyncJournal::lastUnconfirmed(qint64 limit)
 {
-    return runOnPool(&pool, [limit] {
+    return startOnPool(&pool, [limit] {
         const QSqlDatabase db = DbConnections::database();
         writeBarrier(db);
         QString sql = QStringLiteral("SELECT uuid FROM sync WHERE origin IS NULL AND is_sync = 0 AND master_seq IS NULL");
@@ -664,7 +714,7 @@ QFuture<QString> SyncJournal::lastUnconfirmed(qint64 limit)
 
 QFuture<QList<Sync>> SyncJournal::unconfirmed(int limit)
 {
-    return runOnPool(&pool, [limit] {
+    return startOnPool(&pool, [limit] {
         const QSqlDatabase db = DbConnections::database();
         writeBarrier(db);
         QSqlQuery query = runStatement(db,
@@ -677,7 +727,7 @@ QFuture<QList<Sync>> SyncJournal::unconfirmed(int limit)
 
 QFuture<QList<Change>> SyncJournal::markRejected(const QList<QString> &uuids)
 {
-    return runOnPool(&pool, [this, uuids] {
+    return startOnPool(&pool, [this, uuids] {
         QList<Change> rejected;
         inTransaction([&](const QSqlDatabase &db) {
             for (const QString &uuid : uuids) {
@@ -703,7 +753,7 @@ QFuture<QList<Change>> SyncJournal::markRejected(const QList<QString> &uuids)
 
 QFuture<void> SyncJournal::markUploaded(qint64 upToSeq, const QList<qint64> &parked)
 {
-    return runOnPool(&pool, [this, upToSeq, parked] {
+    return startOnPool(&pool, [this, upToSeq, parked] {
         QString sql = QStringLiteral("UPDATE sync SET is_sync = 1 WHERE origin IS NULL AND is_sync = 0 "
                                      "AND master_seq IS NOT NULL AND master_seq <= ?");
         if (!parked.isEmpty()) {
@@ -720,7 +770,7 @@ QFuture<void> SyncJournal::markUploaded(qint64 upToSeq, const QList<qint64> &par
 
 QFuture<void> SyncJournal::resetConfirmations()
 {
-    return runOnPool(&pool, [] {
+    return startOnPool(&pool, [] {
         runStatement(DbConnections::database(),
                      QStringLiteral("UPDATE sync SET master_seq = NULL WHERE origin IS NULL AND is_sync = 0"), {});
     });
@@ -728,7 +778,7 @@ QFuture<void> SyncJournal::resetConfirmations()
 
 QFuture<QList<Sync>> SyncJournal::readAfter(qint64 afterId, int limit)
 {
-    return runOnPool(&pool, [afterId, limit] {
+    return startOnPool(&pool, [afterId, limit] {
         const QSqlDatabase db = DbConnections::database();
         writeBarrier(db);
         QSqlQuery query = runStatement(db, QStringLiteral("SELECT * FROM sync WHERE id > ? ORDER BY id LIMIT ?"),
@@ -739,7 +789,7 @@ QFuture<QList<Sync>> SyncJournal::readAfter(qint64 afterId, int limit)
 
 QFuture<QJsonObject> SyncJournal::row(const QString &table, const QJsonValue &key)
 {
-    return runOnPool(&pool, [table, key] {
+    return startOnPool(&pool, [table, key] {
         if (!isServedTable(table))
             return QJsonObject();
         if (table == QLatin1String("config") && !isSyncedConfigKey(key.toString()))
@@ -757,7 +807,7 @@ QFuture<QJsonObject> SyncJournal::row(const QString &table, const QJsonValue &ke
 
 QFuture<Snapshot> SyncJournal::snapshot(const QStringList &tables)
 {
-    return runOnPool(&pool, [tables] {
+    return startOnPool(&pool, [tables] {
         QSqlDatabase db = DbConnections::database();
         checkSchemaCache(db);
         if (!db.transaction())
@@ -771,9 +821,10 @@ QFuture<Snapshot> SyncJournal::snapshot(const QStringList &tables)
                     continue;
                 QList<QJsonObject> rows;
                 QSqlQuery query = runStatement(db, QStringLiteral("SELECT * FROM `%1`").arg(table), {});
+                const RowColumns columns(query);
                 const bool config = table == QLatin1String("config");
                 while (query.next()) {
-                    QJsonObject row = rowToJson(query);
+                    QJsonObject row = columns.rowToJson(query);
                     if (config && !isSyncedConfigKey(row.value(QStringLiteral("key")).toString()))
                         continue;
                     rows << row;
@@ -797,7 +848,7 @@ QFuture<TaskDecision> SyncJournal::takeTask(const QString &table, const QJsonObj
             TextException(journalTr("Задачу нельзя перевести в статус «%1»").arg(status), QString()));
 
     using Taken = std::pair<TaskDecision, ApplyResult>;
-    return runOnPool(&pool,
+    return startOnPool(&pool,
                      [this, table, change, status] {
                          Taken taken;
                          TaskDecision &decision = taken.first;
@@ -850,7 +901,8 @@ QFuture<TaskDecision> SyncJournal::takeTask(const QString &table, const QJsonObj
                              Change recording;
                              recording.table = table;
                              recording.updated_at = now;
-                             result.recordedIds << recordChange(db, QUuid::createUuid().toString(QUuid::WithoutBraces),
+                             JournalStatements statements(db);
+                             result.recordedIds << recordChange(statements, QUuid::createUuid().toString(QUuid::WithoutBraces),
                                                                 QString(), uuid, recording, body, false);
                              result.changedTables.insert(table);
                          });
@@ -885,6 +937,8 @@ void SyncJournal::runHooks(const ApplyResult &result)
         emit generalShiftOpen();
     if (result.generalShiftClosed)
         emit generealShiftClose();
+    if (result.itemInWork && env)
+        env->itemInWork.set(true);
     if (!result.kktTasks.isEmpty())
         emit kktTasksAssigned(result.kktTasks);
     if (!result.printerTasks.isEmpty())

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <unordered_map>
+
+namespace LocalSync {
+
+// The statements of one journal batch on the batch's connection, each prepared the first time it runs
+// and run again with new values after that: a snapshot repeats the same few statements for every row of
+// a table, and preparing them anew for each row cost more than the writes themselves.
+//
+// A query that one call returns is read before the next statement runs; that call finishes it.
+class JournalStatements
+{
+public:
+    explicit JournalStatements(const QSqlDatabase &db);
+    ~JournalStatements();
+
+    JournalStatements(const JournalStatements &) = delete;
+    JournalStatements &operator=(const JournalStatements &) = delete;
+
+    const QSqlDatabase &database() const { return m_db; }
+
+    // Binds the values in order and executes the statement; throws DBException on failure.
+    QSqlQuery &run(const QString &sql, const QVariantList &values = {});
+
+private:
+    QSqlDatabase m_db;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
+    // A statement beyond the ones kept, prepared for one run.
+    std::unique_ptr<QSqlQuery> m_once;
+    QSqlQuery *m_last = nullptr;
+};
+
+} // namespace LocalSync
