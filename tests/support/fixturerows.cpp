@@ -52,6 +52,15 @@ bool execSql(const QSqlDatabase &db, const QString &sql)
     return true;
 }
 
+bool execAll(const QSqlDatabase &db, const QStringList &statements)
+{
+    for (const QString &sql : statements) {
+        if (!execSql(db, sql))
+            return false;
+    }
+    return true;
+}
+
 QVariantMap merged(QVariantMap defaults, const QVariantMap &values)
 {
     for (auto it = values.cbegin(); it != values.cend(); ++it)

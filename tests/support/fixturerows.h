@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace TestSupport {
@@ -15,6 +16,8 @@ bool insertRow(const QSqlDatabase &db, const QString &table, const QVariantMap &
 
 // Runs one statement; false, with a warning, on failure.
 bool execSql(const QSqlDatabase &db, const QString &sql);
+// Runs the statements in order up to the first that fails; false, with a warning, on failure.
+bool execAll(const QSqlDatabase &db, const QStringList &statements);
 
 // The defaults with the given values laid over them.
 QVariantMap merged(QVariantMap defaults, const QVariantMap &values);

@@ -108,6 +108,14 @@ QStringList FlowBench::journal() const
     return rows;
 }
 
+QStringList FlowBench::journalTables() const
+{
+    QStringList tables;
+    for (const QString &row : journal())
+        tables << row.section(QLatin1Char(':'), 0, 0);
+    return tables;
+}
+
 QJsonObject FlowBench::journalBody(const QString &entityUuid) const
 {
     QSqlQuery query(QSqlDatabase::database());

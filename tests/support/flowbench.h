@@ -53,6 +53,8 @@ public:
     bool exec(const QString &sql) const;
     // "name:entity_uuid" of every journal row, in journal order.
     QStringList journal() const;
+    // The table named by every journal row, in journal order.
+    QStringList journalTables() const;
     // The body of the newest journal row of the record.
     QJsonObject journalBody(const QString &entityUuid) const;
 

@@ -38,14 +38,6 @@ QStringList ItemFlowFixture::run(const QString &key, const QJsonObject &args) co
     return m_bench->run(key, args);
 }
 
-QStringList ItemFlowFixture::journal() const
-{
-    QStringList tables;
-    for (const QString &row : m_bench->journal())
-        tables << row.section(QLatin1Char(':'), 0, 0);
-    return tables;
-}
-
 void ItemFlowFixture::useOrder(const char *base) const
 {
     Order order;

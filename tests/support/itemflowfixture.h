@@ -34,7 +34,7 @@ public:
 
     QVariant value(const QString &sql) const { return m_bench->value(sql); }
     // The table named by every journal row, in journal order.
-    QStringList journal() const;
+    QStringList journal() const { return m_bench->journalTables(); }
     // Makes the stored order of that base the current one.
     void useOrder(const char *base) const;
     // Loads the payment objects that the marking checks read.

@@ -1,3 +1,4 @@
+#include "fixturerows.h"
 #include "pointdbfixture.h"
 
 #include "services/db/dbservice.h"
@@ -93,17 +94,7 @@ QStringList contentsOf(QSqlDatabase db)
     return contents;
 }
 
-bool execAll(QSqlDatabase db, const QStringList &statements)
-{
-    QSqlQuery query(db);
-    for (const QString &sql : statements) {
-        if (!query.exec(sql)) {
-            qWarning() << sql << query.lastError().text();
-            return false;
-        }
-    }
-    return true;
-}
+using TestSupport::execAll;
 
 // Rows of the kinds a terminal holds, in the form of the initial schema, with times as epoch seconds.
 const QStringList kInitialRows = {

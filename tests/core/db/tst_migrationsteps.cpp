@@ -1,3 +1,5 @@
+#include "fixturerows.h"
+
 #include "services/db/migrations/discountbirhdaymigration.h"
 #include "services/db/migrations/kkttaskmigration.h"
 #include "services/db/migrations/menuisagerestrictedmigration.h"
@@ -16,17 +18,7 @@ namespace {
 
 const QString kConnection = QStringLiteral("steps");
 
-bool execAll(QSqlDatabase db, const QStringList &statements)
-{
-    QSqlQuery query(db);
-    for (const QString &sql : statements) {
-        if (!query.exec(sql)) {
-            qWarning() << sql << query.lastError().text();
-            return false;
-        }
-    }
-    return true;
-}
+using TestSupport::execAll;
 
 QVariant scalar(QSqlDatabase db, const QString &sql)
 {

@@ -59,13 +59,7 @@ private:
     const TestSupport::OrderFixture &fx() const { return m_bench->fixture(); }
 
     // The table of every journal row, in journal order.
-    QStringList journal() const
-    {
-        QStringList names;
-        for (const QString &row : m_bench->journal())
-            names << row.section(u':', 0, 0);
-        return names;
-    }
+    QStringList journal() const { return m_bench->journalTables(); }
 
     // "quantity/menu_price/price/total/discount_receipt" of one item.
     QString money(const QString &itemUuid)

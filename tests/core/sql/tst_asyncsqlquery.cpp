@@ -1,4 +1,3 @@
-#include "services/logs/writelog.h"
 #include "shared/exceptions/dbexception.h"
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/sql/dbconnections.h"
@@ -8,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include "recordedlog.h"
 #include "workerthread.h"
 
 class TestAsyncSqlQuery : public QObject
@@ -15,7 +15,6 @@ class TestAsyncSqlQuery : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void guiThreadRunsOnPool();
     void workerThreadFinishesAtOnce();
@@ -28,8 +27,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    QStringList m_log;
-    QMutex m_logMutex;
+    RecordedLog m_log;
 };
 
 void TestAsyncSqlQuery::initTestCase()
@@ -44,21 +42,10 @@ void TestAsyncSqlQuery::initTestCase()
     QSqlQuery setup(db);
     QVERIFY(setup.exec(QStringLiteral("CREATE TABLE dish (id INTEGER PRIMARY KEY, name TEXT, price INTEGER)")));
     QVERIFY(setup.exec(QStringLiteral("INSERT INTO dish (name, price) VALUES ('Борщ', 35000), ('Чай', 9000)")));
-
-    setLogSink([this](const QString &text, const QString &, const QString &, int, int) {
-        QMutexLocker locker(&m_logMutex);
-        m_log.append(text);
-    });
-}
-
-void TestAsyncSqlQuery::cleanupTestCase()
-{
-    setLogSink({});
 }
 
 void TestAsyncSqlQuery::init()
 {
-    QMutexLocker locker(&m_logMutex);
     m_log.clear();
 }
 
@@ -175,14 +162,12 @@ void TestAsyncSqlQuery::failureIsLoggedOnceAndCarried()
         QVERIFY(e.description().contains(QStringLiteral("syntax error")));
     }
 
-    QMutexLocker locker(&m_logMutex);
-    QCOMPARE(m_log.size(), 1);
-    const QString record = m_log.first();
+    QCOMPARE(m_log.lines().size(), 1);
+    const QString record = m_log.lines().first();
     QVERIFY2(record.startsWith(QStringLiteral("[SQL] stage=exec isLog=false thread=0x")), qPrintable(record));
     QVERIFY2(record.contains(QStringLiteral(" isMain=false prepared=false errType=2 native=1 ")), qPrintable(record));
     QVERIFY(record.contains(QStringLiteral(" valid=1 open=1 driverOpen=0 lastErr=\"\"")));
     QVERIFY(record.endsWith(QStringLiteral(" sql=\"%1\"").arg(statement.left(120))));
-    locker.unlock();
 
     // The same failure off the GUI thread arrives in an already finished future; the connection stays usable.
     const QString caught = TestSupport::onWorkerThread([] {

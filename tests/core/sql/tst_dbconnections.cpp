@@ -1,4 +1,3 @@
-#include "services/logs/writelog.h"
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/sql/dbconnections.h"
 #include "shared/sql/dbtuning.h"
@@ -8,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "recordedlog.h"
 #include "workerthread.h"
 
 class TestDbConnections : public QObject
@@ -15,7 +15,6 @@ class TestDbConnections : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void eachThreadHasItsOwnConnection();
     void workerFollowsMovedDatabaseButLogStays();
@@ -28,8 +27,7 @@ private slots:
 private:
     QString pointPath() const { return m_dir.filePath(QStringLiteral("point.db")); }
     QTemporaryDir m_dir;
-    QStringList m_log;
-    QMutex m_logMutex;
+    RecordedLog m_log;
 };
 
 void TestDbConnections::initTestCase()
@@ -50,21 +48,10 @@ void TestDbConnections::initTestCase()
     logs.setDatabaseName(m_dir.filePath(QStringLiteral("logs.db")));
     logs.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     DbConnections::setLogSettings(logs);
-
-    setLogSink([this](const QString &text, const QString &, const QString &, int, int) {
-        QMutexLocker locker(&m_logMutex);
-        m_log.append(text);
-    });
-}
-
-void TestDbConnections::cleanupTestCase()
-{
-    setLogSink({});
 }
 
 void TestDbConnections::init()
 {
-    QMutexLocker locker(&m_logMutex);
     m_log.clear();
 }
 
@@ -131,7 +118,7 @@ void TestDbConnections::beginImmediateRefusedOnGuiThread()
     const QSqlError error = DbTuning::beginImmediate(db);
     QCOMPARE(error.type(), QSqlError::TransactionError);
     QVERIFY(!error.text().isEmpty());
-    QVERIFY(m_log.join('\n').contains(QStringLiteral("[DB] op=beginImmediate status=error conn=")));
+    QVERIFY(m_log.lines().join('\n').contains(QStringLiteral("[DB] op=beginImmediate status=error conn=")));
     // No transaction was left open on the connection.
     QSqlQuery commit(db);
     QVERIFY(!commit.exec(QStringLiteral("COMMIT")));
@@ -194,7 +181,7 @@ void TestDbConnections::applyPragmasLogsOutcome()
     DbTuning::applyPragmas(closed);
     closed = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("closed"));
-    QCOMPARE(m_log, QStringList({QStringLiteral("[DB] op=applyPragmas status=ok conn=%1 journalMode=wal")
+    QCOMPARE(m_log.lines(), QStringList({QStringLiteral("[DB] op=applyPragmas status=ok conn=%1 journalMode=wal")
                                      .arg(QLatin1String(QSqlDatabase::defaultConnection)),
                                  QStringLiteral("[DB] op=applyPragmas status=skipped reason=notOpen conn=closed")}));
 }
@@ -240,8 +227,7 @@ void TestDbConnections::concurrentWritersLoseNoRow()
     QVERIFY(count.next());
     QCOMPARE(count.value(0).toInt(), Writers * RowsEach);
     QCOMPARE(count.value(1).toInt(), Writers * RowsEach);
-    QMutexLocker locker(&m_logMutex);
-    QVERIFY2(!m_log.join('\n').contains(QStringLiteral("locked")), qPrintable(m_log.join('\n')));
+    QVERIFY2(!m_log.lines().join('\n').contains(QStringLiteral("locked")), qPrintable(m_log.lines().join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestDbConnections)
