@@ -223,6 +223,53 @@ private slots:
                  (QStringList{"Невозможно изменить заказ!", "Заказ оплачен"}));
     }
 
+    void failureKeepsCurrentOrder_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("failingTable");
+        QTest::newRow("add, at the keg") << QStringLiteral("create_receipt_item")
+                                         << QJsonObject{{"id", 15}, {"qty", 0.5}, {"keg_uuid", "kt"}} << QString()
+                                         << QStringLiteral("keg");
+        QTest::newRow("up, at the lines") << QStringLiteral("up_receipt_item_qty") << QJsonObject{{"qty", 2}}
+                                          << QStringLiteral("i3") << QStringLiteral("receipt_item");
+        QTest::newRow("down, at the lines") << QStringLiteral("down_receipt_item_qty")
+                                            << QJsonObject{{"qty", 0}, {"reason_uuid", "w1"}} << QStringLiteral("i3")
+                                            << QStringLiteral("receipt_item");
+        QTest::newRow("free price, at the modifiers") << QStringLiteral("change_free_price_item")
+                                                      << QJsonObject{{"value", 45001}} << QStringLiteral("i3")
+                                                      << QStringLiteral("receipt_item_recipe_change");
+    }
+
+    void failureKeepsCurrentOrder()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonObject, args);
+        QFETCH(QString, item);
+        QFETCH(QString, failingTable);
+        addDraught();
+        exec(QStringLiteral("UPDATE menu SET is_free_price = 1 WHERE id = 11"));
+        // The receipt discount makes every flow write the order before the failing record; the stale
+        // service fee of a modifier makes free pricing write that modifier after the order.
+        exec(QStringLiteral("UPDATE receipt SET discount_base_percent = 1000 WHERE uuid = '%1'").arg(u("r1")));
+        exec(QStringLiteral("UPDATE receipt_item_recipe_change SET service_fee_amount = 100, total = 3100 WHERE uuid = '%1'")
+                 .arg(u("rc1")));
+        useOrder("o1");
+        if (!item.isEmpty())
+            args.insert(QStringLiteral("uuids_array"), QJsonArray{m_fx->uuid(item.toLatin1().constData())});
+        const QJsonObject current = m_fx->env()->order.get().toJson();
+        const QVariant stored = value(QStringLiteral("SELECT updated_at FROM `order` WHERE uuid = '%1'").arg(u("o1")));
+        exec(QStringLiteral("CREATE TRIGGER broken_journal BEFORE INSERT ON sync WHEN NEW.name = '%1' "
+                            "BEGIN SELECT RAISE(ABORT, 'journal unavailable'); END").arg(failingTable));
+
+        QCOMPARE(run(key, args).size(), 2);
+        QCOMPARE(journal(), QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT updated_at FROM `order` WHERE uuid = '%1'").arg(u("o1"))), stored);
+        // The terminal keeps showing the order as it is stored, not the one rolled back.
+        QCOMPARE(m_fx->env()->order.get().toJson(), current);
+    }
+
     void comment()
     {
         useOrder("o1");

@@ -155,7 +155,8 @@ QFuture<QList<QJSValue>> CreateReceiptItemFlow::run()
             saveReceipts({receipt});
         }
 
-        const ReceiptItem item = createItem(receipt.uuid(), menu, nomenclature, keg);
+        std::optional<Order> written;
+        const ReceiptItem item = createItem(receipt.uuid(), menu, nomenclature, keg, written);
 
         if (draught) {
             KegAction action;
@@ -175,6 +176,9 @@ QFuture<QList<QJSValue>> CreateReceiptItemFlow::run()
 
         transaction.commit();
 
+        // Published once committed, so that a rolled back change never shows as the current order.
+        if (written)
+            appEnv->order.set(*written);
         TableSet tables{QStringLiteral("order"), QStringLiteral("receipt"), QStringLiteral("receipt_item"),
                                 QStringLiteral("receipt_item_recipe_change")};
         if (draught) {
@@ -258,7 +262,8 @@ Receipt CreateReceiptItemFlow::createReceipt(const QString &taxation, const QStr
 }
 
 ReceiptItem CreateReceiptItemFlow::createItem(const QString &receiptUuid, const Menu &menu,
-                                              const Nomenclature &nomenclature, const Keg &keg) const
+                                              const Nomenclature &nomenclature, const Keg &keg,
+                                              std::optional<Order> &writtenOrder) const
 {
     MathCoreService *money = math();
     // A negative promotion size would divide by nothing: it counts as no promotion size at all.
@@ -328,7 +333,8 @@ ReceiptItem CreateReceiptItemFlow::createItem(const QString &receiptUuid, const 
     if (!content.changes.isEmpty())
         saveRecipeChanges(content.changes);
     saveReceipts(content.receipts);
-    saveOrder(content.order, true);
+    if (saveOrder(content.order, false))
+        writtenOrder = content.order;
     return item;
 }
 

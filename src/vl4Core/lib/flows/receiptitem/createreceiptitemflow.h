@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <optional>
+
 class MarkirovkaParser;
 
 // Adds one menu position to the current order as a new item: on the receipt of the position's
@@ -33,8 +35,10 @@ private:
     // A scanned code that the marking checks refuse for the position ends the flow with their text.
     void requireAcceptedMarkcode(const Menu &menu, const MarkirovkaParser &code) const;
     Receipt createReceipt(const QString &taxation, const QString &legalEntityUuid) const;
+    // Writes the new item with the order's content recomputed; the order, when it changed, comes
+    // back in writtenOrder to be published once the transaction commits.
     ReceiptItem createItem(const QString &receiptUuid, const Menu &menu, const Nomenclature &nomenclature,
-                           const Keg &keg) const;
+                           const Keg &keg, std::optional<Order> &writtenOrder) const;
     void applyRewardDiscount(ReceiptItem &item) const;
     QList<ReceiptItemRecipeChange> createRecipeChanges(ReceiptItem &item) const;
 

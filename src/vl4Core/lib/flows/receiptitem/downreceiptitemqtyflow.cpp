@@ -55,11 +55,14 @@ QFuture<QList<QJSValue>> DownReceiptItemQtyFlow::run()
 
         OrderContent content = recalculate(removed, {}, reference.menu_id(), 0);
         removeReceiptIfEmpty(reference.receipt_uuid(), now, content.items, content.receipts);
-        saveOrder(content.order, true);
+        const bool orderWritten = saveOrder(content.order, false);
         saveReceipts(content.receipts);
         saveReceiptItems(content.items);
         transaction.commit();
 
+        // Published once committed, so that a rolled back change never shows as the current order.
+        if (orderWritten)
+            appEnv->order.set(content.order);
         AppEnv::postTablesChanged(appEnv, {QStringLiteral("receipt"), QStringLiteral("receipt_item"), QStringLiteral("order")});
         return {};
     });

@@ -59,11 +59,14 @@ QFuture<QList<QJSValue>> FreePriceItemFlow::run()
         const OrderContent content = recalculate(priced, {}, reference.menu_id(), reference.recipe_id());
         saveReceiptItems(content.items);
         saveReceipts(content.receipts);
-        saveOrder(content.order, true);
+        const bool orderWritten = saveOrder(content.order, false);
         if (!content.changes.isEmpty())
             saveRecipeChanges(content.changes);
         transaction.commit();
 
+        // Published once committed, so that a rolled back change never shows as the current order.
+        if (orderWritten)
+            appEnv->order.set(content.order);
         AppEnv::postTablesChanged(appEnv, {QStringLiteral("order"), QStringLiteral("receipt"), QStringLiteral("receipt_item"),
                                            QStringLiteral("receipt_item_recipe_change")});
         return {};

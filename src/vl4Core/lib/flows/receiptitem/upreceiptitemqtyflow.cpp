@@ -126,7 +126,7 @@ QFuture<QList<QJSValue>> UpReceiptItemQtyFlow::run()
         }
 
         const OrderContent content = recalculate(newItems, newModifiers, templateItem.menu_id(), templateItem.recipe_id());
-        saveOrder(content.order, true);
+        const bool orderWritten = saveOrder(content.order, false);
         saveReceiptItems(content.items);
         if (!newModifiers.isEmpty())
             saveRecipeChanges(content.changes);
@@ -137,6 +137,9 @@ QFuture<QList<QJSValue>> UpReceiptItemQtyFlow::run()
         }
         transaction.commit();
 
+        // Published once committed, so that a rolled back change never shows as the current order.
+        if (orderWritten)
+            appEnv->order.set(content.order);
         AppEnv::postTablesChanged(appEnv, {QStringLiteral("receipt_item"), QStringLiteral("receipt_item_recipe_change"),
                                            QStringLiteral("receipt_item_tag"), QStringLiteral("receipt"),
                                            QStringLiteral("order")});
