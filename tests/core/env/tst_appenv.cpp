@@ -1,8 +1,10 @@
 #include "pointdbfixture.h"
 
+#include "models/usermodel.h"
 #include "services/env/appenv.h"
 
 #include <QAbstractItemModelTester>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -325,6 +327,26 @@ private slots:
         QVERIFY(!seen.offThread);
         QCOMPARE(currencyChangesOffGui.loadRelaxed(), 0);
         QCOMPARE(env.currency.get(), QString::number(rounds - 1));
+    }
+
+    // Signing out or quitting destroys the models while a load may still be reading rows on the pool:
+    // the late rows go nowhere and the load's future is cancelled; nothing reaches the freed model.
+    void loadOutlivingItsModelIsDropped()
+    {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        QSemaphore gate;
+        pool->start([&gate] { gate.acquire(); });
+
+        auto* model = new UserModel;
+        const QFuture<void> load = model->update();
+        delete model;
+        gate.release();
+        pool->waitForDone();
+        pool->setMaxThreadCount(threads);
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(load.isCanceled());
     }
 
 private:

@@ -90,6 +90,7 @@ private slots:
     void changedJson();
     void readsRow_data();
     void readsRow();
+    void receivedNullReturnsToTheDefault();
     void writesRowsBack();
     void equality_data();
     void equality();
@@ -325,6 +326,10 @@ void TestSyncRecords::readsRow_data()
     QTest::newRow("n+1 deleted_at NULL is empty")
         << &make<NPlusOneToClient> << "SELECT 'n1' AS uuid, NULL AS deleted_at, 1.5 AS remain_quantity"
         << QByteArray(R"({"uuid":"n1","deleted_at":null,"remain_quantity":1.5})");
+    QTest::newRow("menu NULL caps keep the position's own 100 %")
+        << &make<Menu>
+        << "SELECT 'm1' AS uuid, NULL AS max_discount_percent, 30.0 AS max_expense_bonus_percent, NULL AS price"
+        << QByteArray(R"({"max_discount_percent":100,"max_expense_bonus_percent":30,"price":0})");
     QTest::newRow("client birth date is text")
         << &make<Client> << "SELECT 'c1' AS uuid, '2001-02-30' AS date_birth"
         << QByteArray(R"({"date_birth":"2001-02-30"})");
@@ -345,6 +350,15 @@ void TestSyncRecords::readsRow()
         QVERIFY2(json.value(it.key()) == it.value(),
                  qPrintable(it.key() + QStringLiteral(": ")
                             + QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact))));
+}
+
+// A cap cleared on another terminal arrives as null: the position is back at its own 100 %.
+void TestSyncRecords::receivedNullReturnsToTheDefault()
+{
+    Menu menu = loaded<Menu>(R"({"max_discount_percent":20,"is_active":true})");
+    menu.fromJson(QJsonObject{{"max_discount_percent", QJsonValue::Null}, {"is_active", QJsonValue::Null}});
+    QCOMPARE(menu.max_discount_percent(), 100.0);
+    QCOMPARE(menu.is_active(), false);
 }
 
 // The value groups are real SQL: a written record reads back equal, the keyword table

@@ -32,27 +32,27 @@ QFuture<QMap<int, Discount>> DiscountLogic::discountsPromo()
 QFuture<QSet<QString>> DiscountLogic::coveredPositions(const MenuApplicability::Slot &slot,
                                                        const QList<ReceiptItem> &items)
 {
+    // The ids are integers of our own records, written in as numbers: binding some 900 values costs the
+    // driver a lookup per placeholder that grows with their count, a quarter of a recompute on a long order.
     QSet<QString> seen;
     QStringList pairs;
-    QVariantList values;
     for (const ReceiptItem &item : items) {
-        if (seen.contains(positionKey(item)))
+        const QString key = positionKey(item);
+        if (seen.contains(key))
             continue;
-        seen.insert(positionKey(item));
-        pairs.append(QStringLiteral("(?, ?)"));
-        values << item.menu_id() << item.recipe_id();
+        seen.insert(key);
+        pairs.append(QStringLiteral("(%1, %2)").arg(item.menu_id()).arg(item.recipe_id()));
     }
     if (pairs.isEmpty())
         return QtFuture::makeReadyFuture(QSet<QString>());
-    values.append(m_id);
 
     const QString statement =
         QStringLiteral(" WITH pos(menu_id, recipe_id) AS (VALUES %1)  SELECT pos.menu_id, pos.recipe_id FROM pos"
-                       "  JOIN discount d ON d.id = ?  LEFT JOIN menu m ON m.id = pos.menu_id"
-                       "  LEFT JOIN recipe r ON r.id = pos.recipe_id  WHERE %2 ")
-            .arg(pairs.join(u','),
+                       "  JOIN discount d ON d.id = %2  LEFT JOIN menu m ON m.id = pos.menu_id"
+                       "  LEFT JOIN recipe r ON r.id = pos.recipe_id  WHERE %3 ")
+            .arg(pairs.join(u','), QString::number(m_id),
                  menuGroupRuleCondition(QStringLiteral("d"), slot, QStringLiteral("m.uuid"), QStringLiteral("r.uuid")));
-    return AsyncSQLQuery::exec(statement, values).then([](QSqlQuery query) {
+    return AsyncSQLQuery::exec(statement).then([](QSqlQuery query) {
         QSet<QString> keys;
         while (query.next())
             keys.insert(MenuApplicability::positionKey(query.value(0).toInt(), query.value(1).toInt()));

@@ -8,10 +8,15 @@
 
 PromoImageModel::PromoImageModel(QObject* parent) : QObject(parent) {}
 
+PromoImageModel::~PromoImageModel()
+{
+    m_receiver->release();
+}
+
 QFuture<void> PromoImageModel::update()
 {
     return AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM `promo_image` WHERE is_order_screen = 1;"))
-        .then([this](QSqlQuery query) {
+        .then([receiver = m_receiver](QSqlQuery query) {
             QJsonArray images;
             while (query.next()) {
                 const QSqlRecord record = query.record();
@@ -22,6 +27,7 @@ QFuture<void> PromoImageModel::update()
                     image.insert(record.fieldName(i), QJsonValue::fromVariant(record.value(i)));
                 images.append(image);
             }
-            emit updated(QJsonObject{{QStringLiteral("promo_images"), images}});
+            const QJsonObject document{{QStringLiteral("promo_images"), images}};
+            receiver->withModel([&](PromoImageModel* model) { emit model->updated(document); });
         });
 }

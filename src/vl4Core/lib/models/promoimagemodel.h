@@ -1,8 +1,12 @@
 #pragma once
 
+#include "models/loadreceiver.h"
+
 #include <QFuture>
 #include <QJsonObject>
 #include <QObject>
+
+#include <memory>
 
 // The promotion images of the order screen, handed on as one JSON document.
 class PromoImageModel : public QObject
@@ -10,6 +14,7 @@ class PromoImageModel : public QObject
     Q_OBJECT
 public:
     explicit PromoImageModel(QObject* parent = nullptr);
+    ~PromoImageModel() override;
 
 public slots:
     // Fails with the query's exception when the images cannot be read.
@@ -17,4 +22,9 @@ public slots:
 
 signals:
     void updated(QJsonObject images);
+
+private:
+    // The images are read on a pool thread, which may end after the model is gone (quit).
+    const std::shared_ptr<LoadReceiver<PromoImageModel>> m_receiver =
+        std::make_shared<LoadReceiver<PromoImageModel>>(this);
 };

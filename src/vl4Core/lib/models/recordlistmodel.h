@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/entitymodel.h"
+#include "models/loadreceiver.h"
 #include "services/logs/writelog.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/sql/asyncsqlquery.h"
@@ -22,7 +23,9 @@
 // runs off the GUI thread; the new rows are handed to the model's own thread and
 // swapped in there inside one reset, because views read the rows on that thread.
 // The future of update() finishes once the rows are in place. A failed load is
-// logged, keeps the old rows and still finishes the future normally.
+// logged, keeps the old rows and still finishes the future normally. A load that
+// ends after the model is gone (sign-out, quit) drops its rows and its future is
+// cancelled; it never touches the model.
 //
 // Row is a record with fromSqlQuery() and isValid(), or QVariantMap for tables
 // read as plain rows of column values.
@@ -33,6 +36,12 @@ public:
     RecordListModel(const QString& logTag, const QString& selectSql, QObject* parent = nullptr)
         : EntityModel(parent), m_logTag(logTag), m_selectSql(selectSql)
     {
+    }
+
+    ~RecordListModel() override
+    {
+        // After this no load can post to the model, and a call posted before dies with it unrun.
+        m_receiver->release();
     }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
@@ -65,17 +74,20 @@ public:
         promise->start();
         QFuture<void> done = promise->future();
 
+        // The steps on the pool thread hold the receiver, the log tag and the promise, never the model.
+        const std::shared_ptr<Receiver> receiver = m_receiver;
+        const QString logTag = m_logTag;
         AsyncSQLQuery::exec(m_selectSql)
-            .then([this, promise](QSqlQuery query) { applyRows(readRows(query), promise); })
-            .onFailed([this, promise](const AppException& error) {
+            .then([receiver, promise](QSqlQuery query) { deliver(receiver, readRows(query), promise); })
+            .onFailed([logTag, promise](const AppException& error) {
                 writeLog(QStringLiteral("%1 op=load status=error msg=%2 desc=%3")
-                             .arg(m_logTag, error.message(), error.description()),
+                             .arg(logTag, error.message(), error.description()),
                          QStringLiteral(__FILE__), QStringLiteral("EntityModel::update"), __LINE__,
                          LogLevel::Critical);
                 promise->finish();
             })
-            .onFailed([this, promise] {
-                writeLog(QStringLiteral("%1 op=load status=error msg=unexpected").arg(m_logTag),
+            .onFailed([logTag, promise] {
+                writeLog(QStringLiteral("%1 op=load status=error msg=unexpected").arg(logTag),
                          QStringLiteral(__FILE__), QStringLiteral("EntityModel::update"), __LINE__,
                          LogLevel::Critical);
                 promise->finish();
@@ -90,22 +102,29 @@ public:
     }
 
 protected:
-    // Swaps the rows in on the model's thread; finishes the promise afterwards.
-    void applyRows(QList<Row> rows, const std::shared_ptr<QPromise<void>>& promise)
+    using Receiver = LoadReceiver<RecordListModel>;
+
+    // Swaps the rows in on the model's thread and finishes the promise afterwards; with the model
+    // gone the promise is dropped, which cancels its future.
+    static void deliver(const std::shared_ptr<Receiver>& receiver, QList<Row> rows,
+                        const std::shared_ptr<QPromise<void>>& promise)
     {
-        auto apply = [this, rows = std::move(rows), promise]() mutable {
-            beginResetModel();
-            {
-                QWriteLocker locker(&m_lock);
-                m_rows = std::move(rows);
-            }
-            endResetModel();
-            promise->finish();
-        };
-        if (QThread::currentThread() == thread())
-            apply();
-        else
-            QMetaObject::invokeMethod(this, std::move(apply), Qt::QueuedConnection);
+        receiver->withModel([&](RecordListModel* model) {
+            auto apply = [model, rows = std::move(rows), promise]() mutable {
+                model->beginResetModel();
+                {
+                    QWriteLocker locker(&model->m_lock);
+                    model->m_rows = std::move(rows);
+                }
+                model->endResetModel();
+                promise->finish();
+            };
+            // A call posted to the model dies unrun with it.
+            if (QThread::currentThread() == model->thread())
+                apply();
+            else
+                QMetaObject::invokeMethod(model, std::move(apply), Qt::QueuedConnection);
+        });
     }
 
     static QList<Row> readRows(QSqlQuery& query)
@@ -132,6 +151,7 @@ protected:
     QList<Row> m_rows;
 
 private:
+    const std::shared_ptr<Receiver> m_receiver = std::make_shared<Receiver>(this);
     const QString m_logTag;
     const QString m_selectSql;
 };

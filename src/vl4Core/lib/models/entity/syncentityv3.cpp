@@ -112,16 +112,18 @@ QString jsonText(const QJsonValue &value)
 }
 
 // Writes a value read from a row or a JSON object. NULL (and JSON null) is the absence of a value,
-// written as the property's default, so that a cleared field travels as a cleared field. A value that
-// cannot be converted to the property's type leaves the property as it was.
-void assign(const QMetaProperty &property, void *gadget, const QVariant &value, const QString &dateText)
+// written as the record's own default (a menu position's discount cap stays 100 %, not 0), so that a
+// cleared field travels as a cleared field. A value that cannot be converted to the property's type
+// leaves the property as it was.
+void assign(const QMetaProperty &property, void *gadget, const void *defaults, const QVariant &value,
+            const QString &dateText)
 {
     if (kindOf(property) == ValueKind::DateTime) {
         property.writeOnGadget(gadget, parseDateTime(dateText));
         return;
     }
     if (value.isNull() || value.typeId() == QMetaType::Nullptr) {
-        property.writeOnGadget(gadget, QVariant(property.metaType()));
+        property.writeOnGadget(gadget, property.readOnGadget(defaults));
         return;
     }
     property.writeOnGadget(gadget, value);
@@ -251,7 +253,7 @@ void SyncEntityV3::fromJson(const QJsonObject &object)
         if (it == object.constEnd())
             continue;
         const QJsonValue value = it.value();
-        assign(property, gadget, value.toVariant(), jsonText(value));
+        assign(property, gadget, entityDefaults(), value.toVariant(), jsonText(value));
     }
     if (const auto it = object.constFind(QLatin1String("uuid")); it != object.constEnd())
         writeRecordUuid(it.value().toString());
@@ -272,7 +274,7 @@ void SyncEntityV3::fromSqlQuery(const QSqlQuery &query)
         if (column < 0)
             continue;
         const QVariant value = query.value(column);
-        assign(property, gadget, value, value.toString());
+        assign(property, gadget, entityDefaults(), value, value.toString());
     }
     if (const int column = row.indexOf(QLatin1String("uuid")); column >= 0)
         writeRecordUuid(query.value(column).toString());

@@ -38,6 +38,8 @@
 #include <QMetaProperty>
 #include <QStringList>
 
+#include <type_traits>
+
 #define ENTITY_REFLECTION                                                                              \
 public:                                                                                                \
     const QMetaObject *entityMetaObject() const override { return &staticMetaObject; }                 \
@@ -45,6 +47,11 @@ public:                                                                         
 protected:                                                                                             \
     const void *entityGadget() const override { return this; }                                         \
     void *entityGadget() override { return this; }                                                     \
+    const void *entityDefaults() const override                                                        \
+    {                                                                                                  \
+        static const std::remove_cvref_t<decltype(*this)> defaults;                                    \
+        return &defaults;                                                                              \
+    }                                                                                                  \
                                                                                                        \
 private:
 
@@ -114,6 +121,9 @@ public:
 protected:
     virtual const void *entityGadget() const = 0;
     virtual void *entityGadget() = 0;
+    // A default-constructed record of the same class: the values that a NULL column or a JSON null
+    // stands for.
+    virtual const void *entityDefaults() const = 0;
     void markChanged(int bit);
 
 private:
