@@ -158,15 +158,15 @@ OrderNumberService::OrderNumberService(AppEnv *env, LogicService *logic, QObject
 
 QString OrderNumberService::orderNumber(const QString &orderUuid, const QString &shiftUuid)
 {
-    LocalSync::SyncLink *current = link.load();
-    if (current)
-        return askHub(current, orderUuid, shiftUuid);
+    if (std::optional<QString> number = askHub(orderUuid, shiftUuid))
+        return *number;
     return issueLocally(orderUuid, shiftUuid);
 }
 
 void OrderNumberService::setLink(LocalSync::SyncLink *value)
 {
-    link.store(value);
+    std::unique_lock guard(linkLock);
+    link = value;
 }
 
 void OrderNumberService::setHubWaitMs(int ms)
@@ -174,20 +174,27 @@ void OrderNumberService::setHubWaitMs(int ms)
     hubWaitMs.store(ms);
 }
 
-QString OrderNumberService::askHub(LocalSync::SyncLink *current, const QString &orderUuid, const QString &shiftUuid)
+std::optional<QString> OrderNumberService::askHub(const QString &orderUuid, const QString &shiftUuid)
 {
     auto answer = std::make_shared<HubAnswer>();
-    std::shared_ptr<HubAnswerGuard> guard(new HubAnswerGuard{answer});
-    const QJsonObject args{{QStringLiteral("order_uuid"), orderUuid}, {QStringLiteral("shift_uuid"), shiftUuid}};
-    QMetaObject::invokeMethod(
-        current,
-        [current, args, answer, guard] {
-            current->request(QStringLiteral("order_number"), args)
-                .then(current, [answer, guard](const QJsonObject &response) { answer->finish(response, nullptr); })
-                .onFailed(current, [answer, guard] { answer->finish(std::nullopt, std::current_exception()); });
-        },
-        Qt::QueuedConnection);
-    guard.reset();
+    {
+        // Held only while the question is handed over, never while waiting: a link replaced after this
+        // drops the posted question with itself, and the guard below then releases the wait.
+        std::shared_lock linkGuard(linkLock);
+        LocalSync::SyncLink *current = link;
+        if (!current)
+            return std::nullopt;
+        std::shared_ptr<HubAnswerGuard> guard(new HubAnswerGuard{answer});
+        const QJsonObject args{{QStringLiteral("order_uuid"), orderUuid}, {QStringLiteral("shift_uuid"), shiftUuid}};
+        QMetaObject::invokeMethod(
+            current,
+            [current, args, answer, guard] {
+                current->request(QStringLiteral("order_number"), args)
+                    .then(current, [answer, guard](const QJsonObject &response) { answer->finish(response, nullptr); })
+                    .onFailed(current, [answer, guard] { answer->finish(std::nullopt, std::current_exception()); });
+            },
+            Qt::QueuedConnection);
+    }
 
     QString unreachable;
     {

@@ -9,6 +9,8 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <optional>
+#include <shared_mutex>
 
 class AppEnv;
 class LogicService;
@@ -43,6 +45,8 @@ public:
     // Throws TextException (closed shift, the hub's refusal) and the failures of the SQL layer.
     QString orderNumber(const QString &orderUuid, const QString &shiftUuid);
 
+    // Once this returns, no question is being handed to the previous link any more, so the caller may
+    // destroy it.
     void setLink(LocalSync::SyncLink *link);
     void setHubWaitMs(int ms);
 
@@ -62,7 +66,8 @@ private:
         QList<IssuedNumber> issued;
     };
 
-    QString askHub(LocalSync::SyncLink *link, const QString &orderUuid, const QString &shiftUuid);
+    // The hub's number; nullopt when no link is set by the time the question would be handed over.
+    std::optional<QString> askHub(const QString &orderUuid, const QString &shiftUuid);
     QString issueLocally(const QString &orderUuid, const QString &shiftUuid);
     QString numberFromDatabase(const QString &shiftUuid);
     QString previousNumber(const IssuedNumbers &list, const QString &shiftUuid);
@@ -74,7 +79,9 @@ private:
 
     AppEnv *env;
     LogicService *logic;
-    std::atomic<LocalSync::SyncLink *> link{nullptr};
+    // Guards the hand-over of a question to the link against the link being replaced and destroyed.
+    std::shared_mutex linkLock;
+    LocalSync::SyncLink *link = nullptr;
     std::atomic<int> hubWaitMs{DefaultHubWaitMs};
     QMutex mutex;
 };
