@@ -279,9 +279,13 @@ private slots:
         QCOMPARE(run(QStringLiteral("change_receipt_item_comment"),
                      {{"comment", "без лука"}, {"uuids_array", QJsonArray{u("i3"), u("i5")}}}),
                  (QStringList{cannot, "Позиция не найдена"}));
+        // An unknown item is refused too, not skipped while the others are written.
+        QCOMPARE(run(QStringLiteral("change_receipt_item_comment"),
+                     {{"comment", "без лука"}, {"uuids_array", QJsonArray{u("i3"), QStringLiteral("no-such-item")}}}),
+                 (QStringList{cannot, "Позиция не найдена"}));
         QCOMPARE(journal(), QStringList());
         QCOMPARE(run(QStringLiteral("change_receipt_item_comment"),
-                     {{"comment", "без лука"}, {"uuids_array", QJsonArray{u("i3"), u("i17")}}}),
+                     {{"comment", "без лука"}, {"uuids_array", QJsonArray{u("i3"), u("i17"), u("i3")}}}),
                  QStringList());
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt_item WHERE comment = 'без лука'")).toInt(), 2);
         QCOMPARE(journal(), (QStringList{"receipt_item", "receipt_item"}));

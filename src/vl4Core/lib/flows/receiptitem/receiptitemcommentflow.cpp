@@ -2,8 +2,6 @@
 
 #include "flows/flowfactory.h"
 #include "logic/logicservice.h"
-#include "logic/orderlogic.h"
-#include "logic/receiptitemlogic.h"
 #include "models/syncmodel.h"
 #include "repos/entityrepo.h"
 #include "services/env/appenv.h"
@@ -11,7 +9,6 @@
 #include "shared/sql/transactionguard.h"
 
 #include <QJsonArray>
-#include <QSet>
 
 VL4_REGISTER_FLOW("change_receipt_item_comment", ReceiptItemCommentFlow)
 
@@ -21,6 +18,8 @@ ReceiptItemCommentFlow::ReceiptItemCommentFlow(AppEnv *env, const AppServices &s
 {
     for (const QJsonValue &uuid : args.value(QStringLiteral("uuids_array")).toArray())
         m_uuids.append(uuid.toString());
+    // An item named twice is written once.
+    m_uuids.removeDuplicates();
 }
 
 QFuture<QList<QJSValue>> ReceiptItemCommentFlow::run()
@@ -35,14 +34,9 @@ QFuture<QList<QJSValue>> ReceiptItemCommentFlow::run()
             throw TextException(text("Не найдены позиции"), QString());
 
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        QSet<QString> ownReceipts;
-        for (const Receipt &receipt : logicService->orderLogic(currentOrder().uuid()).receipts(saleReceiptTypes()).result())
-            ownReceipts.insert(receipt.uuid());
-        QList<ReceiptItem> items = logicService->receiptItemLogic(QString()).listByUuids(m_uuids).result();
+        // The rule vouches for the current order only: every item must be one of its live items.
+        QList<ReceiptItem> items = ownItems(m_uuids, cannot);
         for (ReceiptItem &item : items) {
-            // The rule vouches for the current order only: items of another order are not ours to change.
-            if (!ownReceipts.contains(item.receipt_uuid()))
-                throw TextException(cannot, text("Позиция не найдена"));
             item.setComment(m_comment);
             item.setUpdatedAt(now);
         }
