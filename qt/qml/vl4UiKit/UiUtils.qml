@@ -1,0 +1,154 @@
+pragma Singleton
+import QtQuick
+import vl4UiKit
+
+// Small helpers shared by the kit and the application's views: money text, status dialogs,
+// names and plurals, a stable colour for a name, and a JSON highlighter for rich-text labels.
+QtObject {
+    id: root
+
+    readonly property Component dialogComponent: Qt.createComponent("qrc:/qt/qml/vl4UiKit/StatusDialog.qml")
+
+    readonly property var monthNames: [
+        qsTr("Январь"), qsTr("Февраль"), qsTr("Март"), qsTr("Апрель"), qsTr("Май"), qsTr("Июнь"),
+        qsTr("Июль"), qsTr("Август"), qsTr("Сентябрь"), qsTr("Октябрь"), qsTr("Ноябрь"), qsTr("Декабрь")
+    ]
+
+    readonly property int highlightLimit: 4096
+
+    function formatMoney(money) {
+        return MoneyFormatter.formatMoney(money)
+    }
+
+    function calculatePercentage(number, part) {
+        if (number === 0)
+            return 0.0
+        return part / number * 100.0
+    }
+
+    function capitalize(string) {
+        const text = String(string)
+        return text.charAt(0).toUpperCase() + text.slice(1)
+    }
+
+    function colorByText(text) {
+        const colors = ["#009CF3", "#F36E0E", "#64CC64"]
+        const str = String(text)
+        let sum = 0
+        for (let i = 0; i < str.length; ++i)
+            sum += str.charCodeAt(i)
+        return colors[sum % 3]
+    }
+
+    function getFullname(lastname, firstname) {
+        if (lastname && firstname)
+            return lastname + " " + firstname.charAt(0) + "."
+        if (lastname)
+            return lastname
+        if (firstname)
+            return firstname
+        return qsTr("Гость")
+    }
+
+    function getMonthName(index) {
+        return monthNames[index]
+    }
+
+    function pluralDays(count) {
+        const a = Math.abs(count)
+        const r10 = a % 10
+        const r100 = a % 100
+        if (r100 >= 11 && r100 <= 14)
+            return qsTr("дней")
+        if (r10 === 1)
+            return qsTr("день")
+        if (r10 >= 2 && r10 <= 4)
+            return qsTr("дня")
+        return qsTr("дней")
+    }
+
+    function signByUsername(firstname, lastname) {
+        if (!firstname)
+            return lastname ? lastname : ""
+        if (!lastname)
+            return firstname
+        return firstname.charAt(0).toUpperCase() + lastname.charAt(0).toUpperCase()
+    }
+
+    function escapeHtml(text) {
+        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+    }
+
+    // The result is shown as rich text, so the text is escaped before it gets its colours;
+    // a text past the limit comes back cut and escaped, without colours.
+    function syntaxHighlight(json, isDarkTheme = true) {
+        let text = typeof json === "string" ? json : JSON.stringify(json, undefined, 2)
+        if (text === undefined)
+            text = String(json)
+        if (text.length > highlightLimit)
+            return escapeHtml(text.substring(0, highlightLimit))
+        const styles = isDarkTheme
+            ? { number: "color:#b5cea8", key: "color:#9cdcfe", string: "color:#ce9178", boolean: "color:#368cd6", null: "null" }
+            : { number: "color:#09869e", key: "color:#0499d4", string: "color:#d38c15", boolean: "color:#0000ff", null: "null" }
+        const token = /("(\\u[a-zA-Z0-9]{4}|\\[^u]|[^\\"])*"(\s*:)?|\b(true|false|null)\b|-?\d+(?:\.\d*)?(?:[eE][+\-]?\d+)?)/g
+        return escapeHtml(text).replace(token, function (match) {
+            let cls = "number"
+            if (/^"/.test(match))
+                cls = /:$/.test(match) ? "key" : "string"
+            else if (/true|false/.test(match))
+                cls = "boolean"
+            else if (/null/.test(match))
+                cls = "null"
+            return "<span style=\"" + styles[cls] + "\">" + match + "</span>"
+        })
+    }
+
+    function withAlpha(color, alpha) {
+        const c = Qt.tint(color, "#00000000")
+        return Qt.rgba(c.r, c.g, c.b, alpha)
+    }
+
+    // The completion of a flow: the item is usable again whatever the answer, and a failure is shown.
+    function callback(item) {
+        return function (err, body) {
+            item.enabled = true
+            if (err)
+                root.showErrorDialog(item, err, body)
+        }
+    }
+
+    function openStatusDialog(parent, properties, acceptCb, rejectCb) {
+        const dialog = dialogComponent.createObject(parent, properties)
+        dialog.accepted.connect(acceptCb ? acceptCb : function () {})
+        dialog.rejected.connect(rejectCb ? rejectCb : function () {})
+        dialog.accepted.connect(function () { dialog.destroy() })
+        dialog.rejected.connect(function () { dialog.destroy() })
+        dialog.open()
+        return dialog
+    }
+
+    function showDialog(parent, params, acceptCb, rejectCb) {
+        params.backgroundItem = parent
+        openStatusDialog(parent, params, acceptCb, rejectCb)
+    }
+
+    function showErrorDialog(parent, title, message) {
+        openStatusDialog(parent, {
+            text: title,
+            body: message ? message : "",
+            visibleCancel: false,
+            backgroundItem: parent,
+            isError: true
+        })
+    }
+
+    function showSuccessDialog(parent, title, message, cb) {
+        openStatusDialog(parent, {
+            text: title,
+            body: message ? message : "",
+            visibleCancel: false,
+            backgroundItem: parent,
+            isError: false
+        }, cb)
+    }
+}

@@ -1,0 +1,34 @@
+// The runner of the QML test suites: every suite imports the build's QML modules from the
+// resources, runs offscreen on the software scene graph with the Russian locale, and may save
+// screenshots through the singleton Screenshots of module vl4QmlTest.
+#include "qmltestscreenshots.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+class QmlTestSetup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable()
+    {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        const QString directory = QDir(QStringLiteral(VL4_BINARY_DIR "/screenshots"))
+                                      .filePath(QCoreApplication::applicationName());
+        qmlRegisterSingletonInstance("vl4QmlTest", 1, 0, "Screenshots",
+                                     new QmlTestScreenshots(directory, engine));
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(vl4qml, QmlTestSetup)
+
+#include "qmltestmain.moc"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QQuickItem;
+
+// Saves what an item shows on screen as a PNG for review:
+// <build>/screenshots/<test executable>/<name>.png.
+class QmlTestScreenshots : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString directory READ directory CONSTANT)
+
+public:
+    explicit QmlTestScreenshots(const QString &directory, QObject *parent = nullptr);
+
+    QString directory() const;
+
+    // Returns the file written, or an empty string when the item shows nothing or the file
+    // cannot be written. Call it after the window has been rendered (TestCase.waitForRendering).
+    Q_INVOKABLE QString save(QQuickItem *item, const QString &name) const;
+
+private:
+    QString m_directory;
+};
