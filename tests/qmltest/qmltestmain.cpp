@@ -1,6 +1,8 @@
 // The runner of the QML test suites: every suite imports the build's QML modules from the
 // resources, runs offscreen on the software scene graph with the Russian locale, and may save
-// screenshots through the singleton Screenshots of module vl4QmlTest.
+// screenshots through the singleton Screenshots of module vl4QmlTest and send held keys through
+// its KeyEvents.
+#include "qmltestkeys.h"
 #include "qmltestscreenshots.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,7 @@ public slots:
                                       .filePath(QCoreApplication::applicationName());
         qmlRegisterSingletonInstance("vl4QmlTest", 1, 0, "Screenshots",
                                      new QmlTestScreenshots(directory, engine));
+        qmlRegisterSingletonInstance("vl4QmlTest", 1, 0, "KeyEvents", new QmlTestKeys(engine));
     }
 };
 

@@ -1,0 +1,123 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The kit's drop-down choice field.
+ComboBox {
+    id: root
+
+    property color backgroundColor: Theme.colorBackgroundSecondary
+    property bool isError: false
+    property double popupHeight: DpiSettings.scaling(260)
+    property string source: "qrc:/vl4uikit/icons/arrow-down-gray.svg"
+    property alias valueFontSize: fieldText.font.pixelSize
+
+    function rowText(entry) {
+        if (textRole !== "") {
+            if (entry[textRole] !== undefined)
+                return entry[textRole]
+            // An array of objects gives each object as modelData.
+            return entry.modelData ? entry.modelData[textRole] : undefined
+        }
+        if (entry.modelData !== undefined)
+            return entry.modelData
+        return entry.display
+    }
+
+    currentIndex: 0
+    height: DpiSettings.scaling(48)
+    width: DpiSettings.scaling(289)
+    opacity: enabled ? 1 : 0.5
+
+    background: Rectangle {
+        objectName: "vlcombobox.background"
+        radius: DpiSettings.scaling(8)
+        color: root.backgroundColor
+        border.color: Theme.colorRed
+        border.width: root.isError ? 1 : 0
+    }
+
+    contentItem: Label {
+        id: fieldText
+        objectName: "vlcombobox.text"
+        text: root.displayText
+        textFormat: Text.PlainText
+        color: Theme.colorTextPrimary
+        elide: Text.ElideRight
+        font.pixelSize: DpiSettings.fontScaling(16)
+        height: root.height
+        width: DpiSettings.scaling(233)
+        padding: DpiSettings.scaling(12)
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    indicator: Image {
+        objectName: "vlcombobox.arrow"
+        source: root.source
+        width: DpiSettings.scaling(20)
+        height: DpiSettings.scaling(20)
+        sourceSize: Qt.size(width, height)
+        x: root.width - DpiSettings.scaling(27)
+        y: (root.height - height) / 2
+        antialiasing: true
+        mipmap: true
+        autoTransform: true
+        rotation: root.down ? 180 : 0
+
+        Behavior on rotation {
+            NumberAnimation { duration: 150 }
+        }
+    }
+
+    delegate: VLComboBoxDelegate {
+        required property var model
+        isCurrentIndex: root.currentIndex === index
+        text: root.rowText(model)
+        width: root.width
+    }
+
+    popup: Popup {
+        objectName: "vlcombobox.popup"
+        closePolicy: Popup.CloseOnPressOutsideParent
+        padding: 0
+        width: root.width
+        y: root.height + DpiSettings.scaling(4)
+        implicitHeight: contentItem.implicitHeight
+
+        background: Rectangle {
+            objectName: "vlcombobox.popup_background"
+            radius: DpiSettings.scaling(8)
+            color: Theme.colorBackgroundSecondary
+            layer.enabled: Theme.isEnabledEffects
+            layer.effect: VLEffect {
+                shadowEnabled: true
+                shadowBlur: 0.25
+                shadowColor: "#80000000"
+            }
+        }
+
+        // No id here: an id on the list stops the rows' clicks from reaching the combo box.
+        contentItem: ListView {
+            objectName: "vlcombobox.list"
+            clip: true
+            width: parent ? parent.width : 0
+            implicitHeight: Math.min(contentHeight + spacing, root.popupHeight)
+            model: root.delegateModel
+            currentIndex: root.highlightedIndex
+            ScrollBar.vertical: ScrollBar {
+                objectName: "vlcombobox.scrollbar"
+                policy: ScrollBar.AsNeeded
+            }
+            layer.enabled: Theme.isEnabledEffects
+            layer.effect: VLEffect {
+                maskEnabled: true
+                maskSource: Rectangle {
+                    width: root.popup.width
+                    height: root.popup.height
+                    radius: DpiSettings.scaling(8)
+                    visible: false
+                }
+            }
+        }
+    }
+}

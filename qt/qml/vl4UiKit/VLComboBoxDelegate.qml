@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A row of the kit's drop-down lists: text, optional description, optional mark on a searched part.
+ItemDelegate {
+    id: root
+
+    property string description: ""
+    property string highlightText: ""
+    required property int index
+    property bool isCurrentIndex: false
+    property color popupColor: Theme.colorBackgroundBasic
+
+    function escaped(value) {
+        return String(value).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+    }
+
+    // The first match, whatever its letter case, in the brand colour; everything else escaped.
+    function markedText(value) {
+        const text = String(value)
+        const at = text.toLowerCase().indexOf(highlightText.toLowerCase())
+        if (at < 0)
+            return escaped(text)
+        const end = at + highlightText.length
+        return escaped(text.substring(0, at)) + "<font color=\"" + Theme.colorBrand + "\">"
+            + escaped(text.substring(at, end)) + "</font>" + escaped(text.substring(end))
+    }
+
+    height: description !== "" ? DpiSettings.scaling(64) : DpiSettings.scaling(48)
+    width: ListView.view ? ListView.view.width : implicitWidth
+    padding: 0
+
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    background: Rectangle {
+        objectName: "vlcomboboxdelegate.background"
+        color: hover.hovered ? Theme.colorBrand : root.popupColor
+        opacity: hover.hovered && !root.isCurrentIndex ? 0.5 : 1
+    }
+
+    contentItem: Item {
+        Column {
+            x: DpiSettings.scaling(16)
+            width: root.width
+            height: root.height
+
+            Label {
+                objectName: "vlcomboboxdelegate.text"
+                width: parent.width - DpiSettings.scaling(16)
+                height: root.description !== "" ? DpiSettings.scaling(28) : root.height
+                verticalAlignment: root.description !== "" ? Text.AlignBottom : Text.AlignVCenter
+                color: Theme.colorTextPrimary
+                elide: Text.ElideRight
+                font.pixelSize: DpiSettings.fontScaling(16)
+                textFormat: root.highlightText === "" ? Text.PlainText : Text.StyledText
+                text: root.highlightText === "" ? root.text : root.markedText(root.text)
+            }
+
+            Label {
+                objectName: "vlcomboboxdelegate.description"
+                width: parent.width - DpiSettings.scaling(16)
+                visible: root.description !== ""
+                color: Theme.colorTextSecondary
+                elide: Text.ElideRight
+                font.pixelSize: DpiSettings.fontScaling(14)
+                textFormat: Text.PlainText
+                text: root.description
+            }
+        }
+    }
+}

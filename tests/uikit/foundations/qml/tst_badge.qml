@@ -1,0 +1,157 @@
+import QtQuick
+import QtTest
+import vl4UiKit
+
+TestCase {
+    id: testCase
+    name: "VLBadge"
+    when: windowShown
+    visible: true
+    width: 375
+    height: 812
+
+    function cleanup() {
+        Theme.isEnabledEffects = false
+        Theme.theme = "dark"
+    }
+
+    Component {
+        id: badgeComponent
+        VLBadge { }
+    }
+
+    function badge(properties) {
+        const b = createTemporaryObject(badgeComponent, testCase, properties || {})
+        settle(b)
+        return b
+    }
+
+    // The content row lays its children out at the next polish.
+    function settle(b) {
+        waitForItemPolished(findChild(b, "vlbadge.content"))
+    }
+
+    function textWidth(b) {
+        return findChild(b, "vlbadge.text").width
+    }
+
+    function test_defaultBadge() {
+        const b = badge()
+        compare(b.text, "Badges")
+        compare(b.height, 32)
+        compare(b.margin, 12)
+        compare(b.color, Theme.colorGreen)
+        compare(b.textColor, Theme.colorTextButton)
+        compare(b.radius, 16)
+        compare(b.width, 24 + textWidth(b))
+    }
+
+    function test_sizeTable_data() {
+        return [
+            { tag: "l", size: "l", height: 32, iconSize: 16, margin: 12, font: 14, spacing: 6 },
+            { tag: "m", size: "m", height: 24, iconSize: 12, margin: 12, font: 12, spacing: 4 },
+            { tag: "s", size: "s", height: 16, iconSize: 12, margin: 8, font: 10, spacing: 4 },
+            { tag: "xs", size: "xs", height: 12, iconSize: 12, margin: 8, font: 10, spacing: 4 },
+            { tag: "outside the table", size: "huge", height: 0, iconSize: 24, margin: 24, font: 18, spacing: 12 }
+        ]
+    }
+
+    function test_sizeTable(data) {
+        // A table key wins over the instance's own values; outside the table they count.
+        const b = badge({ size: data.size, margin: 6 })
+        compare(b.height, data.height)
+        compare(b.iconSize, data.iconSize)
+        compare(b.margin, data.size === "huge" ? 6 : data.margin)
+        compare(b.pixelSize, Math.round(DpiSettings.fontScaling(data.font)))
+        compare(b.spacing, data.spacing)
+    }
+
+    function test_typeTable_data() {
+        return [
+            { tag: "primary", type: "primary", color: "colorBrand", text: "colorTextButton" },
+            { tag: "secondary", type: "secondary", color: "colorGreen", text: "colorTextButton" },
+            { tag: "attention", type: "attention", color: "colorRed", text: "colorTextButton" },
+            { tag: "warning", type: "warning", color: "colorOrange", text: "colorTextButton" },
+            { tag: "system", type: "system", color: "colorBackgroundMain", text: "colorTextPrimary" },
+            { tag: "selected", type: "selected", color: "colorSelected", text: "colorTextButton" },
+            { tag: "info", type: "info", color: "colorBackgroundAdditive", text: "colorTextPrimary" },
+            { tag: "default", type: "default", color: "colorBackgroundLight", text: "colorTextButton" }
+        ]
+    }
+
+    function test_typeTable(data) {
+        const b = badge({ type: data.type, color: "#123456" })
+        compare(b.color, Theme[data.color])
+        compare(b.textColor, Theme[data.text])
+        Theme.theme = "light"
+        compare(b.color, Theme[data.color])
+        compare(b.textColor, Theme[data.text])
+    }
+
+    function test_typeOutsideTableKeepsOwnColour() {
+        const b = badge({ type: "", color: "#123456" })
+        compare(String(b.color), "#123456")
+        b.type = "warning"
+        compare(b.color, Theme.colorOrange)
+        b.type = ""
+        compare(String(b.color), "#123456")
+    }
+
+    function test_viewIsSize() {
+        const b = badge({ view: "m" })
+        compare(b.size, "m")
+        compare(b.height, 24)
+    }
+
+    function test_widthFollowsContent_data() {
+        return [
+            { tag: "empty text, no icons", text: "", before: "", after: "", icons: 0 },
+            { tag: "before icon", text: "1", before: "qrc:/vl4uikit/icons/check-black.svg", after: "", icons: 1 },
+            { tag: "both icons", text: "Готово 3", before: "qrc:/vl4uikit/icons/check-black.svg",
+              after: "qrc:/vl4uikit/icons/arrow-forward-white.svg", icons: 2 }
+        ]
+    }
+
+    function test_widthFollowsContent(data) {
+        const b = badge({ text: data.text, beforeIcon: data.before, afterIcon: data.after })
+        compare(b.width, 2 * b.margin + textWidth(b) + data.icons * (b.iconSize + b.spacing))
+    }
+
+    function test_noIconsCreateNothing() {
+        const b = badge()
+        compare(findChild(b, "vlbadge.before_icon").item, null)
+        compare(findChild(b, "vlbadge.after_icon").item, null)
+    }
+
+    function test_iconTintOnlyWithEffects() {
+        const b = badge({ beforeIcon: "qrc:/vl4uikit/icons/check-black.svg" })
+        const slot = findChild(b, "vlbadge.before_icon").item
+        verify(slot !== null)
+        const tintLoader = findChild(slot, "vlbadge.icon_tint_loader")
+        compare(tintLoader.item, null)
+        Theme.isEnabledEffects = true
+        const tint = tintLoader.item
+        verify(tint !== null)
+        compare(tint.colorization, 1)
+        compare(tint.colorizationColor, Theme.colorTextButton)
+        verify(tint.tintStage !== null)
+        compare(tint.shadowStage, null)
+        Theme.isEnabledEffects = false
+        compare(tintLoader.item, null)
+    }
+
+    function test_textIsPlain() {
+        const b = badge({ text: "<b>Иванов</b>" })
+        const label = findChild(b, "vlbadge.text")
+        compare(label.textFormat, Text.PlainText)
+        compare(label.text, "<b>Иванов</b>")
+    }
+
+    function test_narrowWidthKeepsContentCentred() {
+        const b = badge({ text: "Длинная надпись" })
+        b.width = 20
+        settle(b)
+        const row = findChild(b, "vlbadge.content")
+        compare(row.x, 10 - row.width / 2)
+    }
+}
