@@ -5,8 +5,12 @@
 #include "services/db/migrations/imigration.h"
 #include "shared/exceptions/appexception.h"
 #include "services/logs/writelog.h"
+#include "shared/exceptions/dbexception.h"
 #include "shared/sql/dbconnections.h"
+#include "shared/sql/transactionguard.h"
 
+#include <QCryptographicHash>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -410,8 +414,124 @@ private slots:
         });
         DBService service(dir.path());
         QVERIFY_THROWS_EXCEPTION(AppException, service.run());
-        QVERIFY2(critical.join(u'\n').contains(QStringLiteral("Миграция CumulativeMigration")),
-                 qPrintable(critical.join(u'\n')));
+        // The driver says why; no statement run on a closed connection speaks for it.
+        const QString records = critical.join(u'\n');
+        QVERIFY2(records.contains(QStringLiteral("op=open status=error db-error=\"unable to open database file")),
+                 qPrintable(records));
+        QVERIFY2(records.contains(QStringLiteral("Не удалось открыть базу данных: unable to open database file")),
+                 qPrintable(records));
+    }
+
+    void unusableDatabaseStopsTheStartUntouched_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("bytes overwritten in the middle") << QStringLiteral("damaged") << QStringLiteral("База данных повреждена");
+        QTest::newRow("read-only file") << QStringLiteral("readOnly") << QStringLiteral("Нет записи в базу данных");
+    }
+
+    void unusableDatabaseStopsTheStartUntouched()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        {
+            DBService service(dir.path());
+            service.run();
+            // Enough rows for the tables to span many pages.
+            QSqlQuery query(service.database());
+            QVERIFY(query.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                                              " INSERT INTO `order` (uuid, shift_uuid, comment) SELECT 'o' || i, 's1',"
+                                              " hex(randomblob(64)) FROM n")));
+        }
+        PointDbFixture::releaseDefaultConnection();
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("point.db"));
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")) || QFileInfo(path + QStringLiteral("-wal")).size() == 0);
+
+        QFile file(path);
+        bool immutable = false;
+        if (fault == QLatin1String("damaged")) {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 page = 4096;
+            QVERIFY(file.seek((file.size() / page / 2) * page));
+            file.write(QByteArray(page, char(0xA5)));
+            file.close();
+        } else {
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            // The superuser writes whatever the mode says; only an immutable file stays read-only for it.
+            if (QFile(path).open(QIODevice::ReadWrite)) {
+                immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+                if (!immutable)
+                    QSKIP("the file cannot be made read-only for this user");
+            }
+        }
+        const auto release = qScopeGuard([&] {
+            if (immutable)
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+        });
+        const auto checksum = [&path] {
+            QFile read(path);
+            return read.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(read.readAll(), QCryptographicHash::Sha256)
+                                                  : QByteArray();
+        };
+        const QByteArray before = checksum();
+        {
+            DBService service(dir.path());
+            QVERIFY_THROWS_EXCEPTION(AppException, service.run());
+        }
+        PointDbFixture::releaseDefaultConnection();
+        QCOMPARE(m_reported.size(), 1);
+        QVERIFY2(m_reported.first().startsWith(shown), qPrintable(m_reported.first()));
+        QCOMPARE(checksum(), before);
+    }
+
+    void fullDiskIsToldAndPassesOnceSpaceIsBack()
+    {
+        PointDbFixture fixture;
+        QVERIFY(fixture.isValid());
+        QVERIFY(execAll(fixture.database(), {QStringLiteral("CREATE TABLE filler (x BLOB)")}));
+        QStringList records;
+        setLogSink([&records](const QString &text, const QString &, const QString &, int, int) { records.append(text); });
+        const auto restore = qScopeGuard([] { setLogSink({}); });
+
+        // A write transaction on a worker's own connection, the disk "full" a few pages on.
+        const auto write = [](bool limited) {
+            QSqlDatabase db = DbConnections::database();
+            QSqlQuery query(db);
+            if (limited) {
+                query.exec(QStringLiteral("PRAGMA page_count"));
+                query.next();
+                const int pages = query.value(0).toInt();
+                query.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 4));
+            } else {
+                query.exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+            }
+            query.finish();
+            try {
+                TransactionGuard transaction(db);
+                QSqlQuery insert(db);
+                for (int i = 0; i < 32; ++i)
+                    if (!insert.exec(QStringLiteral("INSERT INTO filler (x) VALUES (randomblob(8192))")))
+                        throw DBException(insert.lastError());
+                transaction.commit();
+                return QString();
+            } catch (const DBException &failure) {
+                return failure.message() + u'|' + failure.description();
+            }
+        };
+        // Each write on a thread of its own: a pool may run the work on the waiting (GUI) thread.
+        const auto onWorker = [&write](bool limited) {
+            QString answer;
+            std::unique_ptr<QThread> thread(QThread::create([&] { answer = write(limited); }));
+            thread->start();
+            thread->wait();
+            return answer;
+        };
+        QCOMPARE(onWorker(true).section(u'|', 0, 0), QStringLiteral("Недостаточно места для базы данных"));
+        const QString log = records.join(u'\n');
+        QVERIFY2(!log.contains(QStringLiteral("op=rollback status=error")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("op=checkpoint reason=diskFull status=ok")), qPrintable(log));
+        QCOMPARE(onWorker(false), QString());
     }
 };
 

@@ -203,6 +203,29 @@ private slots:
                  QStringLiteral("***"));
     }
 
+    void secretKeysAreFoundByMeaning_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("secret");
+        for (const char *key : {"pinCode", "userPin", "PIN", "wsToken", "WS-TOKEN", "phoneNumber", "cardNumber",
+                                "card_number", "auth_code", "passwd", "tip_code", "apiKey", "authorization",
+                                "bornDate", "date_birth", "newPassword", "Email"})
+            QTest::newRow(key) << QString::fromLatin1(key) << true;
+        for (const char *key : {"uuid", "uuids_array", "markcode", "qty", "comment", "shipping", "number_guests",
+                                "keyboard", "card_type", "lastname"})
+            QTest::newRow(key) << QString::fromLatin1(key) << false;
+    }
+
+    void secretKeysAreFoundByMeaning()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, secret);
+        QCOMPARE(MaskedArgs::isSecretKey(key), secret);
+        const QString record = FlowLog::request(QStringLiteral("create_client"),
+                                                {{"guest", QJsonObject{{key, "4276-0000-1111-2222"}}}});
+        QCOMPARE(record.contains(QStringLiteral("4276-0000-1111-2222")), !secret);
+    }
+
     void requestRecordIsCutAt1024Bytes()
     {
         // {"remark":" takes 11 bytes and "ж" two, so the 1024th byte is half a character.

@@ -274,6 +274,39 @@ private slots:
                                       " AND discount_parent_receipt_item_uuid IS NOT NULL")).toInt(), 0);
     }
 
+    void recipePositionKeepsItsRecipe()
+    {
+        // A dish sold by recipe: its nomenclature's type says so, while its sale specification is
+        // that of plain goods. The recipe costs 50.00 on top of the menu price.
+        const QString at = TestSupport::OrderFixture::at("00:00");
+        QVERIFY(fx().insert("nomenclature", {{"id", 103}, {"uuid", "n103"}, {"type", "recipe"},
+                                             {"sale_specification", "simple"}, {"created_at", at}, {"updated_at", at}}));
+        exec(QStringLiteral("INSERT INTO menu (id, uuid, name, nomenclature_id, price, is_bulk, is_active, is_free_price,"
+                            " sort_position, legal_entity_uuid, taxation, created_at, updated_at)"
+                            " SELECT 16, 'm16', 'Салат', 103, 10000, 0, 1, 0, 0, '%1', 'osn', created_at, updated_at"
+                            " FROM menu WHERE id = 10").arg(u("le1")));
+        QVERIFY(fx().insert("recipe", {{"id", 40}, {"uuid", "rcp40"}, {"nomenclature_id", 103}, {"price", 5000},
+                                        {"created_at", at}, {"updated_at", at}}));
+        Recipe recipe;
+        recipe.id = 40;
+        recipe.uuid = QStringLiteral("rcp40");
+        recipe.price = 5000;
+        m_context.recipes.insert(40, recipe);
+
+        QCOMPARE(run(QStringLiteral("create_receipt_item"), {{"id", 16}, {"qty", 1}, {"recipe_id", 40}}),
+                 QStringList{"false"});
+        const QString added = value(QStringLiteral("SELECT uuid FROM receipt_item WHERE menu_id = 16")).toString();
+        QCOMPARE(value(QStringLiteral("SELECT recipe_id || '/' || recipe_price || '/' || menu_price FROM receipt_item"
+                                      " WHERE uuid = '%1'").arg(added)).toString(),
+                 QStringLiteral("40/5000/10000"));
+
+        // A copy made by raising the quantity is priced with the recipe too.
+        QCOMPARE(run(QStringLiteral("up_receipt_item_qty"), {{"qty", 2}, {"uuids_array", QJsonArray{added}}}), QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT group_concat(recipe_id || '/' || recipe_price, ' ') FROM receipt_item"
+                                      " WHERE menu_id = 16 AND uuid <> '%1'").arg(added)).toString(),
+                 QStringLiteral("40/5000"));
+    }
+
     void recipeChangesPricedAndRepriced()
     {
         // Line ix: two portions at 100.00 on receipt rb (10 % receipt discount), no modifiers yet.

@@ -7,6 +7,9 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <cmath>
+
 Q_DECLARE_METATYPE(DiscountSpec)
 
 namespace {
@@ -617,7 +620,8 @@ void TestMathCore::maxSpendableBonus()
 
 void TestMathCore::randomOrdersAddUp()
 {
-    // Whatever the discount and fee, the item totals add up to the receipt's total and no
+    // Whatever the discount and fee, the discount given is the one asked for (less only where a
+    // line's cap stops it, never more), the item totals add up to the receipt's total and no
     // amount goes negative.
     QRandomGenerator random(20260101);
     FakeMathCoreContext context;
@@ -653,6 +657,44 @@ void TestMathCore::randomOrdersAddUp()
         context.settings.service_fee_receipt_mode = random.bounded(2) ? QStringLiteral("per_item") : QString();
 
         OrderContent result = service.recalculate(request);
+
+        // The discount given against the one asked for and against each line's cap (its menu's
+        // largest discount and its marked minimum price), within the kopecks that reachable line
+        // totals may move by.
+        const qint64 asked = percent ? MoneyMath::percentOf(request.discount.percent / 100.0, baseSum)
+                                     : request.discount.sum;
+        qint64 given = 0;
+        qint64 slack = 1;
+        // An order with no live line has nothing to take a discount.
+        bool capBinds = baseSum == 0;
+        for (const ReceiptItem &item : std::as_const(result.items)) {
+            if (!item.deleted_at().isNull())
+                continue;
+            const int base = int(MoneyMath::mulRound(item.menu_price(), item.quantity()));
+            int cap = MoneyMath::percentOf(context.menus.value(item.menu_id()).max_discount_percent(), base);
+            if (item.min_price() > 0)
+                cap = std::min(cap, base - int(MoneyMath::mulRound(item.min_price(), item.quantity())));
+            cap = std::clamp(cap, 0, base);
+            const QString at = QStringLiteral("round %1 item %2").arg(round).arg(item.uuid());
+            QVERIFY2(item.discount_receipt() <= cap, qPrintable(at));
+            given += item.discount_receipt();
+            slack += qint64(std::ceil(item.quantity()));
+            if (baseSum > 0 && cap < double(asked) * base / baseSum + 2.0 * std::ceil(item.quantity()) + 1.0)
+                capBinds = true;
+        }
+        QVERIFY2(given <= asked + slack, qPrintable(QStringLiteral("round %1: %2 of %3").arg(round).arg(given).arg(asked)));
+        if (!capBinds) {
+            QString lines;
+            for (const ReceiptItem &item : std::as_const(result.items))
+                lines += QStringLiteral(" [%1 x%2 m%3 min%4 d%5 del%6]").arg(item.menu_price()).arg(item.quantity())
+                             .arg(item.menu_id()).arg(item.min_price()).arg(item.discount_receipt())
+                             .arg(!item.deleted_at().isNull());
+            QVERIFY2(given >= asked - slack, qPrintable(QStringLiteral("round %1: %2 of %3 %4%5")
+                                                            .arg(round).arg(given).arg(asked)
+                                                            .arg(percent ? QStringLiteral("percent") : QStringLiteral("sum"))
+                                                            .arg(lines)));
+        }
+
         service.applyServiceFee(result.items, result.changes, result.receipts);
 
         int itemTotals = 0;

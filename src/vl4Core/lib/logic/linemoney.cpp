@@ -24,6 +24,33 @@ LineAmounts lineTotal(const RecipeChangeKind &kind, int price, double quantity, 
     return amounts;
 }
 
+std::optional<LineAmounts> boundedLineTotal(const RecipeChangeKind &kind, double price, double quantity,
+                                            double itemQuantity)
+{
+    const std::optional<int> base = MoneyMath::boundedAmount(price);
+    if (!base || !std::isfinite(quantity) || std::abs(quantity) > MoneyMath::kMaxQuantity)
+        return std::nullopt;
+    if (kind.isSubFree && quantity < 0)
+        return LineAmounts{0, 0, true};
+    int unit = *base;
+    if (kind.isChange) {
+        const std::optional<int> perItem = MoneyMath::lineAmount(*base, itemQuantity);
+        if (!perItem)
+            return std::nullopt;
+        unit = *perItem;
+    }
+    LineAmounts amounts;
+    amounts.unitPrice = unit;
+    const double magnitude = std::abs(quantity);
+    if (MoneyMath::toMicro(magnitude) >= 1) {
+        const std::optional<int> total = MoneyMath::lineAmount(unit, magnitude);
+        if (!total)
+            return std::nullopt;
+        amounts.total = quantity < 0 ? -*total : *total;
+    }
+    return amounts;
+}
+
 int recipeChangesBase(const QList<ReceiptItemRecipeChange> &changes, const QString &itemUuid)
 {
     int base = 0;

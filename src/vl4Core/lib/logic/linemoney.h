@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class ReceiptItem;
 class ReceiptItemRecipeChange;
 
@@ -24,6 +26,10 @@ struct LineAmounts
 int unitPrice(double amount, double quantity);
 
 LineAmounts lineTotal(const RecipeChangeKind &kind, int price, double quantity, double itemQuantity);
+// lineTotal for a price and quantity from outside: nothing when the price is not a kopeck amount,
+// the quantity is undefined or beyond a line's, or an amount would leave the kopeck range.
+std::optional<LineAmounts> boundedLineTotal(const RecipeChangeKind &kind, double price, double quantity,
+                                            double itemQuantity);
 // The item's recipe changes before discounts and without fee; deleted changes do not count.
 int recipeChangesBase(const QList<ReceiptItemRecipeChange> &changes, const QString &itemUuid);
 // The line's amount before any discount.

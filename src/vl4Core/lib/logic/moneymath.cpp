@@ -17,6 +17,31 @@ qint64 roundHalfAway(double x)
 }
 } // namespace
 
+std::optional<int> boundedAmount(double value)
+{
+    if (!std::isfinite(value) || value < 0 || value > double(kMaxAmount) || std::trunc(value) != value)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+bool isSaleQuantity(double quantity)
+{
+    return std::isfinite(quantity) && quantity <= kMaxQuantity && toMicro(quantity) >= 1;
+}
+
+std::optional<int> lineAmount(qint64 price, double quantity)
+{
+    if (price < 0 || price > kMaxAmount || !isSaleQuantity(quantity))
+        return std::nullopt;
+    // Judged in doubles first: the product in micro-units must not overflow before it is rounded.
+    if (double(price) * quantity > double(kMaxAmount) + 1.0)
+        return std::nullopt;
+    const qint64 amount = mulRound(static_cast<int>(price), quantity);
+    if (amount > kMaxAmount)
+        return std::nullopt;
+    return static_cast<int>(amount);
+}
+
 qint64 toMicro(double quantity)
 {
     return roundHalfAway(quantity * 1000000.0);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -20,6 +21,21 @@ struct SnapEntry
     int lowest = 0;
     int highest = 0;
 };
+
+// The largest amount a line, a receipt or an order may reach: beyond it a kopeck total would wrap.
+constexpr qint64 kMaxAmount = std::numeric_limits<int>::max();
+// The largest quantity of one line: far beyond any real sale, small enough that micro-units and
+// price x quantity stay exact in 64 bits.
+constexpr double kMaxQuantity = 100000.0;
+
+// A kopeck amount taken from outside (JSON holds doubles): a whole number from 0 to kMaxAmount,
+// never cast from a double out of range.
+std::optional<int> boundedAmount(double value);
+// A line quantity that can be sold: finite, above nothing in micro-units and at most kMaxQuantity.
+bool isSaleQuantity(double quantity);
+// price x quantity rounded to kopecks, when price is an amount, quantity a sale quantity and the
+// product stays within kMaxAmount; nothing otherwise.
+std::optional<int> lineAmount(qint64 price, double quantity);
 
 qint64 toMicro(double quantity);
 qint64 roundToInt(double x);

@@ -28,9 +28,7 @@ QFuture<QList<QJSValue>> CancelPrecheckFlow::run()
                                             LogLevel::Warning};
     return OrderFlowRun::start(site, [this]() -> QList<QJSValue> {
         TransactionGuard transaction;
-        Order order = logicService->orderLogic(m_orderUuid).order().result();
-        if (order.uuid().isEmpty())
-            throw TextException(OrderFlowRun::text("Не удалось отменить предчек"), OrderFlowRun::text("Заказ не найден"));
+        Order order = OrderFlowRun::liveOrder(logicService, m_orderUuid, OrderFlowRun::text("Не удалось отменить предчек"));
 
         order.setIsPrintedPredcheck(false);
         order.setUpdatedAt(QDateTime::currentDateTimeUtc());

@@ -38,10 +38,8 @@ QFuture<QList<QJSValue>> ChangeParametersOrderFlow::run()
         TransactionGuard transaction;
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QString orderUuid = m_orderUuid.isEmpty() ? appEnv->order.get().uuid() : m_orderUuid;
-        Order order = logicService->orderLogic(orderUuid).order().result();
         // Writing back a record that was never read would make an order out of nothing.
-        if (order.uuid().isEmpty())
-            throw TextException(OrderFlowRun::text("Не удалось изменить заказ"), OrderFlowRun::text("Заказ не найден"));
+        Order order = OrderFlowRun::liveOrder(logicService, orderUuid, OrderFlowRun::text("Не удалось изменить заказ"));
 
         order.setUpdatedAt(now);
         if (!m_orderStatus.isEmpty())

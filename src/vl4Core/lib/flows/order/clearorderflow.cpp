@@ -37,6 +37,7 @@ QFuture<QList<QJSValue>> ClearOrderFlow::run()
         // The order being cleared is judged, not whichever order the terminal has selected: from
         // the order list nothing is selected, and a paid order would pass.
         OrderFlowRun::requireRule(businessAccessService, kEditOrderRule, m_orderUuid, refused);
+        OrderFlowRun::liveOrder(logicService, m_orderUuid, refused);
 
         const QDateTime kegTime = QDateTime::currentDateTimeUtc();
         const QDateTime now = QDateTime::currentDateTimeUtc();

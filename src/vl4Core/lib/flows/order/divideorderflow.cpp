@@ -137,7 +137,7 @@ DivideSource DivideOrderFlow::loadSource(const QString &newOrderUuid) const
 
     OrderLogic orderLogic = logicService->orderLogic(m_orderUuid);
     DivideSource source;
-    source.order = orderLogic.order().result();
+    source.order = OrderFlowRun::liveOrder(logicService, m_orderUuid, refused);
     source.receipts = orderLogic.receipts(saleReceiptTypes()).result();
     source.items = orderLogic.itemsToDivide().result();
     source.recipeChanges = orderLogic.receiptItemRecipeChange().result();

@@ -1,5 +1,8 @@
 #include "flows/order/orderflowrun.h"
 
+#include "logic/logicservice.h"
+#include "logic/orderlogic.h"
+#include "models/entity/order.h"
 #include "services/logs/writelog.h"
 #include "services/useraccess/businessaccessservice.h"
 #include "shared/exceptions/appexception.h"
@@ -28,6 +31,8 @@ QList<QJSValue> fail(const LogSite &site, const AppException &failure)
     writeLog(site.tag + QStringLiteral(" status=error msg=") + quoted(failure.message())
                  + QStringLiteral(" desc=") + quoted(failure.description()),
              site.file, site.function, __LINE__, site.level);
+    if (site.messageOnly)
+        return {QJSValue(failure.message())};
     return {QJSValue(failure.message()), QJSValue(failure.description())};
 }
 
@@ -52,6 +57,16 @@ void requireRule(IService *businessAccessService, int rule, const QVariant &valu
     const BusinessRuleResult verdict = rules->check(rule, value);
     if (!verdict.allowed)
         throw TextException(message, verdict.message);
+}
+
+Order liveOrder(LogicService *logicService, const QString &uuid, const QString &message)
+{
+    const Order stored = uuid.isEmpty() ? Order() : logicService->orderLogic(uuid).order().result();
+    if (stored.uuid().isEmpty() || stored.deleted_at().isValid())
+        throw TextException(message, text("Заказ не найден"));
+    if (stored.is_paid())
+        throw TextException(message, text("Заказ оплачен"));
+    return stored;
 }
 
 } // namespace OrderFlowRun

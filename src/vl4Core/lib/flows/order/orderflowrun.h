@@ -10,10 +10,13 @@
 
 class AppException;
 class IService;
+class LogicService;
+class Order;
 
-// What the order flows share around their bodies: the body runs on the global pool (never on a
-// thread that may wait for it), and a handled failure is logged and answered as
-// [message, description] after the body's transaction guard has rolled everything back.
+// What the order, item and status flows share around their bodies: the body runs on the global
+// pool (never on a thread that may wait for it), and a handled failure is logged and answered as
+// [message, description] (or [message] where the caller reads only that) after the body's
+// transaction guard has rolled everything back.
 namespace OrderFlowRun {
 
 struct LogSite
@@ -22,6 +25,7 @@ struct LogSite
     QString file;     // "clearorderflow"
     QString function; // "ClearOrderFlow::run::<lambda_1>::operator ()"
     int level;
+    bool messageOnly = false;
 };
 
 QFuture<QList<QJSValue>> start(const LogSite &site, std::function<QList<QJSValue>()> body);
@@ -37,5 +41,9 @@ QString quoted(const QString &text);
 
 // Asks the business rule service; a refusal throws TextException(message, the rule's text).
 void requireRule(IService *businessAccessService, int rule, const QVariant &value, const QString &message);
+
+// The order's stored row, read inside the flow's write transaction: the environment's copy may be
+// stale, so a missing, removed or paid order throws TextException(message, the reason).
+Order liveOrder(LogicService *logicService, const QString &uuid, const QString &message);
 
 } // namespace OrderFlowRun

@@ -29,7 +29,7 @@ QFuture<QList<QJSValue>> OrderStatusFlow::run()
         // journal would never reach the hub either.
         TransactionGuard transaction;
         const Order stored = logicService->orderLogic(uuid).order().result();
-        if (stored.uuid().isEmpty())
+        if (stored.uuid().isEmpty() || stored.deleted_at().isValid())
             throw TextException(OrderFlowRun::text("Неудалось найти заказ"), QString());
         // An order always has a status; an empty name would blank it.
         if (statusName.trimmed().isEmpty())
@@ -46,6 +46,9 @@ QFuture<QList<QJSValue>> OrderStatusFlow::run()
         appEnv->syncModel.insert(order).waitForFinished();
         transaction.commit();
 
+        // The terminal's own copy of the order follows, or the next item flow would judge it stale.
+        if (appEnv->order.get().uuid() == order.uuid())
+            appEnv->order.set(order);
         AppEnv::postTablesChanged(appEnv, {QStringLiteral("order")});
         return {};
     });

@@ -28,8 +28,9 @@ namespace {
 
 int intArg(const QJsonObject &args, const char *key)
 {
+    // A number out of the integer range names nothing; cast, it would be undefined.
     const QJsonValue value = args.value(QLatin1String(key));
-    return value.isDouble() ? int(value.toDouble()) : 0;
+    return value.toInt(0);
 }
 
 bool boolArg(const QJsonObject &args, const char *key)
@@ -82,7 +83,7 @@ CreateReceiptItemFlow::CreateReceiptItemFlow(AppEnv *env, const AppServices &ser
     , m_recipeId(intArg(args, "recipe_id"))
     , m_modItems(args.value(QStringLiteral("mod_items")).toObject())
     , m_kegUuid(args.value(QStringLiteral("keg_uuid")).toString())
-    , m_freePrice(intArg(args, "free_price"))
+    , m_freePriceValue(args.value(QStringLiteral("free_price")).toDouble())
     , m_nPlusOneQtys(args.value(QStringLiteral("n_plus_one_qtys")).toArray())
     , m_discountId(intArg(args, "discount_id"))
     , m_markcodeLater(boolArg(args, "markcode_later"))
@@ -117,8 +118,13 @@ QFuture<QList<QJSValue>> CreateReceiptItemFlow::run()
         // A line of no, a negative or an undefined quantity has no price and would corrupt the keg's count.
         if (!(quantity > 0.0) || !qIsFinite(quantity))
             throw TextException(text("Невозможно изменить заказ"), text("Неверное количество"));
-        if (m_freePrice < 0)
+        // Kopeck amounts come as JSON doubles: one out of range is refused, never cast.
+        const std::optional<int> freePrice = MoneyMath::boundedAmount(m_freePriceValue);
+        if (!freePrice)
             throw TextException(text("Невозможно изменить заказ"), text("Неверная цена"));
+        m_freePrice = *freePrice;
+        if (!MoneyMath::isSaleQuantity(quantity))
+            throw TextException(text("Невозможно изменить заказ"), text("Неверное количество"));
         if (menu.is_stopped())
             throw TextException(text("Позиция меню в стоп-листе"), QString());
 
@@ -188,6 +194,11 @@ QFuture<QList<QJSValue>> CreateReceiptItemFlow::run()
         AppEnv::postTablesChanged(appEnv, tables);
         return {QJSValue(false)};
     });
+}
+
+QString CreateReceiptItemFlow::amountRefusalDescription() const
+{
+    return m_freePrice != 0 ? text("Неверная цена") : text("Неверное количество");
 }
 
 CreateReceiptItemFlow::MenuLookup CreateReceiptItemFlow::findMenu() const
@@ -275,7 +286,7 @@ ReceiptItem CreateReceiptItemFlow::createItem(const QString &receiptUuid, const 
         const int count = int(logicService->receiptLogic(receiptUuid).groupsItems(menu.id(), m_recipeId).result().size());
         completesGroup = MathCoreService::completesPromotionGroup(count, sizes);
     }
-    const QString nomenclatureType = nomenclature.sale_specification;
+    const QString nomenclatureType = nomenclature.type;
     const LinePrice prices = money->itemPrices(menu, nomenclatureType, m_recipeId, m_quantity, m_freePrice, completesGroup);
 
     auto *codeCheck = qobject_cast<ICodeCheckService *>(m_codeCheckService);
@@ -316,12 +327,18 @@ ReceiptItem CreateReceiptItemFlow::createItem(const QString &receiptUuid, const 
     item.setCreatedBy(appEnv->user.get().id);
     item.setMenuPrice(prices.menu_price);
     item.setIsRecipeChange(m_isMod);
-    item.setPrice(prices.menu_price + prices.recipe_price);
+    item.setPrice(int(std::min<qint64>(qint64(prices.menu_price) + prices.recipe_price, MoneyMath::kMaxAmount)));
     item.setRecipePrice(prices.recipe_price);
     if (nomenclatureType == kRecipe)
         item.setRecipeId(m_recipeId);
     item.setStatus(QStringLiteral("pending"));
-    item.setTotal(int(MoneyMath::mulRound(item.price(), item.quantity())));
+    // A line that would leave the kopeck range, or that a priced position would sell for nothing,
+    // is refused: with an entered price the price is at fault, otherwise the quantity.
+    const qint64 unitPrice = qint64(prices.menu_price) + prices.recipe_price;
+    const std::optional<int> lineTotal = MoneyMath::lineAmount(unitPrice, m_quantity);
+    if (!lineTotal || (unitPrice > 0 && *lineTotal == 0))
+        throw TextException(amountRefusalMessage(), amountRefusalDescription());
+    item.setTotal(*lineTotal);
 
     if (m_haveReward && m_discountId != 0)
         applyRewardDiscount(item);
@@ -362,14 +379,16 @@ QList<ReceiptItemRecipeChange> CreateReceiptItemFlow::createRecipeChanges(Receip
 {
     MathCoreService *money = math();
     QList<ReceiptItemRecipeChange> changes;
-    int sum = 0;
+    qint64 sum = 0;
     for (const QJsonValue &value : m_modItems.value(QStringLiteral("modItems")).toArray()) {
         const QJsonObject entry = value.toObject();
         const double qty = entry.value(QStringLiteral("qty")).toDouble();
-        const int price = entry.value(QStringLiteral("price")).toInt();
-        // Modifier amounts come from the caller: an undefined amount or a negative price is refused.
-        if (!qIsFinite(qty) || price < 0)
+        const double priceValue = entry.value(QStringLiteral("price")).toDouble();
+        // Modifier amounts come from the caller: an undefined amount, a negative price or one past
+        // the kopeck range is refused.
+        if (!qIsFinite(qty) || !MoneyMath::boundedAmount(priceValue))
             throw TextException(text("Невозможно изменить заказ"), text("Неверная цена"));
+        const int price = int(priceValue);
         const int recipeChangeToId = entry.value(QStringLiteral("recipeChangeToId")).toInt();
         const QDateTime now = QDateTime::currentDateTimeUtc();
 
@@ -393,7 +412,11 @@ QList<ReceiptItemRecipeChange> CreateReceiptItemFlow::createRecipeChanges(Receip
             change.setRemovedNomenclatureRecipeUuid(recipe.uuid);
             change.setRemovedNomenclatureUuid(removed.uuid);
         } else {
-            const LineMoney::LineAmounts line = LineMoney::lineTotal(money->recipeChangeKind(recipeChangeToId), price, qty, item.quantity());
+            const std::optional<LineMoney::LineAmounts> bounded =
+                LineMoney::boundedLineTotal(money->recipeChangeKind(recipeChangeToId), price, qty, item.quantity());
+            if (!bounded)
+                throw TextException(text("Невозможно изменить заказ"), text("Неверная цена"));
+            const LineMoney::LineAmounts &line = *bounded;
             change.setRecipeChangeToId(recipeChangeToId);
             change.setQuantity(qty);
             change.setPrice(line.unitPrice);
@@ -406,8 +429,10 @@ QList<ReceiptItemRecipeChange> CreateReceiptItemFlow::createRecipeChanges(Receip
         }
         changes.append(change);
     }
+    if (qint64(item.total()) + sum > MoneyMath::kMaxAmount || qint64(item.total()) + sum < 0)
+        throw TextException(text("Невозможно изменить заказ"), text("Неверная цена"));
     if (item.discount_amount() == 0 && item.discount_receipt() == 0) {
-        const auto [unit, total] = LinePrice::fromItem(item).withTotalChange(sum);
+        const auto [unit, total] = LinePrice::fromItem(item).withTotalChange(int(sum));
         item.setPrice(unit);
         item.setTotal(total);
     }

@@ -23,6 +23,9 @@ public:
 
     QFuture<QList<QJSValue>> run() override;
 
+protected:
+    QString amountRefusalDescription() const override;
+
 private:
     struct MenuLookup
     {
@@ -51,6 +54,7 @@ private:
     int m_recipeId = 0;
     QJsonObject m_modItems;
     QString m_kegUuid;
+    double m_freePriceValue = 0.0;
     int m_freePrice = 0;
     QJsonArray m_nPlusOneQtys;
     int m_discountId = 0;

@@ -99,12 +99,16 @@ QList<ReceiptItem> DownReceiptItemQtyFlow::releasePromotions(const QList<Receipt
         promotions.insert(discount.id);
 
     QSet<QString> removedUuids;
+    QSet<QString> seenRewards;
     QStringList rewards;
     QStringList removedRewards;
     for (const ReceiptItem &item : removed) {
         removedUuids.insert(item.uuid());
-        if (!item.discount_parent_receipt_item_uuid().isEmpty() && !rewards.contains(item.discount_parent_receipt_item_uuid()))
-            rewards.append(item.discount_parent_receipt_item_uuid());
+        const QString reward = item.discount_parent_receipt_item_uuid();
+        if (!reward.isEmpty() && !seenRewards.contains(reward)) {
+            seenRewards.insert(reward);
+            rewards.append(reward);
+        }
         if (item.discount_id() > 0 && promotions.contains(item.discount_id()))
             removedRewards.append(item.uuid());
     }

@@ -18,11 +18,21 @@ FreePriceItemFlow::FreePriceItemFlow(AppEnv *env, const AppServices &services, Q
 {
     const QJsonValue value = args.value(QStringLiteral("value"));
     if (value.isDouble())
-        m_value = int(value.toDouble());
+        m_value = value.toDouble();
     for (const QJsonValue &uuid : args.value(QStringLiteral("uuids_array")).toArray())
         m_uuids.append(uuid.toString());
     if (m_uuid.isEmpty() && !m_uuids.isEmpty())
         m_uuid = m_uuids.first();
+}
+
+QString FreePriceItemFlow::amountRefusalMessage() const
+{
+    return text("Невозможно применить цену");
+}
+
+QString FreePriceItemFlow::amountRefusalDescription() const
+{
+    return text("Неверная цена");
 }
 
 QFuture<QList<QJSValue>> FreePriceItemFlow::run()
@@ -34,24 +44,31 @@ QFuture<QList<QJSValue>> FreePriceItemFlow::run()
         const QString cannot = text("Невозможно применить цену");
         // A price is a change of the order like any other: the same rule guards it.
         requireEditableOrder(text("Невозможно изменить заказ!"));
-        if (m_value < 0)
+        // The price comes as a JSON double: one that is not a kopeck amount is refused, never cast.
+        const std::optional<int> bounded = MoneyMath::boundedAmount(m_value);
+        if (!bounded)
             throw TextException(cannot, text("Неверная цена"));
+        const int value = *bounded;
 
         const ReceiptItem reference = ownItem(m_uuid, cannot);
         const Menu menu =
             LogicQuery::first<Menu>(QStringLiteral("SELECT * FROM menu WHERE id = ?"), {reference.menu_id()}).result();
-        if (!menu.uuid().isEmpty() && menu.is_free_price() && m_value == 0)
+        if (!menu.uuid().isEmpty() && menu.is_free_price() && value == 0)
             throw TextException(cannot, text("Свободная цена не может быть нулевой"));
 
         QList<ReceiptItem> priced;
         for (ReceiptItem item : ownItems(m_uuids, cannot)) {
-            if (m_value < item.min_price())
+            if (value < item.min_price())
                 throw TextException(cannot, text("Цена ниже минимальной цены маркированного товара"));
-            const int total = int(MoneyMath::mulRound(m_value + item.recipe_price(), item.quantity()));
+            // A line past the kopeck range, or a priced line that would cost nothing, is refused.
+            const qint64 unitPrice = qint64(value) + item.recipe_price();
+            const std::optional<int> total = MoneyMath::lineAmount(std::max<qint64>(unitPrice, 0), item.quantity());
+            if (!total || (unitPrice > 0 && *total == 0))
+                throw TextException(cannot, text("Неверная цена"));
             item.setUpdatedAt(QDateTime::currentDateTimeUtc());
-            item.setMenuPrice(m_value);
-            item.setPrice(int(total / item.quantity()));
-            item.setTotal(std::max(total, 0));
+            item.setMenuPrice(value);
+            item.setPrice(int(*total / item.quantity()));
+            item.setTotal(*total);
             item.setServiceFeeAmount(0);
             priced.append(item);
         }

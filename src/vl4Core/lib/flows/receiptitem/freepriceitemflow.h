@@ -11,8 +11,12 @@ public:
 
     QFuture<QList<QJSValue>> run() override;
 
+protected:
+    QString amountRefusalMessage() const override;
+    QString amountRefusalDescription() const override;
+
 private:
     QString m_uuid;
-    int m_value = 0;
+    double m_value = 0.0;
     QStringList m_uuids;
 };

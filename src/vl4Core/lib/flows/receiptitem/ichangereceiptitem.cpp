@@ -1,5 +1,7 @@
 #include "flows/receiptitem/ichangereceiptitem.h"
 
+#include "flows/order/orderflowrun.h"
+
 #include "logic/discountlogic.h"
 #include "logic/logicservice.h"
 #include "logic/mathcoreservice.h"
@@ -11,6 +13,7 @@
 #include "logic/recalculationrequest.h"
 #include "logic/recipechangelogic.h"
 #include "logic/recipechangetologic.h"
+#include "logic/servicefee.h"
 #include "models/syncmodel.h"
 #include "repos/entityrepo.h"
 #include "services/env/appenv.h"
@@ -18,22 +21,16 @@
 #include "services/useraccess/businessaccessservice.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/exceptions/textexception.h"
-#include "shared/pooltask.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QHash>
+#include <QJsonArray>
 #include <QSet>
 #include <QThreadPool>
 #include <QUuid>
 
 namespace {
-
-QString debugQuoted(const QString &text)
-{
-    QString out;
-    QDebug(&out).nospace() << text;
-    return out;
-}
 
 // Two stored forms are the same record when nothing but the moment of the last change differs.
 template<typename T>
@@ -46,20 +43,28 @@ bool sameContent(const T &a, const T &b)
     return left == right;
 }
 
+// The position of each record by uuid, the first one winning: lookups stay linear in the list,
+// however many items an order holds.
+template<typename T>
+QHash<QString, qsizetype> indexByUuid(const QList<T> &records)
+{
+    QHash<QString, qsizetype> index;
+    index.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (!index.contains(records[i].uuid()))
+            index.insert(records[i].uuid(), i);
+    return index;
+}
+
 // The given records that are new or differ from their stored form.
 template<typename T>
 QList<T> changedRecords(const QList<T> &given, const QList<T> &stored)
 {
+    const QHash<QString, qsizetype> index = indexByUuid(stored);
     QList<T> changed;
     for (const T &record : given) {
-        const T *match = nullptr;
-        for (const T &candidate : stored) {
-            if (candidate.uuid() == record.uuid()) {
-                match = &candidate;
-                break;
-            }
-        }
-        if (!match || !sameContent(record, *match))
+        const auto match = index.constFind(record.uuid());
+        if (match == index.cend() || !sameContent(record, stored[*match]))
             changed.append(record);
     }
     return changed;
@@ -70,30 +75,26 @@ QList<T> changedRecords(const QList<T> &given, const QList<T> &stored)
 template<typename T>
 void mergeInto(QList<T> &working, const QList<T> &changed)
 {
+    QHash<QString, qsizetype> index = indexByUuid(working);
     for (const T &record : changed) {
-        bool found = false;
-        for (T &candidate : working) {
-            if (candidate.uuid() == record.uuid()) {
-                candidate = record;
-                found = true;
-                break;
-            }
-        }
-        if (!found)
+        const auto match = index.constFind(record.uuid());
+        if (match != index.cend()) {
+            working[*match] = record;
+        } else {
+            index.insert(record.uuid(), working.size());
             working.append(record);
+        }
     }
 }
 
 template<typename T>
 void overwriteByUuid(QList<T> &working, const QList<T> &results)
 {
+    const QHash<QString, qsizetype> index = indexByUuid(working);
     for (const T &record : results) {
-        for (T &candidate : working) {
-            if (candidate.uuid() == record.uuid()) {
-                candidate = record;
-                break;
-            }
-        }
+        const auto match = index.constFind(record.uuid());
+        if (match != index.cend())
+            working[*match] = record;
     }
 }
 
@@ -114,15 +115,14 @@ const QStringList &IChangeReceiptItem::saleReceiptTypes()
 
 QFuture<QList<QJSValue>> IChangeReceiptItem::start(const LogSite &site, std::function<QList<QJSValue>()> body) const
 {
-    return startOnPool(QThreadPool::globalInstance(), [site, body = std::move(body)]() -> QList<QJSValue> {
-        try {
-            return body();
-        } catch (const AppException &failure) {
-            writeLog(site.tag + QStringLiteral(" status=error msg=") + debugQuoted(failure.message())
-                         + QStringLiteral(" desc=") + debugQuoted(failure.description()),
-                     site.file, site.function, __LINE__, LogLevel::Warning);
-            return {QJSValue(failure.message()), QJSValue(failure.description())};
-        }
+    // A list longer than an order can hold names items that do not exist; it is refused before the
+    // write lock is taken, so that it never keeps other flows waiting.
+    const bool tooLong = args.value(QStringLiteral("uuids_array")).toArray().size() > maxOrderItems;
+    const OrderFlowRun::LogSite frame{site.tag, site.file, site.function, LogLevel::Warning};
+    return OrderFlowRun::start(frame, [tooLong, body = std::move(body)]() -> QList<QJSValue> {
+        if (tooLong)
+            throw TextException(text("Невозможно изменить заказ"), text("Позиция не найдена"));
+        return body();
     });
 }
 
@@ -140,6 +140,7 @@ void IChangeReceiptItem::requireEditableOrder(const QString &message) const
     const BusinessRuleResult verdict = rules->check(6, QVariant(QString()));
     if (!verdict.allowed)
         throw TextException(message, verdict.message);
+    m_order = OrderFlowRun::liveOrder(logicService, appEnv->order.get().uuid(), message);
 }
 
 QList<ReceiptItem> IChangeReceiptItem::ownItems(const QStringList &uuids, const QString &message) const
@@ -150,15 +151,11 @@ QList<ReceiptItem> IChangeReceiptItem::ownItems(const QStringList &uuids, const 
         ownReceipts.insert(receipt.uuid());
     const QList<ReceiptItem> stored = logicService->receiptItemLogic(QString()).listByUuids(uuids).result();
 
+    const QHash<QString, qsizetype> index = indexByUuid(stored);
     QList<ReceiptItem> items;
     for (const QString &uuid : uuids) {
-        const ReceiptItem *found = nullptr;
-        for (const ReceiptItem &item : stored) {
-            if (item.uuid() == uuid) {
-                found = &item;
-                break;
-            }
-        }
+        const auto match = index.constFind(uuid);
+        const ReceiptItem *found = match != index.cend() ? &stored[*match] : nullptr;
         if (orderUuid.isEmpty() || !found || found->deleted_at().isValid() || !ownReceipts.contains(found->receipt_uuid()))
             throw TextException(message, text("Позиция не найдена"));
         items.append(*found);
@@ -171,6 +168,35 @@ ReceiptItem IChangeReceiptItem::ownItem(const QString &uuid, const QString &mess
     return ownItems({uuid}, message).first();
 }
 
+QString IChangeReceiptItem::amountRefusalMessage() const
+{
+    return text("Невозможно изменить заказ");
+}
+
+QString IChangeReceiptItem::amountRefusalDescription() const
+{
+    return text("Неверное количество");
+}
+
+void IChangeReceiptItem::requireBoundedOrder(const QList<ReceiptItem> &items) const
+{
+    const int feePercent = appEnv ? serviceFeeRule(appEnv->pointConfig.get()).percent : 0;
+    qint64 sum = 0;
+    qint64 lines = 0;
+    for (const ReceiptItem &item : items) {
+        if (item.deleted_at().isValid())
+            continue;
+        if (item.total() < 0 || item.total() > MoneyMath::kMaxAmount)
+            throw TextException(amountRefusalMessage(), amountRefusalDescription());
+        sum += item.total();
+        ++lines;
+    }
+    // The fee is added on top of each line after the discounts, rounded per line.
+    const qint64 withFee = feePercent > 0 ? sum + sum * feePercent / 10000 + lines : sum;
+    if (withFee > MoneyMath::kMaxAmount)
+        throw TextException(amountRefusalMessage(), amountRefusalDescription());
+}
+
 MathCoreService *IChangeReceiptItem::math() const
 {
     auto *service = qobject_cast<MathCoreService *>(mathCoreService);
@@ -181,7 +207,7 @@ MathCoreService *IChangeReceiptItem::math() const
 
 Order IChangeReceiptItem::currentOrder() const
 {
-    return appEnv->order.get();
+    return m_order ? *m_order : appEnv->order.get();
 }
 
 OrderContent IChangeReceiptItem::recalculate(const QList<ReceiptItem> &changedItems,
@@ -197,6 +223,7 @@ OrderContent IChangeReceiptItem::recalculate(const QList<ReceiptItem> &changedIt
 
     mergeInto(items, changedItems);
     mergeInto(changes, changedRecipeChanges);
+    requireBoundedOrder(items);
 
     // A paid receipt is settled money: it and its lines stay out of every spread, so that neither
     // their discounts nor their totals move after the payment.
@@ -232,13 +259,23 @@ OrderContent IChangeReceiptItem::recalculate(const QList<ReceiptItem> &changedIt
     const DiscountSpec receiptSpec = receiptDiscount(storedReceipts);
     if (!receiptSpec.calcType.isEmpty()) {
         QSet<QString> paidItems;
-        for (const ReceiptItem &item : std::as_const(content.items))
-            if (paidReceipts.contains(item.receipt_uuid()))
-                paidItems.insert(item.uuid());
+        // The part of a fixed sum that paid receipts already carry is given: only the rest is
+        // spread over the open receipts, or the order would get that part twice.
+        qint64 paidShare = 0;
+        for (const ReceiptItem &item : std::as_const(content.items)) {
+            if (!paidReceipts.contains(item.receipt_uuid()))
+                continue;
+            paidItems.insert(item.uuid());
+            if (!item.deleted_at().isValid())
+                paidShare += item.discount_receipt();
+        }
 
         RecalculationRequest request;
         request.content.order = content.order;
         request.discount = receiptSpec;
+        const bool fixedSum = !receiptSpec.isPercent();
+        if (fixedSum)
+            request.discount.sum = int(std::max<qint64>(qint64(receiptSpec.sum) - paidShare, 0));
         for (const Receipt &receipt : std::as_const(content.receipts))
             if (!paidReceipts.contains(receipt.uuid()))
                 request.content.receipts.append(receipt);
@@ -252,6 +289,14 @@ OrderContent IChangeReceiptItem::recalculate(const QList<ReceiptItem> &changedIt
         const OrderContent result = money->recalculate(request);
         content.order = result.order;
         overwriteByUuid(content.receipts, result.receipts);
+        // The order's fixed sum is what all its receipts carry, the paid ones included.
+        if (fixedSum && result.order.updated_at() != request.content.order.updated_at()) {
+            qint64 given = 0;
+            for (const Receipt &receipt : std::as_const(content.receipts))
+                if (!receipt.deleted_at().isValid())
+                    given += receipt.discount_amount();
+            content.order.setDiscountBaseSum(int(std::min(given, MoneyMath::kMaxAmount)));
+        }
         overwriteByUuid(content.items, result.items);
         overwriteByUuid(content.changes, result.changes);
     }
@@ -447,8 +492,11 @@ RepricedRecipeChanges IChangeReceiptItem::repriceRecipeChanges(const ReceiptItem
         const RecipeChange group = logicService->recipeChangeLogic(QString()).byId(option.recipe_change_id).result();
         // Priced by the same line rule as when the modifier was chosen, so that an option taken
         // away for free stays free instead of turning into a negative amount.
-        const LineMoney::LineAmounts line = LineMoney::lineTotal(RecipeChangeKind::from(group, option),
-                                                                 change.base_price(), change.quantity(), target.quantity());
+        const std::optional<LineMoney::LineAmounts> bounded = LineMoney::boundedLineTotal(
+            RecipeChangeKind::from(group, option), change.base_price(), change.quantity(), target.quantity());
+        if (!bounded)
+            throw TextException(amountRefusalMessage(), amountRefusalDescription());
+        const LineMoney::LineAmounts &line = *bounded;
         // The change keeps its uuid, so writing it moves the modifier to the target item.
         change.setReceiptItemUuid(target.uuid());
         change.setPrice(line.unitPrice);

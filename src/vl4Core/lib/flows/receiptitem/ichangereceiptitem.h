@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class AppException;
 class DiscountModel;
@@ -32,6 +33,8 @@ public:
 
     // The sale receipt types whose items make up an order's content.
     static const QStringList &saleReceiptTypes();
+    // The most items a flow may name at once: more than any order holds.
+    static constexpr qsizetype maxOrderItems = 10000;
 
 protected:
     struct LogSite
@@ -47,13 +50,23 @@ protected:
     QFuture<QList<QJSValue>> start(const LogSite &site, std::function<QList<QJSValue>()> body) const;
     static QString text(const char *source);
 
-    // Business rule 6 (edit_order) over the current order; a refusal throws with the rule's text.
+    // Business rule 6 (edit_order) over the current order, then the order's stored row, read under
+    // the write lock: the environment's copy may be stale, so an order another terminal has paid or
+    // removed meanwhile is refused as well. From here on the flow works on that row.
     void requireEditableOrder(const QString &message) const;
     // The stored items of the given uuids, each live and on a sale receipt of the current order;
     // anything else throws (message, "Позиция не найдена"), so that no flow changes another order
     // by naming its items.
     QList<ReceiptItem> ownItems(const QStringList &uuids, const QString &message) const;
     ReceiptItem ownItem(const QString &uuid, const QString &message) const;
+
+    // What a change answers when it would carry a line, a receipt or the order past the kopeck
+    // range; a flow whose input is a price answers with the price.
+    virtual QString amountRefusalMessage() const;
+    virtual QString amountRefusalDescription() const;
+    // Refuses, with the texts above, an order whose live lines with the service fee on top would
+    // total more than the kopeck range holds.
+    void requireBoundedOrder(const QList<ReceiptItem> &items) const;
 
     MathCoreService *math() const;
     Order currentOrder() const;
@@ -94,4 +107,8 @@ protected:
     static QString newUuid();
 
     SyncModel *journalModel;
+
+private:
+    // The order's row as read inside the write transaction; until then the environment's copy.
+    mutable std::optional<Order> m_order;
 };

@@ -45,7 +45,8 @@ QFuture<QList<QJSValue>> ReceiptItemBulkQtyFlow::run()
         const QString cannot = text("Невозможно изменить заказ");
         requireEditableOrder(cannot);
         // A negative amount would give volume back to the keg and price the line below zero.
-        if (!qIsFinite(m_quantity) || m_quantity < 0)
+        if (!qIsFinite(m_quantity) || m_quantity < 0 || m_quantity > MoneyMath::kMaxQuantity
+            || (m_quantity != 0.0 && !MoneyMath::isSaleQuantity(m_quantity)))
             throw TextException(cannot, text("Неверное количество"));
         const QDateTime now = QDateTime::currentDateTimeUtc();
 
@@ -100,8 +101,13 @@ QFuture<QList<QJSValue>> ReceiptItemBulkQtyFlow::run()
             item.setCreatedBy(userId);
             item.copyMarking(stored);
             item.setMenuPrice(stored.menu_price());
-            item.setPrice(stored.menu_price() + stored.recipe_price());
-            item.setTotal(int(MoneyMath::mulRound(stored.menu_price() + stored.recipe_price(), m_quantity)));
+            // A line past the kopeck range, or a priced line that would cost nothing, is refused.
+            const qint64 unitPrice = qint64(stored.menu_price()) + stored.recipe_price();
+            const std::optional<int> lineTotal = MoneyMath::lineAmount(unitPrice, m_quantity);
+            if (!lineTotal || (unitPrice > 0 && *lineTotal == 0))
+                throw TextException(cannot, text("Неверное количество"));
+            item.setPrice(int(unitPrice));
+            item.setTotal(*lineTotal);
             item.setStatus(QStringLiteral("pending"));
             item.setInWork(false);
             item.setDiscountParentReceiptItemUuid(released.isEmpty() ? stored.discount_parent_receipt_item_uuid()
@@ -129,7 +135,9 @@ QFuture<QList<QJSValue>> ReceiptItemBulkQtyFlow::run()
 
             RepricedRecipeChanges modifiers = repriceRecipeChanges(item, stored);
             if (!modifiers.changes.isEmpty()) {
-                item.setTotal(item.total() + modifiers.total);
+                if (qint64(item.total()) + modifiers.total > MoneyMath::kMaxAmount)
+                    throw TextException(cannot, text("Неверное количество"));
+                item.setTotal(int(item.total() + modifiers.total));
                 item.setPrice(int(item.total() / m_quantity));
             }
             // The left-out ingredients follow the item as well, or the kitchen would lose them with

@@ -5,6 +5,7 @@
 #include "logic/linemoney.h"
 #include "logic/logicservice.h"
 #include "logic/mathcoreservice.h"
+#include "logic/moneymath.h"
 #include "logic/nomenclaturelogic.h"
 #include "logic/receiptitemlogic.h"
 #include "logic/recipechangetologic.h"
@@ -40,20 +41,20 @@ QFuture<QList<QJSValue>> ReceiptItemRecipeFlow::run()
             logicService->receiptItemLogic(item.uuid()).receiptItemRecipeChanges().result();
 
         QList<ReceiptItemRecipeChange> kept;
-        int sum = 0;
+        qint64 sum = 0;
         bool changed = false;
         for (const QJsonValue &value : m_modItems.value(QStringLiteral("modItems")).toArray()) {
             const QJsonObject entry = value.toObject();
             const double qty = entry.value(QStringLiteral("qty")).toDouble();
             const int recipeChangeToId = entry.value(QStringLiteral("recipeChangeToId")).toInt();
-            const int price = entry.value(QStringLiteral("price")).toInt();
+            const double price = entry.value(QStringLiteral("price")).toDouble();
             const double stepQuantity = entry.value(QStringLiteral("stepQuantity")).toDouble();
             const bool isRemoved = entry.value(QStringLiteral("isRemoved")).toBool();
             // Modifier amounts come from the caller; a negative quantity stays allowed, since taking
             // away an option that is free to remove is written that way.
             if (!qIsFinite(qty) || !qIsFinite(stepQuantity))
                 throw TextException(cannot, text("Неверное количество"));
-            if (price < 0)
+            if (!MoneyMath::boundedAmount(price))
                 throw TextException(cannot, text("Неверная цена"));
 
             const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -95,10 +96,10 @@ QFuture<QList<QJSValue>> ReceiptItemRecipeFlow::run()
             const RecipeChangeKind kind = money->recipeChangeKind(recipeChangeToId);
             const ReceiptItemRecipeChange match = findOptionRecord(stored, optionId);
             if (match.uuid().isEmpty()) {
-                const LineMoney::LineAmounts line = LineMoney::lineTotal(kind, price, qty, item.quantity());
+                const LineMoney::LineAmounts line = boundedLine(kind, price, qty, item.quantity());
                 ReceiptItemRecipeChange record = newRecord(item.uuid(), stepQuantity, now);
                 record.setRecipeChangeToId(optionId);
-                record.setBasePrice(price);
+                record.setBasePrice(int(price));
                 record.setQuantity(qty);
                 record.setPrice(line.unitPrice);
                 record.setTotal(line.total);
@@ -107,7 +108,7 @@ QFuture<QList<QJSValue>> ReceiptItemRecipeFlow::run()
                 sum += record.total();
                 changed = true;
             } else if (match.quantity() != qty) {
-                const LineMoney::LineAmounts line = LineMoney::lineTotal(kind, price, qty, item.quantity());
+                const LineMoney::LineAmounts line = boundedLine(kind, price, qty, item.quantity());
                 ReceiptItemRecipeChange record = match;
                 record.setRecipeChangeToId(optionId);
                 record.setStepQuantity(stepQuantity);
@@ -125,7 +126,7 @@ QFuture<QList<QJSValue>> ReceiptItemRecipeFlow::run()
                 changed = true;
             } else {
                 kept.append(match);
-                sum += LineMoney::lineTotal(kind, match.base_price(), match.quantity(), item.quantity()).total;
+                sum += boundedLine(kind, match.base_price(), match.quantity(), item.quantity()).total;
             }
         }
 
@@ -139,7 +140,9 @@ QFuture<QList<QJSValue>> ReceiptItemRecipeFlow::run()
 
         if (!kept.isEmpty())
             item.setIsRecipeChange(true);
-        const auto [unitPrice, total] = LinePrice::fromItem(item).withTotalChange(sum);
+        if (qint64(item.total()) + sum > MoneyMath::kMaxAmount || qint64(item.total()) + sum < 0)
+            throw TextException(cannot, text("Неверная цена"));
+        const auto [unitPrice, total] = LinePrice::fromItem(item).withTotalChange(int(sum));
         item.setTotal(total);
         item.setServiceFeeAmount(0);
         item.setPrice(unitPrice);
@@ -160,6 +163,15 @@ QFuture<QList<QJSValue>> ReceiptItemRecipeFlow::run()
                                            QStringLiteral("receipt"), QStringLiteral("order")});
         return {};
     });
+}
+
+LineMoney::LineAmounts ReceiptItemRecipeFlow::boundedLine(const RecipeChangeKind &kind, double price, double quantity,
+                                                          double itemQuantity)
+{
+    const std::optional<LineMoney::LineAmounts> line = LineMoney::boundedLineTotal(kind, price, quantity, itemQuantity);
+    if (!line)
+        throw TextException(text("Невозможно изменить заказ"), text("Неверная цена"));
+    return *line;
 }
 
 ReceiptItemRecipeChange ReceiptItemRecipeFlow::newRecord(const QString &itemUuid, double stepQuantity,

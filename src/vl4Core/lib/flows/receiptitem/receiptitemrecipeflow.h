@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flows/receiptitem/ichangereceiptitem.h"
+#include "logic/linemoney.h"
 
 #include <QJsonObject>
 
@@ -15,6 +16,9 @@ public:
     QFuture<QList<QJSValue>> run() override;
 
 private:
+    // A modifier's amounts from a caller's price and quantity; amounts past the kopeck range are refused.
+    static LineMoney::LineAmounts boundedLine(const RecipeChangeKind &kind, double price, double quantity,
+                                              double itemQuantity);
     static ReceiptItemRecipeChange newRecord(const QString &itemUuid, double stepQuantity, const QDateTime &now);
     static ReceiptItemRecipeChange findRemovedRecord(const QList<ReceiptItemRecipeChange> &records,
                                                      const QString &recipeUuid, const QString &nomenclatureUuid);

@@ -1,6 +1,7 @@
 #include "flows/receiptitem/receiptitemstatusflow.h"
 
 #include "flows/flowfactory.h"
+#include "flows/order/orderflowrun.h"
 #include "logic/logicquery.h"
 #include "logic/logicservice.h"
 #include "logic/receiptitemlogic.h"
@@ -11,13 +12,11 @@
 #include "services/logs/writelog.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/exceptions/textexception.h"
-#include "shared/pooltask.h"
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/sql/transactionguard.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QThreadPool>
 #include <QUuid>
 
 VL4_REGISTER_FLOW("receipt_item_status", ReceiptItemStatusFlow)
@@ -27,13 +26,6 @@ namespace {
 const QString kPending = QStringLiteral("pending");
 const QString kPreparing = QStringLiteral("preparing");
 const QString kReady = QStringLiteral("ready");
-
-QString debugQuoted(const QString &text)
-{
-    QString out;
-    QDebug(&out).nospace() << text;
-    return out;
-}
 
 } // namespace
 
@@ -49,57 +41,53 @@ ReceiptItemStatusFlow::ReceiptItemStatusFlow(AppEnv *env, const AppServices &ser
 
 QFuture<QList<QJSValue>> ReceiptItemStatusFlow::run()
 {
-    return startOnPool(QThreadPool::globalInstance(), [this]() -> QList<QJSValue> {
-        try {
-            // The read and the write of the status are one transaction, and only the status and the
-            // time are written: a removal made meanwhile by another flow is never written over.
-            TransactionGuard transaction;
-            const bool grouped = appEnv->pointConfig.get().is_group_receipt_item;
-            const ReceiptItem named = logicService->receiptItemLogic(m_uuid).item().result();
-            if (named.uuid().isEmpty() || named.deleted_at().isValid())
-                throw TextException(QCoreApplication::translate("ReceiptItemFlow", "Позиция не найдена"), QString());
+    static const OrderFlowRun::LogSite site{QStringLiteral("[FLOW][RECEIPTITEMSTATUS]"),
+                                            QStringLiteral("receiptitemstatusflow"),
+                                            QStringLiteral("ReceiptItemStatusFlow::run::<lambda_1>::operator ()"),
+                                            LogLevel::Critical, true};
+    return OrderFlowRun::start(site, [this]() -> QList<QJSValue> {
+        // The read and the write of the status are one transaction, and only the status and the
+        // time are written: a removal made meanwhile by another flow is never written over.
+        TransactionGuard transaction;
+        const bool grouped = appEnv->pointConfig.get().is_group_receipt_item;
+        const ReceiptItem named = logicService->receiptItemLogic(m_uuid).item().result();
+        if (named.uuid().isEmpty() || named.deleted_at().isValid())
+            throw TextException(QCoreApplication::translate("ReceiptItemFlow", "Позиция не найдена"), QString());
 
-            QList<ReceiptItem> members;
-            if (grouped && isPlain(named)) {
-                // A group never reaches past the named item's own receipt.
-                if (m_receiptUuid == named.receipt_uuid()) {
-                    for (const ReceiptItem &item : logicService->receiptLogic(m_receiptUuid).items().result())
-                        if (item.menu_id() == m_menuId && item.status() == named.status())
-                            members.append(item);
-                }
-            } else {
-                members.append(named);
+        QList<ReceiptItem> members;
+        if (grouped && isPlain(named)) {
+            // A group never reaches past the named item's own receipt.
+            if (m_receiptUuid == named.receipt_uuid()) {
+                for (const ReceiptItem &item : logicService->receiptLogic(m_receiptUuid).items().result())
+                    if (item.menu_id() == m_menuId && item.status() == named.status())
+                        members.append(item);
             }
-
-            QList<ReceiptItem> changed;
-            for (ReceiptItem item : members) {
-                ReceiptItemStatusAt statusAt;
-                const QString before = item.status();
-                advanceStatus(item, statusAt);
-                if (item.status() == before)
-                    continue;
-                AsyncSQLQuery::exec(QStringLiteral("UPDATE receipt_item SET status = ?, updated_at = ?"
-                                                   " WHERE uuid = ? AND deleted_at IS NULL"),
-                                    {item.status(), item.updated_at().toString(Qt::ISODateWithMs), item.uuid()})
-                    .waitForFinished();
-                if (!statusAt.uuid().isEmpty()) {
-                    EntityRepo::insert(statusAt).waitForFinished();
-                    appEnv->syncModel.insert(statusAt).waitForFinished();
-                }
-                changed.append(item);
-            }
-            appEnv->syncModel.insert(changed).waitForFinished();
-            transaction.commit();
-
-            AppEnv::postTablesChanged(appEnv, {QStringLiteral("receipt_item"), QStringLiteral("receipt_item_status_at")});
-            return {};
-        } catch (const AppException &failure) {
-            writeLog(QStringLiteral("[FLOW][RECEIPTITEMSTATUS] status=error msg=") + debugQuoted(failure.message())
-                         + QStringLiteral(" desc=") + debugQuoted(failure.description()),
-                     QStringLiteral("receiptitemstatusflow"),
-                     QStringLiteral("ReceiptItemStatusFlow::run::<lambda_1>::operator ()"), __LINE__, LogLevel::Critical);
-            return {QJSValue(failure.message())};
+        } else {
+            members.append(named);
         }
+
+        QList<ReceiptItem> changed;
+        for (ReceiptItem item : members) {
+            ReceiptItemStatusAt statusAt;
+            const QString before = item.status();
+            advanceStatus(item, statusAt);
+            if (item.status() == before)
+                continue;
+            AsyncSQLQuery::exec(QStringLiteral("UPDATE receipt_item SET status = ?, updated_at = ?"
+                                               " WHERE uuid = ? AND deleted_at IS NULL"),
+                                {item.status(), item.updated_at().toString(Qt::ISODateWithMs), item.uuid()})
+                .waitForFinished();
+            if (!statusAt.uuid().isEmpty()) {
+                EntityRepo::insert(statusAt).waitForFinished();
+                appEnv->syncModel.insert(statusAt).waitForFinished();
+            }
+            changed.append(item);
+        }
+        appEnv->syncModel.insert(changed).waitForFinished();
+        transaction.commit();
+
+        AppEnv::postTablesChanged(appEnv, {QStringLiteral("receipt_item"), QStringLiteral("receipt_item_status_at")});
+        return {};
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include "models/entity/receiptitemrecipechange.h"
 
 #include <QList>
@@ -8,5 +10,5 @@
 struct RepricedRecipeChanges
 {
     QList<ReceiptItemRecipeChange> changes;
-    int total = 0;
+    qint64 total = 0;
 };

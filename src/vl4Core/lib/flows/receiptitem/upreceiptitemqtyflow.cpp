@@ -4,6 +4,7 @@
 #include "logic/logicquery.h"
 #include "logic/logicservice.h"
 #include "logic/mathcoreservice.h"
+#include "logic/moneymath.h"
 #include "logic/receiptitemlogic.h"
 #include "models/entity/menu.h"
 #include "models/entity/nomenclature.h"
@@ -56,15 +57,18 @@ QFuture<QList<QJSValue>> UpReceiptItemQtyFlow::run()
                 .result();
         const int userId = appEnv->user.get().id;
         const int recipePrice =
-            math()->itemPrices(menu, nomenclature.sale_specification, templateItem.recipe_id(), 1.0, 0, false).recipe_price;
+            math()->itemPrices(menu, nomenclature.type, templateItem.recipe_id(), 1.0, 0, false).recipe_price;
         const int menuPrice = templateItem.menu_price();
         const int n = int(wanted) - int(m_uuids.size());
 
         ReceiptItemLogic templateLogic = logicService->receiptItemLogic(templateItem.uuid());
         const QList<ReceiptItemRecipeChange> modifiers = templateLogic.receiptItemRecipeChanges().result();
-        int modifierSum = 0;
+        qint64 modifierSum = 0;
         for (const ReceiptItemRecipeChange &modifier : modifiers)
-            modifierSum += modifier.total() - modifier.service_fee_amount();
+            modifierSum += qint64(modifier.total()) - modifier.service_fee_amount();
+        const qint64 unitTotal = modifierSum + menuPrice + recipePrice;
+        if (unitTotal < 0 || unitTotal > MoneyMath::kMaxAmount)
+            throw TextException(cannot, text("Неверное количество"));
         const QList<ReceiptItemTag> tags = templateLogic.tags(true).result();
 
         QList<ReceiptItem> newItems;
@@ -113,7 +117,7 @@ QFuture<QList<QJSValue>> UpReceiptItemQtyFlow::run()
             item.setIsRecipeChange(templateItem.is_recipe_change());
             item.setReceiptUuid(templateItem.receipt_uuid());
             item.setComment(templateItem.comment());
-            item.setTotal(modifierSum + menuPrice + recipePrice);
+            item.setTotal(int(unitTotal));
             item.setMenuPrice(menuPrice);
             item.setPrice(item.total());
             item.setRecipeId(templateItem.recipe_id());

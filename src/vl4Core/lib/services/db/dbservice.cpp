@@ -61,16 +61,18 @@
 #include "shared/exceptions/appexception.h"
 #include "shared/kktlogsarchive.h"
 #include "shared/sql/dbconnections.h"
+#include "shared/failurebox.h"
 #include "shared/sql/dbtuning.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QMessageBox>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <utility>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -79,18 +81,23 @@ void logRecord(const QString &text, const char *function, int level)
     writeLog(text, QStringLiteral(__FILE__), QString::fromLatin1(function), __LINE__, level);
 }
 
-void showFailureBox(const QString &migrationName)
+void showFailureBox(const QString &text)
 {
-    const QString title = QObject::tr("Ошибка");
-    const QString text =
-        QObject::tr("Неудалось привести базу данных в актуальное состояние. Миграция %1").arg(migrationName);
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        QMessageBox::critical(nullptr, title, text, QMessageBox::Ok, QMessageBox::NoButton);
-        return;
-    }
-    // Without a widget application there is nobody to show a box to.
-    logRecord(QStringLiteral("[DB] op=migrate status=error msg=") + MigrationFrame::quoted(text),
-              "DBService::run", LogLevel::Critical);
+    FailureBox::show(QObject::tr("Ошибка"), text);
+}
+
+QString migrationFailureText(const QString &migrationName)
+{
+    return QObject::tr("Неудалось привести базу данных в актуальное состояние. Миграция %1").arg(migrationName);
+}
+
+// How long the start may spend checking the database: a large file on slow storage must not keep
+// the terminal from starting, so a check cut short counts as passed and is logged.
+constexpr qint64 kQuickCheckMillis = 5000;
+
+int interruptAfterDeadline(void *timer)
+{
+    return static_cast<QElapsedTimer *>(timer)->hasExpired(kQuickCheckMillis) ? 1 : 0;
 }
 
 DBService::FailureReporter &failureReporter()
@@ -199,6 +206,12 @@ void DBService::open(const QString &path)
 
 void DBService::run()
 {
+    // The file is judged once, when the terminal starts; a later run (after the database was
+    // emptied) only rebuilds the schema, with other connections possibly at work.
+    if (!m_fileChecked) {
+        requireUsableDatabase();
+        m_fileChecked = true;
+    }
     QStringList recorded;
     if (!readRecordedNames(&recorded))
         fail(m_cumulative.name());
@@ -218,6 +231,80 @@ void DBService::run()
 
 void DBService::stop()
 {
+}
+
+void DBService::requireUsableDatabase()
+{
+    // A file that cannot be opened says why through the driver; a query run on it would only say
+    // that the connection is not open.
+    if (!m_db.isOpen()) {
+        const QString error = m_db.lastError().text();
+        logRecord(QStringLiteral("[DB] op=open status=error db-error=") + MigrationFrame::quoted(error),
+                  "DBService::run", LogLevel::Critical);
+        failStart(tr("Не удалось открыть базу данных: %1").arg(error));
+    }
+    const QString damage = quickCheck();
+    if (!damage.isEmpty()) {
+        logRecord(QStringLiteral("[DB] op=quickCheck status=error msg=") + MigrationFrame::quoted(damage),
+                  "DBService::run", LogLevel::Critical);
+        failStart(tr("База данных повреждена: %1").arg(damage));
+    }
+    // A database the terminal cannot write to would let it start and then refuse every order.
+    // BEGIN IMMEDIATE takes the write lock and ROLLBACK gives it back, the file untouched.
+    const QString refused = writeProbe();
+    if (!refused.isEmpty()) {
+        logRecord(QStringLiteral("[DB] op=writeProbe status=error db-error=") + MigrationFrame::quoted(refused),
+                  "DBService::run", LogLevel::Critical);
+        failStart(tr("Нет записи в базу данных: %1").arg(refused));
+    }
+}
+
+QString DBService::quickCheck()
+{
+    sqlite3 *handle = DbTuning::handle(m_db);
+    QElapsedTimer timer;
+    timer.start();
+    if (handle)
+        sqlite3_progress_handler(handle, 1000, interruptAfterDeadline, &timer);
+    QSqlQuery query(m_db);
+    const bool ran = query.exec(QStringLiteral("PRAGMA quick_check"));
+    QStringList problems;
+    while (ran && query.next()) {
+        const QString line = query.value(0).toString();
+        if (line != QLatin1String("ok"))
+            problems.append(line);
+    }
+    const QSqlError error = query.lastError();
+    if (handle)
+        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    if (timer.hasExpired(kQuickCheckMillis) && problems.isEmpty()) {
+        logRecord(QStringLiteral("[DB] op=quickCheck status=skipped reason=timeLimit ms=%1").arg(timer.elapsed()),
+                  "DBService::run", LogLevel::Warning);
+        return QString();
+    }
+    if (!ran || error.type() != QSqlError::NoError)
+        return error.text().isEmpty() ? QStringLiteral("quick_check failed") : error.text();
+    return problems.join(QStringLiteral("; "));
+}
+
+QString DBService::writeProbe()
+{
+    if (sqlite3 *handle = DbTuning::handle(m_db); handle && sqlite3_db_readonly(handle, "main") == 1)
+        return QStringLiteral("attempt to write a readonly database");
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return query.lastError().text();
+    query.exec(QStringLiteral("ROLLBACK"));
+    return QString();
+}
+
+void DBService::failStart(const QString &text)
+{
+    if (failureReporter())
+        failureReporter()(text);
+    else
+        showFailureBox(text);
+    throw AppException();
 }
 
 bool DBService::readRecordedNames(QStringList *names)
@@ -348,6 +435,6 @@ void DBService::fail(const QString &migrationName)
     if (failureReporter())
         failureReporter()(migrationName);
     else
-        showFailureBox(migrationName);
+        showFailureBox(migrationFailureText(migrationName));
     throw AppException();
 }

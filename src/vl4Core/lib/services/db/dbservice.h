@@ -22,7 +22,8 @@ class DBService : public IService
 {
     Q_OBJECT
 public:
-    // Shows the failure of a step (by its stored name) to the user before the start ends.
+    // Shows why the start ends to the user: the stored name of a step that failed, or the text of
+    // what is wrong with the database file (unopenable, damaged, not writable).
     using FailureReporter = std::function<void(const QString &migrationName)>;
 
     // The point database in the application's local data folder.
@@ -50,6 +51,12 @@ public slots:
 
 private:
     void open(const QString &path);
+    // The file opened, passes a quick integrity check and takes the write lock; otherwise the
+    // failure is shown and the start ends, the file left as it was.
+    void requireUsableDatabase();
+    QString quickCheck();
+    QString writeProbe();
+    [[noreturn]] void failStart(const QString &text);
     bool readRecordedNames(QStringList *names);
     bool holdsTablesOfOurs(bool *holds);
     void runFresh();
@@ -62,4 +69,5 @@ private:
     CumulativeMigration m_cumulative;
     QSqlDatabase m_db;
     QString m_path;
+    bool m_fileChecked = false;
 };

@@ -1,5 +1,7 @@
 #include "services/env/envservice.h"
 
+#include "shared/failurebox.h"
+
 #include "services/env/appenv.h"
 #include "services/env/entityqueries.h"
 #include "services/logs/writelog.h"
@@ -12,7 +14,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -25,9 +26,8 @@ const QString kSourceFile = QStringLiteral("envservice");
 
 void showCriticalMessage(const QString& title, const QString& text)
 {
-    // Only a widget application can show a message box; elsewhere the log record stands alone.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+    // Only where someone can answer a message box; elsewhere the log record stands alone.
+    FailureBox::show(title, text);
 }
 
 QJsonObject jsonObjectOf(const QString& text)

@@ -1,5 +1,7 @@
 #include "shared/exceptions/dbexception.h"
 
+#include "shared/sql/dbtuning.h"
+
 DBException::DBException(const QSqlError &error) : m_error(error) {}
 
 DBException::~DBException() = default;
@@ -16,6 +18,9 @@ DBException *DBException::clone() const
 
 QString DBException::message() const
 {
+    // The driver reports a full disk as a failed fetch; the waiter must learn what it really is.
+    if (DbTuning::isDiskFull(m_error))
+        return tr("Недостаточно места для базы данных");
     switch (m_error.type()) {
     case QSqlError::ConnectionError:
     case QSqlError::UnknownError:

@@ -1,5 +1,7 @@
 #include "shared/sql/dbconnections.h"
 
+#include "shared/sql/dbtuning.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadStorage>
@@ -118,7 +120,8 @@ QSqlDatabase DbConnections::openThreadConnection(const QString &name, const Sett
     db.setDatabaseName(settings.databaseName);
     db.setConnectOptions(settings.connectOptions);
     // A failed open is reported by the first statement that uses the connection.
-    db.open();
+    if (db.open())
+        DbTuning::limitWal(db);
     return db;
 }
 
@@ -136,7 +139,8 @@ QSqlDatabase DbConnections::database()
         mine.main.setHostName(settings.hostName);
         mine.main.setDatabaseName(settings.databaseName);
         mine.main.setConnectOptions(settings.connectOptions);
-        mine.main.open();
+        if (mine.main.open())
+            DbTuning::limitWal(mine.main);
         return mine.main;
     }
     mine.mainName = threadNumber();

@@ -5,7 +5,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -40,6 +43,7 @@ void DbTuning::applyPragmas(const QSqlDatabase &db)
         return;
     }
     const QString mode = query.next() ? query.value(0).toString() : QString();
+    limitWal(db);
     writeLog(QStringLiteral("[DB] op=applyPragmas status=ok conn=%1 journalMode=%2").arg(db.connectionName(), mode),
              SourceFile, function, __LINE__, LogLevel::Info);
 }
@@ -67,6 +71,43 @@ QSqlError DbTuning::beginImmediate(const QSqlDatabase &db)
                  .arg(db.connectionName(), error.text().trimmed()),
              SourceFile, function, __LINE__, LogLevel::Warning);
     return error;
+}
+
+void DbTuning::limitWal(const QSqlDatabase &db)
+{
+    if (!db.isOpen())
+        return;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA journal_size_limit = %1").arg(walSizeLimitBytes)))
+        writeLog(QStringLiteral("[DB] op=limitWal status=error conn=%1 err=%2")
+                     .arg(db.connectionName(), query.lastError().text().trimmed()),
+                 SourceFile, QStringLiteral("DbTuning::limitWal"), __LINE__, LogLevel::Warning);
+}
+
+void DbTuning::checkpointAfterFullDisk(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    const bool done = query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && query.next();
+    writeLog(QStringLiteral("[DB] op=checkpoint reason=diskFull status=%1 conn=%2 busy=%3 err=%4")
+                 .arg(done ? QStringLiteral("ok") : QStringLiteral("error"), db.connectionName(),
+                      done ? query.value(0).toString() : QString(), query.lastError().text().trimmed()),
+             SourceFile, QStringLiteral("DbTuning::checkpointAfterFullDisk"), __LINE__, LogLevel::Warning);
+}
+
+bool DbTuning::isDiskFull(const QSqlError &error)
+{
+    return error.nativeErrorCode() == QString::number(SQLITE_FULL)
+        || error.text().contains(QLatin1String("database or disk is full"));
+}
+
+sqlite3 *DbTuning::handle(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant value = db.driver()->handle();
+    if (!value.isValid() || qstrcmp(value.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(value.constData());
 }
 
 QSqlError DbTuning::vacuumInto(const QSqlDatabase &db, const QString &path)

@@ -4,6 +4,8 @@
 #include <QSqlError>
 #include <QString>
 
+struct sqlite3;
+
 // The statements the databases need beyond plain queries.
 class DbTuning
 {
@@ -11,6 +13,18 @@ public:
     // Switches the database to write-ahead logging (a property of the file, so every per-thread
     // connection works in the same mode) and logs the outcome.
     static void applyPragmas(const QSqlDatabase &db);
+
+    // The size the write-ahead log is cut back to once checkpointed: unlimited, it keeps the size of
+    // its largest burst, and on a full disk that space never comes back. Set per connection.
+    static constexpr qint64 walSizeLimitBytes = 4 * 1024 * 1024;
+    static void limitWal(const QSqlDatabase &db);
+    // After a write failed for want of space: the log is copied into the database and cut back, so
+    // that space freed meanwhile is found by the next write.
+    static void checkpointAfterFullDisk(const QSqlDatabase &db);
+    // "database or disk is full", however the driver classed it.
+    static bool isDiskFull(const QSqlError &error);
+    // The connection's SQLite handle, for what the Qt driver does not offer; null when not open.
+    static sqlite3 *handle(const QSqlDatabase &db);
 
     // Opens a write transaction that takes the write lock at once; the caller commits or rolls back
     // on the same connection. Returns an empty error on success. Refused on the GUI thread, which

@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 namespace {
 // The guarded transaction open on this thread; its connection belongs to this thread alone.
 thread_local TransactionGuard *t_current = nullptr;
@@ -69,8 +71,13 @@ void TransactionGuard::rollback()
 {
     if (!m_open)
         return;
+    sqlite3 *handle = DbTuning::handle(m_db);
+    // A write that ran out of space leaves its mark on the connection; SQLite may have rolled the
+    // transaction back by itself then, and a second ROLLBACK would only fail.
+    const bool diskFull = handle && sqlite3_errcode(handle) == SQLITE_FULL;
+    const bool stillOpen = !handle || sqlite3_get_autocommit(handle) == 0;
     QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("ROLLBACK"))) {
+    if (stillOpen && !query.exec(QStringLiteral("ROLLBACK"))) {
         writeLog(QStringLiteral("[DB] op=rollback status=error conn=%1 err=%2")
                      .arg(m_db.connectionName(), query.lastError().text().trimmed()),
                  QStringLiteral(__FILE__), QStringLiteral("TransactionGuard::rollback"), __LINE__,
@@ -78,6 +85,8 @@ void TransactionGuard::rollback()
     }
     finish();
     m_afterCommit.clear();
+    if (diskFull)
+        DbTuning::checkpointAfterFullDisk(m_db);
 }
 
 void TransactionGuard::afterCommit(std::function<void()> work)
