@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// Multi-line text box under an optional header. A change that would pass `maxLength` is refused
+// whole: the text goes back to the last accepted one, never cut to fit.
+Column {
+    id: root
+
+    property color areaColor: Theme.colorBackgroundSecondary
+    property real areaHeight: DpiSettings.scaling(232)
+    property color areaTextColor: Theme.colorTextSecondary
+    readonly property alias headerLabel: header
+    property string headerText: ""
+    property color headerTextColor: Theme.colorTextSecondary
+    property bool isError: false
+    property int maxLength: 1024
+    property string placeholderText: ""
+    property alias text: area.text
+    readonly property alias textArea: area
+
+    function clearArea() {
+        area.clear();
+    }
+
+    width: DpiSettings.scaling(289)
+
+    Label {
+        id: header
+        objectName: "header"
+        width: root.width
+        height: root.headerText.trim().length > 0 ? DpiSettings.scaling(24) : 0
+        text: root.headerText
+        color: root.headerTextColor
+        font.pixelSize: DpiSettings.fontScaling(16)
+        elide: Text.ElideMiddle
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    ScrollView {
+        id: view
+        objectName: "view"
+        width: root.width
+        height: root.areaHeight
+        clip: true
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+        TextArea {
+            id: area
+            objectName: "area"
+
+            property string lastAccepted: ""
+
+            width: root.width
+            wrapMode: TextEdit.Wrap
+            font.pixelSize: DpiSettings.fontScaling(14)
+            color: root.areaTextColor
+            placeholderText: root.placeholderText
+            placeholderTextColor: Theme.colorTextSecondary
+            selectedTextColor: Theme.colorTextPrimary
+            selectionColor: Qt.rgba(Theme.colorBrand.r, Theme.colorBrand.g, Theme.colorBrand.b, 0.2)
+
+            background: Rectangle {
+                objectName: "box"
+                radius: DpiSettings.scaling(12)
+                color: root.areaColor
+                border.color: root.isError ? Theme.colorRed : Theme.colorBrand
+                border.width: (root.isError || area.activeFocus) ? 1 : 0
+            }
+
+            cursorDelegate: VLCursor {
+                isError: root.isError
+            }
+
+            onTextChanged: {
+                const position = cursorPosition;
+                if (text.length <= root.maxLength) {
+                    lastAccepted = text;
+                    return;
+                }
+                text = lastAccepted;
+                cursorPosition = Math.min(position, text.length);
+            }
+        }
+    }
+}

@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+
+// Modal dialog for one free text (a comment): a card with the title and a text area, and the
+// two-button footer. It only reports the answer; its user opens, reads and closes it.
+Dialog {
+    id: root
+
+    property Item backgroundItem: T.ApplicationWindow.contentItem ? T.ApplicationWindow.contentItem
+                                                                : (T.Overlay.overlay ? T.Overlay.overlay.parent : null)
+    property string placeholderText: ""
+    property alias text: textArea.text
+
+    parent: T.Overlay.overlay
+    modal: true
+    dim: true
+    width: parent ? parent.width - DpiSettings.scaling(24) : 0
+    height: parent ? parent.height / 2 : 0
+    x: DpiSettings.scaling(12)
+    y: DpiSettings.scaling(12)
+
+    background: Item {}
+    header: Item {}
+
+    T.Overlay.modal: Rectangle {
+        color: "#AA000000"
+
+        DialogBlur {
+            source: root.backgroundItem
+        }
+    }
+
+    contentItem: Column {
+        Rectangle {
+            id: card
+            objectName: "card"
+            width: root.availableWidth
+            height: root.availableHeight - DpiSettings.scaling(88)
+            radius: DpiSettings.scaling(12)
+            color: Theme.colorBackgroundPrimary
+
+            Label {
+                objectName: "title"
+                x: DpiSettings.scaling(24)
+                y: DpiSettings.scaling(24)
+                text: root.title
+                color: Theme.colorTextPrimary
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+            }
+
+            VLTextArea {
+                id: textArea
+                objectName: "textArea"
+                x: DpiSettings.scaling(24)
+                y: DpiSettings.scaling(64)
+                width: card.width - DpiSettings.scaling(48)
+                height: card.height - DpiSettings.scaling(64) - DpiSettings.scaling(20)
+                areaHeight: height
+                placeholderText: root.placeholderText
+            }
+        }
+
+        DialogFooter {
+            id: footer
+            objectName: "footer"
+            width: root.availableWidth
+            height: DpiSettings.scaling(72)
+            acceptText: qsTr("Сохранить")
+            color: Theme.colorBackgroundPrimary
+            radius: DpiSettings.scaling(12)
+            onAccepted: root.accepted()
+            onRejected: {
+                textArea.clearArea();
+                root.rejected();
+            }
+        }
+    }
+}

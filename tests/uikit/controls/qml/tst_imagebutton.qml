@@ -1,0 +1,215 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import vl4UiKit
+
+Item {
+    id: scene
+    width: 375
+    height: 812
+
+    Component {
+        id: buttonComponent
+        ImageButton {
+            source: "qrc:/vl4uikit/icons/arrow-up-gray.svg"
+        }
+    }
+
+    Component {
+        id: effectComponent
+        Rectangle {
+            id: host
+            property bool own: false
+            property alias installer: installer
+            width: 20
+            height: 20
+            layer.enabled: own
+            LazyLayerEffect {
+                id: installer
+                target: host
+                effect: Component {
+                    Item {}
+                }
+            }
+        }
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    TestCase {
+        name: "ImageButton"
+        when: windowShown
+
+        function init() {
+            Theme.isEnabledEffects = false;
+            Theme.theme = "dark";
+        }
+
+        function cleanup() {
+            Theme.isEnabledEffects = false;
+            Theme.theme = "dark";
+        }
+
+        function make(props) {
+            const button = createTemporaryObject(buttonComponent, scene, props || {});
+            verify(button);
+            return button;
+        }
+
+        // Sizes are declared on the instance, as screens declare them.
+        function declared(props) {
+            let text = "import vl4UiKit; ImageButton { source: \"qrc:/vl4uikit/icons/arrow-up-gray.svg\"";
+            for (const key in props)
+                text += "; " + key + ": " + JSON.stringify(props[key]);
+            return createTemporaryQmlObject(text + " }", scene);
+        }
+
+        function test_sizes_data() {
+            return [
+                { tag: "default", props: {}, w: 48, icon: 32 },
+                { tag: "xl", props: { size: "xl" }, w: 64, icon: 24 },
+                { tag: "l", props: { size: "l" }, w: 56, icon: 24 },
+                { tag: "s", props: { size: "s" }, w: 40, icon: 20 },
+                { tag: "xs over own size", props: { size: "xs", width: 100, height: 100 }, w: 32, icon: 20 },
+                { tag: "m over own size", props: { width: 100, height: 100 }, w: 48, icon: 32 },
+                { tag: "xxs", props: { size: "xxs" }, w: 20, icon: 20 },
+                { tag: "xxxs", props: { size: "xxxs" }, w: 16, icon: 16 },
+                { tag: "custom without own size", props: { size: "custom" }, w: 48, icon: 0 },
+                { tag: "custom", props: { size: "custom", width: 70, height: 70, imageWidth: 30, imageHeight: 30 }, w: 70, icon: 30 },
+                { tag: "unknown name", props: { size: "huge", width: 70, height: 70, imageWidth: 30, imageHeight: 30 }, w: 70, icon: 30 }
+            ];
+        }
+
+        function test_sizes(data) {
+            const button = declared(data.props);
+            compare(button.width, data.w);
+            compare(button.height, data.w);
+            compare(button.radius, 8);
+            const box = findChild(button, "iconBox");
+            compare(box.width, data.icon);
+            compare(box.x, data.w / 2 - data.icon / 2);
+        }
+
+        function test_leavingSizeSchemeRestoresOwnValues() {
+            const button = declared({ "size": "xs", "width": 100, "height": 90 });
+            compare(button.width, 32);
+            button.size = "custom";
+            compare(button.width, 100);
+            compare(button.height, 90);
+        }
+
+        function test_fills_data() {
+            return [
+                { tag: "default", type: "", enabled: Theme.colorBackgroundBasic, pressed: Theme.colorBackgroundMain, disabled: Theme.colorBackgroundBasic },
+                { tag: "primary", type: "primary", enabled: Theme.colorBackgroundPrimary, pressed: Theme.colorBackgroundSecondary, disabled: Theme.colorBackgroundAdditive },
+                { tag: "primary-blue", type: "primary-blue", enabled: Theme.colorBrand, pressed: Theme.colorBrandDark, disabled: Theme.colorBackgroundAdditive },
+                { tag: "clear", type: "clear", enabled: "transparent", pressed: "transparent", disabled: "transparent" },
+                { tag: "system", type: "system", enabled: Theme.colorBackgroundMain, pressed: Theme.colorBackgroundMain, disabled: Theme.colorBackgroundBasic },
+                { tag: "attention", type: "attention", enabled: Theme.colorBackgroundBasic, pressed: Theme.colorAttention, disabled: Theme.colorBackgroundBasic }
+            ];
+        }
+
+        function test_fills(data) {
+            const button = make({ "type": data.type });
+            verify(Qt.colorEqual(button.color, data.enabled));
+            mousePress(button);
+            verify(Qt.colorEqual(button.color, data.pressed));
+            verify(button.isPressed);
+            mouseMove(button, -30, -30);
+            verify(Qt.colorEqual(button.color, data.enabled), "sliding out drops the pressed look");
+            verify(button.isPressed);
+            mouseRelease(button, -30, -30);
+            button.enabled = false;
+            verify(Qt.colorEqual(button.color, data.disabled));
+        }
+
+        function test_taps() {
+            const button = make();
+            const clicked = createTemporaryObject(spyComponent, scene, { "target": button, "signalName": "clicked" });
+            mouseClick(button);
+            compare(clicked.count, 1);
+            mousePress(button);
+            mouseMove(button, -30, -30);
+            mouseRelease(button, -30, -30);
+            compare(clicked.count, 1, "released outside");
+            mousePress(button);
+            mouseRelease(button, 5, 5, Qt.LeftButton, Qt.NoModifier, 1500);
+            compare(clicked.count, 2, "a long press released inside");
+            button.enabled = false;
+            mouseClick(button);
+            compare(clicked.count, 2);
+        }
+
+        function test_ownColourReplacesTheFillRule() {
+            const button = make({ "color": "#123456" });
+            mousePress(button);
+            verify(Qt.colorEqual(button.color, "#123456"));
+            mouseRelease(button);
+            button.enabled = false;
+            verify(Qt.colorEqual(button.color, "#123456"));
+        }
+
+        function test_dot_data() {
+            return [
+                { tag: "zero", points: 0, type: "dot", shown: false },
+                { tag: "negative", points: -1, type: "dot", shown: false },
+                { tag: "dot", points: 5, type: "dot", shown: true },
+                { tag: "label", points: 5, type: "label", shown: true }
+            ];
+        }
+
+        function test_dot(data) {
+            const button = make({ "points": data.points, "pointsType": data.type });
+            const dot = findChild(button, "dot");
+            compare(dot.visible, data.shown);
+            compare(dot.x, 32 - 7);
+            compare(dot.y, -2);
+        }
+
+        function test_tintsAndShadowFollowTheEffectsSwitch() {
+            const button = make({ "type": "system", "isEffect": true });
+            const pressedTint = findChild(button, "pressedTint");
+            const themeTint = findChild(button, "themeTint");
+            mousePress(button);
+            compare(pressedTint.item, null, "effects off: no tint");
+            compare(button.layer.enabled, false, "effects off: no shadow layer");
+            compare(button.layer.effect, null);
+            mouseRelease(button);
+            Theme.isEnabledEffects = true;
+            compare(button.layer.enabled, true);
+            verify(button.layer.effect !== null);
+            mousePress(button);
+            verify(pressedTint.item !== null, "dark theme: the icon turns brand while pressed");
+            compare(themeTint.item, null);
+            mouseRelease(button);
+            compare(pressedTint.item, null);
+            Theme.theme = "light";
+            verify(themeTint.item !== null, "light theme: the icon drawn in the primary icon colour");
+            button.isEffect = false;
+            compare(button.layer.enabled, false);
+        }
+
+        function test_lazyLayerEffectRestoresTheTarget_data() {
+            return [{ tag: "layer off", own: false }, { tag: "layer on", own: true }];
+        }
+
+        function test_lazyLayerEffectRestoresTheTarget(data) {
+            const host = createTemporaryObject(effectComponent, scene, { "own": data.own });
+            compare(host.layer.enabled, data.own);
+            compare(host.layer.effect, null, "no effect while inactive");
+            Theme.isEnabledEffects = true;
+            compare(host.layer.enabled, true);
+            verify(host.layer.effect !== null);
+            Theme.isEnabledEffects = false;
+            compare(host.layer.enabled, data.own);
+            compare(host.layer.effect, null);
+            host.installer.active = false;
+            Theme.isEnabledEffects = true;
+            compare(host.layer.effect, null, "a user's own condition holds whatever the preference");
+        }
+
+    }
+}

@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import vl4UiKit
+import vl4QmlTest
+
+// Renders the controls in their looks in both themes at scale 1 and 1.5 and saves the pictures
+// for review under the build folder.
+Item {
+    id: scene
+    width: 375
+    height: 812
+
+    Component {
+        id: controlsPage
+        Rectangle {
+            color: Theme.colorBackgroundMain
+            width: scene.width
+            height: scene.height
+
+            Flow {
+                x: 8
+                y: 8
+                width: parent.width - 16
+                spacing: 8
+
+                Repeater {
+                    model: ["xl", "l", "m", "s", "xs", "xxs", "xxxs"]
+                    ImageButton {
+                        required property string modelData
+                        size: modelData
+                        source: Theme.isDark ? "qrc:/vl4uikit/icons/delete-white.svg" : "qrc:/vl4uikit/icons/delete-black.svg"
+                        points: 3
+                    }
+                }
+                Repeater {
+                    model: ["primary", "primary-blue", "clear", "stroke-blue", "system", "attention"]
+                    ImageButton {
+                        required property string modelData
+                        type: modelData
+                        source: "qrc:/vl4uikit/icons/globe-gray.svg"
+                        points: 120
+                        pointsType: "label"
+                    }
+                }
+                ImageButton {
+                    source: "qrc:/vl4uikit/icons/arrow-up-gray.svg"
+                    enabled: false
+                    type: "primary"
+                }
+                VLNotifyDot { points: 7 }
+                VLNotifyDot { points: 42 }
+                VLNotifyDot { points: 250 }
+                VLNotifyDot { points: 1; type: "dot" }
+                VLSpinBox { value: 2; suffix: "шт" }
+                VLSpinBox { value: 0 }
+                VLSpinBox { value: 3; enabled: false }
+                VLRadioButton { width: 160; text: "Мужской"; checked: true }
+                VLRadioButton { width: 160; text: "Женский"; mirror: true; type: "primary" }
+                VLSwitch { text: "Звук"; checked: true }
+                VLSwitch { text: "Выкл"; enabled: false }
+                TabBar {
+                    background: Item {}
+                    spacing: 16
+                    VLTabButton { isCurrent: true; text: "Принтеры" }
+                    VLTabButton { isCurrent: false; text: "Весы" }
+                }
+                VLToolBar {
+                    width: 340
+                    model: [{ "name": "Заказы", "number": 3 }, "Счета", "Все"]
+                }
+                KegLabel { quantity: 50; usedQuantity: 0; showMeasurement: true }
+                KegLabel { quantity: 50; usedQuantity: 15 }
+                KegLabel { quantity: 50; usedQuantity: 30 }
+                KegLabel { quantity: 50; usedQuantity: 45 }
+                KegLabel { quantity: 50; usedQuantity: 50 }
+                VLWaiter { width: 60; height: 60; enabled: false }
+                VLTimeCounter { hoursValue: 9; minutesValue: 5; visibleSeconds: true }
+                VLTitleValueText { title: "Открыта"; value: "09:00" }
+                Item {
+                    width: 340
+                    height: 52
+                    VLTitleValueRow {
+                        model: [{ "quantity": "120", "type": "ккал" }, { "quantity": "5.00", "type": "белки" },
+                            { "quantity": "3.20", "type": "жиры" }, { "quantity": "15.00", "type": "углев." }]
+                    }
+                }
+                Item {
+                    width: 340
+                    height: 44
+                    VLValueFlow { title: "Состав: "; model: ["мука", "вода", "соль", "дрожжи", "сахар", "масло"] }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: popupPage
+        Rectangle {
+            color: Theme.colorBackgroundMain
+            width: scene.width
+            height: scene.height
+
+            property alias menu: menu
+            VLPopup {
+                id: menu
+                y: 300
+                model: [{ "type": "comment", "text": "Комментарий к заказу", "icon": "qrc:/vl4uikit/icons/calendar-gray.svg", "points": 1 },
+                    { "type": "delete", "text": "Удалить заказ", "icon": "qrc:/vl4uikit/icons/delete-white.svg" }]
+            }
+        }
+    }
+
+    TestCase {
+        name: "Looks"
+        when: windowShown
+
+        function cleanup() {
+            Theme.theme = "dark";
+            DpiSettings.dpiScale = 1.0;
+        }
+
+        function shoot(page, name) {
+            const looks = [["dark", 1.0], ["light", 1.0], ["dark", 1.5], ["light", 1.5]];
+            for (const look of looks) {
+                Theme.theme = look[0];
+                DpiSettings.dpiScale = look[1];
+                const item = page.createObject(scene);
+                verify(item);
+                if (item.menu) {
+                    item.menu.open();
+                    item.menu.next();
+                    tryCompare(item.menu, "opened", true);
+                }
+                const file = Screenshots.save(scene, name + "-" + look[0] + "-" + look[1]);
+                verify(file !== "", "picture saved");
+                item.destroy();
+                wait(0);
+            }
+        }
+
+        function test_controls() {
+            shoot(controlsPage, "controls");
+        }
+
+        function test_popups() {
+            shoot(popupPage, "menu");
+        }
+    }
+}
