@@ -12,6 +12,68 @@ Item {
     height: 812
 
     Component {
+        id: fieldsPage
+        Rectangle {
+            color: Theme.colorBackgroundMain
+            width: scene.width
+            height: scene.height
+
+            Column {
+                x: 8
+                y: 8
+                width: parent.width - 16
+                spacing: 6
+
+                VLTextInput {
+                    width: parent.width
+                    headerText: "Имя"
+                    placeholderText: "Введите имя"
+                    beforeIcon: "qrc:/vl4uikit/icons/calendar-gray.svg"
+                }
+                VLTextInput {
+                    width: parent.width
+                    headerText: "E-mail"
+                    text: "guest@"
+                    isError: true
+                    footerText: "Введите корректное значение"
+                    afterIcon: "qrc:/vl4uikit/icons/exit-white.svg"
+                }
+                VLTextInput {
+                    width: parent.width
+                    text: "Отключено"
+                    enabled: false
+                    afterText: "шт"
+                }
+                VLPhoneInput {
+                    width: parent.width
+                    model: [{ "country": "Россия", "code": "+7", "flag": "ru.svg" }]
+                    text: "+79123456789"
+                }
+                VLOTPInput {
+                    id: code
+                    Component.onCompleted: {
+                        addLetter(1);
+                        addLetter(2);
+                    }
+                    showLetter: false
+                }
+                VLTextArea {
+                    width: parent.width
+                    areaHeight: 72
+                    headerText: "Комментарий"
+                    placeholderText: "Ваш комментарий"
+                }
+                VLTextArea {
+                    width: parent.width
+                    areaHeight: 72
+                    text: "Без лука, без соли, подать горячим"
+                    isError: true
+                }
+            }
+        }
+    }
+
+    Component {
         id: controlsPage
         Rectangle {
             color: Theme.colorBackgroundMain
@@ -137,6 +199,10 @@ Item {
                 item.destroy();
                 wait(0);
             }
+        }
+
+        function test_fields() {
+            shoot(fieldsPage, "fields");
         }
 
         function test_controls() {

@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import vl4UiKit
+
+Item {
+    id: scene
+    width: 375
+    height: 812
+
+    Component {
+        id: areaComponent
+        VLTextArea {
+            width: 300
+        }
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    TestCase {
+        name: "TextArea"
+        when: windowShown
+
+        function test_limitAcceptsExactlyMaxLength() {
+            const area = createTemporaryObject(areaComponent, scene);
+            const full = "a".repeat(1024);
+            area.text = full;
+            compare(area.text.length, 1024);
+            area.textArea.forceActiveFocus();
+            area.textArea.cursorPosition = 10;
+            keyClick("b");
+            compare(area.text, full, "a keystroke past the limit is refused");
+            compare(area.textArea.cursorPosition, 11);
+        }
+
+        function test_changesPastLimitRefusedWhole_data() {
+            return [
+                { tag: "assigned, nothing before", before: "", change: "x".repeat(1025), result: "" },
+                { tag: "assigned over a text", before: "abc", change: "x".repeat(2000), result: "abc" },
+                { tag: "assigned small", before: "abc", change: "y".repeat(1024), result: "y".repeat(1024) }
+            ];
+        }
+
+        function test_changesPastLimitRefusedWhole(data) {
+            const area = createTemporaryObject(areaComponent, scene);
+            area.text = data.before;
+            area.text = data.change;
+            compare(area.text, data.result);
+        }
+
+        function test_pasteNeverCutToFit() {
+            const area = createTemporaryObject(areaComponent, scene);
+            const helper = createTemporaryQmlObject("import QtQuick; TextEdit {}", scene);
+            helper.text = "z".repeat(30);
+            helper.selectAll();
+            helper.copy();
+            area.text = "a".repeat(1000);
+            area.textArea.forceActiveFocus();
+            area.textArea.cursorPosition = 1000;
+            area.textArea.paste();
+            compare(area.text, "a".repeat(1000), "nothing of the paste is kept");
+            area.text = "a".repeat(994);
+            area.textArea.cursorPosition = 994;
+            area.textArea.paste();
+            compare(area.text.length, 1024, "a paste that fits is taken");
+        }
+
+        function test_smallerLimit() {
+            const area = createTemporaryObject(areaComponent, scene, { "maxLength": 3 });
+            area.textArea.forceActiveFocus();
+            for (const ch of "abcd")
+                keyClick(ch);
+            compare(area.text, "abc");
+        }
+
+        function test_headerAndBorder() {
+            const area = createTemporaryObject(areaComponent, scene, { "headerText": "  " });
+            compare(area.headerLabel.height, 0);
+            compare(area.height, area.areaHeight);
+            const box = findChild(area, "box");
+            compare(box.border.width, 0);
+            area.isError = true;
+            compare(box.border.width, 1);
+            compare(box.border.color, Theme.colorRed);
+            area.isError = false;
+            area.textArea.forceActiveFocus();
+            compare(box.border.width, 1);
+            compare(box.border.color, Theme.colorBrand);
+            area.headerText = "Комментарий";
+            compare(area.headerLabel.height, 24);
+        }
+
+        function test_clearArea() {
+            const area = createTemporaryObject(areaComponent, scene);
+            area.text = "abc";
+            area.clearArea();
+            compare(area.text, "");
+            area.text = "x".repeat(2000);
+            compare(area.text, "", "the emptied text is the last accepted one");
+        }
+
+    }
+}
