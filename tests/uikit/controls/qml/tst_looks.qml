@@ -74,6 +74,29 @@ Item {
     }
 
     Component {
+        id: keyboardPage
+        Rectangle {
+            color: Theme.colorBackgroundMain
+            width: scene.width
+            height: scene.height
+
+            TextArea {
+                id: target
+                width: parent.width
+                height: 40
+            }
+            Column {
+                y: 60
+                width: parent.width
+                spacing: 16
+                VLVirtualKeyboard { textInput: target; cursorPosition: target.cursorPosition }
+                VLVirtualKeyboard { textInput: target; cursorPosition: target.cursorPosition; isDig: true }
+                VLVirtualNumpad { textInput: target; cursorPosition: target.cursorPosition }
+            }
+        }
+    }
+
+    Component {
         id: controlsPage
         Rectangle {
             color: Theme.colorBackgroundMain
@@ -203,6 +226,10 @@ Item {
 
         function test_fields() {
             shoot(fieldsPage, "fields");
+        }
+
+        function test_keyboards() {
+            shoot(keyboardPage, "keyboards");
         }
 
         function test_controls() {
