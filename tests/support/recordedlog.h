@@ -13,6 +13,8 @@ public:
 
     QStringList lines() const;
     int count(const QString &fragment) const;
+    // Records at one level (a LogLevel value) that hold the fragment.
+    int count(const QString &fragment, int level) const;
     bool contains(const QString &fragment) const { return count(fragment) > 0; }
     void clear();
 };

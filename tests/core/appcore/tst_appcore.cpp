@@ -38,6 +38,35 @@ public:
 
 VL4_REGISTER_FLOW("core_test_answering", AnsweringFlow)
 
+// A flow whose work on the pool lasts until the test lets it end; it notes in "finished" that it did.
+std::atomic<bool> slowFlowMayEnd{false};
+std::atomic<bool> slowFlowFinished{false};
+
+class SlowFlow : public IFlow
+{
+public:
+    SlowFlow(AppEnv *env, const AppServices &services, QJsonObject args)
+        : IFlow(env, services, args, QStringLiteral("slow"))
+    {
+    }
+
+    QFuture<QList<QJSValue>> run() override
+    {
+        auto promise = std::make_shared<QPromise<QList<QJSValue>>>();
+        promise->start();
+        QThreadPool::globalInstance()->start([promise] {
+            while (!slowFlowMayEnd.load())
+                QThread::yieldCurrentThread();
+            slowFlowFinished = true;
+            promise->addResult(QList<QJSValue>());
+            promise->finish();
+        });
+        return promise->future();
+    }
+};
+
+VL4_REGISTER_FLOW("core_test_slow", SlowFlow)
+
 // The core with its protected parts in reach of the test.
 class ProbeCore : public AppCore
 {
@@ -45,6 +74,7 @@ public:
     using AppCore::env;
     using AppCore::localSyncDbService;
     using AppCore::started;
+    using AppCore::quitFlowWaitMs;
 };
 
 QStringList texts(const QList<TestSupport::FlowTestLog::Record> &records)
@@ -217,6 +247,9 @@ private slots:
             << QJsonObject{{"ok", false}, {"error_message", "Принтер не готов"}, {"error_description", "Нет бумаги"}}
             << "Принтер не готов" << "Нет бумаги";
         QTest::newRow("text without ok") << QJsonObject{{"error_message", "Сбой"}} << "Сбой" << "";
+        // An answer that does not say it succeeded is no success.
+        QTest::newRow("neither ok nor text") << QJsonObject{} << "Операция не выполнена" << "";
+        QTest::newRow("ok not a boolean") << QJsonObject{{"ok", "true"}} << "Операция не выполнена" << "";
     }
 
     void remoteAnswerReadsOk()
@@ -296,6 +329,44 @@ private slots:
         QCOMPARE(pushes.at(0).at(0).toInt(), int(PushError));
         QCOMPARE(pushes.at(0).at(1).toString().size(), 4096);
         QCOMPARE(pushes.at(1).at(1).toString().size(), 4096);
+    }
+
+    // The quit lets running flows end before the services go, but never waits for good.
+    void quitWaitsForFlowsInFlight_data()
+    {
+        QTest::addColumn<bool>("flowEnds");
+        QTest::newRow("flow ends during the wait") << true;
+        QTest::newRow("flow outlives the bound") << false;
+    }
+
+    void quitWaitsForFlowsInFlight()
+    {
+        QFETCH(bool, flowEnds);
+        slowFlowMayEnd = false;
+        slowFlowFinished = false;
+        TestSupport::FlowTestLog log;
+        {
+            ProbeCore core;
+            core.quitFlowWaitMs = flowEnds ? 60000 : 50;
+            QJSEngine engine;
+            core.dispatch(QStringLiteral("core_test_slow"), QJsonObject(), engine.evaluate(QStringLiteral("(function() {})")));
+            if (flowEnds) {
+                // The flow ends only once the quit has begun to wait for it.
+                QThreadPool::globalInstance()->start([&log] {
+                    while (!slowFlowMayEnd.load()
+                           && log.records(QStringLiteral("[APPCORE] op=prepareQuit status=wait flows=1")).isEmpty())
+                        QThread::yieldCurrentThread();
+                    slowFlowMayEnd = true;
+                });
+            }
+            QVERIFY(QMetaObject::invokeMethod(&core, "prepareQuit"));
+            QCOMPARE(slowFlowFinished.load(), flowEnds);
+            QCOMPARE(log.records(QStringLiteral("[APPCORE] op=prepareQuit status=timeout flows=1")).size(),
+                     flowEnds ? 0 : 1);
+            slowFlowMayEnd = true;
+            QTRY_COMPARE(log.records(QStringLiteral("[FLOW_RESULT]")).size(), 1);
+        }
+        QThreadPool::globalInstance()->waitForDone();
     }
 
     void servicesListIsTheBlockWithoutOrderNumbers()

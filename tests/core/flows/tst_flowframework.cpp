@@ -248,7 +248,8 @@ private slots:
                                  << "[FLOW_RESULT] name=\"open_shift\" status=ok" << 0;
         QTest::newRow("failure list")
             << 2 << QVariantList{"Смена уже открывается", "Дождитесь окончания"}
-            << "[FLOW_RESULT] name=\"open_shift\" status=ok" << 0;
+            << "[FLOW_RESULT] name=\"open_shift\" status=error msg=\"Смена уже открывается\" desc=\"Дождитесь окончания\""
+            << 2;
         QTest::newRow("application exception")
             << 3 << QVariantList{"Нет связи с главной кассой", ""}
             << "[FLOW_RESULT] name=\"open_shift\" status=error msg=\"Нет связи с главной кассой\" desc=\"\""

@@ -71,6 +71,7 @@ public:
     explicit FakeLanSync(Events *events) : m_events(events) {}
     void run() override { m_events->append("run:lan"); }
     void stop() override { m_events->append("stop:lan"); }
+    bool isConnect() const override { return true; }
     QFuture<bool> prepareRemoval(int limitMs) override
     {
         m_events->append(QStringLiteral("prepareRemoval:%1").arg(limitMs));

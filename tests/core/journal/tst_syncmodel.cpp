@@ -139,6 +139,7 @@ private slots:
     void bodyIsStoredByteForByte();
     void listIsJournalledAsOneStatement();
     void recountCollapsesCalls();
+    void writeEndingAfterTheModelTouchesNothing();
     void pendingCountFollowsRole_data();
     void pendingCountFollowsRole();
     void queueHttpSync_data();
@@ -314,6 +315,28 @@ void TestSyncModel::recountCollapsesCalls()
     model.gate.release(1);
     update.waitForFinished();
     QCOMPARE(model.counts.load(), 3);
+}
+
+void TestSyncModel::writeEndingAfterTheModelTouchesNothing()
+{
+    JournalDb db;
+    {
+        // Another writer holds the database, so the journal write ends only after the model is gone.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        other.setDatabaseName(db.path());
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        auto model = std::make_unique<SyncModel>(nullptr);
+        QFuture<void> write = model->insert(Probe::make(1));
+        QFuture<void> delivered = model->synced({QStringLiteral("none")});
+        model.reset();
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+        write.waitForFinished();
+        delivered.waitForFinished();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    QCOMPARE(JournalDb::scalar(QStringLiteral("SELECT COUNT(*) FROM sync")).toInt(), 1);
 }
 
 void TestSyncModel::pendingCountFollowsRole_data()

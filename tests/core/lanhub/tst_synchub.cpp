@@ -83,6 +83,9 @@ private slots:
     void snapshotServesOnlySynchronisedTablesAndSharedConfig();
     void pushesAndRequestsOnlyFromGreetedPeersOnTheirChannel();
     void pushIsFedBackToItsPeerAndToSubscribers();
+    void pushesReachOnlySharedTablesAndKeys_data();
+    void pushesReachOnlySharedTablesAndKeys();
+    void requestIdsAreKeptApartPerPeer();
     void requestsAnswerOnceFromTheirCache();
     void requestWaitsForItsAfterChange();
     void failingWorkIsAnsweredNotForgotten();
@@ -245,6 +248,63 @@ void TestSyncHub::pushIsFedBackToItsPeerAndToSubscribers()
     QCOMPARE(m_lan->to("wt-a", MessageType::PushResult).size(), 1);
 }
 
+void TestSyncHub::pushesReachOnlySharedTablesAndKeys_data()
+{
+    QTest::addColumn<QJsonObject>("change");
+    const auto change = [](const QString &table, const QJsonObject &body, const QString &entity = QString()) {
+        return QJsonObject{{"uuid", "hostile"}, {"table", table}, {"entity_uuid", entity}, {"body", body},
+                           {"updated_at", "2026-01-01T00:00:00.000Z"}};
+    };
+    // A forged journal row would go to every terminal as the hub's own change.
+    QTest::newRow("journal") << change("sync", {{"id", 900}, {"uuid", "forged"}, {"name", "order"},
+                                                {"body", "{\"uuid\":\"o9\"}"}, {"is_sync", 0}});
+    // The watermark would force a snapshot on every hello; the token would lock every terminal out.
+    QTest::newRow("watermark") << change("config", {{"key", "local-sync-watermark"}, {"value", "999999"}});
+    QTest::newRow("token") << change("config", {{"key", "local-sync-ws-token"}, {"value", "stolen"}});
+    QTest::newRow("terminal") << change("config", {{"key", "terminal"}, {"value", "{}"}});
+    QTest::newRow("key named apart") << change("config", {{"key", "terminal"}, {"value", "{}"}}, "point-config");
+    QTest::newRow("entity of a local key") << change("config", {{"key", "point-config"}, {"value", "{}"}},
+                                                     "local-sync-epoch");
+    QTest::newRow("local table") << change("http_sync", {{"id", 5}, {"uuid", "d1"}});
+    QTest::newRow("bookkeeping table") << change("migrations", {{"id", 99}, {"name", "fake"}});
+    QTest::newRow("unknown table") << change("no_such_table", {{"uuid", "x"}});
+}
+
+void TestSyncHub::pushesReachOnlySharedTablesAndKeys()
+{
+    QFETCH(QJsonObject, change);
+    JournalTestKit::exec("INSERT INTO config (key, value) VALUES ('local-sync-ws-token', 'secret')");
+    JournalTestKit::exec("INSERT OR REPLACE INTO config (key, value) VALUES ('local-sync-watermark', '0')");
+    JournalTestKit::exec("INSERT OR REPLACE INTO config (key, value) VALUES ('terminal', 'mine')");
+    greet("wt-a", m_lan.get());
+    const QString config = "SELECT group_concat(key || '=' || value, ';') FROM (SELECT * FROM config ORDER BY key)";
+    const QVariant before = JournalTestKit::scalar(config);
+
+    emit m_lan->envelopeReceived(
+        envelope(MessageType::Push, "wt-a", {{"changes", QJsonArray{orderChange("p1", "o1"), change}}}));
+    QCOMPARE(waitFor("wt-a", MessageType::PushResult).value("rejected").toArray(), QJsonArray{"hostile"});
+    QCOMPARE(JournalTestKit::scalar("SELECT group_concat(uuid) FROM sync").toString(), QStringLiteral("p1"));
+    QCOMPARE(JournalTestKit::scalar(config), before);
+    QCOMPARE(JournalTestKit::scalar("SELECT COUNT(*) FROM http_sync").toInt(), 0);
+    QCOMPARE(JournalTestKit::scalar("SELECT COUNT(*) FROM migrations WHERE name = 'fake'").toInt(), 0);
+}
+
+void TestSyncHub::requestIdsAreKeptApartPerPeer()
+{
+    greet("wt-a", m_lan.get());
+    greet("wt-b", m_lan.get());
+    // Two terminals happen to pick the same request id: each gets the answer to its own question.
+    emit m_lan->envelopeReceived(request("wt-a", "r1", "pairing_code", {{"user_id", 7}}));
+    emit m_lan->envelopeReceived(request("wt-b", "r1", "pairing_code", {{"user_id", 0}}));
+    const QJsonObject first = waitFor("wt-a", MessageType::Response);
+    const QJsonObject second = waitFor("wt-b", MessageType::Response);
+    QVERIFY(first.value("ok").toBool());
+    QCOMPARE(first.value("code").toString().size(), 6);
+    QVERIFY(!second.value("ok").toBool(true));
+    QVERIFY(!second.contains("code"));
+    QCOMPARE(second.value("error_message").toString(), QStringLiteral("Не указан пользователь"));
+}
+
 void TestSyncHub::requestsAnswerOnceFromTheirCache()
 {
     greet("wt-a", m_lan.get());
@@ -322,6 +382,9 @@ void TestSyncHub::runFlowOnlyForRemoteFlows()
     const QJsonObject refused = waitFor("wt-a", MessageType::Response);
     QCOMPARE(refused.value("request_id").toString(), QStringLiteral("r1"));
     QVERIFY(!refused.value("ok").toBool(true));
+    // Answered as the unknown flow is answered on the terminal itself: the flow key is no text for the waiter.
+    QCOMPARE(refused.value("error_message").toString(), QStringLiteral("Неизвестное действие"));
+    QCOMPARE(refused.value("error_description").toString(), QString());
     QVERIFY(waitFor("wt-a", MessageType::Response, 2).value("ok").toBool());
     QCOMPARE(ran, 1);
 }

@@ -10,6 +10,10 @@
 // writes n orders with their journal rows in one transaction; "watch <order uuid>" reports its arrival.
 // Events: "READY <presence json>", "SYNCED ok", "WROTE ok", "NUMBER <order> <number>", "RESPONSE <ok>",
 // "FLOW <name>", "ROWS <uuid>,...", "JOURNAL <rows> <distinct>", "SEEDED ok", "SEEN <order uuid>".
+// A terminal also plays a hostile peer: "hostile" journals as its own changes what no terminal may
+// push (a journal row, the hub's own config keys, a local and an unknown table) and pushes them
+// ("HOSTILE <count>"); "rejected" counts its changes the hub refused ("REJECTED <n>"); "config" prints
+// the node's own config keys ("CONFIG key=value;...").
 
 #include "logic/logicservice.h"
 #include "services/db/dbservice.h"
@@ -217,6 +221,37 @@ int main(int argc, char **argv)
                     timer->deleteLater();
                 }
             });
+        } else if (command == QLatin1String("hostile")) {
+            const QString forgedOrder = QStringLiteral("{\"uuid\":\"o-forged\",\"shift_uuid\":\"shift-1\",\"comment\":\"Forged\"}");
+            const QList<QPair<QString, QJsonObject>> changes{
+                {QStringLiteral("sync"), {{"id", 999999}, {"uuid", "forged"}, {"entity_uuid", "o-forged"}, {"name", "order"},
+                                          {"body", forgedOrder}, {"is_sync", 0}}},
+                {QStringLiteral("config"), {{"key", "local-sync-watermark"}, {"value", "999999"}}},
+                {QStringLiteral("config"), {{"key", "local-sync-ws-token"}, {"value", "stolen"}}},
+                {QStringLiteral("config"), {{"key", "terminal"}, {"value", "{}"}}},
+                {QStringLiteral("http_sync"), {{"id", 77}, {"uuid", "d-forged"}, {"name", "orders"}, {"body", "{}"}}},
+                {QStringLiteral("no_such_table"), {{"uuid", "x-forged"}}},
+            };
+            QSqlQuery insert(DbConnections::database());
+            insert.prepare(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by, updated_at)"
+                                          " VALUES (?, ?, ?, ?, 0, 2, '2026-01-01T00:00:00.000Z')"));
+            for (const auto &[table, body] : changes) {
+                insert.addBindValue(QStringLiteral("hostile-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+                insert.addBindValue(body.value("uuid").toString(body.value("key").toString()));
+                insert.addBindValue(table);
+                insert.addBindValue(QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)));
+                insert.exec();
+            }
+            service.forceSync();
+            say(QStringLiteral("HOSTILE %1").arg(changes.size()));
+        } else if (command == QLatin1String("rejected")) {
+            say(QStringLiteral("REJECTED ")
+                + scalarRow(QStringLiteral("SELECT COUNT(*) FROM sync WHERE upload_error = 'rejected'")));
+        } else if (command == QLatin1String("config")) {
+            say(QStringLiteral("CONFIG ")
+                + scalarRow(QStringLiteral("SELECT group_concat(key || '=' || value, ';') FROM (SELECT * FROM config "
+                                           "WHERE key IN ('local-sync-watermark', 'local-sync-ws-token', 'terminal', "
+                                           "'local-sync-epoch') ORDER BY key)")));
         } else if (command == QLatin1String("rows")) {
             say(QStringLiteral("ROWS ") + scalarRow(QStringLiteral("SELECT uuid FROM `order` ORDER BY uuid")));
         } else if (command == QLatin1String("journal")) {

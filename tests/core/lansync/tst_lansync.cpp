@@ -201,6 +201,19 @@ void TestLanSync::hubAndTerminalsKeepOnePoint()
     }
     QCOMPARE(numbers.size(), 4);
     QVERIFY(journalHoldsEachChangeOnce(&hub));
+
+    // A hostile terminal pushes a journal row, the hub's own keys and tables no terminal may write:
+    // every one is refused, and the hub and the other terminal go on as before.
+    const QString hubConfig = hub.ask("config", "CONFIG");
+    QVERIFY(hubConfig.contains("local-sync-ws-token="));
+    const QString hubJournal = hub.ask("journal", "JOURNAL");
+    const int hostile = a.ask("hostile", "HOSTILE").toInt();
+    QCOMPARE(hostile, 6);
+    QVERIFY(QTest::qWaitFor([&] { return a.ask("rejected", "REJECTED").toInt() == hostile; }, 30000));
+    QCOMPARE(hub.ask("config", "CONFIG"), hubConfig);
+    QCOMPARE(hub.ask("journal", "JOURNAL"), hubJournal);
+    b.send("write order-after Bar");
+    QVERIFY(converge({&hub, &a, &b}, expectedRows({"order-hub", "order-a", "order-b", "order-after"})));
 }
 
 void TestLanSync::killedTerminalAndHubLoseNothing()

@@ -17,7 +17,7 @@ class TestPairingCodes : public QObject
 private slots:
     void init() { m_now = 1700000000000; }
 
-    void issuedCodeRedeemsOnce();
+    void issuedCodeRedeemsUntilItExpires();
     void newerCodeReplacesTheUsersOlder();
     void codeExpiresAtItsLifetime();
     void spacesAroundTheCodeAreIgnored();
@@ -32,14 +32,17 @@ private:
     qint64 m_now = 0;
 };
 
-void TestPairingCodes::issuedCodeRedeemsOnce()
+void TestPairingCodes::issuedCodeRedeemsUntilItExpires()
 {
     PairingCodes table = codes();
     const QString code = table.issue(7);
     const PairingCodes::Redemption first = table.redeem(code, HOST_A);
     QVERIFY(first.ok);
     QCOMPARE(first.terminalUserId, 7);
-    QVERIFY(!table.redeem(code, HOST_A).ok);
+    // Several terminals are paired from one code.
+    QCOMPARE(table.redeem(code, HOST_A).terminalUserId, 7);
+    QCOMPARE(table.redeem(code, HOST_B).terminalUserId, 7);
+    m_now += PairingCodes::CODE_TTL_MS;
     QVERIFY(!table.redeem(code, HOST_B).ok);
 }
 

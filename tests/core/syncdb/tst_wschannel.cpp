@@ -156,7 +156,7 @@ private slots:
     void waitingSocketsAreLimited();
     void hubAnswersPairing_data();
     void hubAnswersPairing();
-    void pairingCodeWorksOnce();
+    void pairingCodePairsSeveralTerminals();
     void pairingAnswersBecomeUserTexts_data();
     void pairingAnswersBecomeUserTexts();
     void pairingWithoutHub_data();
@@ -514,7 +514,7 @@ void TestWsChannel::hubAnswersPairing()
     QCOMPARE(calls, handler > 0 && proto == 2 ? 1 : 0);
 }
 
-void TestWsChannel::pairingCodeWorksOnce()
+void TestWsChannel::pairingCodePairsSeveralTerminals()
 {
     ManualClock clock;
     LoopbackNetwork network;
@@ -533,11 +533,17 @@ void TestWsChannel::pairingCodeWorksOnce()
     QTRY_VERIFY(first.isFinished());
     QCOMPARE(first.result().value("user_id").toInt(), 7);
 
+    // A second terminal pairs with the same code while it lives; a code never issued is refused.
     QFuture<QJsonObject> second = waiter.requestPairing(QStringLiteral("127.0.0.1"), port, code);
     QTRY_VERIFY(second.isFinished());
+    QCOMPARE(second.result().value("user_id").toInt(), 7);
+
+    const QString wrong = PairingCodes::codeText((code.toUInt() + 1) % PairingCodes::CODE_RANGE);
+    QFuture<QJsonObject> third = waiter.requestPairing(QStringLiteral("127.0.0.1"), port, wrong);
+    QTRY_VERIFY(third.isFinished());
     try {
-        second.waitForFinished();
-        QFAIL("a redeemed code paired again");
+        third.waitForFinished();
+        QFAIL("a code never issued paired");
     } catch (const TextException &failure) {
         QCOMPARE(failure.message(), QStringLiteral("Неверный или устаревший код"));
         QCOMPARE(failure.description(), QStringLiteral("Откройте окно QR на кассе и введите код с экрана"));

@@ -64,6 +64,7 @@ private slots:
     void readAfterRowAndSnapshot();
     void positionWithoutStoredValue();
     void destructionRunsQueuedWork();
+    void outcomesArriveOnTheJournalsThread();
 
 private:
     std::unique_ptr<JournalTestKit> m_kit;
@@ -240,6 +241,32 @@ void TestSyncJournal::destructionRunsQueuedWork()
     for (const QFuture<void> &mark : marks)
         QVERIFY(mark.isFinished());
     QCOMPARE(JournalTestKit::scalar("SELECT COUNT(*) FROM sync WHERE is_sync = 1").toInt(), 20);
+}
+
+// A future finished on a pool thread while a continuation is being attached to it may run that
+// continuation twice (the second run crashes on the promise the first one moved away): the journal
+// finishes its futures on its own thread, where its callers attach.
+void TestSyncJournal::outcomesArriveOnTheJournalsThread()
+{
+    SyncJournal &journal = *m_kit->journal;
+    QFuture<qint64> id = journal.lastOwnId();
+    int runs = 0;
+    QThread *ranOn = nullptr;
+    id.then(&journal, [&](qint64) {
+        ++runs;
+        ranOn = QThread::currentThread();
+    });
+    journal.waitForIdle();
+    QVERIFY(!id.isFinished());
+    QTRY_COMPARE(runs, 1);
+    QCOMPARE(ranOn, journal.thread());
+
+    // Many answers, each continuation run exactly once.
+    constexpr int rounds = 2000;
+    int answered = 0;
+    for (int i = 0; i < rounds; ++i)
+        journal.journalRange().then(&journal, [&answered](QPair<qint64, qint64>) { ++answered; });
+    QTRY_COMPARE(answered, rounds);
 }
 
 QTEST_GUILESS_MAIN(TestSyncJournal)

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -235,11 +236,39 @@ private slots:
         order.setShiftUuid(QStringLiteral("s1"));
         order.setNumber(pushed);
         service->onOrdersNumbered({order});
+        service->waitForNotes();
         const QJsonArray issued =
             QJsonDocument::fromJson(ENVRepo::selectENV(kIssuedKey).toUtf8()).object().value("issued").toArray();
         QCOMPARE(!issued.isEmpty() && issued.last().toObject().value("order_uuid").toString() == "theirs", noted);
         if (noted && mode.startsWith("point"))
             QCOMPARE(service->orderNumber(QStringLiteral("next"), QStringLiteral("s1")), nextOrderNumber(pushed, false));
+    }
+
+    void notingNeverWaitsForABusyDatabase()
+    {
+        setMode(QStringLiteral("point_without_deleted"));
+        ENVRepo::insertENV(kIssuedKey, issuedList("point", {{"mine", "10"}}));
+        const QString before = ENVRepo::selectENV(kIssuedKey);
+        Order order;
+        order.setUuid(QStringLiteral("theirs"));
+        order.setShiftUuid(QStringLiteral("s1"));
+        order.setNumber(QStringLiteral("12"));
+        {
+            // Another writer holds the database: the caller (the screen's thread) is back at once all the same.
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("busy-writer"));
+            other.setDatabaseName(QSqlDatabase::database().databaseName());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+            service->onOrdersNumbered({order});
+            QCOMPARE(ENVRepo::selectENV(kIssuedKey), before);
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+            service->waitForNotes();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("busy-writer"));
+        const QJsonArray issued =
+            QJsonDocument::fromJson(ENVRepo::selectENV(kIssuedKey).toUtf8()).object().value("issued").toArray();
+        QCOMPARE(issued.last().toObject().value("order_uuid").toString(), QStringLiteral("theirs"));
     }
 
     void roles_data()

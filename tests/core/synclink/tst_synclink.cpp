@@ -5,6 +5,7 @@
 #include "repos/envrepo.h"
 #include "services/env/appenv.h"
 #include "services/ordernumber/ordernumberservice.h"
+#include "services/logs/writelog.h"
 #include "services/syncdb/local/synclink.h"
 #include "services/syncdb/local/syncmessages.h"
 #include "shared/exceptions/textexception.h"
@@ -221,6 +222,50 @@ private slots:
         QCOMPARE(h->hub->received(MessageType::Hello).size(), 1);
         h->clock.advance(1);
         QVERIFY(h->hub->waitFor(MessageType::Hello, 2));
+    }
+
+    void failingChangeSpacesOutTheSnapshots()
+    {
+        // A row of the hub's that this terminal can never store: every snapshot fails on it again.
+        const QSqlDatabase db = h->db.database();
+        QVERIFY(QSqlQuery(db).exec("CREATE TRIGGER poison BEFORE INSERT ON `order` WHEN NEW.comment = 'poison' "
+                                   "BEGIN SELECT RAISE(ABORT, 'poisoned row'); END"));
+        RecordedLog log;
+        const auto snapshotRound = [&](const QString &id, const QString &comment) {
+            QSignalSpy synced(h->link.get(), &SyncLink::synced);
+            h->hub->sendWelcome(QStringLiteral("snapshot"));
+            h->hub->sendSnapshotPart(id, 0, 0, 1,
+                                     QJsonObject{{"order", QJsonArray{orderRow("o1", comment), orderRow("o2", "Main")}}});
+            return synced.wait();
+        };
+        const qint64 seq = h->hub->recordChange("order", "o9", orderRow("o9", "hub"));
+
+        h->startLink();
+        const QList<qint64> pauses{1000, 2000, 4000, 8000};
+        for (int round = 0; round < pauses.size(); ++round) {
+            QVERIFY(h->hub->waitFor(MessageType::Hello, round + 1));
+            QVERIFY(snapshotRound(QStringLiteral("s%1").arg(round), QStringLiteral("poison")));
+            QCOMPARE(log.count("[SYNC][JOURNAL] op=apply status=error table=\"order\" key=\"o1\"", LogLevel::Critical),
+                     round + 1);
+            QCOMPARE(comment(db, "o2"), QStringLiteral("Main"));
+            // The feed finds the position dropped; the next snapshot is asked only after a longer pause.
+            h->hub->sendFeed(1, seq, h->hub->entries(1, seq));
+            QVERIFY(waitUntil([&] { return h->clock.activeTimers() == 1; }));
+            QCOMPARE(h->clock.nextDueIn(), pauses.at(round));
+            h->clock.advance(pauses.at(round) - 1);
+            QTest::qWait(10);
+            QCOMPARE(h->hub->received(MessageType::Hello).size(), round + 1);
+            h->clock.advance(1);
+        }
+
+        // Mended: the snapshot applies clean, and a later gap is retried after the usual second.
+        QVERIFY(h->hub->waitFor(MessageType::Hello, pauses.size() + 1));
+        QVERIFY(snapshotRound(QStringLiteral("clean"), QStringLiteral("Bar")));
+        QCOMPARE(comment(db, "o1"), QStringLiteral("Bar"));
+        QVERIFY(QSqlQuery(db).exec("DELETE FROM config WHERE key = 'local-sync-position'"));
+        h->hub->sendFeed(1, seq, h->hub->entries(1, seq));
+        QVERIFY(waitUntil([&] { return h->clock.activeTimers() == 1; }));
+        QCOMPARE(h->clock.nextDueIn(), 1000);
     }
 
     void pushWithRejectedChange()

@@ -11,7 +11,9 @@
 #include "shared/permissions/permissions.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
+#include <QThread>
 #include <QJsonValue>
 #include <QThreadPool>
 
@@ -266,14 +268,44 @@ void AppCore::requestLocationPermission()
                   QStringLiteral("requestLocationPermission"), "AppCore::requestLocationPermission");
 }
 
+std::shared_ptr<IFlow> AppCore::createFlow(const QString &name, const QJsonObject &args)
+{
+    IFlow *flow = FlowFactory::create(name, &env, services, args);
+    const std::shared_ptr<std::atomic<int>> inFlight = m_flowsInFlight;
+    inFlight->fetch_add(1);
+    return std::shared_ptr<IFlow>(flow, [inFlight](IFlow *done) {
+        delete done;
+        inFlight->fetch_sub(1);
+    });
+}
+
+// A flow cut off by the quit would leave its work half done and touch services already gone: the quit
+// lets the running ones end first, for a bounded time, answering their continuations meanwhile.
+void AppCore::waitForFlows()
+{
+    if (m_flowsInFlight->load() == 0)
+        return;
+    log(QStringLiteral("[APPCORE] op=prepareQuit status=wait flows=%1").arg(m_flowsInFlight->load()),
+        "AppCore::prepareQuit", __LINE__);
+    const QDeadlineTimer deadline(quitFlowWaitMs);
+    while (m_flowsInFlight->load() > 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (m_flowsInFlight->load() > 0)
+            QThread::msleep(2);
+    }
+    if (m_flowsInFlight->load() > 0)
+        log(QStringLiteral("[APPCORE] op=prepareQuit status=timeout flows=%1").arg(m_flowsInFlight->load()),
+            "AppCore::prepareQuit", __LINE__, LogLevel::Warning);
+}
+
 void AppCore::prepareQuit()
 {
     log(QStringLiteral("[APPCORE] op=prepareQuit"), "AppCore::prepareQuit", __LINE__);
+    waitForFlows();
     const quint8 role = localSyncDbService.role();
     localSyncDbService.stop();
-    // No journal write may be cut off by the quit. The journal runs its work one task at a time in
-    // the order given, so once a task queued now has run, every earlier one has too.
-    syncJournal.lastOwnId().waitForFinished();
+    // No journal write may be cut off by the quit.
+    syncJournal.waitForIdle();
     if (role == LocalSyncDBService::Hub && env.syncModel.rowCount() > 0) {
         disconnect(&backSyncDbService, nullptr, nullptr, nullptr);
         backSyncDbService.flushBeforeQuit();
@@ -301,14 +333,13 @@ void AppCore::approveRequest(bool result, QVariant callback)
 void AppCore::dispatch(QString name, QJsonObject args, QJSValue callback)
 {
     log(FlowLog::request(name, args), "AppCore::dispatch", __LINE__);
-    std::shared_ptr<IFlow> flow(FlowFactory::create(name, &env, services, args));
-    QmlFlowCall::run(flow, name, callback);
+    QmlFlowCall::run(createFlow(name, args), name, callback);
 }
 
 QFuture<FlowResult> AppCore::dispatch(const QString &name, const QJsonObject &args)
 {
     log(FlowLog::request(name, args), "AppCore::dispatch", __LINE__);
-    std::shared_ptr<IFlow> flow(FlowFactory::create(name, &env, services, args));
+    const std::shared_ptr<IFlow> flow = createFlow(name, args);
     return flow->run().then(QtFuture::Launch::Sync, [flow, name](QList<QJSValue> list) {
         const FlowResult result(list);
         QString text;
@@ -359,9 +390,9 @@ QPair<QString, QString> AppCore::remoteAnswerTexts(const QJsonObject &answer)
     QString message = answer.value(QStringLiteral("error_message")).toString();
     const QString description = answer.value(QStringLiteral("error_description")).toString();
     // A hub that refused or failed the flow says so with "ok": false, with or without a text of
-    // its own; it must not reach the view as a success.
-    const QJsonValue ok = answer.value(QStringLiteral("ok"));
-    if (ok.isBool() && !ok.toBool() && message.isEmpty())
+    // its own; it must not reach the view as a success. An answer that does not say "ok" at all
+    // is no success either.
+    if (!answer.value(QStringLiteral("ok")).toBool(false) && message.isEmpty())
         message = tr("Операция не выполнена");
     return {message, description};
 }

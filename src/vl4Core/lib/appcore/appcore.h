@@ -47,7 +47,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+
+class IFlow;
 
 // The one object that owns every service of the terminal for the life of the process. It builds
 // the environment and the services in a fixed order, migrates the point database and loads the
@@ -133,10 +137,18 @@ protected:
     AppServices services;
     PushDecimator pushCache;
     bool started = false;
+    // How long the quit waits for the flows still running before the core goes.
+    static constexpr int QuitFlowWaitMs = 10000;
+    int quitFlowWaitMs = QuitFlowWaitMs;
 
 private:
     void connectSyncServices();
     void wireServices();
+    // A flow by name, counted among the flows in flight for as long as anything holds it.
+    std::shared_ptr<IFlow> createFlow(const QString &name, const QJsonObject &args);
+    void waitForFlows();
 
     QString m_startError;
+    // Shared with every running flow, so that a flow ending after the core still finds it.
+    std::shared_ptr<std::atomic<int>> m_flowsInFlight = std::make_shared<std::atomic<int>>(0);
 };

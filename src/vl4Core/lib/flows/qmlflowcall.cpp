@@ -1,5 +1,6 @@
 #include "flows/qmlflowcall.h"
 
+#include "flows/flowresult.h"
 #include "flows/iflow.h"
 #include "services/logs/writelog.h"
 #include "shared/exceptions/appexception.h"
@@ -27,10 +28,19 @@ void run(const std::shared_ptr<IFlow> &flow, const QString &key, const QJSValue 
     flow->run()
         .then(gui,
               [callback, key, flow](QList<QJSValue> result) {
+                  // A list that carries a failure is logged as the failure it is, never as a success.
+                  const FlowResult outcome(result);
                   QString text;
-                  QDebug(&text).nospace() << "[FLOW_RESULT] name=" << key << " status=ok";
-                  writeLog(text, QStringLiteral(__FILE__), QStringLiteral("QmlFlowCall::run"),
-                           __LINE__, LogLevel::Debug);
+                  if (outcome.isFailure()) {
+                      QDebug(&text).nospace() << "[FLOW_RESULT] name=" << key << " status=error msg="
+                                              << outcome.message() << " desc=" << outcome.description();
+                      writeLog(text, QStringLiteral(__FILE__), QStringLiteral("QmlFlowCall::run"), __LINE__,
+                               LogLevel::Warning);
+                  } else {
+                      QDebug(&text).nospace() << "[FLOW_RESULT] name=" << key << " status=ok";
+                      writeLog(text, QStringLiteral(__FILE__), QStringLiteral("QmlFlowCall::run"), __LINE__,
+                               LogLevel::Debug);
+                  }
                   answer(callback, result);
               })
         .onFailed(gui,

@@ -76,8 +76,20 @@ SyncModel::SyncModel(EnvVariable<User> *user, QObject *parent)
 
 SyncModel::~SyncModel()
 {
+    // A write that ends after this finds no model to recount or to announce its rows.
+    m_receiver->release();
     m_pool.waitForDone();
 }
+
+namespace {
+
+// Counts the pending entries again, if the model still lives.
+auto recountOf(const std::shared_ptr<LoadReceiver<SyncModel>> &receiver)
+{
+    return [receiver] { receiver->withModel([](SyncModel *model) { model->recount(); }); };
+}
+
+} // namespace
 
 QString SyncModel::watermarkKey()
 {
@@ -132,14 +144,16 @@ QFuture<void> SyncModel::refusedWrite() const
 QFuture<void> SyncModel::writeRows(const QList<Sync> &rows, bool recountAfter, bool notify)
 {
     return SyncRepo::insert(rows)
-        .then([this, rows, recountAfter, notify] {
+        .then([receiver = m_receiver, rows, recountAfter, notify] {
             // Inside a flow's transaction the rows are not visible to other connections before the
             // commit: count them and announce them once they are.
-            TransactionGuard::afterCommit([this, rows, recountAfter, notify] {
-                if (recountAfter)
-                    recount();
-                if (notify)
-                    emit inserted(rows);
+            TransactionGuard::afterCommit([receiver, rows, recountAfter, notify] {
+                receiver->withModel([&](SyncModel *model) {
+                    if (recountAfter)
+                        model->recount();
+                    if (notify)
+                        emit model->inserted(rows);
+                });
             });
         })
         .onFailed([](const AppException &failure) {
@@ -180,7 +194,7 @@ QFuture<void> SyncModel::queueHttpSync(const Sync &row)
                            SyncRepo::insertHttpSync({row}).waitForFinished();
                            transaction.commit();
                        })
-        .then([this] { recount(); })
+        .then(recountOf(m_receiver))
         .onFailed([](const AppException &failure) {
             logFailure("[MODEL][SYNC] op=save status=error msg=", failure, "SyncModel::queueHttpSync", __LINE__);
             failure.raise();
@@ -203,7 +217,7 @@ QFuture<void> SyncModel::synced(const QList<QString> &uuids)
 {
     if (m_disabled)
         return refusedWrite();
-    return SyncRepo::synced(uuids).then([this] { recount(); }).onFailed([](const AppException &failure) {
+    return SyncRepo::synced(uuids).then(recountOf(m_receiver)).onFailed([](const AppException &failure) {
         logFailure("[MODEL][SYNC] op=sync status=error msg=", failure, "SyncModel::synced", __LINE__);
         failure.raise();
     });
@@ -213,7 +227,7 @@ QFuture<void> SyncModel::httpSynced(const QList<QString> &uuids)
 {
     if (m_disabled)
         return refusedWrite();
-    return SyncRepo::httpSynced(uuids).then([this] { recount(); }).onFailed([](const AppException &failure) {
+    return SyncRepo::httpSynced(uuids).then(recountOf(m_receiver)).onFailed([](const AppException &failure) {
         logFailure("[MODEL][SYNC] op=sync status=error msg=", failure, "SyncModel::httpSynced", __LINE__);
         failure.raise();
     });
@@ -340,7 +354,7 @@ VoidFuture SyncModel::removeHttpEntity(const QString &entityUuid)
 {
     if (m_disabled)
         return refusedWrite();
-    return startOnPool(QThreadPool::globalInstance(), [this, entityUuid] {
+    return startOnPool(QThreadPool::globalInstance(), [receiver = m_receiver, entityUuid] {
         try {
             AsyncSQLQuery::exec(QStringLiteral("DELETE FROM http_sync WHERE entity_uuid = :uuid"),
                                 QVariantMap{{QStringLiteral(":uuid"), entityUuid}})
@@ -350,6 +364,6 @@ VoidFuture SyncModel::removeHttpEntity(const QString &entityUuid)
             // The caller must not believe the document withdrawn: it would still reach the back end.
             failure.raise();
         }
-        recount();
+        recountOf(receiver)();
     });
 }

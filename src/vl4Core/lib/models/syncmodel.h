@@ -3,6 +3,7 @@
 #include "models/entity/sync.h"
 #include "models/entity/syncentity.h"
 #include "models/entitymodel.h"
+#include "models/loadreceiver.h"
 #include "services/env/envvariable.h"
 
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <QUuid>
 
 #include <atomic>
+#include <memory>
 
 class User;
 
@@ -120,5 +122,7 @@ private:
     std::atomic<bool> m_disabled{false};
     std::atomic<quint8> m_syncRole{0};
     std::atomic<bool> m_recountScheduled{false};
+    // What the continuations of journal writes reach of the model: nothing once the model is gone.
+    std::shared_ptr<LoadReceiver<SyncModel>> m_receiver = std::make_shared<LoadReceiver<SyncModel>>(this);
     QThreadPool m_pool;
 };

@@ -9,6 +9,7 @@
 #include "services/ordernumber/ordernumberservice.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/sql/transactionguard.h"
+#include "shared/quoting.h"
 
 #include <QUuid>
 
@@ -18,11 +19,7 @@ namespace {
 
 constexpr int kCreateOrderRule = 9;
 
-QString textArgument(const QJsonObject &args, const QString &key, const QString &fallback)
-{
-    const QJsonValue value = args.value(key);
-    return value.isString() ? value.toString() : fallback;
-}
+using Quoting::textArgument;
 
 } // namespace
 

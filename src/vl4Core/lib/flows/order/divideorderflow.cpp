@@ -14,6 +14,7 @@
 #include "services/ordernumber/ordernumberservice.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/sql/transactionguard.h"
+#include "shared/quoting.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -29,11 +30,7 @@ namespace {
 constexpr int kPrintedPrecheckRule = 7;
 constexpr int kDivideOrderRule = 18;
 
-QString textArgument(const QJsonObject &args, const char *key)
-{
-    const QJsonValue value = args.value(QLatin1String(key));
-    return value.isString() ? value.toString() : QString();
-}
+using Quoting::textArgument;
 
 QStringList uuidsArgument(const QJsonObject &args)
 {
@@ -114,7 +111,7 @@ QFuture<QList<QJSValue>> DivideOrderFlow::run()
         if (plan.sourceOrder && appEnv->order.get().uuid() == m_orderUuid)
             appEnv->order.set(*plan.sourceOrder);
         writeLog(QStringLiteral("[FLOW][DIVIDEORDER] status=ok order=%1 new=%2 rows=%3")
-                     .arg(OrderFlowRun::quoted(m_orderUuid), OrderFlowRun::quoted(newOrderUuid),
+                     .arg(Quoting::debugQuoted(m_orderUuid), Quoting::debugQuoted(newOrderUuid),
                           QString::number(plan.movedItems.size())),
                  site.file, site.function, __LINE__, LogLevel::Info);
         return {QJSValue(false), QJSValue(newOrderUuid)};

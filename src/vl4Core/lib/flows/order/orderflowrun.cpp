@@ -8,6 +8,7 @@
 #include "shared/exceptions/appexception.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/pooltask.h"
+#include "shared/quoting.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -28,8 +29,8 @@ QFuture<QList<QJSValue>> start(const LogSite &site, std::function<QList<QJSValue
 
 QList<QJSValue> fail(const LogSite &site, const AppException &failure)
 {
-    writeLog(site.tag + QStringLiteral(" status=error msg=") + quoted(failure.message())
-                 + QStringLiteral(" desc=") + quoted(failure.description()),
+    writeLog(site.tag + QStringLiteral(" status=error msg=") + Quoting::debugQuoted(failure.message())
+                 + QStringLiteral(" desc=") + Quoting::debugQuoted(failure.description()),
              site.file, site.function, __LINE__, site.level);
     if (site.messageOnly)
         return {QJSValue(failure.message())};
@@ -39,13 +40,6 @@ QList<QJSValue> fail(const LogSite &site, const AppException &failure)
 QString text(const char *source)
 {
     return QCoreApplication::translate("OrderFlow", source);
-}
-
-QString quoted(const QString &text)
-{
-    QString out;
-    QDebug(&out).nospace() << text;
-    return out;
 }
 
 void requireRule(IService *businessAccessService, int rule, const QVariant &value, const QString &message)

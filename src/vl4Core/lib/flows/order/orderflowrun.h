@@ -36,9 +36,6 @@ QList<QJSValue> fail(const LogSite &site, const AppException &failure);
 // A user text, through translation.
 QString text(const char *source);
 
-// A text as the Qt debug stream writes it: in double quotes, with escapes.
-QString quoted(const QString &text);
-
 // Asks the business rule service; a refusal throws TextException(message, the rule's text).
 void requireRule(IService *businessAccessService, int rule, const QVariant &value, const QString &message);
 

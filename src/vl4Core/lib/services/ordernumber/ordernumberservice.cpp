@@ -154,6 +154,9 @@ OrderNumberService::OrderNumberService(AppEnv *env, LogicService *logic, QObject
     , env(env)
     , logic(logic)
 {
+    notePool.setMaxThreadCount(1);
+    // The thread keeps its database connection for the life of the service.
+    notePool.setExpiryTimeout(-1);
 }
 
 QString OrderNumberService::orderNumber(const QString &orderUuid, const QString &shiftUuid)
@@ -302,6 +305,26 @@ void OrderNumberService::saveIssued(const IssuedNumbers &list) const
 }
 
 void OrderNumberService::onOrdersNumbered(const QList<Order> &orders)
+{
+    if (orders.isEmpty())
+        return;
+    notePool.start([this, orders] {
+        try {
+            noteNumbers(orders);
+        } catch (const AppException &failure) {
+            writeLog(QStringLiteral("[ORDER][NUMBER] op=note status=error msg=\"%1\" desc=\"%2\"")
+                         .arg(failure.message(), failure.description()),
+                     kSource, QStringLiteral("OrderNumberService::onOrdersNumbered"), __LINE__, LogLevel::Warning);
+        }
+    });
+}
+
+void OrderNumberService::waitForNotes()
+{
+    notePool.waitForDone();
+}
+
+void OrderNumberService::noteNumbers(const QList<Order> &orders)
 {
     QMutexLocker locker(&mutex);
     IssuedNumbers list = loadIssued();

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QtGlobal>
 
 #include <atomic>
@@ -50,8 +51,13 @@ public:
     void setLink(LocalSync::SyncLink *link);
     void setHubWaitMs(int ms);
 
+    // Waits until every list handed to onOrdersNumbered so far is noted.
+    void waitForNotes();
+
 public slots:
     // Notes the numbers that links gave to orders which reached the hub, so that the next one follows.
+    // Returns at once: the list is noted on a thread of its own, never on the caller's (a busy database
+    // must not hold the screen for its time-out).
     void onOrdersNumbered(const QList<Order> &orders);
 
 private:
@@ -74,6 +80,7 @@ private:
     QString maxNumberInDatabase(const QString &shiftUuid);
     QString scopeFor(const QString &shiftUuid) const;
     QString mode() const;
+    void noteNumbers(const QList<Order> &orders);
     IssuedNumbers loadIssued() const;
     void saveIssued(const IssuedNumbers &list) const;
 
@@ -84,6 +91,9 @@ private:
     LocalSync::SyncLink *link = nullptr;
     std::atomic<int> hubWaitMs{DefaultHubWaitMs};
     QMutex mutex;
+    // One thread that notes the numbers of the links in the order they came; last, so that it is
+    // emptied before anything it uses goes away.
+    QThreadPool notePool;
 };
 
 // The value of a display number: its ASCII digits read as a signed 32-bit number, 0 when none or too big.

@@ -3,6 +3,7 @@
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
 #include "shared/exceptions/appexception.h"
+#include "shared/quoting.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -12,13 +13,7 @@ namespace {
 
 const QString kSource = QStringLiteral("services/pointcommand/pointcommandservice");
 
-// A value written between double quotes, with quotes, backslashes and control characters escaped.
-QString quoted(const QString &value)
-{
-    QString text;
-    QDebug(&text).nospace() << value;
-    return text;
-}
+using Quoting::debugQuoted;
 
 void log(int level, const char *function, const QString &text)
 {
@@ -57,7 +52,7 @@ void PointCommandService::handle(const QJsonObject &message)
     const QString id = actionField(action, "id");
     const QString replyTo = actionField(action, "reply_to");
     log(LogLevel::Info, "PointCommandService::handle",
-        QStringLiteral("[POINTCMD] op=command type=") + quoted(type) + QStringLiteral(" id=") + quoted(id)
+        QStringLiteral("[POINTCMD] op=command type=") + debugQuoted(type) + QStringLiteral(" id=") + debugQuoted(id)
             + QStringLiteral(" reply=") + (replyTo.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes")));
     if (type == QLatin1String("send-db"))
         sendDb(id, replyTo);
@@ -106,7 +101,7 @@ void PointCommandService::finishSendDb(const QString &error)
         log(LogLevel::Info, "PointCommandService::finishSendDb", QStringLiteral("[POINTCMD] op=send-db status=ok"));
     else
         log(LogLevel::Warning, "PointCommandService::finishSendDb",
-            QStringLiteral("[POINTCMD] op=send-db status=error msg=") + quoted(error));
+            QStringLiteral("[POINTCMD] op=send-db status=error msg=") + debugQuoted(error));
     const auto pending = std::exchange(m_pendingSendDb, {});
     for (const auto &[id, replyTo] : pending) {
         QJsonObject payload{{QStringLiteral("ok"), error.isEmpty()}};
@@ -131,7 +126,7 @@ void PointCommandService::startRemote(const QString &id, const QString &replyTo)
             self->sendReply(id, replyTo, {{QStringLiteral("ok"), true}, {QStringLiteral("code"), code}});
         } else {
             log(LogLevel::Warning, "PointCommandService::startRemote",
-                QStringLiteral("[POINTCMD] op=remote-start status=error msg=") + quoted(error));
+                QStringLiteral("[POINTCMD] op=remote-start status=error msg=") + debugQuoted(error));
             self->sendReply(id, replyTo, {{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}});
         }
     });

@@ -3,6 +3,7 @@
 #include "services/syncdb/isyncdbservice.h"
 
 #include <QFuture>
+#include <QJsonObject>
 #include <QList>
 
 class AppEnv;
@@ -12,7 +13,8 @@ class SyncJournal;
 }
 
 // Uploads the change journal and the documents to the back end. The upload is not built yet:
-// running it sends nothing.
+// running it sends nothing, and every operation that would send something fails with "not done"
+// rather than answering a success for work that did not happen.
 class BackSyncDBService : public ISyncDBService
 {
     Q_OBJECT
@@ -23,6 +25,10 @@ public:
     // The blocking last upload before a hub quits.
     QFuture<void> flushBeforeQuit();
 
+    // The environment's online flag.
+    bool isConnect() const override;
+    QFuture<QJsonObject> httpRequestFuture(const QJsonObject &document) override;
+
 signals:
     void uploaded(qlonglong upTo, QList<qint64> parked);
 
@@ -32,6 +38,5 @@ public slots:
 
 private:
     VLAPI *m_api;
-    AppEnv *m_env;
     LocalSync::SyncJournal *m_journal;
 };

@@ -2,6 +2,7 @@
 
 #include "services/db/migrations/imigration.h"
 #include "services/logs/writelog.h"
+#include "shared/quoting.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -67,7 +68,5 @@ bool MigrationFrame::resetLastUpdateToZero(const QString &sql)
 
 QString MigrationFrame::quoted(const QString &text)
 {
-    QString out;
-    QDebug(&out).nospace() << text;
-    return out;
+    return Quoting::debugQuoted(text);
 }

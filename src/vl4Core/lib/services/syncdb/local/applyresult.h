@@ -32,6 +32,9 @@ struct ApplyResult
     QStringList confirmed;
     // The batch does not follow the stored position; nothing was applied.
     bool stale = false;
+    // A change of the hub's feed or snapshot could not be applied here: the stored position was
+    // dropped, so only a whole snapshot brings this terminal up to date again.
+    bool changeFailed = false;
     QSet<QString> changedTables;
     bool shiftChanged = false;
     bool orderChanged = false;

@@ -17,7 +17,7 @@ class ILocalSyncDbService : public ISyncDBService
 {
     Q_OBJECT
 public:
-    explicit ILocalSyncDbService(QObject *parent = nullptr) : ISyncDBService(parent) {}
+    explicit ILocalSyncDbService(AppEnv *env = nullptr, QObject *parent = nullptr) : ISyncDBService(env, parent) {}
 
     // Whether the local database may be removed: true when no undelivered change is left
     // after waiting at most `limitMs` for delivery, or when the user agrees to lose them.

@@ -45,8 +45,7 @@ TextException answerFailure(const QJsonObject &answer)
 LocalSyncDBService::LocalSyncDBService(AppEnv *env, LocalSync::SyncJournal *journal, OrderNumberService *orderNumbers,
                                        LocalSync::INetwork *network, QObject *parent,
                                        LocalSync::INetworkWatch *networkWatch)
-    : ILocalSyncDbService(parent)
-    , m_env(env)
+    : ILocalSyncDbService(env, parent)
     , m_journal(journal)
     , m_orderNumbers(orderNumbers)
     , m_network(network ? network : new LocalSync::SystemNetwork())

@@ -58,7 +58,7 @@ public:
     bool enable() const { return m_role != Off; }
     // How the terminal reaches the point: "MQTT", "LAN", both joined with " + ", or empty.
     QString type() const;
-    bool isConnect() const;
+    bool isConnect() const override;
     bool hubOnline() const;
     LocalDeviceModel *deviceModel() { return &m_deviceModel; }
     QList<LocalDevice> devices() const;
@@ -90,7 +90,7 @@ signals:
 public slots:
     void run() override;
     void stop() override;
-    void forceSync();
+    void forceSync() override;
     void onUploaded(qint64 upTo, QList<qint64> parked);
 
 private:
@@ -105,7 +105,6 @@ private:
     void refreshDevices();
     void announceConnection();
 
-    AppEnv *m_env;
     LocalSync::SyncJournal *m_journal;
     OrderNumberService *m_orderNumbers;
     std::unique_ptr<LocalSync::INetwork> m_network;

@@ -41,11 +41,9 @@ PairingCodes::Redemption PairingCodes::redeem(const QString &code, const QString
     int &failures = m_failures[source];
     if (failures < LOCK_FAILURES) {
         const auto it = m_codes.constFind(key);
-        if (it != m_codes.cend()) {
-            const int terminalUserId = it->terminalUserId;
-            m_codes.erase(it);
-            return {terminalUserId, true};
-        }
+        // The code stays: several terminals of the point are paired from one code while it lives.
+        if (it != m_codes.cend())
+            return {it->terminalUserId, true};
     }
 
     ++failures;

@@ -8,7 +8,7 @@
 namespace LocalSync {
 
 // The hub's table of pairing codes: six-digit codes bound to a terminal user, each living five minutes,
-// one per user, good for one pairing. Failed redeems are counted per source (the requesting host), and a
+// one per user, good for any number of pairings while it lives. Failed redeems are counted per source (the requesting host), and a
 // source that fails too often is refused until the next code is issued, so one host on the network can
 // neither guess on for ever nor void the codes of everybody else.
 class PairingCodes
@@ -35,7 +35,7 @@ public:
     explicit PairingCodes(std::function<qint64()> now = {});
 
     QString issue(int terminalUserId);
-    // Redeems code for the host source; a redeemed code is gone.
+    // Redeems code for the host source; the code stays good until it expires or is replaced.
     Redemption redeem(const QString &code, const QString &source);
     void clear();
 

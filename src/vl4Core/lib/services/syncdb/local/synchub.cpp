@@ -11,12 +11,11 @@
 #include "services/syncdb/local/syncmessages.h"
 #include "services/syncdb/local/synctables.h"
 #include "shared/exceptions/appexception.h"
-#include "shared/sql/asyncsqlquery.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSqlQuery>
-#include <QtConcurrent>
+#include <QPromise>
+#include <QThreadPool>
 
 #include <utility>
 
@@ -241,14 +240,9 @@ void SyncHub::onHello(const QJsonObject &envelope, const QString &channel)
 
     const QString helloEpoch = envelope.value(QStringLiteral("epoch")).toString();
     const qint64 lastSeq = envelope.value(QStringLiteral("last_seq")).toInteger(0);
-    AsyncSQLQuery::exec(QStringLiteral("SELECT COALESCE((SELECT MAX(id) FROM sync), 0), "
-                                       "COALESCE((SELECT value FROM config WHERE key = '%1'), 0)")
-                            .arg(QStringLiteral("local-sync-watermark")))
-        .then(this, [this, from, helloSeq, helloEpoch, lastSeq](QSqlQuery query) {
-            if (!query.next())
-                return;
-            sendWelcome(from, helloSeq, helloEpoch, lastSeq, query.value(0).toLongLong(), query.value(1).toLongLong());
-        });
+    m_journal->journalRange().then(this, [this, from, helloSeq, helloEpoch, lastSeq](QPair<qint64, qint64> range) {
+        sendWelcome(from, helloSeq, helloEpoch, lastSeq, range.first, range.second);
+    });
 }
 
 void SyncHub::sendWelcome(const QString &from, int helloSeq, const QString &helloEpoch, qint64 lastSeq,
@@ -548,11 +542,19 @@ void SyncHub::retryPushLater(const PendingPush &push)
 
 // Requests
 
+// Request ids are chosen by each terminal: two terminals may well use the same one, and neither may
+// ever be answered with what the other asked for.
+QString SyncHub::requestKey(const QJsonObject &message)
+{
+    return message.value(QStringLiteral("from")).toString() + QLatin1Char('\n')
+           + message.value(QStringLiteral("request_id")).toString();
+}
+
 void SyncHub::onRequest(const QJsonObject &message)
 {
-    const QString id = message.value(QStringLiteral("request_id")).toString();
-    if (id.isEmpty())
+    if (message.value(QStringLiteral("request_id")).toString().isEmpty())
         return;
+    const QString id = requestKey(message);
     const auto cached = m_requestCache.constFind(id);
     if (cached != m_requestCache.constEnd()) {
         if (cached->done)
@@ -576,10 +578,10 @@ void SyncHub::retryWaitingRequests()
             execute(request);
             continue;
         }
-        AsyncSQLQuery::exec(QStringLiteral("SELECT 1 FROM sync WHERE uuid = ?"), QVariantList{after})
+        m_journal->holds(after)
             .then(this,
-                  [this, request](QSqlQuery query) {
-                      if (query.next())
+                  [this, request](bool held) {
+                      if (held)
                           execute(request);
                       else
                           m_waitingRequests.append(request);
@@ -603,7 +605,8 @@ void SyncHub::execute(const QJsonObject &request)
     if (cmd == QLatin1String("runFlow")) {
         const QString flowName = args.value(QStringLiteral("flow_name")).toString();
         if (!remoteFlows().contains(flowName)) {
-            respond(request, failure(tr("Неизвестное действие"), flowName));
+            // Answered as an unknown flow is answered on this terminal: the flow key is no text for a waiter.
+            respond(request, failure(tr("Неизвестное действие"), QString()));
             return;
         }
         auto promise = QSharedPointer<QPromise<FlowResult>>::create();
@@ -631,12 +634,24 @@ void SyncHub::execute(const QJsonObject &request)
         const QString orderUuid = args.value(QStringLiteral("order_uuid")).toString();
         const QString shiftUuid = args.value(QStringLiteral("shift_uuid")).toString();
         OrderNumberService *numbers = m_orderNumbers;
-        QtConcurrent::run([numbers, orderUuid, shiftUuid] { return numbers->orderNumber(orderUuid, shiftUuid); })
+        // The answer is attached before the work may end: a future that a pool thread finishes while a
+        // continuation is being attached to it may run that continuation twice.
+        auto number = std::make_shared<QPromise<QString>>();
+        number->start();
+        number->future()
             .then(this,
-                  [this, request](const QString &number) {
-                      respond(request, {{QStringLiteral("ok"), true}, {QStringLiteral("number"), number}});
+                  [this, request](const QString &issued) {
+                      respond(request, {{QStringLiteral("ok"), true}, {QStringLiteral("number"), issued}});
                   })
             .onFailed(this, answerFailure);
+        QThreadPool::globalInstance()->start([number, numbers, orderUuid, shiftUuid] {
+            try {
+                number->addResult(numbers->orderNumber(orderUuid, shiftUuid));
+            } catch (...) {
+                number->setException(std::current_exception());
+            }
+            number->finish();
+        });
         return;
     }
     if (cmd == QLatin1String("take_task")) {
@@ -688,7 +703,7 @@ void SyncHub::respond(const QJsonObject &request, const QJsonObject &result)
 {
     const QString id = request.value(QStringLiteral("request_id")).toString();
     const QString from = request.value(QStringLiteral("from")).toString();
-    m_requestCache.insert(id, RequestCacheEntry{true, result});
+    m_requestCache.insert(requestKey(request), RequestCacheEntry{true, result});
     QJsonObject response = makeEnvelope(MessageType::Response, m_node, from);
     response.insert(QStringLiteral("request_id"), id);
     for (auto key = result.constBegin(); key != result.constEnd(); ++key)

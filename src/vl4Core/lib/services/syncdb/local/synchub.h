@@ -87,6 +87,8 @@ private:
     void retryWaitingRequests();
     void execute(const QJsonObject &request);
     void respond(const QJsonObject &request, const QJsonObject &result);
+    // The key of a request in the cache: the asking peer and its request id.
+    static QString requestKey(const QJsonObject &message);
 
     AppEnv *m_env;
     SyncJournal *m_journal;
@@ -103,7 +105,7 @@ private:
     QList<PendingPush> m_pushQueue;
     bool m_applying = false;
     bool m_pushRetryPending = false;
-    QHash<QString, RequestCacheEntry> m_requestCache;
+    QHash<QString, RequestCacheEntry> m_requestCache; // by requestKey()
     QList<QString> m_requestCacheOrder;
     QList<QJsonObject> m_waitingRequests;
     QList<QString> m_recentRejected;

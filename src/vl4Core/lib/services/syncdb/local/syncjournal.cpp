@@ -16,6 +16,7 @@
 #include "shared/exceptions/dbexception.h"
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/pooltask.h"
+#include "shared/quoting.h"
 #include "shared/sql/dbconnections.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,8 @@
 #include <QException>
 #include <QJsonDocument>
 #include <QMetaObject>
+#include <QPointer>
+#include <QPromise>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -46,13 +49,7 @@ QString journalTr(const char *text)
     return QCoreApplication::translate("LocalSync::SyncJournal", text);
 }
 
-// Text values in log records as a debug stream writes strings: in double quotes, escaped.
-QString quoted(const QString &text)
-{
-    QString out;
-    QDebug(&out).nospace() << text;
-    return out;
-}
+using Quoting::debugQuoted;
 
 // A warning of a change applied together with others: written once the changes it went with are kept,
 // forgotten when they are applied again one by one (which writes it anew).
@@ -276,8 +273,8 @@ QJsonObject applyRow(JournalStatements &statements, const Change &change, const 
                     return {};
                 if (!isTimeSet(incoming.value(deletedAt))
                     && isDeviceTaken(statements.database(), table, schema, incoming, context.ownUserId)) {
-                    logWarning(QStringLiteral("[SYNC][JOURNAL] op=apply status=skip table=") + quoted(table)
-                                   + QStringLiteral(" entity=") + quoted(entityId)
+                    logWarning(QStringLiteral("[SYNC][JOURNAL] op=apply status=skip table=") + debugQuoted(table)
+                                   + QStringLiteral(" entity=") + debugQuoted(entityId)
                                    + QStringLiteral(" reason=device-taken"),
                                "applyRow", __LINE__, heldLogs);
                     return {};
@@ -467,7 +464,244 @@ QList<Sync> readSyncRows(QSqlQuery &query)
     return rows;
 }
 
+// One batch of incoming changes inside its write transaction. The changes go in slices under one
+// savepoint each, without a savepoint per change: a snapshot of a whole point is applied at the pace
+// of plain inserts. A slice in which a change fails is rolled back and applied again change by change,
+// so a bad change still costs only itself.
+class IncomingBatch
+{
+public:
+    IncomingBatch(const QSqlDatabase &db, JournalStatements &statements, Source source, const ApplyContext &context,
+                  std::function<qint64()> nowMs, ApplyResult &result)
+        : m_db(db), m_statements(statements), m_source(source), m_context(context), m_nowMs(std::move(nowMs)),
+          m_result(result)
+    {
+    }
+
+    void applyAll(const QList<Change> &changes)
+    {
+        for (qsizetype first = 0; first < changes.size(); first += kApplySliceChanges) {
+            const qsizetype end = qMin(changes.size(), first + kApplySliceChanges);
+            if (end - first > 1 && applySlice(changes, first, end))
+                continue;
+            for (qsizetype i = first; i < end; ++i)
+                applyChange(changes.at(i), true, nullptr);
+        }
+    }
+
+    // A change of the hub's feed or snapshot failed here.
+    bool changeFailed() const { return m_changeFailed; }
+
+private:
+    static inline const QString SliceSavepoint = QStringLiteral("journal_slice");
+    static inline const QString ChangeSavepoint = QStringLiteral("journal_change");
+
+    // The slice together; false (with nothing of it kept) when one of its changes failed.
+    bool applySlice(const QList<Change> &changes, qsizetype first, qsizetype end)
+    {
+        const ApplyResult before = m_result;
+        HeldLogs heldLogs;
+        m_statements.run(QStringLiteral("SAVEPOINT ") + SliceSavepoint);
+        try {
+            for (qsizetype i = first; i < end; ++i)
+                applyChange(changes.at(i), false, &heldLogs);
+        } catch (const SliceFailed &) {
+            m_statements.run(QStringLiteral("ROLLBACK TO ") + SliceSavepoint);
+            m_statements.run(QStringLiteral("RELEASE ") + SliceSavepoint);
+            m_result = before;
+            return false;
+        }
+        m_statements.run(QStringLiteral("RELEASE ") + SliceSavepoint);
+        for (const HeldLog &held : std::as_const(heldLogs))
+            logWarning(held.text, held.function, held.line);
+        return true;
+    }
+
+    // Applies one change. Alone, it gets a savepoint of its own, and a failure rolls back only what it
+    // wrote. Together with the others of its slice, a failure is thrown as SliceFailed for the slice to
+    // be applied again change by change.
+    void applyChange(const Change &change, bool alone, HeldLogs *heldLogs)
+    {
+        if (m_source == Source::HubFeed && confirmOwnChange(m_statements, change)) {
+            m_result.confirmed << change.uuid;
+            return;
+        }
+        if (m_source == Source::PeerPush && !isServedTable(change.table)) {
+            refuseLocal(change, heldLogs);
+            return;
+        }
+
+        const TableSchema schema = tableSchema(m_db, change.table);
+        Change patched = change;
+        const QJsonValue key = resolveKey(schema, patched);
+        if (key.isNull() || key.isUndefined()) {
+            logWarning(QStringLiteral("[SYNC][JOURNAL] op=apply status=skip table=") + debugQuoted(change.table)
+                           + QStringLiteral(" uuid=") + debugQuoted(change.uuid) + QStringLiteral(" reason=")
+                           + (schema.keyColumn.isEmpty() ? QStringLiteral("unknown-table") : QStringLiteral("no-key")),
+                       "SyncJournal::applyNow", __LINE__, heldLogs);
+            if (m_source == Source::PeerPush)
+                m_result.rejected << change.uuid;
+            return;
+        }
+        if (m_source == Source::PeerPush && change.table == QLatin1String("config")
+            && (!isSyncedConfigKey(jsonToSqlValue(key).toString())
+                || (!change.entity_uuid.isEmpty() && !isSyncedConfigKey(change.entity_uuid)))) {
+            refuseLocal(change, heldLogs);
+            return;
+        }
+
+        const QString entityId = change.entity_uuid.isEmpty() ? jsonToSqlValue(key).toString() : change.entity_uuid;
+        if (alone)
+            m_statements.run(QStringLiteral("SAVEPOINT ") + ChangeSavepoint);
+        try {
+            mergeChange(change, patched, schema, entityId, alone, heldLogs);
+        } catch (const AppException &failure) {
+            if (!alone)
+                throw SliceFailed();
+            m_statements.run(QStringLiteral("ROLLBACK TO ") + ChangeSavepoint);
+            m_statements.run(QStringLiteral("RELEASE ") + ChangeSavepoint);
+            reportFailure(change, key, failure);
+        }
+    }
+
+    // A terminal writes only what travels between terminals: never the journal itself, a table of the
+    // hub's own or a configuration key that belongs to the hub alone.
+    void refuseLocal(const Change &change, HeldLogs *heldLogs)
+    {
+        logWarning(QStringLiteral("[SYNC][JOURNAL] op=apply status=skip table=") + debugQuoted(change.table)
+                       + QStringLiteral(" uuid=") + debugQuoted(change.uuid) + QStringLiteral(" reason=local"),
+                   "SyncJournal::applyNow", __LINE__, heldLogs);
+        m_result.rejected << change.uuid;
+    }
+
+    // The value of the row's key column: from the change, else through the row's uuid; undefined when
+    // the table has no key or the row cannot be found. The key found is put into the patched change.
+    QJsonValue resolveKey(const TableSchema &schema, Change &patched)
+    {
+        if (schema.keyColumn.isEmpty())
+            return QJsonValue();
+        QJsonValue key = patched.body.value(schema.keyColumn);
+        const QString uuidColumn = QStringLiteral("uuid");
+        if ((key.isNull() || key.isUndefined()) && schema.columns.contains(uuidColumn)
+            && patched.body.contains(uuidColumn)) {
+            QSqlQuery &found = m_statements.run(
+                QStringLiteral("SELECT `%1` FROM `%2` WHERE uuid = ?").arg(schema.keyColumn, patched.table),
+                {patched.body.value(uuidColumn).toString()});
+            if (found.next()) {
+                key = found.isNull(0) ? QJsonValue() : QJsonValue::fromVariant(found.value(0));
+                patched.body.insert(schema.keyColumn, key);
+            }
+        }
+        return key;
+    }
+
+    // Records a pushed change, merges the change into its table and records what the cloud changed.
+    void mergeChange(const Change &change, Change &patched, const TableSchema &schema, const QString &entityId,
+                     bool alone, HeldLogs *heldLogs)
+    {
+        Change recording = change;
+        recording.updated_at = m_nowMs() / 1000 - change.age_ms / 1000;
+        qint64 recordedId = 0;
+        bool statusStripped = false;
+        if (m_source == Source::PeerPush) {
+            QJsonObject bodyToRecord = change.body;
+            const bool nothingLeft = orderGivenGuard(m_statements, schema.keyColumn, patched, bodyToRecord);
+            statusStripped = change.body.contains(QStringLiteral("status"))
+                             && !patched.body.contains(QStringLiteral("status"));
+            recordedId = recordChange(m_statements, change.uuid, change.origin, entityId, recording, bodyToRecord, false);
+            if (recordedId == 0) {
+                // Already in the journal: a push delivered twice.
+                if (alone)
+                    m_statements.run(QStringLiteral("RELEASE ") + ChangeSavepoint);
+                return;
+            }
+            if (nothingLeft)
+                throw TextException(journalTr("Заказ уже выдан"), QString());
+        }
+
+        const QJsonObject difference =
+            applyRow(m_statements, patched, schema, entityId, m_source, m_context, m_result, heldLogs);
+
+        if (isCloudSource(m_source) && !difference.isEmpty()
+            && (change.table != QLatin1String("config") || isSyncedConfigKey(entityId))) {
+            recordedId = recordChange(m_statements, QUuid::createUuid().toString(QUuid::WithoutBraces), kBackendOrigin,
+                                      entityId, recording, difference, true);
+        }
+        if (alone)
+            m_statements.run(QStringLiteral("RELEASE ") + ChangeSavepoint);
+        if (recordedId != 0)
+            m_result.recordedIds << recordedId;
+        // The pushing terminal still shows the status the hub kept out: it fetches the row back as it
+        // does for a refused change.
+        if (statusStripped)
+            m_result.rejected << change.uuid;
+    }
+
+    void reportFailure(const Change &change, const QJsonValue &key, const AppException &failure)
+    {
+        const bool hubData = m_source == Source::HubFeed || m_source == Source::HubSnapshot;
+        // A change of the hub's data that cannot be applied leaves this terminal behind the others
+        // until someone mends it: it is logged as critical, with the row it concerns.
+        writeLog(QStringLiteral("[SYNC][JOURNAL] op=apply status=error table=") + debugQuoted(change.table)
+                     + QStringLiteral(" key=") + debugQuoted(jsonToSqlValue(key).toString())
+                     + QStringLiteral(" uuid=") + debugQuoted(change.uuid) + QStringLiteral(" msg=")
+                     + debugQuoted(failure.message()) + QStringLiteral(" desc=") + debugQuoted(failure.description()),
+                 SourceFile, QStringLiteral("SyncJournal::applyNow"), __LINE__,
+                 hubData ? LogLevel::Critical : LogLevel::Warning);
+        if (m_source == Source::PeerPush)
+            m_result.rejected << change.uuid;
+        else if (hubData)
+            m_changeFailed = true;
+    }
+
+    const QSqlDatabase &m_db;
+    JournalStatements &m_statements;
+    const Source m_source;
+    const ApplyContext &m_context;
+    const std::function<qint64()> m_nowMs;
+    ApplyResult &m_result;
+    bool m_changeFailed = false;
+};
+
 } // namespace
+
+// The outcome reaches the caller through the journal's own event loop, never straight from the pool
+// thread. Callers attach their continuations on the journal's thread right after the call, so with the
+// outcome handed over there too, attaching and finishing never overlap: a future finished on another
+// thread while a continuation is being attached may run that continuation twice, and the second run
+// starts a promise the first one already moved away (a crash of the whole terminal).
+template<typename Work>
+auto SyncJournal::onPool(Work work) -> QFuture<std::invoke_result_t<Work>>
+{
+    using Result = std::invoke_result_t<Work>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    promise->start();
+    QFuture<Result> future = promise->future();
+    QPointer<SyncJournal> self(this);
+    pool.start([self, promise, work = std::move(work)]() mutable {
+        std::function<void()> deliver;
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                work();
+                deliver = [promise] { promise->finish(); };
+            } else {
+                deliver = [promise, result = work()] {
+                    promise->addResult(result);
+                    promise->finish();
+                };
+            }
+        } catch (...) {
+            deliver = [promise, failure = std::current_exception()] {
+                promise->setException(failure);
+                promise->finish();
+            };
+        }
+        // A journal already gone drops the outcome with the call: its future ends cancelled.
+        if (self)
+            QMetaObject::invokeMethod(self.data(), std::move(deliver), Qt::QueuedConnection);
+    });
+    return future;
+}
 
 SyncJournal::SyncJournal(AppEnv *env, QObject *parent)
     : QObject(parent)
@@ -480,6 +714,30 @@ SyncJournal::SyncJournal(AppEnv *env, QObject *parent)
 SyncJournal::~SyncJournal()
 {
     pool.waitForDone(-1);
+}
+
+void SyncJournal::waitForIdle()
+{
+    pool.waitForDone(-1);
+}
+
+QFuture<QPair<qint64, qint64>> SyncJournal::journalRange()
+{
+    return onPool([] {
+        QSqlQuery query = runStatement(DbConnections::database(),
+                                       QStringLiteral("SELECT COALESCE((SELECT MAX(id) FROM sync), 0), COALESCE((SELECT "
+                                                      "value FROM config WHERE key = 'local-sync-watermark'), 0)"),
+                                       {});
+        return query.next() ? qMakePair(query.value(0).toLongLong(), query.value(1).toLongLong())
+                            : qMakePair(qint64(0), qint64(0));
+    });
+}
+
+QFuture<bool> SyncJournal::holds(const QString &uuid)
+{
+    return onPool([uuid] {
+        return runStatement(DbConnections::database(), QStringLiteral("SELECT 1 FROM sync WHERE uuid = ?"), {uuid}).next();
+    });
 }
 
 void SyncJournal::setClock(std::function<qint64()> nowMs)
@@ -504,7 +762,7 @@ JournalPosition SyncJournal::position() const
 QFuture<ApplyResult> SyncJournal::apply(const QList<Change> &changes, Source source, const JournalPosition &position,
                                         qint64 afterSeq)
 {
-    return startOnPool(&pool, [this, changes, source, position, afterSeq] {
+    return onPool([this, changes, source, position, afterSeq] {
                return applyNow(changes, source, position, afterSeq);
            })
         .then(this, [this](const ApplyResult &result) {
@@ -523,160 +781,32 @@ ApplyResult SyncJournal::applyAndWait(const QList<Change> &changes, Source sourc
     return result;
 }
 
-ApplyResult SyncJournal::applyNow(const QList<Change> &changes, Source source, const JournalPosition &position,
-                                  qint64 afterSeq)
+ApplyContext SyncJournal::applyContext() const
 {
-    ApplyResult result;
     ApplyContext context;
     if (env) {
         context.ownUserId = env->terminalConfig.get().user_id;
         context.kitchen = env->shortAppName.get() == QLatin1String("kt");
     }
-    // A change of the hub's data that fails here would otherwise be missing for good: the stored
-    // position is dropped instead, so the next hello asks the hub for a whole snapshot.
-    bool needsSnapshot = false;
+    return context;
+}
 
+ApplyResult SyncJournal::applyNow(const QList<Change> &changes, Source source, const JournalPosition &position,
+                                  qint64 afterSeq)
+{
+    ApplyResult result;
+    const ApplyContext context = applyContext();
     inTransaction([&](const QSqlDatabase &db) {
         checkSchemaCache(db);
-        if (afterSeq >= 0) {
-            const JournalPosition stored = this->position();
-            if (stored.epoch != position.epoch || stored.seq < afterSeq) {
-                result.stale = true;
-                return;
-            }
+        if (afterSeq >= 0 && !followsStoredPosition(position, afterSeq)) {
+            result.stale = true;
+            return;
         }
-
         JournalStatements statements(db);
-        const QString changeSavepoint = QStringLiteral("journal_change");
-
-        // Applies one change. Alone, it gets a savepoint of its own, and a failure rolls back only what
-        // it wrote. Together with the others of its slice, a failure is thrown as SliceFailed for the
-        // slice to be applied again change by change.
-        const auto applyChange = [&](const Change &change, bool alone, HeldLogs *heldLogs) {
-            if (source == Source::HubFeed && confirmOwnChange(statements, change)) {
-                result.confirmed << change.uuid;
-                return;
-            }
-
-            const TableSchema schema = tableSchema(db, change.table);
-            Change patched = change;
-            QJsonValue key = schema.keyColumn.isEmpty() ? QJsonValue() : patched.body.value(schema.keyColumn);
-            const QString uuidColumn = QStringLiteral("uuid");
-            if ((key.isNull() || key.isUndefined()) && !schema.keyColumn.isEmpty()
-                && schema.columns.contains(uuidColumn) && patched.body.contains(uuidColumn)) {
-                QSqlQuery &found = statements.run(
-                    QStringLiteral("SELECT `%1` FROM `%2` WHERE uuid = ?").arg(schema.keyColumn, change.table),
-                    {patched.body.value(uuidColumn).toString()});
-                if (found.next()) {
-                    key = found.isNull(0) ? QJsonValue() : QJsonValue::fromVariant(found.value(0));
-                    patched.body.insert(schema.keyColumn, key);
-                }
-            }
-            if (key.isNull() || key.isUndefined()) {
-                logWarning(QStringLiteral("[SYNC][JOURNAL] op=apply status=skip table=") + quoted(change.table)
-                               + QStringLiteral(" uuid=") + quoted(change.uuid) + QStringLiteral(" reason=")
-                               + (schema.keyColumn.isEmpty() ? QStringLiteral("unknown-table") : QStringLiteral("no-key")),
-                           "SyncJournal::applyNow", __LINE__, heldLogs);
-                if (source == Source::PeerPush)
-                    result.rejected << change.uuid;
-                return;
-            }
-
-            const QString entityId = change.entity_uuid.isEmpty() ? jsonToSqlValue(key).toString() : change.entity_uuid;
-            if (alone)
-                statements.run(QStringLiteral("SAVEPOINT ") + changeSavepoint);
-
-            Change recording = change;
-            recording.updated_at = nowMs() / 1000 - change.age_ms / 1000;
-
-            try {
-                qint64 recordedId = 0;
-                bool statusStripped = false;
-                if (source == Source::PeerPush) {
-                    QJsonObject bodyToRecord = change.body;
-                    const bool nothingLeft = orderGivenGuard(statements, schema.keyColumn, patched, bodyToRecord);
-                    statusStripped = change.body.contains(QStringLiteral("status"))
-                                     && !patched.body.contains(QStringLiteral("status"));
-                    recordedId = recordChange(statements, change.uuid, change.origin, entityId, recording, bodyToRecord,
-                                              false);
-                    if (recordedId == 0) {
-                        if (alone)
-                            statements.run(QStringLiteral("RELEASE ") + changeSavepoint);
-                        return;
-                    }
-                    if (nothingLeft)
-                        throw TextException(journalTr("Заказ уже выдан"), QString());
-                }
-
-                const QJsonObject difference =
-                    applyRow(statements, patched, schema, entityId, source, context, result, heldLogs);
-
-                if (isCloudSource(source) && !difference.isEmpty()
-                    && (change.table != QLatin1String("config") || isSyncedConfigKey(entityId))) {
-                    recordedId = recordChange(statements, QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                              kBackendOrigin, entityId, recording, difference, true);
-                }
-                if (alone)
-                    statements.run(QStringLiteral("RELEASE ") + changeSavepoint);
-                if (recordedId != 0)
-                    result.recordedIds << recordedId;
-                // The pushing terminal still shows the status the hub kept out: it fetches the row back
-                // as it does for a refused change.
-                if (statusStripped)
-                    result.rejected << change.uuid;
-            } catch (const AppException &failure) {
-                if (!alone)
-                    throw SliceFailed();
-                statements.run(QStringLiteral("ROLLBACK TO ") + changeSavepoint);
-                statements.run(QStringLiteral("RELEASE ") + changeSavepoint);
-                logWarning(QStringLiteral("[SYNC][JOURNAL] op=apply status=error table=") + quoted(change.table)
-                               + QStringLiteral(" uuid=") + quoted(change.uuid) + QStringLiteral(" msg=")
-                               + quoted(failure.message()) + QStringLiteral(" desc=") + quoted(failure.description()),
-                           "SyncJournal::applyNow", __LINE__);
-                if (source == Source::PeerPush)
-                    result.rejected << change.uuid;
-                else if (source == Source::HubFeed || source == Source::HubSnapshot)
-                    needsSnapshot = true;
-            }
-        };
-
-        // The changes go in slices under one savepoint each, without a savepoint per change: a snapshot
-        // of a whole point is applied at the pace of plain inserts. A slice in which a change fails is
-        // rolled back and applied again change by change, so a bad change still costs only itself.
-        const QString sliceSavepoint = QStringLiteral("journal_slice");
-        for (qsizetype first = 0; first < changes.size(); first += kApplySliceChanges) {
-            const qsizetype end = qMin(changes.size(), first + kApplySliceChanges);
-            if (end - first > 1) {
-                const ApplyResult before = result;
-                HeldLogs heldLogs;
-                statements.run(QStringLiteral("SAVEPOINT ") + sliceSavepoint);
-                try {
-                    for (qsizetype i = first; i < end; ++i)
-                        applyChange(changes.at(i), false, &heldLogs);
-                    statements.run(QStringLiteral("RELEASE ") + sliceSavepoint);
-                    for (const HeldLog &held : std::as_const(heldLogs))
-                        logWarning(held.text, held.function, held.line);
-                    continue;
-                } catch (const SliceFailed &) {
-                    statements.run(QStringLiteral("ROLLBACK TO ") + sliceSavepoint);
-                    statements.run(QStringLiteral("RELEASE ") + sliceSavepoint);
-                    result = before;
-                }
-            }
-            for (qsizetype i = first; i < end; ++i)
-                applyChange(changes.at(i), true, nullptr);
-        }
-
-        if (needsSnapshot) {
-            statements.run(QStringLiteral("DELETE FROM config WHERE key = ?"), {kPositionKey});
-            logWarning(QStringLiteral("[SYNC][JOURNAL] op=position status=cleared reason=failed-change"), "SyncJournal::applyNow",
-                       __LINE__);
-        } else if (position.seq >= 0) {
-            const QJsonObject stored{{QStringLiteral("epoch"), position.epoch},
-                                     {QStringLiteral("seq"), double(position.seq)}};
-            ENVRepo::insertENV(kPositionKey,
-                               QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
-        }
+        IncomingBatch batch(db, statements, source, context, [this] { return nowMs(); }, result);
+        batch.applyAll(changes);
+        result.changeFailed = batch.changeFailed();
+        storePosition(statements, position, batch.changeFailed());
     });
 
     if (!env || env->lastUpdate.get() < 1)
@@ -684,9 +814,30 @@ ApplyResult SyncJournal::applyNow(const QList<Change> &changes, Source source, c
     return result;
 }
 
+bool SyncJournal::followsStoredPosition(const JournalPosition &position, qint64 afterSeq) const
+{
+    const JournalPosition stored = this->position();
+    return stored.epoch == position.epoch && stored.seq >= afterSeq;
+}
+
+// A change of the hub's data that failed here would otherwise be missing for good: the stored position
+// is dropped instead, so the next hello asks the hub for a whole snapshot.
+void SyncJournal::storePosition(JournalStatements &statements, const JournalPosition &position, bool changeFailed)
+{
+    if (changeFailed) {
+        statements.run(QStringLiteral("DELETE FROM config WHERE key = ?"), {kPositionKey});
+        logWarning(QStringLiteral("[SYNC][JOURNAL] op=position status=cleared reason=failed-change"),
+                   "SyncJournal::applyNow", __LINE__);
+    } else if (position.seq >= 0) {
+        const QJsonObject stored{{QStringLiteral("epoch"), position.epoch},
+                                 {QStringLiteral("seq"), double(position.seq)}};
+        ENVRepo::insertENV(kPositionKey, QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
+    }
+}
+
 QFuture<qint64> SyncJournal::lastOwnId()
 {
-    return startOnPool(&pool, [] {
+    return onPool([] {
         const QSqlDatabase db = DbConnections::database();
         writeBarrier(db);
         QSqlQuery query = runStatement(db, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sync WHERE origin IS NULL"), {});
@@ -696,7 +847,7 @@ QFuture<qint64> SyncJournal::lastOwnId()
 
 QFuture<QString> SyncJournal::lastUnconfirmed(qint64 limit)
 {
-    return startOnPool(&pool, [limit] {
+    return onPool([limit] {
         const QSqlDatabase db = DbConnections::database();
         writeBarrier(db);
         QString sql = QStringLiteral("SELECT uuid FROM sync WHERE origin IS NULL AND is_sync = 0 AND master_seq IS NULL");
@@ -714,7 +865,7 @@ QFuture<QString> SyncJournal::lastUnconfirmed(qint64 limit)
 
 QFuture<QList<Sync>> SyncJournal::unconfirmed(int limit)
 {
-    return startOnPool(&pool, [limit] {
+    return onPool([limit] {
         const QSqlDatabase db = DbConnections::database();
         writeBarrier(db);
         QSqlQuery query = runStatement(db,
@@ -727,7 +878,7 @@ QFuture<QList<Sync>> SyncJournal::unconfirmed(int limit)
 
 QFuture<QList<Change>> SyncJournal::markRejected(const QList<QString> &uuids)
 {
-    return startOnPool(&pool, [this, uuids] {
+    return onPool([this, uuids] {
         QList<Change> rejected;
         inTransaction([&](const QSqlDatabase &db) {
             for (const QString &uuid : uuids) {
@@ -753,7 +904,7 @@ QFuture<QList<Change>> SyncJournal::markRejected(const QList<QString> &uuids)
 
 QFuture<void> SyncJournal::markUploaded(qint64 upToSeq, const QList<qint64> &parked)
 {
-    return startOnPool(&pool, [this, upToSeq, parked] {
+    return onPool([this, upToSeq, parked] {
         QString sql = QStringLiteral("UPDATE sync SET is_sync = 1 WHERE origin IS NULL AND is_sync = 0 "
                                      "AND master_seq IS NOT NULL AND master_seq <= ?");
         if (!parked.isEmpty()) {
@@ -770,7 +921,7 @@ QFuture<void> SyncJournal::markUploaded(qint64 upToSeq, const QList<qint64> &par
 
 QFuture<void> SyncJournal::resetConfirmations()
 {
-    return startOnPool(&pool, [] {
+    return onPool([] {
         runStatement(DbConnections::database(),
                      QStringLiteral("UPDATE sync SET master_seq = NULL WHERE origin IS NULL AND is_sync = 0"), {});
     });
@@ -778,7 +929,7 @@ QFuture<void> SyncJournal::resetConfirmations()
 
 QFuture<QList<Sync>> SyncJournal::readAfter(qint64 afterId, int limit)
 {
-    return startOnPool(&pool, [afterId, limit] {
+    return onPool([afterId, limit] {
         const QSqlDatabase db = DbConnections::database();
         writeBarrier(db);
         QSqlQuery query = runStatement(db, QStringLiteral("SELECT * FROM sync WHERE id > ? ORDER BY id LIMIT ?"),
@@ -789,7 +940,7 @@ QFuture<QList<Sync>> SyncJournal::readAfter(qint64 afterId, int limit)
 
 QFuture<QJsonObject> SyncJournal::row(const QString &table, const QJsonValue &key)
 {
-    return startOnPool(&pool, [table, key] {
+    return onPool([table, key] {
         if (!isServedTable(table))
             return QJsonObject();
         if (table == QLatin1String("config") && !isSyncedConfigKey(key.toString()))
@@ -807,7 +958,7 @@ QFuture<QJsonObject> SyncJournal::row(const QString &table, const QJsonValue &ke
 
 QFuture<Snapshot> SyncJournal::snapshot(const QStringList &tables)
 {
-    return startOnPool(&pool, [tables] {
+    return onPool([tables] {
         QSqlDatabase db = DbConnections::database();
         checkSchemaCache(db);
         if (!db.transaction())
@@ -848,7 +999,7 @@ QFuture<TaskDecision> SyncJournal::takeTask(const QString &table, const QJsonObj
             TextException(journalTr("Задачу нельзя перевести в статус «%1»").arg(status), QString()));
 
     using Taken = std::pair<TaskDecision, ApplyResult>;
-    return startOnPool(&pool,
+    return onPool(
                      [this, table, change, status] {
                          Taken taken;
                          TaskDecision &decision = taken.first;

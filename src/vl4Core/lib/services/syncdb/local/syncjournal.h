@@ -15,15 +15,19 @@
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
 
 #include <functional>
+#include <type_traits>
 
 class AppEnv;
 
 namespace LocalSync {
+
+class JournalStatements;
 
 // The one object through which LAN synchronisation reads and writes the change journal (table sync):
 // it applies the changes that come from other terminals and from the cloud column by column, serves
@@ -56,6 +60,13 @@ public:
 
     // The stored position, read on the calling thread.
     JournalPosition position() const;
+    // Waits until every operation queued so far has run (their outcomes are not delivered any more).
+    void waitForIdle();
+
+    // The newest id of the journal and the highest id its trim removed ("local-sync-watermark").
+    QFuture<QPair<qint64, qint64>> journalRange();
+    // Whether the journal holds a change with this uuid.
+    QFuture<bool> holds(const QString &uuid);
 
     // The newest own change's id; 0 when there is none.
     QFuture<qint64> lastOwnId();
@@ -87,8 +98,15 @@ signals:
     void ordersNumbered(QList<Order> orders);
 
 private:
+    // Runs the work on the journal's thread pool and hands its outcome over on the journal's own thread.
+    template<typename Work>
+    auto onPool(Work work) -> QFuture<std::invoke_result_t<Work>>;
+
     ApplyResult applyNow(const QList<Change> &changes, Source source, const JournalPosition &position,
                          qint64 afterSeq);
+    ApplyContext applyContext() const;
+    bool followsStoredPosition(const JournalPosition &position, qint64 afterSeq) const;
+    static void storePosition(JournalStatements &statements, const JournalPosition &position, bool changeFailed);
     void runHooks(const ApplyResult &result);
     void refreshPersonalShift();
     qint64 nowMs() const;

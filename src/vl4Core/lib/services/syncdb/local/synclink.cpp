@@ -21,6 +21,9 @@ namespace {
 const QString kHubKey = QStringLiteral("local-sync-hub");
 const QString kSource = QStringLiteral("services/syncdb/local/synclink");
 constexpr int kResyncDelayMs = 1000;
+// While a change of the hub's keeps failing here, every snapshot fails again on it: the next one is
+// asked after a pause that doubles each time, up to this.
+constexpr int kResyncMaxDelayMs = 5 * 60 * 1000;
 
 bool isTaskTable(const QString &table)
 {
@@ -471,7 +474,13 @@ void SyncLink::onSnapshot(const QJsonObject &message)
 
     const int hello = m_helloSeq;
     m_journal->apply(rows, Source::HubSnapshot, JournalPosition{m_epoch, seq}, -1)
-        .then(this, [this](const ApplyResult &) { emit synced(); })
+        .then(this,
+              [this](const ApplyResult &result) {
+                  m_changeFailing = result.changeFailed;
+                  if (!result.changeFailed)
+                      m_resyncDelayMs = kResyncDelayMs;
+                  emit synced();
+              })
         .onFailed(this, [this, hello](const AppException &failure) {
             log(LogLevel::Warning, "LocalSync::SyncLink::onSnapshot",
                 logText("[SYNC][LINK] op=snapshot status=error msg=", failure.message(),
@@ -515,6 +524,8 @@ void SyncLink::onFeed(const QJsonObject &message)
                       resync(hello);
                       return;
                   }
+                  if (result.changeFailed)
+                      m_changeFailing = true;
                   for (const QString &uuid : result.confirmed)
                       m_inFlight.remove(uuid);
                   applyUploaded();
@@ -532,7 +543,14 @@ void SyncLink::resync(int hello)
     if (hello != m_helloSeq || !m_live)
         return;
     m_live = false;
-    m_clock->singleShot(kResyncDelayMs, this, [this, hello] {
+    int delay = kResyncDelayMs;
+    if (m_changeFailing) {
+        delay = m_resyncDelayMs;
+        m_resyncDelayMs = qMin(2 * m_resyncDelayMs, kResyncMaxDelayMs);
+        log(LogLevel::Warning, "LocalSync::SyncLink::resync",
+            logText("[SYNC][LINK] op=resync status=failing-change delay_ms=", delay));
+    }
+    m_clock->singleShot(delay, this, [this, hello] {
         if (hello == m_helloSeq && m_channelKind != 0)
             sendHello();
     });

@@ -129,6 +129,10 @@ private:
     qint64 m_expectedSeq = 0;
     bool m_live = false;
     PendingSnapshot m_pendingSnapshot;
+    // A change of the hub's failed here and no snapshot has applied clean since; the pause before the
+    // next snapshot is asked for in that case.
+    bool m_changeFailing = false;
+    int m_resyncDelayMs = 1000;
     QSet<QString> m_inFlight;
     bool m_pushing = false;
     bool m_pushAgain = false;
