@@ -49,7 +49,7 @@ void ItemFlowFixture::useOrder(const char *base) const
 
 bool ItemFlowFixture::loadPaymentObjects() const
 {
-    return waitFor(env()->kktPaymentObjectModel.update(QString()));
+    return waitFor(env()->kktPaymentObjectModel.update(QString())) && waitFor(env()->barcodeModel.update(QString()));
 }
 
 } // namespace TestSupport

@@ -37,7 +37,8 @@ public:
     QStringList journal() const { return m_bench->journalTables(); }
     // Makes the stored order of that base the current one.
     void useOrder(const char *base) const;
-    // Loads the payment objects that the marking checks read.
+    // Loads the payment objects that the marking checks read and the barcodes that scanned codes are
+    // looked up in.
     bool loadPaymentObjects() const;
 
 private:

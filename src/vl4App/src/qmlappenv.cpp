@@ -8,16 +8,6 @@
 
 namespace {
 
-// The row of a plain-row list model whose column `key` holds `value`; empty when none does.
-QVariantMap findRow(const QList<QVariantMap> &rows, const QString &key, const QVariant &value)
-{
-    for (const QVariantMap &row : rows) {
-        if (row.value(key) == value)
-            return row;
-    }
-    return {};
-}
-
 QVariantMap pairingOf(const WaiterConfig &config)
 {
     return config.user_id > 0 ? config.toJson().toVariantMap() : QVariantMap();
@@ -126,28 +116,23 @@ void QmlAppEnv::selectOrder()
     emit orderCreatedByChanged();
     emit orderIsPaidChanged();
 
-    const QVariantMap status =
-        findRow(m_env->orderStatusModel.rows(), QStringLiteral("name"), order.status());
-    m_orderStatusColor = status.value(QStringLiteral("color")).toString();
-    m_orderStatusTitle = status.value(QStringLiteral("title")).toString();
+    const OrderStatus status = m_env->orderStatusModel.orderStatusByName(order.status());
+    m_orderStatusColor = status.color;
+    m_orderStatusTitle = status.title;
     emit orderStatusColorChanged();
     emit orderStatusTitleChanged();
 }
 
 void QmlAppEnv::invalidateHallTable()
 {
-    const QVariantMap table = m_tableUuid.isEmpty()
-        ? QVariantMap()
-        : findRow(m_env->tableModel.rows(), QStringLiteral("uuid"), m_tableUuid);
-    if (table.isEmpty()) {
+    const Table table = m_tableUuid.isEmpty() ? Table() : m_env->tableModel.tableByUuid(m_tableUuid);
+    if (!table.isValid()) {
         m_tableUuid.clear();
         m_tableName.clear();
         m_hallName.clear();
     } else {
-        m_tableName = table.value(QStringLiteral("name")).toString();
-        const QVariantMap hall =
-            findRow(m_env->hallModel.rows(), QStringLiteral("uuid"), table.value(QStringLiteral("hall_uuid")));
-        m_hallName = hall.value(QStringLiteral("name")).toString();
+        m_tableName = table.name;
+        m_hallName = m_env->hallModel.hallByUuid(table.hall_uuid).name;
     }
     emit hallNameChanged();
     emit tableUuidChanged();
@@ -184,9 +169,8 @@ void QmlAppEnv::invalidateClient()
         m_clientPhoneNumber = client.phone_number();
         m_clientBonusBalance = client.bonus_balance();
         // A client without a known programme shows none, not the previous client's.
-        const QVariantMap discount =
-            findRow(m_env->discountModel.rows(), QStringLiteral("id"), client.discount_id());
-        m_clientBonusProgramm = discount.value(QStringLiteral("name")).toString();
+        const Discount discount = m_env->discountModel.discountById(client.discount_id());
+        m_clientBonusProgramm = discount.isValid() ? discount.name : QString();
         announce();
     });
 }

@@ -86,7 +86,8 @@ private slots:
         QTest::newRow("weights of one product") << QByteArray("2212345001000") << QByteArray("2212345099999") << true;
         QTest::newRow("weights of two products") << QByteArray("2212345001000") << QByteArray("2254321001000") << false;
         QTest::newRow("weight and plain code") << QByteArray("2212345001000") << QByteArray("4601234567890") << false;
-        QTest::newRow("short weight codes") << QByteArray("21") << QByteArray("2") << true;
+        QTest::newRow("weight codes too short to name a product") << QByteArray("21") << QByteArray("2") << false;
+        QTest::newRow("empty codes") << QByteArray() << QByteArray("  ") << false;
     }
 
     void matches()

@@ -233,9 +233,9 @@ private:
         QString holdsI(28, QLatin1Char('a'));
         holdsI[9] = QLatin1Char('i');
         QSqlQuery query(QSqlDatabase::database());
-        QVERIFY(query.exec(QStringLiteral("INSERT INTO user_general (id, firstname, lastname, pin, access, updated_at) "
-                                          "VALUES (2, 'Ира', 'Петрова', '2222', '%1', 1), "
-                                          "(3, 'Олег', 'Сидоров', '3333', '%2', 1), (4, 'Ян', 'Ли', '4444', '', 1)")
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO user_general (id, firstname, lastname, pin, access, updated_at, is_active) "
+                                          "VALUES (2, 'Ира', 'Петрова', '2222', '%1', 1, 1), "
+                                          "(3, 'Олег', 'Сидоров', '3333', '%2', 1, 1), (4, 'Ян', 'Ли', '4444', '', 1, 1)")
                                .arg(holdsI, QString(28, QLatin1Char('a')))));
         m_env->userModel.update(QString());
         QTRY_COMPARE(m_env->userModel.rowCount(), 3);

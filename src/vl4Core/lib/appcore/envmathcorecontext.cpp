@@ -9,12 +9,12 @@ EnvMathCoreContext::EnvMathCoreContext(AppEnv *env, LogicService *logic) : m_env
 
 Menu EnvMathCoreContext::menuById(int id) const
 {
-    return m_menus.byId(m_env->menuModel.rows(), id);
+    return m_env->menuModel.menuById(id);
 }
 
 Discount EnvMathCoreContext::discountById(int id) const
 {
-    return m_discounts.byId(m_env->discountModel.rows(), id);
+    return m_env->discountModel.discountById(id);
 }
 
 RecipeChange EnvMathCoreContext::recipeChangeById(int id) const

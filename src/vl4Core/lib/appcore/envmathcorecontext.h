@@ -37,8 +37,6 @@ public:
 private:
     AppEnv *m_env;
     LogicService *m_logic;
-    EnvRecordIndex<Menu> m_menus;
-    EnvRecordIndex<Discount> m_discounts;
     EnvRecordIndex<RecipeChange> m_recipeChanges;
     EnvRecordIndex<RecipeChangeTo> m_recipeChangeOptions;
 };

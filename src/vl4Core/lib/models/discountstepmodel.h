@@ -1,13 +1,37 @@
 #pragma once
 
+#include "models/entity/discountstep.h"
 #include "models/recordlistmodel.h"
 
-// The steps of the stepped discounts, row by row.
-class DiscountStepModel : public RecordListModel<QVariantMap>
+#include <QHash>
+
+// Every step of the stepped discounts, by ascending id.
+class DiscountStepModel : public RecordListModel<DiscountStep>
 {
+    Q_OBJECT
 public:
-    explicit DiscountStepModel(QObject* parent = nullptr)
-        : RecordListModel(QStringLiteral("[MODEL][DISCOUNTSTEP]"), QStringLiteral("SELECT * FROM discount_step;"), parent)
-    {
-    }
+    enum Roles {
+        IdRole = Qt::UserRole + 1,
+        DiscountIdRole,
+        StepRole,
+        PercentRole,
+        UpAmountRole,
+        CreatedAtRole,
+        UpdatedAtRole,
+    };
+
+    explicit DiscountStepModel(QObject* parent = nullptr);
+
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The step at the row, or the empty step.
+    DiscountStep discountStepAt(int row) const;
+    // The first step with this id, or the empty step.
+    DiscountStep discountStepById(int id) const;
+    // The steps of one discount in row order.
+    QList<DiscountStep> stepsByDiscountId(int discountId) const;
+
+protected:
+    QVariant roleValue(const DiscountStep& step, int role) const override;
+    QString purgeStatement(int day) const override;
 };

@@ -5,6 +5,8 @@
 #include <QFuture>
 #include <QString>
 
+class AppException;
+
 // The future that the models' slots answer with; known to the meta-object system under this name.
 using VoidFuture = QFuture<void>;
 
@@ -34,3 +36,11 @@ QString daysAgoExpression(int days);
 // True when the column's time lies more than the given number of days before now; a NULL or
 // unreadable time never matches.
 QString olderThanDaysCondition(const QString &column, int days);
+
+// The error record of a list model: the prefix as it stands, then the failure's message and
+// description each as a quoted string (quotes, backslashes and control characters escaped).
+QString modelErrorText(const QString &prefix, const AppException &error);
+
+// Writes the error record of a list model at level 3: "[MODEL][<tag>] op=<op> status=error msg=..."
+// with op "load", "remove" or "save".
+void logModelError(const QString &tag, const QString &op, const QString &function, const AppException &error);

@@ -1,13 +1,40 @@
 #pragma once
 
+#include "models/entity/kkttaskraw.h"
 #include "models/recordlistmodel.h"
 
-// The fiscal-register task queue, row by row.
-class KktTaskModel : public RecordListModel<QVariantMap>
+#include <QHash>
+
+// The tasks sent to the fiscal registers, last changed first.
+class KktTaskModel : public RecordListModel<KktTaskRaw>
 {
+    Q_OBJECT
 public:
-    explicit KktTaskModel(QObject* parent = nullptr)
-        : RecordListModel(QStringLiteral("[MODEL][KKTTASK]"), QStringLiteral("SELECT * FROM kkt_task;"), parent)
-    {
-    }
+    enum Roles {
+        UuidRole = Qt::UserRole + 1,
+        KktUuidRole,
+        KktNameRole,
+        TaskNameRole,
+        JsonTaskRole,
+        JsonAnswerRole,
+        IsCompletedRole,
+        CanRepeatRole,
+        ErrorCodeRole,
+        ErrorMessageRole,
+        CompletedAtRole,
+        CreatedByRole,
+        CreatedAtRole,
+        UpdatedAtRole,
+    };
+
+    explicit KktTaskModel(QObject* parent = nullptr);
+
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The first task with exactly this uuid, or the empty task.
+    KktTaskRaw kktTaskByUuid(const QString& uuid) const;
+
+protected:
+    QVariant roleValue(const KktTaskRaw& task, int role) const override;
+    QString purgeStatement(int day) const override;
 };

@@ -1,13 +1,34 @@
 #pragma once
 
+#include "models/entity/menu.h"
 #include "models/recordlistmodel.h"
 
-// The menu items, row by row.
-class MenuModel : public RecordListModel<QVariantMap>
+#include <QHash>
+
+// The menu items that can be sold, in display order, with an index from id to row. Lookups by id
+// are safe from any thread. The menu flows store a changed item with insert(). The roles are reached
+// by number only.
+class MenuModel : public RecordListModel<Menu>
 {
+    Q_OBJECT
 public:
-    explicit MenuModel(QObject* parent = nullptr)
-        : RecordListModel(QStringLiteral("[MODEL][MENU]"), QStringLiteral("SELECT * FROM menu;"), parent)
-    {
-    }
+    explicit MenuModel(QObject* parent = nullptr);
+
+    // The item with this id, or the empty item (empty uuid, 100 % caps).
+    Menu menuById(int id) const;
+
+public slots:
+    // Writes the item to the menu table, then shows it in the rows: a held item is replaced in place,
+    // or dropped when the item is deleted; an item not held goes last. A failed write changes no row
+    // and its failure comes out of the returned future, so the caller's transaction rolls back. From
+    // a worker the write joins that thread's transaction.
+    VoidFuture insert(const Menu& menu);
+
+protected:
+    QVariant roleValue(const Menu& menu, int role) const override;
+    QString purgeStatement(int day) const override;
+    void rebuildIndex() override;
+
+private:
+    QHash<int, int> m_rowById;
 };

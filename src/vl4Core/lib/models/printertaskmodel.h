@@ -1,13 +1,41 @@
 #pragma once
 
+#include "models/entity/printertask.h"
 #include "models/recordlistmodel.h"
 
-// The print task queue, row by row.
-class PrinterTaskModel : public RecordListModel<QVariantMap>
+#include <QHash>
+
+// The print tasks, last changed first.
+class PrinterTaskModel : public RecordListModel<PrinterTask>
 {
+    Q_OBJECT
 public:
-    explicit PrinterTaskModel(QObject* parent = nullptr)
-        : RecordListModel(QStringLiteral("[MODEL][PRINTERTASK]"), QStringLiteral("SELECT * FROM printer_task;"), parent)
-    {
-    }
+    enum Roles {
+        UuidRole = Qt::UserRole + 1,
+        TaskNameRole,
+        JsonTaskRole,
+        PrinterNameRole,
+        StatusRole,
+        AttemptsRole,
+        TerminalUserIdRole,
+        IsCompletedRole,
+        ErrorMessageRole,
+        CompletedAtRole,
+        CreatedByRole,
+        CreatedAtRole,
+        UpdatedAtRole,
+    };
+
+    explicit PrinterTaskModel(QObject* parent = nullptr);
+
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The first task with exactly this uuid, or the empty task.
+    PrinterTask printerTaskByUuid(const QString& uuid) const;
+    // The tasks that are neither completed nor waiting or running, in row order.
+    QList<PrinterTask> failedTasks() const;
+
+protected:
+    QVariant roleValue(const PrinterTask& task, int role) const override;
+    QString purgeStatement(int day) const override;
 };

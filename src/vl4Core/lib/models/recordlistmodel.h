@@ -6,7 +6,9 @@
 #include "shared/exceptions/appexception.h"
 #include "shared/sql/asyncsqlquery.h"
 
+#include <QDebug>
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QPromise>
@@ -23,18 +25,23 @@
 // runs off the GUI thread; the new rows are handed to the model's own thread and
 // swapped in there inside one reset, because views read the rows on that thread.
 // The future of update() finishes once the rows are in place. A failed load is
-// logged, keeps the old rows and still finishes the future normally. A load that
-// ends after the model is gone (sign-out, quit) drops its rows and its future is
-// cancelled; it never touches the model.
+// logged, keeps the old rows and still finishes the future normally (a model may
+// ask to pass it on instead). A load that ends after the model is gone (sign-out,
+// quit) drops its rows and its future is cancelled; it never touches the model.
 //
-// Row is a record with fromSqlQuery() and isValid(), or QVariantMap for tables
-// read as plain rows of column values.
+// The rows, and whatever index a model keeps beside them, change only on the
+// model's thread and only under the write lock, so lookups from any thread read
+// them under the read lock and never meet a half-replaced list.
+//
+// Row is a record with fromSqlQuery(), or QVariantMap for tables read as plain
+// rows of column values.
 template<typename Row>
 class RecordListModel : public EntityModel
 {
 public:
-    RecordListModel(const QString& logTag, const QString& selectSql, QObject* parent = nullptr)
-        : EntityModel(parent), m_logTag(logTag), m_selectSql(selectSql)
+    // tag is the model's name in its log records ("SHIFT" or the older "[MODEL][SHIFT]" form).
+    RecordListModel(const QString& tag, const QString& selectSql, QObject* parent = nullptr)
+        : EntityModel(parent), m_tag(bareTag(tag)), m_selectSql(selectSql)
     {
     }
 
@@ -54,10 +61,12 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
     {
-        Q_UNUSED(role);
         if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
             return {};
-        return {};
+        QReadLocker locker(&m_lock);
+        if (index.row() >= m_rows.size())
+            return {};
+        return roleValue(m_rows.at(index.row()), role);
     }
 
     // A copy of the rows, safe from any thread.
@@ -74,35 +83,94 @@ public:
         promise->start();
         QFuture<void> done = promise->future();
 
-        // The steps on the pool thread hold the receiver, the log tag and the promise, never the model.
+        // The steps on the pool thread hold the receiver, the texts and the promise, never the model.
         const std::shared_ptr<Receiver> receiver = m_receiver;
-        const QString logTag = m_logTag;
+        const QString tag = m_tag;
+        const QString function = functionText("update");
+        const bool passOn = m_passLoadFailureOn;
         AsyncSQLQuery::exec(m_selectSql)
             .then([receiver, promise](QSqlQuery query) { deliver(receiver, readRows(query), promise); })
-            .onFailed([logTag, promise](const AppException& error) {
-                writeLog(QStringLiteral("%1 op=load status=error msg=%2 desc=%3")
-                             .arg(logTag, error.message(), error.description()),
-                         QStringLiteral(__FILE__), QStringLiteral("EntityModel::update"), __LINE__,
-                         LogLevel::Critical);
+            .onFailed([tag, function, passOn, promise](const AppException& error) {
+                logModelError(tag, QStringLiteral("load"), function, error);
+                if (passOn)
+                    promise->setException(error);
                 promise->finish();
             })
-            .onFailed([logTag, promise] {
-                writeLog(QStringLiteral("%1 op=load status=error msg=unexpected").arg(logTag),
-                         QStringLiteral(__FILE__), QStringLiteral("EntityModel::update"), __LINE__,
-                         LogLevel::Critical);
+            .onFailed([tag, function, promise] {
+                writeLog(QStringLiteral("[MODEL][%1] op=load status=error msg=unexpected").arg(tag),
+                         QStringLiteral(__FILE__), function, __LINE__, LogLevel::Critical);
                 promise->finish();
             });
         return done;
     }
 
+    // Runs the model's purge statement; a model without one purges nothing. A failure is logged
+    // and not passed on; the rows stay as they are until the next load.
     VoidFuture removeOldEntity(int day = 0) override
     {
-        Q_UNUSED(day);
-        return QtFuture::makeReadyFuture();
+        const QString sql = purgeStatement(day);
+        if (sql.isEmpty())
+            return QtFuture::makeReadyFuture();
+        const QString tag = m_tag;
+        const QString function = functionText("removeOldEntity");
+        return AsyncSQLQuery::exec(sql)
+            .then(QtFuture::Launch::Sync, [](const QSqlQuery&) {})
+            .onFailed([tag, function](const AppException& error) {
+                logModelError(tag, QStringLiteral("remove"), function, error);
+            });
     }
 
 protected:
     using Receiver = LoadReceiver<RecordListModel>;
+
+    // The value of one role of a row; invalid for a role the model does not answer.
+    virtual QVariant roleValue(const Row& row, int role) const
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(role);
+        return {};
+    }
+
+    // The purge statement for the day count, or empty for none.
+    virtual QString purgeStatement(int day) const
+    {
+        Q_UNUSED(day);
+        return {};
+    }
+
+    // Rebuilds whatever index the model keeps beside its rows; called under the write lock right
+    // after the rows changed, so rows and index are always seen together.
+    virtual void rebuildIndex() {}
+
+    // The function text of a log record: "ShiftModel::update::<lambda_2>::operator ()".
+    QString functionText(const char* operation) const
+    {
+        return QStringLiteral("%1::%2::<lambda_2>::operator ()")
+            .arg(QString::fromLatin1(metaObject()->className()), QString::fromLatin1(operation));
+    }
+
+    QString tag() const { return m_tag; }
+
+    // Changes the rows inside one reset on the model's thread, under the write lock, and returns
+    // once it is done. Called on that thread it runs at once; from another thread it waits for the
+    // model's thread to run it.
+    template<typename Change>
+    void changeRows(Change&& change)
+    {
+        auto apply = [this, &change] {
+            beginResetModel();
+            {
+                QWriteLocker locker(&m_lock);
+                change(m_rows);
+                rebuildIndex();
+            }
+            endResetModel();
+        };
+        if (QThread::currentThread() == thread())
+            apply();
+        else
+            QMetaObject::invokeMethod(this, apply, Qt::BlockingQueuedConnection);
+    }
 
     // Swaps the rows in on the model's thread and finishes the promise afterwards; with the model
     // gone the promise is dropped, which cancels its future.
@@ -115,6 +183,7 @@ protected:
                 {
                     QWriteLocker locker(&model->m_lock);
                     model->m_rows = std::move(rows);
+                    model->rebuildIndex();
                 }
                 model->endResetModel();
                 promise->finish();
@@ -140,18 +209,45 @@ protected:
             } else {
                 Row row;
                 row.fromSqlQuery(query);
-                if (row.isValid())
-                    rows.append(row);
+                rows.append(row);
             }
         }
         return rows;
     }
 
+    // The first row that satisfies the test, or a default row; safe from any thread.
+    template<typename Test>
+    Row firstRow(Test&& test) const
+    {
+        QReadLocker locker(&m_lock);
+        for (const Row& row : m_rows)
+            if (test(row))
+                return row;
+        return Row();
+    }
+
+    // The row at the position, or a default row; safe from any thread.
+    Row rowAt(int row) const
+    {
+        QReadLocker locker(&m_lock);
+        return row >= 0 && row < m_rows.size() ? m_rows.at(row) : Row();
+    }
+
     mutable QReadWriteLock m_lock;
     QList<Row> m_rows;
+    // A model whose callers must learn of a failed load sets this: its future then carries the failure.
+    bool m_passLoadFailureOn = false;
 
 private:
+    static QString bareTag(const QString& tag)
+    {
+        static const QString prefix = QStringLiteral("[MODEL][");
+        if (tag.startsWith(prefix) && tag.endsWith(QLatin1Char(']')))
+            return tag.mid(prefix.size(), tag.size() - prefix.size() - 1);
+        return tag;
+    }
+
     const std::shared_ptr<Receiver> m_receiver = std::make_shared<Receiver>(this);
-    const QString m_logTag;
+    const QString m_tag;
     const QString m_selectSql;
 };

@@ -1,13 +1,36 @@
 #pragma once
 
+#include "models/entity/table.h"
 #include "models/recordlistmodel.h"
 
-// The tables of the halls, row by row.
-class TableModel : public RecordListModel<QVariantMap>
+#include <QHash>
+
+// The dining tables of the point that are not deleted, with their place on the hall plan.
+class TableModel : public RecordListModel<Table>
 {
+    Q_OBJECT
 public:
-    explicit TableModel(QObject* parent = nullptr)
-        : RecordListModel(QStringLiteral("[MODEL][TABLE]"), QStringLiteral("SELECT * FROM `table`;"), parent)
-    {
-    }
+    enum Roles {
+        IdRole = Qt::UserRole + 1,
+        UuidRole,
+        HallUuidRole,
+        NameRole,
+        XRole,
+        YRole,
+        WidthRole,
+        HeightRole,
+        ShapeRole,
+        MaxGuestRole,
+    };
+
+    explicit TableModel(QObject* parent = nullptr);
+
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The first table with exactly this uuid, or the empty table.
+    Table tableByUuid(const QString& uuid) const;
+
+protected:
+    QVariant roleValue(const Table& table, int role) const override;
+    QString purgeStatement(int day) const override;
 };

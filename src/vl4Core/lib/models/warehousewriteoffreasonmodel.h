@@ -1,13 +1,22 @@
 #pragma once
 
+#include "models/entity/warehousewriteoffreason.h"
 #include "models/recordlistmodel.h"
 
-// The reasons of warehouse write-offs, row by row.
-class WarehouseWriteoffReasonModel : public RecordListModel<QVariantMap>
+#include <QHash>
+
+// The write-off reasons that are not deleted, by ascending id; the menu page filters them by role.
+class WarehouseWriteoffReasonModel : public RecordListModel<WarehouseWriteoffReason>
 {
+    Q_OBJECT
 public:
-    explicit WarehouseWriteoffReasonModel(QObject* parent = nullptr)
-        : RecordListModel(QStringLiteral("[MODEL][WAREHOUSEWRITEOFFREASON]"), QStringLiteral("SELECT * FROM warehouse_writeoff_reason;"), parent)
-    {
-    }
+    enum Roles { IdRole = Qt::UserRole + 1, UuidRole, NameRole, ForWriteoffRole, ForReceiptItemRole };
+
+    explicit WarehouseWriteoffReasonModel(QObject* parent = nullptr);
+
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QVariant roleValue(const WarehouseWriteoffReason& reason, int role) const override;
+    QString purgeStatement(int day) const override;
 };

@@ -14,13 +14,10 @@ bool ICodeCheckService::isMarkedGoods(int paymentObjectId) const
 {
     if (!env || env->pointConfig.get().is_horeca)
         return false;
-    for (const QVariantMap& object : env->kktPaymentObjectModel.rows()) {
-        if (object.value(QStringLiteral("id")).toInt() != paymentObjectId || paymentObjectId == 0)
-            continue;
-        const int systemCode = object.value(QStringLiteral("system_code")).toInt();
-        return systemCode == 31 || systemCode == 33;
-    }
-    return false;
+    if (paymentObjectId == 0)
+        return false;
+    const KktPaymentObject object = env->kktPaymentObjectModel.paymentObject(paymentObjectId);
+    return object.isValid() && (object.system_code == 31 || object.system_code == 33);
 }
 
 bool ICodeCheckService::needMarkcode(const Menu& menu, const Nomenclature& nomenclature) const

@@ -70,8 +70,11 @@ double MarkirovkaParser::weight() const
 bool MarkirovkaParser::matches(const QByteArray &other) const
 {
     const MarkirovkaParser parsed(other);
+    // An empty code names no product, nor does a weight code too short to carry one.
+    if (m_raw.isEmpty() || parsed.m_raw.isEmpty())
+        return false;
     if (isWeightCode() && parsed.isWeightCode())
-        return productCode() == parsed.productCode();
+        return !productCode().isEmpty() && productCode() == parsed.productCode();
     if (!isWeightCode() && !parsed.isWeightCode())
         return m_gtinWithoutZeros == parsed.m_gtinWithoutZeros;
     return false;

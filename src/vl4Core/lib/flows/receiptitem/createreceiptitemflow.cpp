@@ -41,23 +41,6 @@ bool boolArg(const QJsonObject &args, const char *key)
 
 const QString kRecipe = QStringLiteral("recipe");
 
-// The first barcode of the point, one per barcode text in the order they were first stored, that
-// names the product of the scanned code; a barcode with id 0 when none does. Read inside the
-// flow's transaction rather than from the barcode list, which the interface thread may be reloading.
-Barcode barcodeOfProduct(const MarkirovkaParser &code)
-{
-    const QList<Barcode> barcodes =
-        LogicQuery::list<Barcode>(QStringLiteral("SELECT MIN(id) AS id, barcode, MAX(menu_id) AS menu_id,"
-                                                 " MAX(recipe_uuid) AS recipe_uuid FROM barcode"
-                                                 " WHERE deleted_at IS NULL GROUP BY barcode ORDER BY MIN(id)"),
-                                  {})
-            .result();
-    for (const Barcode &barcode : barcodes)
-        if (code.matches(barcode.barcode))
-            return barcode;
-    return Barcode();
-}
-
 Keg kegRow(const QString &uuid)
 {
     return LogicQuery::first<Keg>(QStringLiteral("SELECT * FROM keg WHERE uuid = ?"), {uuid}).result();
@@ -219,7 +202,7 @@ CreateReceiptItemFlow::MenuLookup CreateReceiptItemFlow::findMenu() const
 CreateReceiptItemFlow::MenuLookup CreateReceiptItemFlow::findMenuByMarkcode(const QByteArray &markcode) const
 {
     const MarkirovkaParser code(markcode);
-    const Barcode barcode = barcodeOfProduct(code);
+    const Barcode barcode = appEnv ? appEnv->barcodeModel.barcodeByCode(code) : Barcode();
     if (!barcode.isValid())
         throw TextException(text("Код маркировки не найден"), QString());
     const Menu menu = logicService->menuLogic(barcode.menu_id).menu().result();

@@ -1,0 +1,141 @@
+#include "models/menumodel.h"
+
+#include "repos/entityrepo.h"
+
+MenuModel::MenuModel(QObject* parent)
+    : RecordListModel(QStringLiteral("MENU"),
+                      QStringLiteral("SELECT * FROM menu WHERE is_active = 1 AND deleted_at IS NULL "
+                                     "ORDER BY COALESCE(sort_position, 2147483647), id"),
+                      parent)
+{
+}
+
+void MenuModel::rebuildIndex()
+{
+    m_rowById.clear();
+    m_rowById.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        m_rowById.insert(m_rows.at(row).id(), row);
+}
+
+Menu MenuModel::menuById(int id) const
+{
+    QReadLocker locker(&m_lock);
+    const auto found = m_rowById.constFind(id);
+    return found == m_rowById.cend() ? Menu() : m_rows.at(found.value());
+}
+
+VoidFuture MenuModel::insert(const Menu& menu)
+{
+    const QString tag = this->tag();
+    const QString function = functionText("insert");
+    return EntityRepo::insert(menu)
+        .then(QtFuture::Launch::Sync,
+              [this, menu] {
+                  changeRows([&menu](QList<Menu>& rows) {
+                      bool held = false;
+                      for (int row = 0; row < rows.size(); ++row) {
+                          if (rows.at(row).id() != menu.id())
+                              continue;
+                          held = true;
+                          if (menu.deleted_at().isValid()) {
+                              rows.removeAt(row);
+                              break;
+                          }
+                          rows[row] = menu;
+                      }
+                      if (!held)
+                          rows.append(menu);
+                  });
+              })
+        .onFailed([tag, function](const AppException& error) {
+            logModelError(tag, QStringLiteral("save"), function, error);
+            error.raise();
+        });
+}
+
+QString MenuModel::purgeStatement(int day) const
+{
+    Q_UNUSED(day);
+    // Deleted items that no receipt item names; receipt items without an item do not hold it back.
+    return QStringLiteral(" DELETE FROM menu WHERE deleted_at IS NOT NULL AND (id NOT IN (SELECT menu_id FROM "
+                          "receipt_item WHERE menu_id IS NOT NULL))");
+}
+
+QVariant MenuModel::roleValue(const Menu& menu, int role) const
+{
+    switch (role - Qt::UserRole) {
+    case 1:
+        return menu.id();
+    case 2:
+        return menu.uuid();
+    case 3:
+        return menu.legal_entity_uuid();
+    case 4:
+        return menu.category_id();
+    case 5:
+        return menu.name();
+    case 6:
+        return menu.vat();
+    case 7:
+        return menu.taxation();
+    case 8:
+        return menu.price();
+    case 9:
+        return menu.is_bulk();
+    case 10:
+        return menu.is_active();
+    case 12:
+        return menu.department_id();
+    case 13:
+        return menu.sort_position();
+    case 14:
+        return menu.image();
+    case 15:
+        return menu.icon();
+    case 16:
+        return menu.icon_color();
+    case 17:
+        return menu.created_at();
+    case 18:
+        return menu.updated_at();
+    case 19:
+        return menu.deleted_at();
+    case 20:
+        return menu.measurement();
+    case 21:
+        return menu.description();
+    case 22:
+        return menu.compound();
+    case 23:
+        return menu.allergens();
+    case 24:
+        return menu.carbohydrate();
+    case 25:
+        return menu.fat();
+    case 26:
+        return menu.protein();
+    case 27:
+        return menu.kilocalories();
+    case 28:
+        return menu.kkt_payment_object_id();
+    case 29:
+        return menu.nomenclature_id();
+    case 30:
+        return menu.is_favorite();
+    case 31:
+        return menu.favorite_by();
+    case 32:
+        return menu.favorite_at();
+    case 33:
+        return menu.is_stopped();
+    case 34:
+        return menu.stopped_by();
+    case 35:
+        return menu.stopped_at();
+    case 36:
+        return menu.stopped_comment();
+    default:
+        return {};
+    }
+}
