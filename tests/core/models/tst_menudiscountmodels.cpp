@@ -72,10 +72,10 @@ private slots:
         QCOMPARE(model.data(soup, 264), QVariant(30000));
         QCOMPARE(model.data(soup, 265), QVariant(true));
         QCOMPARE(model.data(soup, 269), QVariant(2));
-        QCOMPARE(model.data(soup, 273).toDateTime(), QDateTime::fromSecsSinceEpoch(1, QTimeZone::UTC));
+        QCOMPARE(model.data(soup, 273).toDateTime(), QDateTime::fromSecsSinceEpoch(1, Qt::UTC));
         QCOMPARE(model.data(soup, 275).metaType(), QMetaType::fromType<QDateTime>());
         QCOMPARE(model.data(soup, 289), QVariant(false));
-        for (int role : {Qt::DisplayRole, 256, 267, 293})
+        for (int role : {int(Qt::DisplayRole), 256, 267, 293})
             QVERIFY2(!model.data(soup, role).isValid(), qPrintable(QString::number(role)));
         QVERIFY(!model.data(model.index(4), 257).isValid());
     }
@@ -232,7 +232,7 @@ private slots:
             QVERIFY2(model.data(ten, role.role) == role.value, role.name.constData());
         }
         QCOMPARE(model.data(model.index(0), 272), QVariant(qint64(1700000500)));
-        for (int role : {Qt::DisplayRole, 256, 274})
+        for (int role : {int(Qt::DisplayRole), 256, 274})
             QVERIFY(!model.data(ten, role).isValid());
 
         DiscountStepModel steps;

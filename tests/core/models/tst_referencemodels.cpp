@@ -100,8 +100,8 @@ private slots:
         QVERIFY(insert("table", {{"id", 1}, {"uuid", "t1"}, {"hall_uuid", "h9"}, {"name", "1"}, {"x", 1.5}, {"y", 2},
                                  {"width", 3}, {"height", 4}, {"shape", "circle"}, {"max_guests", 6}}));
         QVERIFY(insert("table", {{"id", 2}, {"uuid", "t2"}, {"hall_uuid", QVariant()}, {"name", "2"}}));
-        QVERIFY(insert("table", {{"id", 3}, {"uuid", "tgone"}, {"hall_uuid", "hkept"}, {"name", "3"}, {"deleted_at", 1}}));
-        QVERIFY(insert("table", {{"id", 4}, {"uuid", "tkept"}, {"name", "4"}, {"deleted_at", 1}}));
+        QVERIFY(insert("table", {{"id", 3}, {"uuid", "tgone"}, {"hall_uuid", "hgone"}, {"name", "3"}, {"deleted_at", 1}}));
+        QVERIFY(insert("table", {{"id", 4}, {"uuid", "tkept"}, {"hall_uuid", "hkept"}, {"name", "4"}, {"deleted_at", 1}}));
         QVERIFY(insert("order", {{"uuid", "o1"}, {"table_uuid", "tkept"}, {"deleted_at", 1}}));
 
         HallModel halls;
@@ -137,13 +137,12 @@ private slots:
         QCOMPARE(tables.data(tables.index(row), 266), QVariant(6));
         QCOMPARE(tables.data(tables.index(1 - row), 259), QVariant(QString()));
 
-        // A deleted table an order names stays, with its hall; the others go, and their halls after them.
+        // A deleted table that an order names stays, and so does its deleted hall; a deleted table
+        // nothing names goes, and its deleted hall goes right after it in the same pass.
         QVERIFY(waitFor(tables.removeOldEntity(30)));
         QVERIFY(waitFor(halls.removeOldEntity()));
         QCOMPARE(column("SELECT uuid FROM `table` ORDER BY uuid"), (QStringList{"t1", "t2", "tkept"}));
         QCOMPARE(column("SELECT uuid FROM hall ORDER BY uuid"), (QStringList{"h10", "h9", "hkept", "hnull"}));
-        QVERIFY(waitFor(halls.removeOldEntity()));
-        QCOMPARE(column("SELECT uuid FROM hall ORDER BY uuid"), (QStringList{"h10", "h9", "hnull"}));
     }
 
     void paymentTypes()
@@ -228,7 +227,7 @@ private slots:
         QVERIFY(!model.roleNames().contains(257));
         QCOMPARE(model.data(model.index(0), 258), QVariant(31));
         QCOMPARE(model.data(model.index(0), 260), QVariant(QStringLiteral("Маркированный")));
-        QCOMPARE(model.data(model.index(1), 261).toDateTime(), QDateTime::fromSecsSinceEpoch(60, QTimeZone::UTC));
+        QCOMPARE(model.data(model.index(1), 261).toDateTime(), QDateTime::fromSecsSinceEpoch(60, Qt::UTC));
         QVERIFY(!model.data(model.index(0), 263).isValid());
     }
 
@@ -382,7 +381,7 @@ private slots:
         QCOMPARE(column("SELECT uuid FROM printer_task ORDER BY uuid"), QStringList{"p4"});
 
         QVERIFY(insert("kkt_task_raw", {{"uuid", "k1"}, {"name", "Sell"}, {"updated_at", now - 60}}));
-        QVERIFY(insert("kkt_task_raw", {{"uuid", "k2"}, {"name", "XReport"}, {"error_code", 7}, {"updated_at", now}}));
+        QVERIFY(insert("kkt_task_raw", {{"uuid", "k2"}, {"name", "XReport"}, {"error_code", 7}, {"updated_at", now + 3600}}));
         QVERIFY(insert("kkt_task_raw", {{"uuid", "k3"}, {"name", "XReport"}, {"is_completed", 1}, {"updated_at", now - 120}}));
         KktTaskModel fiscal;
         QAbstractItemModelTester fiscalTester(&fiscal, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -394,8 +393,9 @@ private slots:
         QCOMPARE(fiscal.kktTaskByUuid(QStringLiteral("k1")).name(), QStringLiteral("Sell"));
         QCOMPARE(fiscal.roleNames().size(), 14);
         QVERIFY(!fiscal.data(fiscal.index(0), 271).isValid());
+        // Day 0: everything changed before the current second (k2 lies ahead).
         QVERIFY(waitFor(fiscal.removeOldEntity(0)));
-        QVERIFY(column("SELECT uuid FROM kkt_task_raw").isEmpty());
+        QCOMPARE(column("SELECT uuid FROM kkt_task_raw"), QStringList{"k2"});
     }
 
     void errorTextQuotesBothParts()

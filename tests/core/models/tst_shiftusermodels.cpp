@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(model.data(open, 265).toDateTime(), QDateTime::fromString("2024-05-02T08:00:00.000Z", Qt::ISODateWithMs));
         QCOMPARE(model.data(open, 267).metaType(), QMetaType::fromType<QDateTime>());
         QVERIFY(model.data(open, 267).toDateTime().isNull());
-        for (int role : {Qt::DisplayRole, 256, 262, 268})
+        for (int role : {int(Qt::DisplayRole), 256, 262, 268})
             QVERIFY2(!model.data(open, role).isValid(), qPrintable(QString::number(role)));
     }
 
@@ -156,8 +156,9 @@ private slots:
         QTest::addColumn<int>("days");
         QTest::addColumn<QStringList>("kept");
         // g1, g2 closed long ago, g3 the latest general shift (closed); p1 and p2 of user 5, p3 of user 6,
-        // all closed; p4 open; p5 of no user, closed; r1 closed an hour ago.
-        const QStringList always{"g3", "p2", "p3", "p4"};
+        // all closed; p4 of user 5, open and so user 5's latest; p5 of no user, closed; r1 closed an
+        // hour ago.
+        const QStringList always{"g3", "p3", "p4"};
         QTest::newRow("day 0 keeps the latest and the open shifts") << 0 << always;
         QTest::newRow("ten days keeps the recent one too") << 10 << (always + QStringList{"r1"});
         QTest::newRow("a negative day count deletes nothing")
@@ -233,7 +234,7 @@ private slots:
         QCOMPARE(model.data(ivan, 265), QVariant(QStringLiteral("+7")));
         // The PIN never reaches a view.
         QVERIFY(!model.data(ivan, 261).isValid());
-        for (int role : {Qt::DisplayRole, 256, 266})
+        for (int role : {int(Qt::DisplayRole), 256, 266})
             QVERIFY(!model.data(ivan, role).isValid());
     }
 

@@ -61,10 +61,10 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
     {
-        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        if (!index.isValid() || index.model() != this || index.parent().isValid())
             return {};
         QReadLocker locker(&m_lock);
-        if (index.row() >= m_rows.size())
+        if (index.row() < 0 || index.row() >= m_rows.size())
             return {};
         return roleValue(m_rows.at(index.row()), role);
     }
