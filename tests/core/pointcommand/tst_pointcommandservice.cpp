@@ -48,7 +48,6 @@ private:
     std::unique_ptr<AppEnv> m_env;
     std::unique_ptr<PointCommandService> m_service;
     std::shared_ptr<QPromise<QJsonObject>> m_upload;
-    QString m_workFolder;
     int m_uploads = 0;
 };
 
@@ -63,14 +62,8 @@ void TestPointCommandService::init()
     m_env = std::make_unique<AppEnv>();
     m_env->terminalUuid.set(kTerminal);
     m_uploads = 0;
-    m_service = std::make_unique<PointCommandService>(m_env.get(), [this](const QString &folder) {
+    m_service = std::make_unique<PointCommandService>(m_env.get(), [this] {
         ++m_uploads;
-        m_workFolder = folder;
-        // The upload's copies land in the work folder.
-        QDir().mkpath(folder);
-        QFile copy(QDir(folder).filePath("point.db"));
-        copy.open(QIODevice::WriteOnly);
-        copy.write("copy");
         m_upload = std::make_shared<QPromise<QJsonObject>>();
         m_upload->start();
         return m_upload->future();
@@ -138,7 +131,6 @@ void TestPointCommandService::sendDbOutcomes()
     QFETCH(QString, error);
     QSignalSpy replies(m_service.get(), &PointCommandService::reply);
     m_service->handle(command(action("send-db", "a")));
-    QVERIFY(QDir(m_workFolder).exists());
     if (outcome == "ok") {
         m_upload->addResult(QJsonObject());
     } else if (outcome == "app") {
@@ -154,8 +146,6 @@ void TestPointCommandService::sendDbOutcomes()
     const QJsonObject payload = replies.at(0).at(1).toJsonObject();
     QCOMPARE(payload.value("ok").toBool(), ok);
     QCOMPARE(payload.value("error").toString(), error);
-    // The database copies never stay behind, whatever became of the upload.
-    QVERIFY(!QDir(m_workFolder).exists());
 }
 
 void TestPointCommandService::burstOfSendDbUploadsOnce()

@@ -52,9 +52,7 @@ AppCore::AppCore(QObject *parent)
       mathCoreService(&mathCoreContext, this),
       userAccessService(&env, this),
       updateTerminalService(&env, this),
-      // Sending the database to the cloud comes with the cloud client; until then the command is
-      // answered as not done.
-      pointCommandService(&env, PointCommandService::SendDbUpload(), this),
+      pointCommandService(&env, [this] { return vlApiService.requestSendDb(); }, this),
       acquiringService(this),
       codeCheckService(&env),
       businessAccessService(&env, &logicService, &codeCheckService, this),

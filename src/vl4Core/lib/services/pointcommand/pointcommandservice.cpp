@@ -7,7 +7,6 @@
 
 #include <QDebug>
 #include <QPointer>
-#include <QUuid>
 
 namespace {
 
@@ -76,10 +75,9 @@ void PointCommandService::sendDb(const QString &id, const QString &replyTo)
     if (m_sendDbInFlight)
         return;
     m_sendDbInFlight = true;
-    m_workFolder = QDir::temp().filePath(QStringLiteral("vl-send-db-%1").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     QFuture<QJsonObject> upload;
     try {
-        upload = m_upload ? m_upload(m_workFolder) : QFuture<QJsonObject>();
+        upload = m_upload ? m_upload() : QFuture<QJsonObject>();
     } catch (...) {
         upload = QtFuture::makeExceptionalFuture<QJsonObject>(std::current_exception());
     }
@@ -93,10 +91,6 @@ void PointCommandService::sendDb(const QString &id, const QString &replyTo)
 void PointCommandService::finishSendDb(const QString &error)
 {
     m_sendDbInFlight = false;
-    // The copies hold the whole point database, guests' data included: they never outlive the upload.
-    if (!m_workFolder.isEmpty())
-        QDir(m_workFolder).removeRecursively();
-    m_workFolder.clear();
     if (error.isEmpty())
         log(LogLevel::Info, "PointCommandService::finishSendDb", QStringLiteral("[POINTCMD] op=send-db status=ok"));
     else

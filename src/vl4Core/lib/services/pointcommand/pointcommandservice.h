@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDir>
 #include <QFuture>
 #include <QJsonObject>
 #include <QList>
@@ -21,9 +20,8 @@ public:
     // Reports the outcome of a remote start: the access code, or the refusal text.
     using RemoteStartReport = std::function<void(const QString &code, const QString &error)>;
     using RemoteStartHandler = std::function<void(RemoteStartReport report)>;
-    // Copies the point and log databases into the given folder and uploads them to the cloud; the
-    // folder belongs to the service, which removes it whatever the outcome.
-    using SendDbUpload = std::function<QFuture<QJsonObject>(const QString &workFolder)>;
+    // Uploads copies of the point and log databases to the cloud; the copies are gone once it ends.
+    using SendDbUpload = std::function<QFuture<QJsonObject>()>;
 
     PointCommandService(AppEnv *env, SendDbUpload upload, QObject *parent = nullptr);
 
@@ -46,5 +44,4 @@ private:
     RemoteStartHandler m_remoteStart;
     QList<QPair<QString, QString>> m_pendingSendDb;
     bool m_sendDbInFlight = false;
-    QString m_workFolder;
 };
