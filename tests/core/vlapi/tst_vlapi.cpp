@@ -351,6 +351,12 @@ void TestVLAPI::addressAndIdentification()
              QStringLiteral("https://point.cloud.test/terminal/v1/ping?dateTimeResponseFormat=Y-m-d%5CTH:i:s.v%5CZ"
                             "&dateTimeResponseTimeZone=UTC"));
 
+    // No host at all is the back end's own base domain, never an address without one.
+    m_api->setHost(QString());
+    const QString defaultHost = m_api->buildUrl("/v1/ping").host();
+    QVERIFY2(defaultHost.startsWith("point.") && defaultHost.size() > 7 && !defaultHost.endsWith('.'), qPrintable(defaultHost));
+    m_api->setHost(FakeCloudServer::cloudHost());
+
     m_api->setPosition(55.755826, 37.617299);
     m_api->setScreen(1920, 1080, 96.5, 2);
     m_api->setSupportMode();

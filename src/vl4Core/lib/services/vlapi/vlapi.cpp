@@ -32,6 +32,8 @@ constexpr int requestGzipLevel = 9;
 constexpr qint64 expiryMarginSeconds = 60;
 
 const QByteArray gzipEncoding = QByteArrayLiteral("gzip");
+// The back end's base domain as the build sets it; every point is a sub-domain of it.
+const QString defaultHost = QStringLiteral(VL4_CLOUD_HOST);
 
 const QString clientOrdersPath = QStringLiteral(
     "/orders?sort=-created_at&is_deleted=false&expand=table.hall,createdBy.userGeneral,shift,table, "
@@ -102,7 +104,7 @@ QByteArray headerNumber(double value)
 
 VLAPI::VLAPI(QObject *parent) : QObject(parent)
 {
-    m_settings.host = QStringLiteral(VL4_CLOUD_HOST);
+    m_settings.host = defaultHost;
 }
 
 VLAPI::~VLAPI() = default;
@@ -122,7 +124,8 @@ void VLAPI::setIgnoreSslErrors(bool ignore)
 void VLAPI::setHost(const QString &host)
 {
     QMutexLocker locker(&m_lock);
-    m_settings.host = host;
+    // No host given is the back end's own base domain, never an address without one.
+    m_settings.host = host.isEmpty() ? defaultHost : host;
 }
 
 void VLAPI::setVersion(const QString &versionName, const QString &versionCode)
