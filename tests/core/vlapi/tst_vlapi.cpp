@@ -214,16 +214,16 @@ void TestVLAPI::requests_data()
     const QStringList authorised{"Authorization", "Content-Type", "Accept-Encoding"};
 
     QTest::newRow("token") << "token" << QByteArray("POST") << "/terminal/v1/oauth/token" << QStringList()
-                           << json + device << QStringList{"Authorization", "Accept-Encoding", "X-Support-Mode"}
+                           << json + device << QStringList{"Authorization", "X-Support-Mode"}
                            << QByteArray(R"({"grant_type":"uuid","uuid":"terminal-uuid"})") << 10000;
     QTest::newRow("registration") << "registration" << QByteArray("POST") << "/terminal/v1/registration" << QStringList()
-                                  << json + device << QStringList{"Authorization", "Accept-Encoding"}
+                                  << json + device << QStringList{"Authorization"}
                                   << QByteArray(R"({"uuid":"terminal-uuid"})") << 30000;
     QTest::newRow("refresh") << "refresh" << QByteArray("POST") << "/terminal/v1/oauth/token" << QStringList()
-                             << json + os << QStringList{"Authorization", "Accept-Encoding"} + screenAndPlace
+                             << json + os << QStringList{"Authorization"} + screenAndPlace
                              << QByteArray(R"({"grant_type":"refresh_token","refresh_token":"refresh-access-1"})") << 30000;
     QTest::newRow("ping") << "ping" << QByteArray("POST") << "/terminal/v1/ping" << QStringList() << QStringList()
-                          << QStringList{"Authorization", "Accept-Encoding"} + device << QByteArray() << 30000;
+                          << QStringList{"Authorization"} + device << QByteArray() << 30000;
     QTest::newRow("sync-db with tables")
         << "syncDb" << QByteArray("POST") << "/terminal/v2/sync-db"
         << QStringList{"return_only[]=orders", "return_only[]=receipts", "updated_after=1970-01-01T00:00:00.000Z"}
@@ -234,10 +234,10 @@ void TestVLAPI::requests_data()
     QTest::newRow("logs") << "sendLogs" << QByteArray("POST") << "/terminal/v1/logs" << QStringList() << authorised
                           << device + QStringList{"Content-Encoding"} << QByteArray(R"([{"text":"x"}])") << 30000;
     QTest::newRow("sync-off") << "syncOff" << QByteArray("POST") << "/terminal/v1/sync-off" << QStringList()
-                              << QStringList{"Authorization", "Content-Type"} << QStringList{"Accept-Encoding"} + device
+                              << QStringList{"Authorization", "Content-Type"} << device
                               << QByteArray() << 30000;
     QTest::newRow("upload") << "upload" << QByteArray("POST") << "/terminal/v1/uploads/db-and-log" << QStringList()
-                            << QStringList{"Authorization"} << QStringList{"Accept-Encoding"} + device << QByteArray("*")
+                            << QStringList{"Authorization"} << device << QByteArray("*")
                             << 900000;
     QTest::newRow("get") << "get" << QByteArray("GET") << "/terminal/v1/warehouse/writeoffs"
                          << QStringList{"per_page=100"} << authorised << device << QByteArray() << 30000;
@@ -299,8 +299,8 @@ void TestVLAPI::requests()
     QCOMPARE(request.header("X-App"), QByteArray("waiter"));
     if (present.contains("Authorization"))
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer access-1"));
-    if (present.contains("Accept-Encoding"))
-        QCOMPARE(request.header("Accept-Encoding"), QByteArray("gzip"));
+    // Without the client's own "gzip" the HTTP layer offers its encodings and inflates the answer itself.
+    QCOMPARE(request.header("Accept-Encoding") == "gzip", present.contains("Accept-Encoding"));
     if (present.contains("Content-Type") && name != QLatin1String("ping"))
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
     if (body != "*")
@@ -471,7 +471,8 @@ void TestVLAPI::answers()
     QFETCH(int, successSignals);
 
     signIn();
-    m_clock->cutTimeoutsTo(300);
+    if (answer.delivery == Answer::Delivery::Never)
+        m_clock->cutTimeoutsTo(300);
     m_reply = answer;
     QSignalSpy errors(m_api.get(), &VLAPI::errorRequest);
     QSignalSpy successes(m_api.get(), &VLAPI::successRequest);
@@ -517,7 +518,7 @@ void TestVLAPI::tokenAnswerIsStored()
     finished(m_api->requestToken("point", "terminal-uuid"));
     m_server->clearRequests();
     finished(m_api->requestSyncOff());
-    QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer "));
+    QCOMPARE(m_server->lastRequest().header("Authorization").trimmed(), QByteArray("Bearer"));
 
     finished(m_api->requestRefresh());
     QCOMPARE(grantOf(m_server->lastRequest()), QStringLiteral("refresh_token"));
@@ -597,7 +598,8 @@ void TestVLAPI::failedRefreshSendsNothing()
 
     signIn();
     m_clock->setNow(T0 + 4000);
-    m_clock->cutTimeoutsTo(300);
+    if (refreshAnswer.delivery == Answer::Delivery::Never)
+        m_clock->cutTimeoutsTo(300);
     m_tokenReply = refreshAnswer;
     QSignalSpy errors(m_api.get(), &VLAPI::errorRequest);
 

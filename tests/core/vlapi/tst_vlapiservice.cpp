@@ -396,7 +396,8 @@ void TestVLApiService::signIn()
     QFETCH(QString, notice);
     QFETCH(QString, logRecord);
 
-    m_clock->cutTimeoutsTo(300);
+    if (answer.delivery == Answer::Delivery::Never)
+        m_clock->cutTimeoutsTo(300);
     m_tokenReply = answer;
     QSignalSpy logged(m_service.get(), &IPointService::logged);
     QSignalSpy errors(m_service.get(), &IService::error);
@@ -508,6 +509,7 @@ void TestVLApiService::pingCluster()
     QFETCH(QString, first);
     QFETCH(QString, second);
 
+    finished(m_service->requestToken("point"));
     m_reply = answer;
     JsCallback callback;
     m_service->pingCluster(callback.function());
@@ -657,7 +659,8 @@ void TestVLApiService::sendDb()
 
     finished(m_service->requestToken("point"));
     m_server->clearRequests();
-    m_clock->cutTimeoutsTo(500);
+    if (answer.delivery == Answer::Delivery::Never)
+        m_clock->cutTimeoutsTo(500);
     m_reply = answer;
     JsCallback callback;
     m_service->sendDb(callback.function());
@@ -702,6 +705,7 @@ void TestVLApiService::sendDbFolderIsPrivate()
     qputenv("TMPDIR", temp.path().toUtf8());
     usePointDatabase(m_dir.filePath("point.db"));
 
+    finished(m_service->requestToken("point"));
     QStringList seen;
     QFile::Permissions folderPermissions;
     m_server->setHandler([&](const Request &) {
