@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/pageservices.h"
+#include "base/ipage.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -8,17 +8,20 @@
 class AppEnv;
 
 // The order division screen's controller. Choosing the items comes with the division screen.
-class DivideOrderPage : public QObject
+class DivideOrderPage : public IPage
 {
     Q_OBJECT
     QML_ANONYMOUS
 public:
     DivideOrderPage(AppEnv *env, PageServices services, QObject *parent = nullptr)
-        : QObject(parent), m_env(env), m_services(services)
+        : IPage(env, services, parent), m_services(services)
     {
     }
 
+public slots:
+    void enabled() override {}
+    void disabled() override {}
+
 private:
-    AppEnv *m_env;
     PageServices m_services;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/pageservices.h"
+#include "base/ipage.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -10,19 +10,22 @@ class QmlAppEnv;
 class ReceiptItemViewModel;
 
 // The order editor's controller. Its view modes and view models come with the menu screen.
-class MenuPage : public QObject
+class MenuPage : public IPage
 {
     Q_OBJECT
     QML_ANONYMOUS
 public:
     MenuPage(QmlAppEnv *qmlEnv, AppEnv *env, PageServices services, ReceiptItemViewModel *receiptItems, QObject *parent = nullptr)
-        : QObject(parent), m_qmlEnv(qmlEnv), m_env(env), m_services(services), m_receiptItems(receiptItems)
+        : IPage(env, services, parent), m_qmlEnv(qmlEnv), m_services(services), m_receiptItems(receiptItems)
     {
     }
 
+public slots:
+    void enabled() override {}
+    void disabled() override {}
+
 private:
     QmlAppEnv *m_qmlEnv;
-    AppEnv *m_env;
     PageServices m_services;
     ReceiptItemViewModel *m_receiptItems;
 };
