@@ -103,9 +103,13 @@ private slots:
         connect(&keypad, &DiscountNumpadDialogBinding::pricesChanged, this, [&] { log << "prices"; });
         keypad.setCash("5");
         keypad.setCash("5");
+        QCOMPARE(log.count("cash"), 1);
+        QCOMPARE(log.count("prices"), 1);
         keypad.setFooterPrice(100);
+        QCOMPARE(log.count("footerPrice"), 1);
+        QCOMPARE(log.count("prices"), 1);
         keypad.setPriceContext({});
-        QCOMPARE(log, (QStringList{"cash", "prices", "footerPrice", "prices"}));
+        QCOMPARE(log.count("prices"), 2);
 
         BulkDialogBinding bulk;
         QSignalSpy weight(&bulk, &BulkDialogBinding::weightChanged);

@@ -78,21 +78,22 @@ private:
         return (!rows.isEmpty() || !m_rows.isEmpty()) && keysDistinct(rows) && keysDistinct(m_rows);
     }
 
+    // Rows past the shorter list are removed or inserted at the end first, so that the rows before
+    // them read the same during the notification; the rows in both are then changed in one range.
     void replaceByPosition(QList<Row> rows)
     {
         const int before = int(m_rows.size());
         const int after = int(rows.size());
         if (after < before) {
             beginRemoveRows(QModelIndex(), after, before - 1);
-            m_rows = std::move(rows);
+            m_rows.resize(after);
             endRemoveRows();
         } else if (before < after) {
             beginInsertRows(QModelIndex(), before, after - 1);
-            m_rows = std::move(rows);
+            m_rows.append(rows.mid(before));
             endInsertRows();
-        } else {
-            m_rows = std::move(rows);
         }
+        m_rows = std::move(rows);
         const int kept = std::min(before, after);
         if (kept > 0)
             emit dataChanged(index(0, 0), index(kept - 1, 0), {});
