@@ -9,7 +9,12 @@ EnvMathCoreContext::EnvMathCoreContext(AppEnv *env, LogicService *logic) : m_env
 
 Menu EnvMathCoreContext::menuById(int id) const
 {
-    return m_env->menuModel.menuById(id);
+    const Menu held = m_env->menuModel.menuById(id);
+    if (held.isValid() || id <= 0)
+        return held;
+    // The in-memory menu holds only what can be sold now; an item of a position deleted or
+    // switched off since it was added still takes its prices and caps from the stored row.
+    return m_logic->menuLogic(id).menu().result();
 }
 
 Discount EnvMathCoreContext::discountById(int id) const
