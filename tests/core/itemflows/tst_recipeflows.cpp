@@ -276,7 +276,7 @@ private slots:
 
     void recipePositionKeepsItsRecipe()
     {
-        // A dish sold by recipe: its nomenclature's type says so, while its sale specification is
+        // A dish sold by recipe: its nomenclature's type says so, while its "sale_specification" column is
         // that of plain goods. The recipe costs 50.00 on top of the menu price.
         const QString at = TestSupport::OrderFixture::at("00:00");
         QVERIFY(fx().insert("nomenclature", {{"id", 103}, {"uuid", "n103"}, {"type", "recipe"},
