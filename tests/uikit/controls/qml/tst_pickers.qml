@@ -1,0 +1,140 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import vl4UiKit
+
+Item {
+    id: scene
+    width: 375
+    height: 812
+
+    Component {
+        id: tumblerComponent
+        VLTumbler {}
+    }
+
+    Component {
+        id: tipComponent
+        VLToolTip {}
+    }
+
+    Component {
+        id: hallComponent
+        HallComboBox {
+            textRole: "name"
+            valueRole: "hallId"
+        }
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    TestCase {
+        name: "TumblerTipCombo"
+        when: windowShown
+
+        function spy(target, signalName) {
+            return createTemporaryObject(spyComponent, scene, { "target": target, "signalName": signalName });
+        }
+
+        function test_tumbler() {
+            const tumbler = createTemporaryObject(tumblerComponent, scene);
+            const minutes = spy(tumbler, "minutesChanged");
+            const hours = spy(tumbler, "hoursChanged");
+            const column = findChild(tumbler, "minutesColumn");
+            tryVerify(() => column.currentItem !== null);
+            const numberAt = (item, index) => {
+                if (item.index === index && item.text !== undefined)
+                    return item;
+                for (let i = 0; i < item.children.length; ++i) {
+                    const found = numberAt(item.children[i], index);
+                    if (found)
+                        return found;
+                }
+                return null;
+            };
+            let two = null;
+            tryVerify(() => (two = numberAt(column, 2)) !== null);
+            mouseClick(two);
+            compare(tumbler.minutesIndex, 2);
+            compare(minutes.count, 1);
+            compare(minutes.signalArguments[0][0], 2);
+            tumbler.hoursIndex = 23;
+            compare(findChild(tumbler, "hoursColumn").currentIndex, 23);
+            compare(hours.count, 0, "written indexes are not reported");
+        }
+
+        function test_toolTipLooks() {
+            const tip = createTemporaryObject(tipComponent, scene);
+            tip.show("Без лука", 10000);
+            tryCompare(tip, "opened", true);
+            compare(tip.width, 280);
+            const label = findChild(tip.contentItem, "label");
+            const oneLine = tip.height;
+            compare(oneLine, label.height);
+            tip.text = "Без лука\nБез соли";
+            tryVerify(() => tip.height > oneLine);
+            tip.type = "hotkey";
+            compare(tip.width, 24);
+            compare(tip.height, 24);
+            compare(tip.background.borderWidth, 0);
+            compare(tip.closePolicy, Popup.NoAutoClose);
+            compare(label.wrapMode, Text.NoWrap);
+            tip.type = "hint";
+            compare(tip.width, 280);
+            compare(tip.background.borderWidth, 1);
+            compare(tip.background.topLeftRadius, 0);
+            compare(label.wrapMode, Text.Wrap);
+        }
+
+        function test_hallComboBox() {
+            const halls = createTemporaryQmlObject("import QtQuick; ListModel { ListElement { name: \"Основной\"; hallId: 1 } ListElement { name: \"Веранда\"; hallId: 2 } }", scene);
+            const combo = createTemporaryObject(hallComponent, scene, { "model": halls });
+            const all = createTemporaryObject(spyComponent, scene, { "target": combo, "signalName": "clickAllButton" });
+            const activated = createTemporaryObject(spyComponent, scene, { "target": combo, "signalName": "activated" });
+            compare(findChild(combo, "fieldText").text, "Основной");
+            mouseClick(combo);
+            tryCompare(combo.popup, "opened", true);
+            const allRow = findChild(combo.popup.contentItem, "allRow");
+            tryCompare(combo.popup, "height", 48 + 96);
+            mouseClick(allRow);
+            tryCompare(combo.popup, "visible", false);
+            compare(combo.currentIndex, -1);
+            compare(all.count, 1);
+            compare(activated.count, 0);
+            compare(findChild(combo, "fieldText").text, "Все");
+            verify(allRow.isCurrentIndex);
+            mouseClick(combo);
+            tryCompare(combo.popup, "opened", true);
+            mouseClick(allRow);
+            compare(all.count, 2, "picking it again still answers");
+            combo.currentIndex = 1;
+            compare(findChild(combo, "fieldText").text, "Веранда");
+            verify(!allRow.isCurrentIndex);
+            combo.currentIndex = -1;
+            compare(all.count, 2, "set from outside: no answer");
+        }
+
+        function test_hallListHeight_data() {
+            return [
+                { tag: "empty", halls: 0, list: 0 },
+                { tag: "five fit", halls: 5, list: 240 },
+                { tag: "eight scroll", halls: 8, list: 260 }
+            ];
+        }
+
+        function test_hallListHeight(data) {
+            const names = [];
+            for (let i = 0; i < data.halls; ++i)
+                names.push({ "name": "Зал " + (i + 1), "hallId": i });
+            const combo = createTemporaryObject(hallComponent, scene, { "model": names });
+            mouseClick(combo);
+            tryCompare(combo.popup, "opened", true);
+            const list = findChild(combo.popup.contentItem, "hallList");
+            tryCompare(list, "height", data.list);
+            tryCompare(combo.popup, "height", 48 + data.list);
+        }
+    }
+}
