@@ -485,6 +485,23 @@ private slots:
         QCOMPARE(checksum(), before);
     }
 
+    // Unlimited, the write-ahead log keeps the size of its largest burst: every connection that
+    // writes the point database cuts it back to 4 MiB once checkpointed.
+    void walSizeIsLimitedOnEveryConnection()
+    {
+        PointDbFixture fixture;
+        QVERIFY(fixture.isValid());
+        const qint64 limit = 4 * 1024 * 1024;
+        QCOMPARE(scalar(fixture.database(), QStringLiteral("PRAGMA journal_size_limit")).toLongLong(), limit);
+        qint64 onWorker = 0;
+        std::unique_ptr<QThread> thread(QThread::create([&onWorker] {
+            onWorker = scalar(DbConnections::database(), QStringLiteral("PRAGMA journal_size_limit")).toLongLong();
+        }));
+        thread->start();
+        thread->wait();
+        QCOMPARE(onWorker, limit);
+    }
+
     void fullDiskIsToldAndPassesOnceSpaceIsBack()
     {
         PointDbFixture fixture;

@@ -262,6 +262,10 @@ private slots:
             {"bulk", "change_receipt_item_bulk_qty", {{"qty", 2}, {"uuid", "i3"}}, kCannot},
             {"comment", "change_receipt_item_comment", {{"comment", "x"}, {"uuids_array", QJsonArray{"i3"}}}, edited},
             {"modifiers", "change_receipt_item_recipe", {{"receipt_item_uuid", "i3"}, {"mod_items", QJsonObject()}}, edited},
+            {"tag", "toggle_receipt_item_tag", {{"menu_tag_uuid", "tA"}, {"uuids_array", QJsonArray{"i3"}}}, edited},
+            {"marking code", "attach_receipt_item_markcode",
+             {{"uuid", "i3"}, {"markcode", QString::fromLatin1(QByteArray("0104600439931256215Nn0nq\x1d" "93abcd").toBase64())}},
+             edited},
         };
         for (const auto &flow : flows) {
             QTest::addRow("%s, order paid meanwhile", flow.name) << paid << flow.key << flow.args
@@ -284,11 +288,13 @@ private slots:
         exec(change.arg(u("o1")));
         const QString before = value(QStringLiteral("SELECT COUNT(*) || '/' || MAX(updated_at) FROM receipt_item")).toString();
         const int receipts = value(QStringLiteral("SELECT COUNT(*) FROM receipt")).toInt();
+        const int tags = value(QStringLiteral("SELECT COUNT(*) FROM receipt_item_tag")).toInt();
 
         QCOMPARE(m_fx->run(key, withItems(args)), answer);
         QCOMPARE(m_fx->journal(), QStringList());
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) || '/' || MAX(updated_at) FROM receipt_item")).toString(), before);
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt")).toInt(), receipts);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt_item_tag")).toInt(), tags);
     }
 
     void statusSetMeanwhileIsKept()

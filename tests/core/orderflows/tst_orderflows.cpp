@@ -5,6 +5,7 @@
 #include "logic/orderlogic.h"
 #include "services/env/appenv.h"
 
+#include <QJsonArray>
 #include <QtTest>
 
 #include <memory>
@@ -415,6 +416,79 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT IFNULL(discount_base_percent, 0) FROM receipt WHERE uuid = '%1'").arg(u("r1"))).toInt(), 0);
         QCOMPARE(value(QStringLiteral("SELECT IFNULL(discount_receipt, 0) FROM receipt_item WHERE uuid = '%1'").arg(u("i1"))).toInt(), 0);
         QCOMPARE(journal(), QStringList());
+    }
+
+    // The terminal still holds o1 as open while another terminal's change pays or removes it: each
+    // flow judges the stored row in its write transaction, not the environment's copy.
+    void staleOrderIsRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<QStringList>("answer");
+
+        const QString paid = QStringLiteral("UPDATE `order` SET is_paid = 1 WHERE uuid = '%1'");
+        const QString removed = QStringLiteral("UPDATE `order` SET deleted_at = '2026-12-16T19:00:00.000Z' WHERE uuid = '%1'");
+        const QString divideRefused = QStringLiteral("Невозможно разделить заказ");
+        // "o1" in an argument stands for the fixture's order; the first two take the selected order.
+        const struct
+        {
+            const char *name;
+            QString key;
+            QJsonObject args;
+            QString message;
+            QString removedReason;
+        } flows[] = {
+            {"cancel pre-check", "cancel_precheck", {}, "Не удалось отменить предчек", "Заказ не найден"},
+            {"change parameters", "change_parameters_order_flow", {{"table_uuid", "t9"}}, "Не удалось изменить заказ",
+             "Заказ не найден"},
+            {"clear", "clear_order", {{"uuid", "o1"}, {"reason_uuid", "wr9"}}, "Невозможно очистить заказ", "Заказ не найден"},
+            {"divide", "divide_order",
+             {{"order_uuid", "o1"}, {"uuids_array", QJsonArray{"i2", "i16"}}, {"expected_total", 90000}, {"new_order_uuid", "n1"}},
+             divideRefused, "Невалидный заказ"},
+        };
+        for (const auto &flow : flows) {
+            QTest::addRow("%s, order paid meanwhile", flow.name) << paid << flow.key << flow.args
+                                                                 << QStringList{flow.message, "Заказ оплачен"};
+            QTest::addRow("%s, order removed meanwhile", flow.name) << removed << flow.key << flow.args
+                                                                    << QStringList{flow.message, flow.removedReason};
+        }
+    }
+
+    void staleOrderIsRefused()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, key);
+        QFETCH(QJsonObject, args);
+        QFETCH(QStringList, answer);
+        // Fixture bases in the arguments become the fixture's uuids.
+        for (const QString name : {QStringLiteral("uuid"), QStringLiteral("order_uuid"), QStringLiteral("new_order_uuid")})
+            if (args.contains(name))
+                args.insert(name, u(qPrintable(args.value(name).toString())));
+        if (args.contains(QStringLiteral("uuids_array"))) {
+            QJsonArray items;
+            for (const QJsonValue &base : args.value(QStringLiteral("uuids_array")).toArray())
+                items.append(u(qPrintable(base.toString())));
+            args.insert(QStringLiteral("uuids_array"), items);
+        }
+        exec(QStringLiteral("UPDATE `order` SET is_printed_predcheck = 1 WHERE uuid = '%1'").arg(u("o1")));
+        m_bench->env()->order.set(m_bench->logic()->orderLogic(u("o1")).order().result());
+        exec(change.arg(u("o1")));
+        // Every row a flow of the table could write: its count, latest change and removals.
+        const auto state = [this] {
+            QStringList tables;
+            for (const char *table : {"`order`", "receipt", "receipt_item", "keg", "keg_action"})
+                tables << value(QStringLiteral("SELECT COUNT(*) || '/' || IFNULL(MAX(updated_at), '') || '/' || COUNT(deleted_at)"
+                                               " FROM %1").arg(QLatin1String(table))).toString();
+            tables << value(QStringLiteral("SELECT IFNULL(table_uuid, '-') || '/' || is_printed_predcheck FROM `order` WHERE uuid = '%1'")
+                                .arg(u("o1"))).toString();
+            return tables;
+        };
+        const QStringList before = state();
+
+        QCOMPARE(run(key, args), answer);
+        QCOMPARE(journal(), QStringList());
+        QCOMPARE(state(), before);
     }
 
 private:
