@@ -1,3 +1,4 @@
+#include "appdatahome.h"
 #include "fixturerows.h"
 #include "pointdbfixture.h"
 
@@ -483,6 +484,32 @@ private slots:
         QCOMPARE(m_reported.size(), 1);
         QVERIFY2(m_reported.first().startsWith(shown), qPrintable(m_reported.first()));
         QCOMPARE(checksum(), before);
+    }
+
+    // A database by name: a file of its own beside the point database, brought to the schema the
+    // same way; the point database is not touched.
+    void namedDatabaseIsAFileOfItsOwn()
+    {
+        QTemporaryDir home;
+        const QByteArray previousHome = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&previousHome] {
+            if (previousHome.isEmpty())
+                qunsetenv("XDG_DATA_HOME");
+            else
+                qputenv("XDG_DATA_HOME", previousHome);
+        });
+        TestSupport::useDataHome(home.path());
+        const QString pointDb = TestSupport::pointDbPath(home.path());
+        const QString named = QFileInfo(pointDb).path() + QStringLiteral("/archive.db");
+        {
+            DBService service(QStringLiteral("archive"), nullptr);
+            QCOMPARE(service.path(), named);
+            service.run();
+            QCOMPARE(scalar(service.database(), QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        }
+        PointDbFixture::releaseDefaultConnection();
+        QCOMPARE(TestSupport::countRows(named, QStringLiteral("migrations")), 56);
+        QVERIFY(!QFile::exists(pointDb));
     }
 
     // Unlimited, the write-ahead log keeps the size of its largest burst: every connection that

@@ -91,6 +91,7 @@ private slots:
     void failingWorkIsAnsweredNotForgotten();
     void runFlowOnlyForRemoteFlows();
     void entityServesOnlySharedRows();
+    void hubGoneWithWorkInFlightTouchesNothing();
 
 private:
     void greet(const QString &peer, RecordingChannel *channel);
@@ -408,6 +409,31 @@ void TestSyncHub::entityServesOnlySharedRows()
         QVERIFY(!byId.value(id).value("ok").toBool(true));
         QVERIFY(byId.value(id).value("row").toObject().isEmpty());
     }
+}
+
+// The hub goes while a flow runs for a terminal, a push is being applied and a row is being read:
+// the work ends on its own and its outcome finds no hub to call.
+void TestSyncHub::hubGoneWithWorkInFlightTouchesNothing()
+{
+    greet("wt-a", m_lan.get());
+    QSharedPointer<QPromise<FlowResult>> running;
+    connect(m_hub.get(), &SyncHub::runFlow, this,
+            [&running](const QString &, const QJsonObject &, QSharedPointer<QPromise<FlowResult>> promise) {
+                running = promise;
+            });
+    emit m_lan->envelopeReceived(request("wt-a", "r1", "runFlow", {{"flow_name", "print_precheck"}}));
+    QVERIFY(running);
+    emit m_lan->envelopeReceived(envelope(MessageType::Push, "wt-a", {{"changes", QJsonArray{orderChange("p1", "o1")}}}));
+    emit m_lan->envelopeReceived(request("wt-a", "r2", "entity", {{"table", "hall"}, {"key", 1}}));
+    const qsizetype sent = m_lan->sent.size();
+
+    m_hub.reset();
+
+    running->addResult(FlowResult());
+    running->finish();
+    QVERIFY(QTest::qWaitFor([] { return JournalTestKit::scalar("SELECT COUNT(*) FROM `order`").toInt() == 1; }, 10000));
+    QTest::qWait(100);
+    QCOMPARE(m_lan->sent.size(), sent);
 }
 
 QTEST_GUILESS_MAIN(TestSyncHub)

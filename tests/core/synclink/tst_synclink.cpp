@@ -374,6 +374,49 @@ private slots:
         QVERIFY(offline.isFinished());
     }
 
+    // The link goes while the hub holds one request and the journal reads for another and for a
+    // push: what comes back afterwards finds no link to call, and the callers' futures end rather
+    // than wait for ever.
+    void linkGoneWithWorkInFlightTouchesNothing()
+    {
+        goLive();
+        h->ownChange("c1", "order", "o1", orderRow("o1", "mine"));
+        QFuture<QJsonObject> held = h->link->request("take_task", {});
+        QVERIFY(h->hub->waitFor(MessageType::Request));
+        QFuture<QJsonObject> reading = h->link->request("pairing_code", {{"user_id", 3}});
+        h->link->pushNow();
+        const qsizetype pushes = h->hub->received(MessageType::Push).size();
+
+        h->link.reset();
+
+        h->hub->respond(h->hub->last(MessageType::Request), {{"ok", true}, {"taken", true}});
+        QVERIFY(waitUntil([&] { return held.isFinished() && reading.isFinished(); }));
+        QVERIFY(held.isCanceled());
+        QVERIFY(reading.isCanceled());
+        QTest::qWait(50);
+        QCOMPARE(h->hub->received(MessageType::Request).size(), 1);
+        QCOMPARE(h->hub->received(MessageType::Push).size(), pushes);
+    }
+
+    // A re-hello waiting on the clock goes with the link.
+    void linkGoneWithRehelloPendingTouchesNothing()
+    {
+        storePosition(QStringLiteral("old-epoch"), 0);
+        h->startLink();
+        QVERIFY(h->hub->waitFor(MessageType::Hello));
+        h->hub->sendWelcome(QStringLiteral("feed"));
+        const qint64 seq = h->hub->recordChange("order", "o1", orderRow("o1", "hub"));
+        h->hub->sendFeed(1, seq, h->hub->entries(1, seq));
+        QVERIFY(waitUntil([&] { return h->clock.activeTimers() == 1; }));
+
+        h->link.reset();
+
+        QCOMPARE(h->clock.activeTimers(), 0);
+        h->clock.advance(60000);
+        QTest::qWait(20);
+        QCOMPARE(h->hub->received(MessageType::Hello).size(), 1);
+    }
+
     void orderNumbersFromHubAndLocally()
     {
         PointConfig point;

@@ -108,11 +108,26 @@ DBService::FailureReporter &failureReporter()
 
 } // namespace
 
-DBService::DBService(QObject *parent) : DBService(QString(), parent)
+DBService::DBService(QObject *parent) : IService(parent)
 {
+    addSteps();
+    open(pointDbPath());
 }
 
-DBService::DBService(const QString &dataDir, QObject *parent) : IService(parent)
+DBService::DBService(QString name, QObject *parent) : IService(parent)
+{
+    addSteps();
+    open(appDataDir() + QStringLiteral("/%1.db").arg(name));
+}
+
+DBService::DBService(const QDir &dataDir, QObject *parent) : IService(parent)
+{
+    addSteps();
+    QDir().mkpath(dataDir.path());
+    open(dataDir.filePath(QStringLiteral("point.db")));
+}
+
+void DBService::addSteps()
 {
     const auto add = [this](std::unique_ptr<IMigration> step) {
         m_migrations.append(step.get());
@@ -174,13 +189,6 @@ DBService::DBService(const QString &dataDir, QObject *parent) : IService(parent)
     add(std::make_unique<RecipeAdditionalItemMigration>());
     add(std::make_unique<HttpSyncUploadErrorMigration>());
     add(std::make_unique<MenuTagMigration>());
-
-    if (dataDir.isEmpty()) {
-        open(pointDbPath());
-    } else {
-        QDir().mkpath(dataDir);
-        open(QDir(dataDir).filePath(QStringLiteral("point.db")));
-    }
 }
 
 DBService::~DBService() = default;

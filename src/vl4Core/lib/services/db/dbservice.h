@@ -13,6 +13,7 @@
 #include <vector>
 
 class IMigration;
+class QDir;
 
 // Opens the point database "point.db" on Qt's default connection and brings it to the current schema:
 // a database without any table of ours receives the whole schema at once, any other database the
@@ -28,8 +29,11 @@ public:
 
     // The point database in the application's local data folder.
     explicit DBService(QObject *parent = nullptr);
+    // The database "<name>.db" in the application's local data folder, opened and brought to the
+    // schema as the point database is.
+    DBService(QString name, QObject *parent);
     // The point database in `dataDir`, which is created when missing.
-    explicit DBService(const QString &dataDir, QObject *parent = nullptr);
+    explicit DBService(const QDir &dataDir, QObject *parent = nullptr);
     ~DBService() override;
 
     // Replaces the critical message box (for headless runs and tests); an empty reporter restores it.
@@ -50,6 +54,7 @@ public slots:
     void stop() override;
 
 private:
+    void addSteps();
     void open(const QString &path);
     // The file opened, passes a quick integrity check and takes the write lock; otherwise the
     // failure is shown and the start ends, the file left as it was.
