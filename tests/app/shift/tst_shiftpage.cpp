@@ -1,8 +1,10 @@
 #include "logic/logicservice.h"
 #include "logic/shiftlogic.h"
 #include "orderfixture.h"
+#include "recordedlog.h"
 #include "pages/shift/shiftpage.h"
 #include "services/env/appenv.h"
+#include "services/logs/writelog.h"
 #include "services/useraccess/useraccessservice.h"
 
 #include <QJSEngine>
@@ -132,17 +134,34 @@ private slots:
         QCOMPARE(m_page->shiftStatistic().value("number").toInt(), 1);
     }
 
+    // A shift query that fails (here: the table renamed away) is logged and read as no shift, never
+    // thrown out of the handler on the GUI thread.
+    void failedShiftQueryReadsAsNoShift_data()
+    {
+        QTest::addColumn<bool>("personal");
+        QTest::newRow("general shift") << false;
+        QTest::newRow("personal shift") << true;
+    }
+
     void failedShiftQueryReadsAsNoShift()
     {
-        m_env->generalShift.set(ShiftLogic(m_fixture.uuid("g1")).shift().result());
-        QVERIFY(m_page->isClosedShift());
+        QFETCH(bool, personal);
+        EnvVariable<Shift> &held = personal ? m_env->personalShift : m_env->generalShift;
+        const auto flag = [this, personal] { return personal ? m_page->isOpenPersonalShift() : m_page->isClosedShift(); };
+        // The query answers first: g1 is closed, p2 open.
+        Shift shift = ShiftLogic(m_fixture.uuid(personal ? "p2" : "g1")).shift().result();
+        held.set(shift);
+        QVERIFY(flag());
+
+        RecordedLog log;
         QVERIFY(m_fixture.exec(QStringLiteral("ALTER TABLE shift RENAME TO shift_away")));
-        Shift other;
-        other.setUuid(m_fixture.uuid("g2"));
-        m_env->generalShift.set(other);
-        const bool closed = m_page->isClosedShift();
+        shift.setCreatedComment(QStringLiteral("read again"));
+        held.set(shift);
+        const bool read = flag();
         QVERIFY(m_fixture.exec(QStringLiteral("ALTER TABLE shift_away RENAME TO shift")));
-        QVERIFY(!closed);
+        QVERIFY(!read);
+        QCOMPARE(log.count(QStringLiteral("[PAGE][SHIFT] op=shift status=error msg="), LogLevel::Warning), 1);
+        QVERIFY2(log.contains(QStringLiteral("no such table: shift")), qPrintable(log.lines().join(u'\n')));
     }
 
     void followsTablesOnlyWhileEnabled()
