@@ -16,8 +16,10 @@
 #include <QThreadPool>
 #include <QUuid>
 #include <QJSEngine>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
@@ -159,6 +161,10 @@ private slots:
     void sendDb_data();
     void sendDb();
     void sendDbFolderIsPrivate();
+    void sendDbEndedOnTheWay_data();
+    void sendDbEndedOnTheWay();
+    void clientOrders_data();
+    void clientOrders();
     void logHoldsNoToken();
 
 private:
@@ -696,6 +702,97 @@ void TestVLApiService::sendDb()
     }
     // Nothing of the send stays behind, whatever its end.
     QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TestVLApiService::sendDbEndedOnTheWay_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<QString>("message");
+    // The transfer is aborted: it ends as a failure of the network.
+    QTest::newRow("upload aborted") << false << "";
+    // The request goes without ever settling: the send is cancelled.
+    QTest::newRow("upload dropped") << true << "Отправка базы данных отменена";
+}
+
+// However the upload ends on its way, the copies are removed and no file of them is left open.
+void TestVLApiService::sendDbEndedOnTheWay()
+{
+    QFETCH(bool, dropped);
+    QFETCH(QString, message);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    qputenv("TMPDIR", temp.path().toUtf8());
+    usePointDatabase(m_dir.filePath("point.db"));
+    finished(m_service->requestToken("point"));
+    m_server->clearRequests();
+    m_reply = Answer{200, {}, {}, Answer::Delivery::Never};
+    JsCallback callback;
+    m_service->sendDb(callback.function());
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount(), 1, 20000);
+    // The copies wait in their folder while the upload is on its way.
+    QCOMPARE(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    const QList<QNetworkReply *> replies = sharedNetworkAccessManager()->findChildren<QNetworkReply *>();
+    QCOMPARE(replies.size(), 1);
+    if (dropped)
+        delete replies.first();
+    else
+        replies.first()->abort();
+
+    QTRY_COMPARE_WITH_TIMEOUT(callback.calls().size(), 1, 20000);
+    const QVariantList arguments = callback.calls().at(0).toList();
+    QCOMPARE(arguments.size(), 2);
+    if (!message.isEmpty())
+        QCOMPARE(arguments.at(0).toString(), message);
+    else
+        QVERIFY(!arguments.at(0).toString().isEmpty());
+    QTRY_COMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    // A copy held open would keep the point's data on the disk until the program ends.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList open;
+    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget().startsWith(temp.path()))
+            open << fd.symLinkTarget();
+    }
+    QCOMPARE(open, QStringList());
+}
+
+void TestVLApiService::clientOrders_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QJsonObject>("orders"); // the answer; empty: the request fails
+    const QByteArray page = R"({"items":[{"uuid":"o1"},{"uuid":"o2"}],"_meta":{"pageCount":3}})";
+    QTest::newRow("a page of the guest's orders")
+        << Answer::gzipped(200, page)
+        << QJsonObject{{"orders", QJsonArray{QJsonObject{{"uuid", "o1"}}, QJsonObject{{"uuid", "o2"}}}}, {"pagesCount", 3}};
+    QTest::newRow("server error") << Answer::json(500, R"({"message":"down"})") << QJsonObject();
+}
+
+// The guest's orders through the service: the page and the guest go as query values, and a failed
+// read counts towards going offline like every other request.
+void TestVLApiService::clientOrders()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QJsonObject, orders);
+    TermianlConfig config;
+    config.max_api_error = 1;
+    m_env->terminalConfig.set(config);
+    finished(m_service->requestToken("point"));
+    m_reply = answer;
+
+    const QString guest = QStringLiteral("c1&page=9 #x");
+    const QFuture<QJsonObject> future = finished(m_service->requestClientOrders(2, guest));
+    const Request request = m_server->lastRequest();
+    QCOMPARE(request.method, QByteArray("GET"));
+    QCOMPARE(request.path, QStringLiteral("/terminal/v1/orders"));
+    QCOMPARE(request.queryValue("page"), QStringLiteral("2"));
+    QCOMPARE(request.queryValue("client_uuid"), guest);
+    if (orders.isEmpty()) {
+        QVERIFY(failureOf(future).has_value());
+        QVERIFY(!m_env->isOnline.get());
+    } else {
+        QCOMPARE(future.result(), orders);
+        QVERIFY(m_env->isOnline.get());
+    }
 }
 
 void TestVLApiService::sendDbFolderIsPrivate()
