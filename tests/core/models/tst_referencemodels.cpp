@@ -23,36 +23,6 @@
 
 using namespace TestSupport;
 
-namespace {
-
-bool insert(const QString& table, const QVariantMap& values)
-{
-    return insertRow(QSqlDatabase::database(), table, values, QStringLiteral("2024-01-01T00:00:00.000Z"));
-}
-
-// The values of one role down the rows, as text.
-QStringList roleColumn(const QAbstractItemModel& model, int role)
-{
-    QStringList values;
-    for (int row = 0; row < model.rowCount(); ++row)
-        values.append(model.data(model.index(row, 0), role).toString());
-    return values;
-}
-
-void checkRoleNames(const QAbstractItemModel& model, const QHash<int, QByteArray>& expected)
-{
-    QCOMPARE(model.roleNames(), expected);
-    int last = 0;
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        last = qMax(last, it.key());
-    const QModelIndex first = model.index(0, 0);
-    for (int role : {int(Qt::DisplayRole), 256, last + 1})
-        QVERIFY2(!model.data(first, role).isValid(), qPrintable(QString::number(role)));
-    QVERIFY(!model.data(model.index(model.rowCount(), 0), 257).isValid());
-}
-
-} // namespace
-
 class TestReferenceModels : public QObject
 {
     Q_OBJECT
@@ -66,10 +36,10 @@ private slots:
 
     void orderStatuses()
     {
-        QVERIFY(insert("order_status", {{"id", 3}, {"name", "ready"}, {"title", "Готов"}, {"color", "#0f0"}, {"is_active", 1}}));
-        QVERIFY(insert("order_status", {{"id", 1}, {"name", "new"}, {"title", "Новый"}, {"color", "#fff"}, {"is_active", 1}}));
-        QVERIFY(insert("order_status", {{"id", 2}, {"name", "old"}, {"title", "Старый"}, {"is_active", 0}}));
-        QVERIFY(insert("order_status", {{"id", 4}, {"name", ""}, {"title", "Без имени"}, {"is_active", 1}}));
+        QVERIFY(addRow("order_status", {{"id", 3}, {"name", "ready"}, {"title", "Готов"}, {"color", "#0f0"}, {"is_active", 1}}));
+        QVERIFY(addRow("order_status", {{"id", 1}, {"name", "new"}, {"title", "Новый"}, {"color", "#fff"}, {"is_active", 1}}));
+        QVERIFY(addRow("order_status", {{"id", 2}, {"name", "old"}, {"title", "Старый"}, {"is_active", 0}}));
+        QVERIFY(addRow("order_status", {{"id", 4}, {"name", ""}, {"title", "Без имени"}, {"is_active", 1}}));
         OrderStatusModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(!model.orderStatusByName(QStringLiteral("new")).isValid());
@@ -92,17 +62,17 @@ private slots:
 
     void tablesAndHalls()
     {
-        QVERIFY(insert("hall", {{"id", 1}, {"uuid", "h10"}, {"name", "Веранда"}, {"created_at", "2024-05-01T10:00:00.000Z"}}));
-        QVERIFY(insert("hall", {{"id", 2}, {"uuid", "h9"}, {"name", "Зал"}, {"created_at", 1714554000}})); // 09:00
-        QVERIFY(insert("hall", {{"id", 3}, {"uuid", "hnull"}, {"name", "Без даты"}, {"created_at", QVariant()}}));
-        QVERIFY(insert("hall", {{"id", 4}, {"uuid", "hgone"}, {"name", "Снесён"}, {"deleted_at", 1}}));
-        QVERIFY(insert("hall", {{"id", 5}, {"uuid", "hkept"}, {"name", "Со столом"}, {"deleted_at", 1}}));
-        QVERIFY(insert("table", {{"id", 1}, {"uuid", "t1"}, {"hall_uuid", "h9"}, {"name", "1"}, {"x", 1.5}, {"y", 2},
+        QVERIFY(addRow("hall", {{"id", 1}, {"uuid", "h10"}, {"name", "Веранда"}, {"created_at", "2024-05-01T10:00:00.000Z"}}));
+        QVERIFY(addRow("hall", {{"id", 2}, {"uuid", "h9"}, {"name", "Зал"}, {"created_at", 1714554000}})); // 09:00
+        QVERIFY(addRow("hall", {{"id", 3}, {"uuid", "hnull"}, {"name", "Без даты"}, {"created_at", QVariant()}}));
+        QVERIFY(addRow("hall", {{"id", 4}, {"uuid", "hgone"}, {"name", "Снесён"}, {"deleted_at", 1}}));
+        QVERIFY(addRow("hall", {{"id", 5}, {"uuid", "hkept"}, {"name", "Со столом"}, {"deleted_at", 1}}));
+        QVERIFY(addRow("table", {{"id", 1}, {"uuid", "t1"}, {"hall_uuid", "h9"}, {"name", "1"}, {"x", 1.5}, {"y", 2},
                                  {"width", 3}, {"height", 4}, {"shape", "circle"}, {"max_guests", 6}}));
-        QVERIFY(insert("table", {{"id", 2}, {"uuid", "t2"}, {"hall_uuid", QVariant()}, {"name", "2"}}));
-        QVERIFY(insert("table", {{"id", 3}, {"uuid", "tgone"}, {"hall_uuid", "hgone"}, {"name", "3"}, {"deleted_at", 1}}));
-        QVERIFY(insert("table", {{"id", 4}, {"uuid", "tkept"}, {"hall_uuid", "hkept"}, {"name", "4"}, {"deleted_at", 1}}));
-        QVERIFY(insert("order", {{"uuid", "o1"}, {"table_uuid", "tkept"}, {"deleted_at", 1}}));
+        QVERIFY(addRow("table", {{"id", 2}, {"uuid", "t2"}, {"hall_uuid", QVariant()}, {"name", "2"}}));
+        QVERIFY(addRow("table", {{"id", 3}, {"uuid", "tgone"}, {"hall_uuid", "hgone"}, {"name", "3"}, {"deleted_at", 1}}));
+        QVERIFY(addRow("table", {{"id", 4}, {"uuid", "tkept"}, {"hall_uuid", "hkept"}, {"name", "4"}, {"deleted_at", 1}}));
+        QVERIFY(addRow("order", {{"uuid", "o1"}, {"table_uuid", "tkept"}, {"deleted_at", 1}}));
 
         HallModel halls;
         TableModel tables;
@@ -147,14 +117,14 @@ private slots:
 
     void paymentTypes()
     {
-        QVERIFY(insert("payment_type", {{"id", 1}, {"type", "cash"}, {"name", "Наличные"}, {"is_active", 1},
+        QVERIFY(addRow("payment_type", {{"id", 1}, {"type", "cash"}, {"name", "Наличные"}, {"is_active", 1},
                                         {"is_fiscal", 1}, {"icon", "cash.svg"}, {"created_at", 200}}));
-        QVERIFY(insert("payment_type", {{"id", 2}, {"type", "cashless"}, {"name", "Карта"}, {"is_active", 1},
+        QVERIFY(addRow("payment_type", {{"id", 2}, {"type", "cashless"}, {"name", "Карта"}, {"is_active", 1},
                                         {"created_at", "1970-01-01T00:01:40.000Z"}}));
-        QVERIFY(insert("payment_type", {{"id", 3}, {"type", "cash"}, {"name", "Выключен"}, {"is_active", 0}}));
-        QVERIFY(insert("payment_type", {{"id", 4}, {"type", "cash"}, {"name", "Удалён"}, {"is_active", 1}, {"deleted_at", 1}}));
-        QVERIFY(insert("payment_type", {{"id", 5}, {"type", "cash"}, {"name", "Оплачен"}, {"is_active", 1}, {"deleted_at", 1}}));
-        QVERIFY(insert("receipt_payment", {{"uuid", "p"}, {"payment_type_id", 5}, {"receipt_uuid", "r"}}));
+        QVERIFY(addRow("payment_type", {{"id", 3}, {"type", "cash"}, {"name", "Выключен"}, {"is_active", 0}}));
+        QVERIFY(addRow("payment_type", {{"id", 4}, {"type", "cash"}, {"name", "Удалён"}, {"is_active", 1}, {"deleted_at", 1}}));
+        QVERIFY(addRow("payment_type", {{"id", 5}, {"type", "cash"}, {"name", "Оплачен"}, {"is_active", 1}, {"deleted_at", 1}}));
+        QVERIFY(addRow("receipt_payment", {{"uuid", "p"}, {"payment_type_id", 5}, {"receipt_uuid", "r"}}));
         PaymentTypeModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(model.paymentTypes().isEmpty());
@@ -174,14 +144,14 @@ private slots:
 
     void legalEntities()
     {
-        QVERIFY(insert("legal_entity", {{"id", 2}, {"uuid", "le2"}, {"parent_id", 9}, {"type", "ooo"}, {"taxation", "osn"},
+        QVERIFY(addRow("legal_entity", {{"id", 2}, {"uuid", "le2"}, {"parent_id", 9}, {"type", "ooo"}, {"taxation", "osn"},
                                         {"name", "ООО Ромашка"}, {"reverse_name", "Ромашка ООО"}, {"inn", "7700"},
                                         {"kpp", "7701"}, {"legal_address", "Москва"}, {"post_address", "Москва, а/я"},
                                         {"created_at", 1700000000}}));
-        QVERIFY(insert("legal_entity", {{"id", 1}, {"uuid", "le1"}, {"name", "ИП"}}));
-        QVERIFY(insert("legal_entity", {{"id", 3}, {"uuid", "le3"}, {"name", "Закрыт"}, {"deleted_at", 1}}));
-        QVERIFY(insert("legal_entity", {{"id", 4}, {"uuid", "le4"}, {"name", "Продавал"}, {"deleted_at", 1}}));
-        QVERIFY(insert("receipt", {{"uuid", "r"}, {"order_uuid", "o"}, {"legal_entity_uuid", "le4"}}));
+        QVERIFY(addRow("legal_entity", {{"id", 1}, {"uuid", "le1"}, {"name", "ИП"}}));
+        QVERIFY(addRow("legal_entity", {{"id", 3}, {"uuid", "le3"}, {"name", "Закрыт"}, {"deleted_at", 1}}));
+        QVERIFY(addRow("legal_entity", {{"id", 4}, {"uuid", "le4"}, {"name", "Продавал"}, {"deleted_at", 1}}));
+        QVERIFY(addRow("receipt", {{"uuid", "r"}, {"order_uuid", "o"}, {"legal_entity_uuid", "le4"}}));
         LegalEntityModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(!model.legalEntityByUuid(QStringLiteral("le1")).isValid());
@@ -215,8 +185,8 @@ private slots:
 
     void paymentObjects()
     {
-        QVERIFY(insert("kkt_payment_object", {{"id", 7}, {"system_code", "33"}, {"system_name", "ТМ"}, {"created_at", 60}}));
-        QVERIFY(insert("kkt_payment_object", {{"id", 5}, {"system_code", "31"}, {"system_name", "АТМ"}, {"name", "Маркированный"}}));
+        QVERIFY(addRow("kkt_payment_object", {{"id", 7}, {"system_code", "33"}, {"system_name", "ТМ"}, {"created_at", 60}}));
+        QVERIFY(addRow("kkt_payment_object", {{"id", 5}, {"system_code", "31"}, {"system_name", "АТМ"}, {"name", "Маркированный"}}));
         KktPaymentObjectModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(!model.paymentObject(5).isValid());
@@ -253,13 +223,13 @@ private slots:
         QFETCH(int, id);
         // Barcode 1 is stored twice (ids 1 and 3, menus 10 and 3); an empty and a short weight barcode
         // must not catch empty or short scans.
-        QVERIFY(insert("barcode", {{"id", 1}, {"menu_id", 10}, {"barcode", "4601234567890"}, {"created_at", 100}}));
-        QVERIFY(insert("barcode", {{"id", 2}, {"menu_id", 5}, {"barcode", ""}}));
-        QVERIFY(insert("barcode", {{"id", 3}, {"menu_id", 3}, {"barcode", "4601234567890"},
+        QVERIFY(addRow("barcode", {{"id", 1}, {"menu_id", 10}, {"barcode", "4601234567890"}, {"created_at", 100}}));
+        QVERIFY(addRow("barcode", {{"id", 2}, {"menu_id", 5}, {"barcode", ""}}));
+        QVERIFY(addRow("barcode", {{"id", 3}, {"menu_id", 3}, {"barcode", "4601234567890"},
                                    {"created_at", "1970-01-01T00:05:00.000Z"}}));
-        QVERIFY(insert("barcode", {{"id", 4}, {"menu_id", QVariant()}, {"barcode", "2212345000000"}, {"created_at", QVariant()}}));
-        QVERIFY(insert("barcode", {{"id", 5}, {"menu_id", 6}, {"barcode", "2"}}));
-        QVERIFY(insert("barcode", {{"id", 6}, {"menu_id", 7}, {"barcode", "4600000000777"}, {"deleted_at", 1}}));
+        QVERIFY(addRow("barcode", {{"id", 4}, {"menu_id", QVariant()}, {"barcode", "2212345000000"}, {"created_at", QVariant()}}));
+        QVERIFY(addRow("barcode", {{"id", 5}, {"menu_id", 6}, {"barcode", "2"}}));
+        QVERIFY(addRow("barcode", {{"id", 6}, {"menu_id", 7}, {"barcode", "4600000000777"}, {"deleted_at", 1}}));
         BarcodeModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(!model.barcodeByCode(MarkirovkaParser(scanned)).isValid());
@@ -287,11 +257,11 @@ private slots:
 
     void departments()
     {
-        QVERIFY(insert("department", {{"id", 3}, {"name", "Кухня"}, {"created_at", 100}}));
-        QVERIFY(insert("department", {{"id", 1}, {"name", "Бар"}, {"deleted_at", 1700000000}}));
-        QVERIFY(insert("department", {{"id", 2}, {"name", "Склад"}, {"deleted_at", 1}}));
-        QVERIFY(insert("menu", {{"id", 1}, {"uuid", "m"}, {"name", "Снят"}, {"department_id", 1}, {"deleted_at", 1}}));
-        QVERIFY(insert("menu", {{"id", 2}, {"uuid", "m2"}, {"name", "Без цеха"}, {"department_id", QVariant()}}));
+        QVERIFY(addRow("department", {{"id", 3}, {"name", "Кухня"}, {"created_at", 100}}));
+        QVERIFY(addRow("department", {{"id", 1}, {"name", "Бар"}, {"deleted_at", 1700000000}}));
+        QVERIFY(addRow("department", {{"id", 2}, {"name", "Склад"}, {"deleted_at", 1}}));
+        QVERIFY(addRow("menu", {{"id", 1}, {"uuid", "m"}, {"name", "Снят"}, {"department_id", 1}, {"deleted_at", 1}}));
+        QVERIFY(addRow("menu", {{"id", 2}, {"uuid", "m2"}, {"name", "Без цеха"}, {"department_id", QVariant()}}));
         DepartmentModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(!model.departmentById(3).isValid());
@@ -314,12 +284,12 @@ private slots:
 
     void financeCategoriesAndWriteoffReasons()
     {
-        QVERIFY(insert("finance_category", {{"id", 1}, {"parent_id", 0}, {"name", "Инкассация"}, {"is_active", 1},
+        QVERIFY(addRow("finance_category", {{"id", 1}, {"parent_id", 0}, {"name", "Инкассация"}, {"is_active", 1},
                                             {"allow_expense", 1}, {"allow_in_terminal", 1}}));
-        QVERIFY(insert("finance_category", {{"id", 2}, {"name", "Только в облаке"}, {"allow_in_terminal", 0}}));
-        QVERIFY(insert("finance_category", {{"id", 3}, {"name", "Удалена"}, {"allow_in_terminal", 1}, {"deleted_at", 1}}));
-        QVERIFY(insert("finance_category", {{"id", 4}, {"name", "В ходу"}, {"allow_in_terminal", 1}, {"deleted_at", 1}}));
-        QVERIFY(insert("shift_transaction", {{"uuid", "st"}, {"finance_category_id", 4}}));
+        QVERIFY(addRow("finance_category", {{"id", 2}, {"name", "Только в облаке"}, {"allow_in_terminal", 0}}));
+        QVERIFY(addRow("finance_category", {{"id", 3}, {"name", "Удалена"}, {"allow_in_terminal", 1}, {"deleted_at", 1}}));
+        QVERIFY(addRow("finance_category", {{"id", 4}, {"name", "В ходу"}, {"allow_in_terminal", 1}, {"deleted_at", 1}}));
+        QVERIFY(addRow("shift_transaction", {{"uuid", "st"}, {"finance_category_id", 4}}));
         FinanceCategoryModel categories;
         QAbstractItemModelTester tester(&categories, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(waitFor(categories.update()));
@@ -335,10 +305,10 @@ private slots:
         QVERIFY(waitFor(categories.removeOldEntity()));
         QCOMPARE(column("SELECT id FROM finance_category ORDER BY id"), (QStringList{"1", "2", "4"}));
 
-        QVERIFY(insert("warehouse_writeoff_reason", {{"id", 2}, {"uuid", "w2"}, {"name", "Порча"}, {"for_writeoff", 1},
+        QVERIFY(addRow("warehouse_writeoff_reason", {{"id", 2}, {"uuid", "w2"}, {"name", "Порча"}, {"for_writeoff", 1},
                                                      {"for_receipt_item", 1}}));
-        QVERIFY(insert("warehouse_writeoff_reason", {{"id", 1}, {"uuid", "w1"}, {"name", "Бой"}, {"for_writeoff", 0}}));
-        QVERIFY(insert("warehouse_writeoff_reason", {{"id", 3}, {"uuid", "w3"}, {"name", "Старая"}, {"deleted_at", 1}}));
+        QVERIFY(addRow("warehouse_writeoff_reason", {{"id", 1}, {"uuid", "w1"}, {"name", "Бой"}, {"for_writeoff", 0}}));
+        QVERIFY(addRow("warehouse_writeoff_reason", {{"id", 3}, {"uuid", "w3"}, {"name", "Старая"}, {"deleted_at", 1}}));
         WarehouseWriteoffReasonModel reasons;
         QAbstractItemModelTester reasonTester(&reasons, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(waitFor(reasons.update()));
@@ -352,11 +322,11 @@ private slots:
     void taskQueues()
     {
         const qint64 now = QDateTime::currentSecsSinceEpoch();
-        QVERIFY(insert("printer_task", {{"uuid", "p1"}, {"name", "check"}, {"status", "error"}, {"attempts", 3},
+        QVERIFY(addRow("printer_task", {{"uuid", "p1"}, {"name", "check"}, {"status", "error"}, {"attempts", 3},
                                         {"updated_at", now - 10 * 86400}}));
-        QVERIFY(insert("printer_task", {{"uuid", "p2"}, {"status", "new"}, {"updated_at", now - 3600}}));
-        QVERIFY(insert("printer_task", {{"uuid", "p3"}, {"status", "error"}, {"is_completed", 1}, {"updated_at", now - 60}}));
-        QVERIFY(insert("printer_task", {{"uuid", "p4"}, {"status", ""}, {"updated_at", QVariant()}}));
+        QVERIFY(addRow("printer_task", {{"uuid", "p2"}, {"status", "new"}, {"updated_at", now - 3600}}));
+        QVERIFY(addRow("printer_task", {{"uuid", "p3"}, {"status", "error"}, {"is_completed", 1}, {"updated_at", now - 60}}));
+        QVERIFY(addRow("printer_task", {{"uuid", "p4"}, {"status", ""}, {"updated_at", QVariant()}}));
         PrinterTaskModel prints;
         QAbstractItemModelTester printTester(&prints, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(waitFor(prints.update()));
@@ -380,9 +350,9 @@ private slots:
         QVERIFY(waitFor(prints.removeOldEntity(0)));
         QCOMPARE(column("SELECT uuid FROM printer_task ORDER BY uuid"), QStringList{"p4"});
 
-        QVERIFY(insert("kkt_task_raw", {{"uuid", "k1"}, {"name", "Sell"}, {"updated_at", now - 60}}));
-        QVERIFY(insert("kkt_task_raw", {{"uuid", "k2"}, {"name", "XReport"}, {"error_code", 7}, {"updated_at", now + 3600}}));
-        QVERIFY(insert("kkt_task_raw", {{"uuid", "k3"}, {"name", "XReport"}, {"is_completed", 1}, {"updated_at", now - 120}}));
+        QVERIFY(addRow("kkt_task_raw", {{"uuid", "k1"}, {"name", "Sell"}, {"updated_at", now - 60}}));
+        QVERIFY(addRow("kkt_task_raw", {{"uuid", "k2"}, {"name", "XReport"}, {"error_code", 7}, {"updated_at", now + 3600}}));
+        QVERIFY(addRow("kkt_task_raw", {{"uuid", "k3"}, {"name", "XReport"}, {"is_completed", 1}, {"updated_at", now - 120}}));
         KktTaskModel fiscal;
         QAbstractItemModelTester fiscalTester(&fiscal, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(waitFor(fiscal.update()));
@@ -421,9 +391,9 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, tag);
         QFETCH(QString, owner);
-        QVERIFY(insert("hall", {{"id", 1}, {"uuid", "h"}, {"name", "Зал"}}));
-        QVERIFY(insert("payment_type", {{"id", 1}, {"type", "cash"}, {"name", "Наличные"}, {"is_active", 1}}));
-        QVERIFY(insert("legal_entity", {{"id", 1}, {"uuid", "le"}, {"name", "ИП"}}));
+        QVERIFY(addRow("hall", {{"id", 1}, {"uuid", "h"}, {"name", "Зал"}}));
+        QVERIFY(addRow("payment_type", {{"id", 1}, {"type", "cash"}, {"name", "Наличные"}, {"is_active", 1}}));
+        QVERIFY(addRow("legal_entity", {{"id", 1}, {"uuid", "le"}, {"name", "ИП"}}));
         HallModel halls;
         PaymentTypeModel payments;
         LegalEntityModel entities;
@@ -431,20 +401,7 @@ private slots:
         EntityModel* model = models.value(table);
         QVERIFY(waitFor(model->update()));
         QCOMPARE(model->rowCount(), 1);
-
-        QVERIFY(execAll({QStringLiteral("DROP TABLE %1").arg(table)}));
-        ModelLog log;
-        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
-        QFuture<void> load = model->update();
-        QVERIFY(waitFor(load));
-        load.waitForFinished();
-        QCOMPARE(resets.size(), 0);
-        QCOMPARE(model->rowCount(), 1);
-        const QString prefix = QStringLiteral("[MODEL][%1] op=load status=error msg=\"").arg(tag);
-        QCOMPARE(log.count(prefix), 1);
-        QVERIFY(log.first(prefix).text.contains(QStringLiteral("\" desc=\"")));
-        QCOMPARE(log.levelOf(prefix), 3);
-        QCOMPARE(log.functionOf(prefix), owner + QStringLiteral("::update::<lambda_2>::operator ()"));
+        checkFailedLoadKeepsRows(*model, table, tag, owner);
     }
 
 private:

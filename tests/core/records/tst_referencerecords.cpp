@@ -7,8 +7,13 @@
 #include "models/entity/hall.h"
 #include "models/entity/legalentity.h"
 #include "models/entity/menucategories.h"
+#include "models/entity/nomenclature.h"
 #include "models/entity/orderstatus.h"
 #include "models/entity/paymenttype.h"
+#include "models/entity/recipe.h"
+#include "models/entity/recipechange.h"
+#include "models/entity/recipechangeto.h"
+#include "models/entity/recipeitem.h"
 #include "models/entity/table.h"
 #include "models/entity/user.h"
 #include "models/entity/warehousewriteoffreason.h"
@@ -78,6 +83,43 @@ QVariantMap fieldsOf(const User &r)
             {"deleted_at", r.deleted_at}};
 }
 
+QVariantMap fieldsOf(const Nomenclature &r)
+{
+    return {{"id", r.id}, {"uuid", r.uuid}, {"category_id", r.category_id}, {"type", r.type}, {"name", r.name},
+            {"sale_specification", r.sale_specification}, {"default_quantity", r.default_quantity},
+            {"default_hot_percent", r.default_hot_percent}, {"description", r.description},
+            {"allergens", r.allergens}, {"fat", r.fat}, {"kilocalories", r.kilocalories},
+            {"created_at", r.created_at}, {"deleted_at", r.deleted_at}, {"image", r.image},
+            {"measurement", r.measurement}, {"measurement_code", r.measurement_code}};
+}
+QVariantMap fieldsOf(const Recipe &r)
+{
+    return {{"id", r.id}, {"uuid", r.uuid}, {"nomenclature_id", r.nomenclature_id},
+            {"recipe_size_id", r.recipe_size_id}, {"is_default", r.is_default}, {"price", r.price},
+            {"quantity", r.quantity}, {"active_from", r.active_from}, {"active_to", r.active_to},
+            {"created_at", r.created_at}, {"quantity_in", r.quantity_in},
+            {"process_description", r.process_description}};
+}
+QVariantMap fieldsOf(const RecipeItem &r)
+{
+    return {{"id", r.id}, {"recipe_id", r.recipe_id}, {"nomenclature_id", r.nomenclature_id},
+            {"nomenclature_recipe_id", r.nomenclature_recipe_id}, {"quantity_gross", r.quantity_gross},
+            {"quantity", r.quantity}, {"can_remove", r.can_remove}, {"can_modified", r.can_modified},
+            {"max_quantity", r.max_quantity}, {"prepare_description", r.prepare_description},
+            {"updated_at", r.updated_at}};
+}
+QVariantMap fieldsOf(const RecipeChange &r)
+{
+    return {{"id", r.id}, {"uuid", r.uuid}, {"is_required", r.is_required}, {"is_active", r.is_active},
+            {"max_steps", r.max_steps}, {"type", r.type}, {"created_at", r.created_at}};
+}
+QVariantMap fieldsOf(const RecipeChangeTo &r)
+{
+    return {{"id", r.id}, {"recipe_change_id", r.recipe_change_id}, {"step_quantity", r.step_quantity},
+            {"is_sub_free", r.is_sub_free}, {"is_active", r.is_active}, {"price", r.price},
+            {"created_at", r.created_at}};
+}
+
 template <class Record>
 QVariantMap readFields(const QSqlQuery &query)
 {
@@ -107,6 +149,9 @@ private slots:
     void fullName();
     void userEquality();
     void markingCheckLog();
+    void saleClasses_data();
+    void saleClasses();
+    void catalogueCopies();
 
 private:
     RecordRows m_rows;
@@ -188,6 +233,68 @@ void TestReferenceRecords::readsRow_data()
     QTest::newRow("user: a numeric pin keeps its digits as text")
         << &readFields<User> << "SELECT 7 AS id, 1234 AS pin, 1 AS is_active"
         << QVariantMap{{"pin", "1234"}, {"is_active", true}};
+    QTest::newRow("nomenclature: every column, a fractional quantity read whole, numbers as text")
+        << &readFields<Nomenclature>
+        << "SELECT 12 AS id, 'n12' AS uuid, '4' AS category_id, 'goods' AS type, 'Пиво' AS name, "
+           "'keg_alcohol' AS sale_specification, 2.25 AS default_quantity, 30 AS default_hot_percent, "
+           "'Светлое' AS description, 'глютен' AS allergens, '2.5' AS fat, 43.1 AS kilocalories, "
+           "86400 AS created_at, 'pic.png' AS image, 'л' AS measurement, '112' AS measurement_code, "
+           "5 AS base_price"
+        << QVariantMap{{"id", 12}, {"uuid", "n12"}, {"category_id", 4}, {"type", "goods"}, {"name", "Пиво"},
+                       {"sale_specification", "keg_alcohol"}, {"default_quantity", 2}, {"default_hot_percent", 30},
+                       {"description", "Светлое"}, {"allergens", "глютен"}, {"fat", 2.5}, {"kilocalories", 43.1},
+                       {"created_at", utc("1970-01-02T00:00:00.000Z")}, {"deleted_at", QDateTime()},
+                       {"image", "pic.png"}, {"measurement", "л"}, {"measurement_code", "112"}, {"valid", true},
+                       {"table", "nomenclature"}};
+    QTest::newRow("nomenclature: NULL id with a uuid is not valid; zero and bad dates are unset")
+        << &readFields<Nomenclature> << "SELECT NULL AS id, 'n1' AS uuid, 0 AS created_at, 'abc' AS deleted_at"
+        << QVariantMap{{"id", 0}, {"valid", false}, {"created_at", QDateTime()}, {"deleted_at", QDateTime()}};
+    QTest::newRow("recipe: validity seconds truncated toward zero, ISO text read as its instant")
+        << &readFields<Recipe>
+        << "SELECT 3 AS id, 'r3' AS uuid, 7 AS nomenclature_id, 2 AS recipe_size_id, 1 AS is_default, "
+           "25000 AS price, 0.5 AS quantity, -12.7 AS active_from, '2024-05-01T00:00:00.250Z' AS active_to, "
+           "'2024-05-01T09:30:00.000Z' AS created_at, 2.5 AS quantity_in, 'Взбить' AS process_description, "
+           "1 AS is_active"
+        << QVariantMap{{"id", 3}, {"nomenclature_id", 7}, {"recipe_size_id", 2}, {"is_default", true},
+                       {"price", 25000}, {"quantity", 0.5}, {"active_from", -12.0}, {"active_to", 1714521600.0},
+                       {"created_at", utc("2024-05-01T09:30:00.000Z")}, {"quantity_in", 2.5},
+                       {"process_description", "Взбить"}, {"valid", true}, {"table", "recipe"}};
+    QTest::newRow("recipe: fractional seconds, NULL and text that is no number")
+        << &readFields<Recipe> << "SELECT 3 AS id, 1700000000.9 AS active_from, 'abc' AS active_to"
+        << QVariantMap{{"active_from", 1700000000.0}, {"active_to", 0.0}};
+    QTest::newRow("recipe: NULL and empty validity read as 0")
+        << &readFields<Recipe> << "SELECT NULL AS id, NULL AS active_from, '' AS active_to"
+        << QVariantMap{{"active_from", 0.0}, {"active_to", 0.0}, {"valid", false}};
+    QTest::newRow("recipe item: quantities as doubles, NULL flags and own recipe read as empty")
+        << &readFields<RecipeItem>
+        << "SELECT 5 AS id, 3 AS recipe_id, 12 AS nomenclature_id, NULL AS nomenclature_recipe_id, "
+           "0.15 AS quantity_gross, 1.5 AS quantity, NULL AS can_remove, 1 AS can_modified, "
+           "'3' AS max_quantity, 'Нарезать' AS prepare_description, '2024-05-01T09:30:00.000Z' AS updated_at"
+        << QVariantMap{{"id", 5}, {"recipe_id", 3}, {"nomenclature_id", 12}, {"nomenclature_recipe_id", 0},
+                       {"quantity_gross", 0.15}, {"quantity", 1.5}, {"can_remove", false}, {"can_modified", true},
+                       {"max_quantity", 3.0}, {"prepare_description", "Нарезать"},
+                       {"updated_at", utc("2024-05-01T09:30:00.000Z")}, {"valid", true}, {"table", "recipe_item"}};
+    QTest::newRow("recipe item: NULL id is not valid")
+        << &readFields<RecipeItem> << "SELECT NULL AS id, 3 AS recipe_id"
+        << QVariantMap{{"id", 0}, {"valid", false}};
+    QTest::newRow("modifier group: NULL is_active is active, fractional seconds dropped")
+        << &readFields<RecipeChange>
+        << "SELECT 4 AS id, 'g4' AS uuid, NULL AS is_active, 1 AS is_required, 3 AS max_steps, "
+           "'change' AS type, 86400.5 AS created_at, 'x' AS menu_group_uuid"
+        << QVariantMap{{"is_active", true}, {"is_required", true}, {"max_steps", 3}, {"type", "change"},
+                       {"created_at", utc("1970-01-02T00:00:00.000Z")}, {"valid", true}, {"table", "recipe_change"}};
+    QTest::newRow("modifier group: is_active 0 is inactive, NULL id not valid")
+        << &readFields<RecipeChange> << "SELECT NULL AS id, 0 AS is_active, 0 AS created_at"
+        << QVariantMap{{"is_active", false}, {"valid", false}, {"created_at", QDateTime()}};
+    QTest::newRow("modifier choice: NULL is_active is active, step as double")
+        << &readFields<RecipeChangeTo>
+        << "SELECT 9 AS id, 4 AS recipe_change_id, 0.5 AS step_quantity, 1 AS is_sub_free, NULL AS is_active, "
+           "4500 AS price, 'abc' AS created_at"
+        << QVariantMap{{"recipe_change_id", 4}, {"step_quantity", 0.5}, {"is_sub_free", true}, {"is_active", true},
+                       {"price", 4500}, {"created_at", QDateTime()}, {"valid", true}, {"table", "recipe_change_to"}};
+    QTest::newRow("modifier choice: is_active 0 is inactive")
+        << &readFields<RecipeChangeTo> << "SELECT 9 AS id, 0 AS is_active"
+        << QVariantMap{{"is_active", false}, {"is_sub_free", false}};
     QTest::newRow("user: id 0 is not valid whatever its other columns")
         << &readFields<User> << "SELECT 0 AS id, 'Иван' AS firstname, '1111' AS pin, 1 AS is_active"
         << QVariantMap{{"valid", false}};
@@ -305,6 +412,60 @@ void TestReferenceRecords::markingCheckLog()
     QVERIFY(!fromEmpty.isValid());
     QCOMPARE(fromEmpty.code, QString());
     QVERIFY(!fromEmpty.is_sync);
+}
+
+
+void TestReferenceRecords::saleClasses_data()
+{
+    QTest::addColumn<QString>("specification");
+    QTest::addColumn<bool>("keg");
+    QTest::addColumn<bool>("alcohol");
+    QTest::addColumn<bool>("light");
+    QTest::addColumn<bool>("strong");
+
+    QTest::newRow("keg of beer") << "keg_alcohol" << true << true << false << false;
+    QTest::newRow("keg of kvass") << "keg_non_alcohol" << true << false << false << false;
+    QTest::newRow("light alcohol") << "light_alcohol" << false << true << true << false;
+    QTest::newRow("strong alcohol") << "strong_alcohol" << false << true << false << true;
+    QTest::newRow("none") << "" << false << false << false << false;
+    QTest::newRow("letter case counts") << "Keg_alcohol" << false << false << false << false;
+    QTest::newRow("a trailing blank counts") << "keg_alcohol " << false << false << false << false;
+}
+
+void TestReferenceRecords::saleClasses()
+{
+    QFETCH(QString, specification);
+    Nomenclature product;
+    product.sale_specification = specification;
+    QTEST(product.isKeg(), "keg");
+    QTEST(product.isAlcohol(), "alcohol");
+    QTEST(product.isLightAlcohol(), "light");
+    QTEST(product.isStrongAlcohol(), "strong");
+}
+
+void TestReferenceRecords::catalogueCopies()
+{
+    QVERIFY(!Nomenclature().isValid());
+    QVERIFY(!Recipe().isValid());
+    QVERIFY(!RecipeItem().isValid());
+    QVERIFY(RecipeChange().is_active);
+    QVERIFY(RecipeChangeTo().is_active);
+
+    Nomenclature source;
+    source.fromSqlQuery(m_rows.firstRow(
+        "SELECT 2 AS id, 'Сыр' AS name, 'молоко' AS allergens, '2024-05-01T09:30:00.000Z' AS deleted_at"));
+    Nomenclature copy = source;
+    QCOMPARE(copy.deleted_at, utc("2024-05-01T09:30:00.000Z"));
+    QCOMPARE(copy.allergens, QStringLiteral("молоко"));
+    copy.name = QStringLiteral("Другой");
+    QCOMPARE(source.name, QStringLiteral("Сыр"));
+
+    // A reader overwrites every field: a second row without the columns empties them.
+    RecipeItem item;
+    item.fromSqlQuery(m_rows.firstRow("SELECT 5 AS id, 1 AS can_remove, 'Нарезать' AS prepare_description"));
+    item.fromSqlQuery(m_rows.firstRow("SELECT 6 AS id"));
+    QVERIFY(!item.can_remove);
+    QCOMPARE(item.prepare_description, QString());
 }
 
 QTEST_GUILESS_MAIN(TestReferenceRecords)

@@ -24,12 +24,12 @@ Discount EnvMathCoreContext::discountById(int id) const
 
 RecipeChange EnvMathCoreContext::recipeChangeById(int id) const
 {
-    return m_recipeChanges.byId(m_env->recipeChangeModel.rows(), id);
+    return m_env->recipeChangeModel.recipeChangeById(id);
 }
 
 RecipeChangeTo EnvMathCoreContext::recipeChangeToById(int id) const
 {
-    return m_recipeChangeOptions.byId(m_env->recipeChangeToModel.rows(), id);
+    return m_env->recipeChangeToModel.recipeChangeToById(id);
 }
 
 PointConfig EnvMathCoreContext::pointConfig() const

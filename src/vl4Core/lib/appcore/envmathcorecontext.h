@@ -1,6 +1,5 @@
 #pragma once
 
-#include "appcore/envrecordindex.h"
 #include "logic/mathcorecontext.h"
 
 class AppEnv;
@@ -37,6 +36,4 @@ public:
 private:
     AppEnv *m_env;
     LogicService *m_logic;
-    EnvRecordIndex<RecipeChange> m_recipeChanges;
-    EnvRecordIndex<RecipeChangeTo> m_recipeChangeOptions;
 };

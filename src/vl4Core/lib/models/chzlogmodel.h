@@ -1,27 +1,35 @@
 #pragma once
 
+#include "models/entity/chzlog.h"
 #include "models/recordlistmodel.h"
 
-// The marking check log. Nothing here shows it, so a refresh reads nothing.
-class ChzLogModel : public RecordListModel<QVariantMap>
+// The marking check log. Nothing here shows it: the model reads nothing and stays empty, writes
+// entries with insert() and purges the old ones.
+class ChzLogModel : public RecordListModel<ChzLog>
 {
+    Q_OBJECT
 public:
-    explicit ChzLogModel(QObject* parent = nullptr)
-        : RecordListModel(QStringLiteral("[MODEL][CHZLOG]"), QStringLiteral("SELECT * FROM chz_logs;"), parent)
-    {
-    }
+    enum Roles {
+        ReqIdRole = Qt::UserRole + 1,
+        ReqTimestampRole,
+        CodeRole,
+        IsSyncRole,
+    };
 
-    VoidFuture update(QString uuid = QString()) override
-    {
-        Q_UNUSED(uuid);
-        auto emptyReset = [this] {
-            beginResetModel();
-            endResetModel();
-        };
-        if (QThread::currentThread() == thread())
-            emptyReset();
-        else
-            QMetaObject::invokeMethod(this, emptyReset, Qt::QueuedConnection);
-        return QtFuture::makeReadyFuture();
-    }
+    explicit ChzLogModel(QObject* parent = nullptr);
+
+    QHash<int, QByteArray> roleNames() const override;
+
+public slots:
+    // Announces a reset and reads nothing; the future is finished already.
+    VoidFuture update(QString uuid = QString()) override;
+    // Writes the entry as a new row, then announces a reset on the model's thread. A failed write
+    // (a request id stored already) is not logged: it comes out of the future and no reset follows.
+    VoidFuture insert(const ChzLog& log);
+
+protected:
+    QVariant roleValue(const ChzLog& log, int role) const override;
+    // The entries whose request time, decimal seconds since the epoch, lies more than the day
+    // count back.
+    QString purgeStatement(int day) const override;
 };

@@ -81,9 +81,5 @@ Discount DiscountModel::discountAt(int row) const
 
 int DiscountModel::indexOfId(int id) const
 {
-    QReadLocker locker(&m_lock);
-    for (int row = 0; row < m_rows.size(); ++row)
-        if (m_rows.at(row).id == id)
-            return row;
-    return -1;
+    return firstRowIndex([id](const Discount& row) { return row.id == id; });
 }

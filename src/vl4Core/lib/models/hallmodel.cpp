@@ -47,9 +47,5 @@ QString HallModel::firstUuid() const
 
 int HallModel::indexById(int id) const
 {
-    QReadLocker locker(&m_lock);
-    for (int row = 0; row < m_rows.size(); ++row)
-        if (m_rows.at(row).id == id)
-            return row;
-    return -1;
+    return firstRowIndex([id](const Hall& row) { return row.id == id; });
 }

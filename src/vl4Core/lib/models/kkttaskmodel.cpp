@@ -1,8 +1,7 @@
 #include "models/kkttaskmodel.h"
 
 KktTaskModel::KktTaskModel(QObject* parent)
-    : RecordListModel(QStringLiteral("KKTTASK"), QStringLiteral("SELECT * FROM kkt_task_raw ORDER BY updated_at DESC;"),
-                      parent)
+    : TaskQueueModel(QStringLiteral("KKTTASK"), QStringLiteral("kkt_task_raw"), parent)
 {
 }
 
@@ -60,13 +59,7 @@ QVariant KktTaskModel::roleValue(const KktTaskRaw& task, int role) const
     }
 }
 
-QString KktTaskModel::purgeStatement(int day) const
-{
-    return QStringLiteral(" DELETE FROM kkt_task_raw  WHERE (") + olderThanDaysCondition(QStringLiteral("updated_at"), day)
-        + QStringLiteral(")");
-}
-
 KktTaskRaw KktTaskModel::kktTaskByUuid(const QString& uuid) const
 {
-    return firstRow([&uuid](const KktTaskRaw& task) { return task.uuid() == uuid; });
+    return taskByUuid(uuid);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "models/entity/kkttaskraw.h"
-#include "models/recordlistmodel.h"
+#include "models/taskqueuemodel.h"
 
 #include <QHash>
 
 // The tasks sent to the fiscal registers, last changed first.
-class KktTaskModel : public RecordListModel<KktTaskRaw>
+class KktTaskModel : public TaskQueueModel<KktTaskRaw>
 {
     Q_OBJECT
 public:
@@ -36,5 +36,4 @@ public:
 
 protected:
     QVariant roleValue(const KktTaskRaw& task, int role) const override;
-    QString purgeStatement(int day) const override;
 };

@@ -84,9 +84,5 @@ LegalEntity LegalEntityModel::legalEntityAt(int row) const
 
 int LegalEntityModel::indexById(int id) const
 {
-    QReadLocker locker(&m_lock);
-    for (int row = 0; row < m_rows.size(); ++row)
-        if (m_rows.at(row).id == id)
-            return row;
-    return -1;
+    return firstRowIndex([id](const LegalEntity& row) { return row.id == id; });
 }

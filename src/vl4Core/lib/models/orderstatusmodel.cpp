@@ -35,11 +35,7 @@ OrderStatus OrderStatusModel::orderStatusByName(const QString& name) const
 
 int OrderStatusModel::indexByName(const QString& name) const
 {
-    QReadLocker locker(&m_lock);
-    for (int row = 0; row < m_rows.size(); ++row)
-        if (m_rows.at(row).name == name)
-            return row;
-    return -1;
+    return firstRowIndex([&name](const OrderStatus& row) { return row.name == name; });
 }
 
 QString OrderStatusModel::firstActiveName() const

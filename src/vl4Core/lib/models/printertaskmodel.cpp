@@ -1,8 +1,7 @@
 #include "models/printertaskmodel.h"
 
 PrinterTaskModel::PrinterTaskModel(QObject* parent)
-    : RecordListModel(QStringLiteral("PRINTERTASK"), QStringLiteral("SELECT * FROM printer_task ORDER BY updated_at DESC;"),
-                      parent)
+    : TaskQueueModel(QStringLiteral("PRINTERTASK"), QStringLiteral("printer_task"), parent)
 {
 }
 
@@ -57,15 +56,9 @@ QVariant PrinterTaskModel::roleValue(const PrinterTask& task, int role) const
     }
 }
 
-QString PrinterTaskModel::purgeStatement(int day) const
-{
-    return QStringLiteral(" DELETE FROM printer_task  WHERE (") + olderThanDaysCondition(QStringLiteral("updated_at"), day)
-        + QStringLiteral(")");
-}
-
 PrinterTask PrinterTaskModel::printerTaskByUuid(const QString& uuid) const
 {
-    return firstRow([&uuid](const PrinterTask& task) { return task.uuid() == uuid; });
+    return taskByUuid(uuid);
 }
 
 QList<PrinterTask> PrinterTaskModel::failedTasks() const

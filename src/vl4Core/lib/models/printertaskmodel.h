@@ -1,12 +1,12 @@
 #pragma once
 
 #include "models/entity/printertask.h"
-#include "models/recordlistmodel.h"
+#include "models/taskqueuemodel.h"
 
 #include <QHash>
 
 // The print tasks, last changed first.
-class PrinterTaskModel : public RecordListModel<PrinterTask>
+class PrinterTaskModel : public TaskQueueModel<PrinterTask>
 {
     Q_OBJECT
 public:
@@ -37,5 +37,4 @@ public:
 
 protected:
     QVariant roleValue(const PrinterTask& task, int role) const override;
-    QString purgeStatement(int day) const override;
 };

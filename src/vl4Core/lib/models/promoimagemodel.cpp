@@ -1,10 +1,10 @@
 #include "models/promoimagemodel.h"
 
+#include "models/entity/promoimage.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QJsonArray>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 PromoImageModel::PromoImageModel(QObject* parent) : QObject(parent) {}
 
@@ -19,13 +19,10 @@ QFuture<void> PromoImageModel::update()
         .then([receiver = m_receiver](QSqlQuery query) {
             QJsonArray images;
             while (query.next()) {
-                const QSqlRecord record = query.record();
-                if (record.value(QStringLiteral("uuid")).toString().isEmpty())
-                    continue;
-                QJsonObject image;
-                for (int i = 0; i < record.count(); ++i)
-                    image.insert(record.fieldName(i), QJsonValue::fromVariant(record.value(i)));
-                images.append(image);
+                PromoImage image;
+                image.fromSqlQuery(query);
+                if (image.isValid())
+                    images.append(image.toJson());
             }
             const QJsonObject document{{QStringLiteral("promo_images"), images}};
             receiver->withModel([&](PromoImageModel* model) { emit model->updated(document); });

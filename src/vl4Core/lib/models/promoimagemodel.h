@@ -8,7 +8,8 @@
 
 #include <memory>
 
-// The promotion images of the order screen, handed on as one JSON document.
+// The promotion images of the order screen, handed on as one JSON document {"promo_images": [...]}
+// of every row flagged for the order screen, whatever its state, window or schedule.
 class PromoImageModel : public QObject
 {
     Q_OBJECT

@@ -226,6 +226,17 @@ protected:
         return Row();
     }
 
+    // The position of the first row that satisfies the test, or -1; safe from any thread.
+    template<typename Test>
+    int firstRowIndex(Test&& test) const
+    {
+        QReadLocker locker(&m_lock);
+        for (int row = 0; row < m_rows.size(); ++row)
+            if (test(m_rows.at(row)))
+                return row;
+        return -1;
+    }
+
     // The row at the position, or a default row; safe from any thread.
     Row rowAt(int row) const
     {

@@ -18,8 +18,9 @@ void Recipe::fromSqlQuery(const QSqlQuery &query)
     name = row.toText(QStringLiteral("name"));
     price = row.toInt(QStringLiteral("price"));
     quantity = row.toDouble(QStringLiteral("quantity"));
-    active_from = row.toDouble(QStringLiteral("active_from"));
-    active_to = row.toDouble(QStringLiteral("active_to"));
+    // Whole seconds, whether the row holds a number or ISO-8601 text.
+    active_from = double(row.toEpochSeconds(QStringLiteral("active_from")));
+    active_to = double(row.toEpochSeconds(QStringLiteral("active_to")));
     created_at = row.toDateTime(QStringLiteral("created_at"));
     updated_at = row.toDateTime(QStringLiteral("updated_at"));
     deleted_at = row.toDateTime(QStringLiteral("deleted_at"));
