@@ -1,5 +1,6 @@
 #include "services/logs/writelog.h"
 
+#include <QDebug>
 #include <QMessageLogger>
 #include <QReadWriteLock>
 

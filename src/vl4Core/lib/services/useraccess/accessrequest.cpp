@@ -1,5 +1,7 @@
 #include "services/useraccess/accessrequest.h"
 
+#include <QFuture>
+
 AccessRequest::AccessRequest(const QString& name, const QList<int>& indexes, const QJSValue& callback,
                              bool withPromise)
     : name(name), indexes(indexes), m_callback(callback)
