@@ -2,9 +2,9 @@
 #include "flowbench.h"
 #include "flowtestlog.h"
 
+#include "logic/logicservice.h"
 #include "models/entity/keg.h"
 #include "repos/entityrepo.h"
-#include "logic/logicservice.h"
 #include "services/env/appenv.h"
 
 #include <QJsonArray>

@@ -45,7 +45,7 @@ private:
     // "is_stopped|comment|stopped_by|stopped_at set" of a menu row, and the same of the list's row.
     QString stopState(int id)
     {
-        return value(QStringLiteral("SELECT is_stopped || '|' || IFNULL(stopped_comment, '') || '|' || "
+        return value(QStringLiteral("SELECT IFNULL(is_stopped, 0) || '|' || IFNULL(stopped_comment, '') || '|' || "
                                     "IFNULL(stopped_by, 0) || '|' || (stopped_at IS NOT NULL) FROM menu WHERE id = %1")
                          .arg(id));
     }
@@ -173,16 +173,15 @@ private slots:
         if (brokenJournal)
             exec(QStringLiteral("CREATE TRIGGER broken_journal BEFORE INSERT ON sync WHEN NEW.entity_uuid = 'm13' "
                                 "BEGIN SELECT RAISE(ABORT, 'journal unavailable'); END"));
-        const QString table = value(QStringLiteral("SELECT group_concat(id || is_stopped || is_favorite || "
-                                                   "IFNULL(updated_at, '')) FROM menu"));
+        const QString menuRows = QStringLiteral("SELECT group_concat(id || IFNULL(is_stopped, 0) || "
+                                                "IFNULL(is_favorite, 0) || IFNULL(updated_at, '')) FROM menu");
+        const QString table = value(menuRows);
         const QStringList answer = run(key, args);
         if (brokenJournal)
             QVERIFY2(answer.join(' ').contains(QStringLiteral("journal unavailable")), qPrintable(answer.join(' ')));
         else
             QCOMPARE(answer, (QStringList{"Позиция меню не найдена", ""}));
-        QCOMPARE(value(QStringLiteral("SELECT group_concat(id || is_stopped || is_favorite || IFNULL(updated_at, '')) "
-                                      "FROM menu")),
-                 table);
+        QCOMPARE(value(menuRows), table);
         QCOMPARE(m_bench->journal(), QStringList());
         QCOMPARE(m_announced->count(), 0);
         QTRY_COMPARE(listStopState(10), stopState(10));

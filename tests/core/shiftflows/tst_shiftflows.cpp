@@ -84,6 +84,19 @@ private:
         QCOMPARE(m_announced->count(), 0);
     }
 
+    // What the flow announced; the environment adds {"order"} of its own whenever the general shift
+    // changes, which is not the flow's.
+    QList<TableSet> flowAnnouncements() const
+    {
+        QList<TableSet> sets;
+        for (const QList<QVariant> &signal : std::as_const(*m_announced)) {
+            const TableSet tables = signal.first().value<TableSet>();
+            if (tables != TableSet{QStringLiteral("order")})
+                sets << tables;
+        }
+        return sets;
+    }
+
     // Orders of the open shift keep it from closing; the closing tests start from a shift without them.
     void dropOrders()
     {
@@ -169,9 +182,8 @@ private slots:
         QVERIFY(env()->generalShift.get().isOpen());
         QVERIFY(env()->personalShift.get().uuid().isEmpty());
         QCOMPARE(env()->shiftModel.shiftAt(0).uuid(), QStringLiteral("g3"));
-        QCOMPARE(m_announced->count(), 1);
-        QCOMPARE(m_announced->first().first().value<TableSet>(),
-                 (TableSet{QStringLiteral("shift"), QStringLiteral("shift_amount")}));
+        QCOMPARE(flowAnnouncements(),
+                 QList<TableSet>{(TableSet{QStringLiteral("shift"), QStringLiteral("shift_amount")})});
     }
 
     void generalShiftNumbers_data()
@@ -316,8 +328,7 @@ private slots:
         QCOMPARE(env()->personalShift.get().closed_at().toString(Qt::ISODateWithMs), kClosedAt);
         QVERIFY(!env()->shiftModel.shiftByUuid(QStringLiteral("p3")).isOpen());
         QVERIFY(!env()->shiftModel.shiftByUuid(QStringLiteral("g2")).isOpen());
-        QCOMPARE(m_announced->count(), 1);
-        QCOMPARE(m_announced->first().first().value<TableSet>(), TableSet{QStringLiteral("shift_amount")});
+        QCOMPARE(flowAnnouncements(), QList<TableSet>{TableSet{QStringLiteral("shift_amount")}});
     }
 
     void closeGeneralShiftRefusals_data()
