@@ -75,12 +75,19 @@ private slots:
         QCOMPARE(env()->menuModel.rowCount(), 5);
         m_menuTester = std::make_unique<QAbstractItemModelTester>(
             &env()->menuModel, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // The rows change where the views read them: on the GUI thread, whichever thread ran the flow.
+        m_resetsOffGuiThread = 0;
+        connect(&env()->menuModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                ++m_resetsOffGuiThread;
+        }, Qt::DirectConnection);
         m_announced = std::make_unique<QSignalSpy>(env(), &AppEnv::tablesChanged);
         m_log = std::make_unique<TestSupport::FlowTestLog>();
     }
 
     void cleanup()
     {
+        QCOMPARE(m_resetsOffGuiThread, 0);
         m_log.reset();
         m_announced.reset();
         m_menuTester.reset();
@@ -272,6 +279,7 @@ private:
     std::unique_ptr<TestSupport::FlowBench> m_bench;
     std::unique_ptr<QAbstractItemModelTester> m_menuTester;
     std::unique_ptr<QSignalSpy> m_announced;
+    int m_resetsOffGuiThread = 0;
     std::unique_ptr<TestSupport::FlowTestLog> m_log;
 };
 

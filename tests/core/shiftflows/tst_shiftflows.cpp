@@ -131,12 +131,19 @@ private slots:
         QCOMPARE(env()->userModel.rowCount(), 2);
         m_shiftTester = std::make_unique<QAbstractItemModelTester>(
             &env()->shiftModel, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // The rows change where the views read them: on the GUI thread, whichever thread ran the flow.
+        m_resetsOffGuiThread = 0;
+        connect(&env()->shiftModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                ++m_resetsOffGuiThread;
+        }, Qt::DirectConnection);
         m_announced = std::make_unique<QSignalSpy>(env(), &AppEnv::tablesChanged);
         m_log = std::make_unique<TestSupport::FlowTestLog>();
     }
 
     void cleanup()
     {
+        QCOMPARE(m_resetsOffGuiThread, 0);
         m_log.reset();
         m_announced.reset();
         m_shiftTester.reset();
@@ -518,6 +525,7 @@ private:
     std::unique_ptr<TestSupport::FlowBench> m_bench;
     std::unique_ptr<QAbstractItemModelTester> m_shiftTester;
     std::unique_ptr<QSignalSpy> m_announced;
+    int m_resetsOffGuiThread = 0;
     std::unique_ptr<TestSupport::FlowTestLog> m_log;
 };
 
