@@ -207,6 +207,19 @@ private slots:
         QCOMPARE(rows.at(0).body.value("type_operation").toString(), QStringLiteral("patch"));
     }
 
+    // A queue that cannot be written leaves it as it was and answers the store's failure.
+    void failedQueueWrite()
+    {
+        exec(QStringLiteral("CREATE TRIGGER broken_queue BEFORE INSERT ON http_sync "
+                            "BEGIN SELECT RAISE(ABORT, 'queue unavailable'); END"));
+        const QStringList answer =
+            save(QStringLiteral("warehouse_writeoff"), {{"uuid", "doc3"}, {"processed_at", localIso(2024, 3, 2)}});
+        QCOMPARE(answer.size(), 2);
+        QVERIFY2(answer.join(' ').contains(QStringLiteral("queue unavailable")), qPrintable(answer.join(' ')));
+        QCOMPARE(queue().size(), 0);
+        QCOMPARE(m_log->records(QStringLiteral("[FLOW][SAVEWAREHOUSEAPI] status=error")).size(), 1);
+    }
+
     void removal_data()
     {
         QTest::addColumn<QJsonObject>("args");
