@@ -11,8 +11,8 @@ class Keg : public SyncEntityV3
     Q_GADGET
     ENTITY_REFLECTION
     ENTITY_PROPERTY(int, id, setId)
-    ENTITY_PROPERTY(int, menu_id, setMenuId)
-    ENTITY_PROPERTY(int, nomenclature_id, setNomenclatureId)
+    ENTITY_PROPERTY_UNSTORED(int, menu_id, setMenuId)
+    ENTITY_PROPERTY_UNSTORED(int, nomenclature_id, setNomenclatureId)
     ENTITY_PROPERTY_UNSTORED(double, quantity, setQuantity)
     ENTITY_PROPERTY_UNSTORED(double, used_quantity, setUsedQuantity)
     ENTITY_PROPERTY(QString, tap_id, setTapId)
@@ -23,9 +23,14 @@ class Keg : public SyncEntityV3
     ENTITY_PROPERTY(QDateTime, opened_at, setOpenedAt)
     ENTITY_PROPERTY(QDateTime, expired_at, setExpiredAt)
     ENTITY_PROPERTY(QDateTime, rotted_at, setRottedAt)
-    ENTITY_PROPERTY(int, created_by, setCreatedBy)
+    ENTITY_PROPERTY_UNSTORED(int, created_by, setCreatedBy)
     ENTITY_PROPERTY(QDateTime, deleted_at, setDeletedAt)
 
 public:
     QString tableName() const override;
+
+    // Sets the opening, expiry and spoilage dates together, each marked changed: the keg expires at
+    // the end of the terminal's local day of expiredAt, and an opened keg spoils rottedDays after
+    // its opening (no spoilage date without an opening or with no days).
+    void setOpenedAt(const QDateTime &openedAt, const QDateTime &expiredAt, int rottedDays);
 };
