@@ -290,9 +290,10 @@ private slots:
         const QDate monday(2024, 3, 4);
         const QJsonObject schedule{{"monday", QJsonArray{QJsonArray{"22:00", "02:00"}, QJsonArray{"10:00"}}}};
         const QDateTime now(monday, QTime::fromString(time, QStringLiteral("hh:mm")));
-        QTEST(DiscountSchedule::isActiveAt(schedule, now), "active");
-        QVERIFY(!DiscountSchedule::isActiveAt(schedule, now.addDays(1))); // tuesday has no windows
-        QVERIFY(DiscountSchedule::isActiveAt(QJsonObject(), now));
+        QTEST(DiscountSchedule([now] { return now; }).isAvailableNow(schedule), "active");
+        const QDateTime tuesday = now.addDays(1);
+        QVERIFY(!DiscountSchedule([tuesday] { return tuesday; }).isAvailableNow(schedule)); // tuesday has no windows
+        QVERIFY(DiscountSchedule([now] { return now; }).isAvailableNow(QJsonObject()));
         QVERIFY(m_rules->check(15, QVariant(QJsonObject())).allowed);
     }
 

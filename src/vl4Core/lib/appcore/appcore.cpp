@@ -49,7 +49,7 @@ AppCore::AppCore(QObject *parent)
       logService(&vlApi, &env, this),
       vlApiService(&env, &vlApi, this),
       mathCoreContext(&env, &logicService),
-      mathCoreService(&mathCoreContext, this),
+      mathCoreService(&mathCoreContext, &env.discountModel, this),
       userAccessService(&env, this),
       updateTerminalService(&env, this),
       pointCommandService(&env, [this] { return vlApiService.requestSendDb(); }, this),

@@ -38,9 +38,16 @@ const MenuApplicability::Slot &MathCoreService::discountSlot()
 }
 
 MathCoreService::MathCoreService(MathCoreContext *context, QObject *parent)
+    : MathCoreService(context, nullptr, parent)
+{
+}
+
+MathCoreService::MathCoreService(MathCoreContext *context, QAbstractItemModel *discounts, QObject *parent)
     : IService(parent)
     , m_context(context)
 {
+    m_discountReceiptItemViewModel.setSourceModel(discounts);
+    m_discountReceiptViewModel.setSourceModel(discounts);
 }
 
 MathCoreService::MenuLookup MathCoreService::menuLookup() const

@@ -10,6 +10,7 @@
 #include "logic/splitrequest.h"
 
 #include "appcore/iservice.h"
+#include "models/discountdialogmodel.h"
 
 #include <QFuture>
 #include <QJsonArray>
@@ -27,6 +28,9 @@
 class MathCoreService : public IService
 {
     Q_OBJECT
+    // The ready discounts the discount dialogs offer, over the point's discount list.
+    Q_PROPERTY(DiscountReceiptItemViewModel *discountReceiptItemViewModel READ discountReceiptItemViewModel CONSTANT)
+    Q_PROPERTY(DiscountReceiptViewModel *discountReceiptViewModel READ discountReceiptViewModel CONSTANT)
 public:
     using MenuLookup = std::function<Menu(int menuId)>;
 
@@ -54,6 +58,11 @@ public:
     static const MenuApplicability::Slot &discountSlot();
 
     explicit MathCoreService(MathCoreContext *context, QObject *parent = nullptr);
+    // The discount dialogs' lists filter the given list of the point's discounts.
+    MathCoreService(MathCoreContext *context, QAbstractItemModel *discounts, QObject *parent = nullptr);
+
+    DiscountReceiptItemViewModel *discountReceiptItemViewModel() { return &m_discountReceiptItemViewModel; }
+    DiscountReceiptViewModel *discountReceiptViewModel() { return &m_discountReceiptViewModel; }
 
     // Discount spreading: pure, on a copy of the content.
     static OrderContent spreadDiscount(const MenuLookup &menuById, const RecalculationRequest &request);
@@ -124,4 +133,6 @@ private:
     MenuLookup menuLookup() const;
 
     MathCoreContext *m_context;
+    DiscountReceiptItemViewModel m_discountReceiptItemViewModel;
+    DiscountReceiptViewModel m_discountReceiptViewModel;
 };

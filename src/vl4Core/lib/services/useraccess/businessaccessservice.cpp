@@ -334,7 +334,7 @@ BusinessRuleResult BusinessAccessService::needDeletedReason(const QVariant& argu
 // Rule 15.
 BusinessRuleResult BusinessAccessService::applyReadyDiscount(const QVariant& argument) const
 {
-    return DiscountSchedule::isActiveNow(argument.toJsonObject()) ? allow() : refuse("Срок действия скидки истек");
+    return DiscountSchedule().isAvailableNow(argument.toJsonObject()) ? allow() : refuse("Срок действия скидки истек");
 }
 
 // Rule 16.

@@ -1,6 +1,7 @@
 #include "services/syncdb/local/tableschema.h"
 
 #include "services/syncdb/local/journalsql.h"
+#include "shared/validation.h"
 
 #include <QHash>
 #include <QMutex>
@@ -117,8 +118,7 @@ bool isDeviceTaken(const QSqlDatabase &db, const QString &table, const TableSche
         {terminalUserId, jsonToSqlValue(row.value(schema.keyColumn))});
     while (held.next()) {
         const QJsonObject stored = rowToJson(held);
-        if (!name.isEmpty()
-            && name.compare(stored.value(QStringLiteral("name")).toString().trimmed(), Qt::CaseInsensitive) == 0)
+        if (!name.isEmpty() && equalTrimmed(name, stored.value(QStringLiteral("name")).toString()))
             return true;
         if (legalEntity != 0
             && legalEntity == stored.value(QStringLiteral("legal_entity_id")).toVariant().toLongLong())

@@ -1,0 +1,45 @@
+#include "flows/discount/discountreceiptflow.h"
+
+#include "flows/flowfactory.h"
+#include "logic/mathcoreservice.h"
+#include "models/discountmodel.h"
+#include "shared/exceptions/textexception.h"
+#include "shared/sql/transactionguard.h"
+
+VL4_REGISTER_FLOW("change_discount_receipt", DiscountReceiptFlow)
+
+DiscountReceiptFlow::DiscountReceiptFlow(AppEnv *env, const AppServices &services, QJsonObject args)
+    : IDiscountFlow(env, services, args, QStringLiteral("discount_receipt_flow"))
+    , m_id(args.value(QStringLiteral("id")).toInt())
+{
+}
+
+QFuture<QList<QJSValue>> DiscountReceiptFlow::run()
+{
+    static const LogSite site{QStringLiteral("[FLOW][READYDISCOUNTRECEIPT]"), QStringLiteral("discountreceiptflow"),
+                              QStringLiteral("DiscountReceiptFlow::run::<lambda_1>::operator ()")};
+    return start(site, [this]() -> QList<QJSValue> {
+        TransactionGuard transaction;
+        const Discount discount = discountList->discountById(m_id);
+        requireScheduleAllows(discount, text("Невозможно применить скидку!"));
+
+        const SaleLists lists = loadSaleLists();
+        const Order order = currentOrder();
+        if (math()->discountCoversNoItem(m_id, order.client_uuid(), lists.items))
+            throw TextException(text("Скидка не применяется ни к одной позиции чека"), QString());
+
+        DiscountSpec spec;
+        spec.calcType = discount.calc_type;
+        spec.percent = discount.percent;
+        spec.sum = discount.sum;
+        spec.scope = 1;
+        spec.discountId = m_id;
+        OrderContent content = spread(order, lists, spec);
+        for (Receipt &receipt : content.receipts)
+            if (!receipt.is_paid())
+                receipt.setDiscountId(m_id);
+        content.order.setDiscountId(m_id);
+        saveAndAnnounce(transaction, content);
+        return {};
+    });
+}
