@@ -103,10 +103,14 @@ void LogWriter::migrate(const QSqlDatabase &db)
     if (pending.empty() || !query.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return;
     for (IMigration *migration : pending) {
+        const bool applied = migration->up(db);
         QSqlQuery record(db);
-        record.prepare(QStringLiteral("INSERT INTO migrations (name) VALUES (?)"));
+        if (!applied || !record.prepare(QStringLiteral("INSERT INTO migrations (name) VALUES (?)"))) {
+            query.exec(QStringLiteral("ROLLBACK"));
+            return;
+        }
         record.addBindValue(migration->name());
-        if (!migration->up(db) || !record.exec()) {
+        if (!record.exec()) {
             query.exec(QStringLiteral("ROLLBACK"));
             return;
         }
