@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QException>
+#include <QFuture>
 #include <QJSValue>
 #include <QList>
 #include <QPromise>

@@ -5,6 +5,7 @@
 #include "services/vlapi/vlapi.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/exceptions/vlapiexception.h"
+#include "shared/kktlogsarchive.h"
 #include "shared/sql/dbconnections.h"
 #include "shared/sql/dbtuning.h"
 
@@ -311,12 +312,13 @@ QFuture<QJsonObject> VLApiService::requestClientOrders(int page, const QString &
 
 QFuture<QJsonObject> VLApiService::requestSendDb()
 {
-    // No fiscal-register log archive is made on this terminal: the send carries the databases.
-    const QString archive;
+    // The fiscal registers' log files go along as one archive, made off the GUI thread and removed
+    // with the database copies once the upload is over.
+    const QString archive = kktLogsArchivePath();
     const QString folder =
         QDir(QDir::tempPath()).filePath(QStringLiteral("vl-send-db-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     QFuture<QMap<QString, QString>> files =
-        QtConcurrent::run([archive, folder] { return collectSendDbFiles(folder, archive); });
+        QtConcurrent::run([folder] { return collectSendDbFiles(folder, KktLogsArchive::create()); });
     QFuture<QJsonObject> upload = files
                                       .then(QCoreApplication::instance(),
                                             [this](const QMap<QString, QString> &paths) {
