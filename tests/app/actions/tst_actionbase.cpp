@@ -287,11 +287,13 @@ private:
         QJsonObject args;
     };
 
+    // A user equal by id is not stored again, so the rights go through a blank user.
     void setRights(const QString &access)
     {
         User user;
         user.id = 1;
         user.access = access;
+        m_env->user.set(User());
         m_env->user.set(user);
     }
 

@@ -92,11 +92,13 @@ private:
         QCoreApplication::processEvents();
     }
 
+    // A user equal by id is not stored again, so the rights go through a blank user.
     void setRights(const QString &access)
     {
         User user;
         user.id = 1;
         user.access = access;
+        m_bench->env()->user.set(User());
         m_bench->env()->user.set(user);
     }
 
@@ -366,6 +368,7 @@ private slots:
             exec(QStringLiteral("UPDATE receipt_item SET in_work = 0"));
         if (setup == QLatin1String("printed"))
             exec(QStringLiteral("UPDATE `order` SET is_printed_predcheck = 1 WHERE uuid = '%1'").arg(u("o1")));
+        selectOrder(u("o1")); // the selected order as the flows leave it
         if (setup == QLatin1String("no remove_item"))
             setRights(rights({{kRemoveItemRight, 'd'}}));
         Waiter waiter(m_menuPage.get(), answers);
@@ -497,6 +500,28 @@ private slots:
         QTRY_COMPARE(closes.size(), 1);
         QTRY_COMPARE(m_dialog->shown, shown);
         QCOMPARE(m_core->names().size(), 1);
+    }
+
+    // A dismissed PIN request when applying dispatches nothing and leaves the dialog to the waiter.
+    void freeReceiptDiscountPinDismissed()
+    {
+        DiscountNumpadDialogBinding *numpad = m_menuPage->discountNumpadDialogBinding();
+        QSignalSpy opens(numpad, &IDialogBinding::openRequested);
+        std::unique_ptr<IAction> action(ActionFactory::create("free_discount_receipt_clicked", {}, m_core.get(),
+                                                              m_bench->env(), m_pages, m_services, &m_root));
+        QFuture<void> done = action->run();
+        QTRY_COMPARE(opens.size(), 1);
+        setRights(rights({{kEditOrderRight, 'i'}}));
+        connect(m_access.get(), &UserAccessService::requestAccess, m_access.get(), &UserAccessService::reject,
+                Qt::QueuedConnection);
+        numpad->setCash(QStringLiteral("10"));
+        emit numpad->accepted();
+        QTest::qWait(50);
+        QVERIFY(m_core->names().isEmpty());
+        QVERIFY(!done.isFinished());
+        emit numpad->rejected();
+        QVERIFY(done.isFinished() && !done.isCanceled());
+        QVERIFY(m_dialog->shown.isEmpty());
     }
 
     void readyReceiptDiscount_data()

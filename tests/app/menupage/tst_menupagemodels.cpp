@@ -66,6 +66,8 @@ private:
         };
         QVERIFY(menu(20, "Борщ Украинский", 1, false) && menu(21, "ПЕЛЬМЕНИ", 2, true) && menu(22, "Чай", 0, true)
                 && menu(23, "борщ зелёный", 1, false));
+        // The standard positions go to a category of their own.
+        exec(QStringLiteral("UPDATE menu SET category_id = 3 WHERE id < 20"));
     }
 
 private slots:

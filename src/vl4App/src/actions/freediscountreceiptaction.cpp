@@ -70,21 +70,33 @@ void FreeDiscountReceiptAction::discountAccepted()
         showStatus(title, text);
         finishAction();
     };
+    // The steps take their futures whole, so that a dismissed PIN request stays a cancellation.
     userAccessService->can(QStringLiteral("edit_order"))
-        .onFailed([](const AppException &) { throw TextException(tr("Недостаточно прав"), QString()); })
         .then(this,
-              [this, numpad]() {
+              [this, numpad](QFuture<void> granted) {
+                  try {
+                      granted.waitForFinished();
+                  } catch (const AppException &) {
+                      throw TextException(tr("Недостаточно прав"), QString());
+                  }
                   return core->dispatch(QStringLiteral("change_free_discount_receipt"),
                                         discountArgs(numpad->cash(), numpad->isPercent()));
               })
         .unwrap()
         .then(this,
-              [this, numpad](FlowResult) {
+              [this, numpad, ended](QFuture<FlowResult> done) {
+                  try {
+                      done.waitForFinished();
+                  } catch (const AppException &e) {
+                      ended(e.message(), e.description());
+                      return;
+                  } catch (...) {
+                      ended(AppException().message(), QString());
+                      return;
+                  }
                   numpad->close();
                   finishAction();
               })
-        .onFailed(this, [ended](const AppException &e) { ended(e.message(), e.description()); })
-        .onFailed(this, [ended]() { ended(AppException().message(), QString()); })
         .onCanceled(this, [this]() {
             // The PIN request was dismissed: the dialog stays open for another try.
             m_applying = false;

@@ -175,24 +175,23 @@ void IEditOrderAction::finishAction()
 
 void IEditOrderAction::endOnFailure(QFuture<void> chain, std::function<void()> unlock)
 {
+    // The handler takes the future whole: a failure handler would pass a cancellation on as a success.
     chain
-        .onFailed(this,
-                  [this, unlock](const OrderDangerousOperationException &) {
-                      unlock();
-                      finishAction();
-                  })
-        .onFailed(this,
-                  [this, unlock](const AppException &e) {
-                      unlock();
+        .then(this,
+              [this, unlock](QFuture<void> ended) {
+                  try {
+                      ended.waitForFinished();
+                      return;
+                  } catch (const OrderDangerousOperationException &) {
+                      // The waiter backed out: nothing to show.
+                  } catch (const AppException &e) {
                       showStatus(e.message(), e.description());
-                      finishAction();
-                  })
-        .onFailed(this,
-                  [this, unlock]() {
-                      unlock();
+                  } catch (...) {
                       showStatus(AppException().message(), QString());
-                      finishAction();
-                  })
+                  }
+                  unlock();
+                  finishAction();
+              })
         .onCanceled(this, [this, unlock]() {
             unlock();
             finishAction();

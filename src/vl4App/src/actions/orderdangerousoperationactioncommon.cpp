@@ -120,29 +120,34 @@ void OrderDangerousOperationActionCommon::accept()
     QFuture<void> rights = m_userAccess ? m_userAccess->can(QStringLiteral("order_dangerous_operation"))
                                         : QtFuture::makeExceptionalFuture(AppException());
 
-    // Promise and values are copied into the chain: it may outlive this object.
+    // Promise and values are copied into the chain: it may outlive this object. The steps take
+    // their futures whole, so that a dismissed PIN request stays a cancellation.
     rights
-        .onFailed([](const AppException &) {
-            // A refusal of the right never reaches the check as a text it could take for consent.
-            throw TextException(tr("Недостаточно прав"), QString());
-        })
         .then(QtFuture::Launch::Sync,
-              [core, rule, orderUuid]() -> QFuture<FlowResult> {
+              [core, rule, orderUuid](QFuture<void> granted) -> QFuture<FlowResult> {
+                  try {
+                      granted.waitForFinished();
+                  } catch (const AppException &) {
+                      // A refusal never reaches the check as a text it could take for consent.
+                      throw TextException(tr("Недостаточно прав"), QString());
+                  }
                   if (rule == kPrintedPrecheckRule)
                       return core->dispatch(QStringLiteral("cancel_precheck"),
                                             QJsonObject{{QStringLiteral("order_uuid"), orderUuid}});
                   return QtFuture::makeReadyFuture(FlowResult());
               })
         .unwrap()
-        .then(QtFuture::Launch::Sync, [promise](FlowResult) { promise->finish(); })
-        .onFailed([promise](const AppException &e) {
-            promise->setException(TextException(e.message(), e.description()));
-            promise->finish();
-        })
-        .onFailed([promise]() {
-            promise->setException(TextException(AppException().message(), QString()));
-            promise->finish();
-        })
+        .then(QtFuture::Launch::Sync,
+              [promise](QFuture<FlowResult> done) {
+                  try {
+                      done.waitForFinished();
+                  } catch (const AppException &e) {
+                      promise->setException(TextException(e.message(), e.description()));
+                  } catch (...) {
+                      promise->setException(TextException(AppException().message(), QString()));
+                  }
+                  promise->finish();
+              })
         .onCanceled([promise]() { cancel(promise); });
 }
 

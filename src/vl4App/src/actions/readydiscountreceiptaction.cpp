@@ -51,22 +51,37 @@ void ReadyDiscountReceiptAction::discountAccepted(int discountId)
         return;
     }
     m_applying = true;
+    // The steps take their futures whole, so that a dismissed PIN request stays a cancellation.
     userAccessService->can(QStringLiteral("edit_order"))
-        .onFailed([](const AppException &) { throw TextException(tr("Недостаточно прав"), QString()); })
         .then(this,
-              [this, discountId]() {
+              [this, discountId](QFuture<void> granted) {
+                  try {
+                      granted.waitForFinished();
+                  } catch (const AppException &) {
+                      throw TextException(tr("Недостаточно прав"), QString());
+                  }
                   return core->dispatch(QStringLiteral("change_discount_receipt"),
                                         QJsonObject{{QStringLiteral("id"), discountId}});
               })
         .unwrap()
         .then(this,
-              [this, ready](FlowResult) {
+              [this, ready, ended](QFuture<FlowResult> done) {
+                  try {
+                      done.waitForFinished();
+                  } catch (const AppException &e) {
+                      ended(e.message(), e.description());
+                      return;
+                  } catch (...) {
+                      ended(AppException().message(), QString());
+                      return;
+                  }
                   ready->close();
                   finishAction();
               })
-        .onFailed(this, [ended](const AppException &e) { ended(e.message(), e.description()); })
-        .onFailed(this, [ended]() { ended(AppException().message(), QString()); })
-        .onCanceled(this, [this]() { m_applying = false; });
+        .onCanceled(this, [this]() {
+            // The PIN request was dismissed: the dialog stays open for another try.
+            m_applying = false;
+        });
 }
 
 void ReadyDiscountReceiptAction::reject()
