@@ -13,29 +13,31 @@ class IAppCore;
 struct PageServices;
 struct Pages;
 
-// Everything an action is made with: its arguments, the core that runs its flows, the pages it
-// may open dialogs on, and the root window whose status dialog shows its outcome (null before
-// the window has been completed).
-struct ActionContext
-{
-    QJsonObject args;
-    IAppCore *core = nullptr;
-    const AppEnv *env = nullptr;
-    const Pages *pages = nullptr;
-    const PageServices *services = nullptr;
-    QObject *root = nullptr;
-};
+// Makes one action from its arguments, the core that runs its flows, the environment, the pages it
+// may open dialogs on, the page services and the root window whose status dialog shows its outcome
+// (null before the window has been completed). The caller owns the action.
+using ActionCreator = std::function<IAction *(const QJsonObject &args, IAppCore *core, const AppEnv *env,
+                                              const Pages &pages, const PageServices &services, QObject *root)>;
 
-using ActionCreator = std::function<IAction *(const ActionContext &)>;
-
-// Binds event names to action classes. Filled by registrars before main runs and only read
-// afterwards.
+// Binds event names (compared exactly) to action classes. Every action of the application is in
+// it from the first use on; a registration under a name already present replaces the earlier one.
 class ActionFactory
 {
 public:
     static QHash<QString, ActionCreator> &registry();
 
-    // Never null; the caller owns the action. An unregistered name yields an UnknownAction.
+    // Never null; the caller owns the action. An unregistered name, or a creator that makes
+    // nothing, yields an UnknownAction.
     static IAction *create(const QString &name, const QJsonObject &args, IAppCore *core, const AppEnv *env,
                            const Pages &pages, const PageServices &services, QObject *root);
+
+    // The creator of the action class T, made with the six values in their order.
+    template<typename T>
+    static ActionCreator creator()
+    {
+        return [](const QJsonObject &args, IAppCore *core, const AppEnv *env, const Pages &pages,
+                  const PageServices &services, QObject *root) -> IAction * {
+            return new T(args, core, env, pages, services, root);
+        };
+    }
 };

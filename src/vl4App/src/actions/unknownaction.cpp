@@ -1,10 +1,9 @@
 #include "actions/unknownaction.h"
 
-#include "shared/exceptions/textexception.h"
-
 #include <QFuture>
 
 QFuture<void> UnknownAction::run()
 {
-    return QtFuture::makeExceptionalFuture(TextException(tr("Внутренная ошибка приложения"), tr("Неизвестное действие")));
+    showStatus(tr("Неизвестное действие"), tr("Внутренная ошибка приложения"));
+    return QtFuture::makeReadyFuture();
 }

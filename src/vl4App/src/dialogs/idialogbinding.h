@@ -23,6 +23,9 @@ public:
         QMetaObject::invokeMethod(this, [this] { emit closeRequested(); });
     }
 
+    // Whether a view shows this dialog (something listens for openRequested()); any thread.
+    bool hasView() const { return isSignalConnected(QMetaMethod::fromSignal(&IDialogBinding::openRequested)); }
+
 signals:
     void accepted();
     void rejected();

@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPromise>
+#include <QTimer>
 #include <QDebug>
 #include <QThread>
 #include <QJsonValue>
@@ -381,6 +383,29 @@ void AppCore::remoteDispatch(QString name, QJsonObject args, QJSValue cb)
             logFailure(e.message());
             answerCallback(e.message(), e.description());
         });
+}
+
+QFuture<void> AppCore::requestOnHub(const QString &name, const QJsonObject &args, int timeoutMs)
+{
+    QString text;
+    QDebug(&text).nospace() << "[FLOW][REMOTE] name=" << name << " status=run args=" << MaskedArgs::mask(args);
+    log(text, "AppCore::requestOnHub", __LINE__);
+
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    const auto done = [promise]() { promise->finish(); };
+    const QJsonObject body{{QStringLiteral("flow_name"), name}, {QStringLiteral("args"), args}};
+    localSyncDbService.request(QStringLiteral("runFlow"), body)
+        .then(QtFuture::Launch::Sync, [done](QJsonObject) { done(); })
+        .onFailed([name, done]() {
+            QString failure;
+            QDebug(&failure).nospace() << "[FLOW][REMOTE] name=" << name << " status=error";
+            log(failure, "AppCore::requestOnHub", __LINE__, LogLevel::Warning);
+            done();
+        });
+    // A hub that does not answer holds nobody up.
+    QMetaObject::invokeMethod(this, [this, timeoutMs, done]() { QTimer::singleShot(timeoutMs, this, done); });
+    return promise->future();
 }
 
 QPair<QString, QString> AppCore::remoteAnswerTexts(const QJsonObject &answer)

@@ -85,6 +85,7 @@ private slots:
     void pushDecimation(int type, QString messasge, bool force);
     void prepareQuit();
     void runRemoteDispatch(QString flowName, QJsonObject args, QSharedPointer<QPromise<FlowResult>> promise);
+    QFuture<void> requestOnHub(const QString &name, const QJsonObject &args, int timeoutMs) override;
 
 public slots:
     void run();

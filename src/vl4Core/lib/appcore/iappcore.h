@@ -18,6 +18,15 @@ public:
     // flow answers a failure.
     virtual QFuture<FlowResult> dispatch(const QString &name, const QJsonObject &args) = 0;
 
+    // Asks the hub terminal to run a flow whose outcome the caller does not need (a notice to the
+    // departments). The future always finishes normally, at the latest after timeoutMs. Here the
+    // flow runs through dispatch(); the application core sends it to the hub.
+    virtual QFuture<void> requestOnHub(const QString &name, const QJsonObject &args, int timeoutMs)
+    {
+        Q_UNUSED(timeoutMs);
+        return dispatch(name, args).then(QtFuture::Launch::Sync, [](FlowResult) {}).onFailed([]() {});
+    }
+
 signals:
     // A push message after repeated ones have been thinned out.
     void push(int type, QString messasge);

@@ -1,34 +1,112 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "base/abstractviewmodelv2.h"
+#include "logic/receiptitemrow.h"
+
+#include <QJsonObject>
+#include <QQmlEngine>
 
 class AppEnv;
 class LogicService;
 
-// The items of the selected order for the menu page's bill. Its rows come with the menu page;
-// until then it holds none.
-class ReceiptItemViewModel : public QAbstractListModel
+// The items of the open order on the menu page's order panel: one row per item, or per group of
+// like items when the point groups them. Reloads by key on changes of the items, their modifiers
+// and tags, the menu, and on another order being opened.
+class ReceiptItemViewModel : public AbstractViewModelV2<ReceiptItemRow>
 {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
-    ReceiptItemViewModel(AppEnv *env, LogicService *logic, QObject *parent = nullptr)
-        : QAbstractListModel(parent), m_env(env), m_logic(logic)
-    {
-    }
+    enum Roles {
+        IdRole = 257,
+        UuidRole = 258,
+        UuidsArrayRole = 259,
+        MenuIdRole = 260,
+        ReceiptUuidRole = 261,
+        RecipeIdRole = 262,
+        RecipePriceRole = 263,
+        MenuPriceRole = 264,
+        MinimumPriceRole = 265,
+        PriceRole = 266,
+        QuantityRole = 267,
+        TotalRole = 268,
+        TotalItemsRole = 269,
+        DiscountReceiptRole = 270,
+        DiscountRole = 271,
+        DiscountBaseSumRole = 272,
+        DiscountBasePercentRole = 273,
+        TotalDiscountReceiptRole = 274,
+        CommentRole = 275,
+        MarkcodeRole = 276,
+        RrStatusRole = 277,
+        RrDescriptionRole = 278,
+        LmchzStatusRole = 279,
+        LmchzDescriptionRole = 280,
+        OismStatusRole = 281,
+        OismDescriptionRole = 282,
+        InWorkRole = 283,
+        CreatedAtRole = 284,
+        CountReadyItemsRole = 287,
+        CountPreparingItemsRole = 288,
+        CountPendingItemsRole = 289,
+        IsFreePriceRole = 290,
+        NameRole = 291,
+        ImageRole = 292,
+        IconNameRole = 293,
+        IconColorRole = 294,
+        IsBulkRole = 295,
+        MeasurementRole = 296,
+        DescriptionRole = 297,
+        AllergensRole = 298,
+        FatRole = 299,
+        CompositionRole = 300,
+        ProteinRole = 301,
+        CarbohydrateRole = 302,
+        KilocaloriesRole = 303,
+        LegalEntityUuidRole = 304,
+        MaxDiscountPercentRole = 305,
+        CountRole = 306,
+        IsModRole = 309,
+        IsHaveModRole = 310,
+        RecipeChangeArrayRole = 311,
+        RecipeNameRole = 312,
+        SaleSpecificationRole = 313,
+        IsIndividualItemRole = 314,
+        IsMarkRole = 315,
+        IsKegRole = 316,
+        IsStrongAlcoholRole = 317,
+        IsLightAlcoholRole = 318,
+        EgaisStatusRole = 319,
+        EgaisDescriptionRole = 320,
+        TspiotStatusRole = 321,
+        StatusRole = 323,
+        IsHorecaRole = 324,
+        IsStoppedRole = 327,
+        IsPromoRole = 328,
+        MenuHaveDiscountRole = 329,
+        TagsRole = 330,
+    };
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        Q_UNUSED(parent)
-        return 0;
-    }
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
-    {
-        Q_UNUSED(index)
-        Q_UNUSED(role)
-        return {};
-    }
+    ReceiptItemViewModel(const AppEnv *env, LogicService *logic, QObject *parent = nullptr);
+
+    QString rowKey(const ReceiptItemRow &row) const override { return row.uuid; }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+public slots:
+    // The row whose own uuid is `uuid` in the form the item dialog reads; empty when none is.
+    QJsonObject toJson(const QString &uuid) const;
+
+signals:
+    // A load's rows were applied, changed or not.
+    void updateInfo();
 
 private:
-    AppEnv *m_env;
+    QFuture<void> templateUpdate() override;
+    QVariant value(const ReceiptItemRow &row, int role, bool grouped) const;
+    bool grouped() const;
+
+    const AppEnv *m_env;
     LogicService *m_logic;
+    QString m_orderUuid;
 };

@@ -1,0 +1,28 @@
+#include "actions/canceldiscountreceiptaction.h"
+
+#include "appcore/iappcore.h"
+#include "pages/menu/menupage.h"
+
+CancelDiscountReceiptAction::CancelDiscountReceiptAction(const QJsonObject &, IAppCore *core, const AppEnv *env,
+                                                         const Pages &pages, const PageServices &services, QObject *root)
+    : IEditOrderAction(core, env, pages, services, root), m_menuPage(pages.menuPage)
+{
+}
+
+QFuture<void> CancelDiscountReceiptAction::run()
+{
+    promise.start();
+    QFuture<void> chain = checkEditOrder(QString(), {QStringLiteral("edit_order")})
+                              .then(this,
+                                    [this]() {
+                                        setPageEnabled(m_menuPage, false);
+                                        return core->dispatch(QStringLiteral("undo_discount_receipt"), QJsonObject());
+                                    })
+                              .unwrap()
+                              .then(this, [this](FlowResult) {
+                                  setPageEnabled(m_menuPage, true);
+                                  finishAction();
+                              });
+    endOnFailure(chain, [this]() { setPageEnabled(m_menuPage, true); });
+    return promise.future();
+}

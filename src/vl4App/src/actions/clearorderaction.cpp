@@ -1,0 +1,107 @@
+#include "actions/clearorderaction.h"
+
+#include "appcore/iappcore.h"
+#include "logic/logicservice.h"
+#include "logic/orderlogic.h"
+#include "pages/menu/menupage.h"
+#include "services/useraccess/businessaccessservice.h"
+
+#include <QJsonArray>
+#include <QtConcurrent>
+
+namespace {
+
+constexpr int kDeletedReasonRule = 14;
+
+} // namespace
+
+ClearOrderAction::ClearOrderAction(const QJsonObject &, IAppCore *core, const AppEnv *env, const Pages &pages,
+                                   const PageServices &services, QObject *root)
+    : IEditOrderAction(core, env, pages, services, root), m_menuPage(pages.menuPage)
+{
+    connect(m_menuPage->causeDialogBinding(), &CauseDialogBinding::causeClicked, this, &ClearOrderAction::causeClicked);
+    connect(m_menuPage->causeDialogBinding(), &IDialogBinding::rejected, this, &ClearOrderAction::reject);
+}
+
+void ClearOrderAction::setPanelEnabled(bool enabled)
+{
+    OrderItemWidgetBinding *panel = m_menuPage->orderItemWidgetBinding();
+    QMetaObject::invokeMethod(panel, [panel, enabled]() {
+        if (enabled)
+            emit panel->enabledWidget();
+        else
+            emit panel->disabledWidget();
+    });
+}
+
+QFuture<void> ClearOrderAction::run()
+{
+    promise.start();
+    BusinessAccessService *rules = businessAccessService;
+    QFuture<void> chain =
+        checkEditOrder(QString(), {QStringLiteral("edit_order"), QStringLiteral("remove_item")})
+            .then(this,
+                  [this]() {
+                      setPanelEnabled(false);
+                      return logicService->orderLogic(orderUuid).items(QStringLiteral("full"));
+                  })
+            .unwrap()
+            .then(this,
+                  [rules](QList<ReceiptItem> items) {
+                      // The quantity that goes, so that out-of-work quantities never cover an
+                      // item in work.
+                      QJsonArray uuids;
+                      double quantity = 0;
+                      for (const ReceiptItem &item : items) {
+                          uuids.append(item.uuid());
+                          quantity += item.quantity();
+                      }
+                      const QVariantMap value{{QStringLiteral("count"), quantity}, {QStringLiteral("item_uuids"), uuids}};
+                      return QtConcurrent::run([rules, value]() { return rules->check(kDeletedReasonRule, value); });
+                  })
+            .unwrap()
+            .then(this,
+                  [this](BusinessRuleResult rule) {
+                      if (!rule.allowed) {
+                          m_askedForReason = true;
+                          m_menuPage->causeDialogBinding()->open();
+                          return QtFuture::makeReadyFuture();
+                      }
+                      return core->dispatch(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), orderUuid}})
+                          .then(this, [this](FlowResult) {
+                              setPanelEnabled(true);
+                              finishAction();
+                          });
+                  })
+            .unwrap();
+    endOnFailure(chain, [this]() { setPanelEnabled(true); });
+    return promise.future();
+}
+
+void ClearOrderAction::causeClicked(QString reasonUuid)
+{
+    if (!m_askedForReason || promise.future().isFinished())
+        return;
+    m_askedForReason = false;
+    m_menuPage->causeDialogBinding()->close();
+    QFuture<void> chain =
+        core->dispatch(QStringLiteral("clear_order"),
+                       QJsonObject{{QStringLiteral("uuid"), orderUuid}, {QStringLiteral("reason_uuid"), reasonUuid}})
+            .then(this, [this](FlowResult) { return printCancelToDepartments(); })
+            .unwrap()
+            .then(this, [this]() {
+                setPanelEnabled(true);
+                finishAction();
+            });
+    endOnFailure(chain, [this]() { setPanelEnabled(true); });
+}
+
+void ClearOrderAction::reject()
+{
+    if (!m_askedForReason || promise.future().isFinished())
+        return;
+    m_askedForReason = false;
+    disconnect(m_menuPage->causeDialogBinding(), &IDialogBinding::rejected, this, &ClearOrderAction::reject);
+    setPanelEnabled(true);
+    finishAction();
+}

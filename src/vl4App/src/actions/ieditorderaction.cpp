@@ -1,0 +1,199 @@
+#include "actions/ieditorderaction.h"
+
+#include "actions/orderdangerousoperationexception.h"
+#include "appcore/iappcore.h"
+#include "logic/clientlogic.h"
+#include "logic/discountlogic.h"
+#include "logic/logicservice.h"
+#include "pages/menu/menupage.h"
+#include "services/env/appenv.h"
+#include "services/useraccess/businessaccessservice.h"
+#include "services/useraccess/useraccessservice.h"
+#include "shared/exceptions/textexception.h"
+
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QMutex>
+#include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+namespace {
+
+constexpr int kEditOrderRule = 6;
+constexpr int kPrintedPrecheckRule = 7;
+constexpr int kEditAfterCorrectionRule = 8;
+
+// The checks wait there for the waiter's answers; the statements of the GUI thread keep the
+// global pool.
+QThreadPool *checkPool()
+{
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool();
+        threads->setMaxThreadCount(16);
+        threads->setExpiryTimeout(30000);
+        return threads;
+    }();
+    return pool;
+}
+
+QString currentOrderUuid(const AppEnv *env)
+{
+    return env ? env->order.get().uuid() : QString();
+}
+
+} // namespace
+
+// What a running check shares with its action: the confirmation, as long as the action lives.
+struct IEditOrderAction::CheckState
+{
+    QMutex mutex;
+    OrderDangerousOperationActionCommon *confirmation = nullptr;
+};
+
+IEditOrderAction::IEditOrderAction(IAppCore *core, const AppEnv *env, const Pages &pages, const PageServices &services,
+                                   QObject *root)
+    : IAction(core, env, pages, services, root), orderUuid(currentOrderUuid(env)),
+      m_confirmation(orderUuid, core, pages, services), m_checkState(std::make_shared<CheckState>())
+{
+    m_checkState->confirmation = &m_confirmation;
+}
+
+IEditOrderAction::~IEditOrderAction()
+{
+    // A check still running finds no confirmation any more; one waiting on it is released by the
+    // confirmation's own end.
+    QMutexLocker locker(&m_checkState->mutex);
+    m_checkState->confirmation = nullptr;
+}
+
+QFuture<void> IEditOrderAction::checkEditOrder(const QString &orderUuid, const QStringList &rights)
+{
+    UserAccessService *access = userAccessService;
+    BusinessAccessService *rules = businessAccessService;
+    const std::shared_ptr<CheckState> state = m_checkState;
+    return QtConcurrent::run(checkPool(), [access, rules, state, orderUuid, rights]() {
+        QFuture<void> granted = access ? access->can(rights) : QtFuture::makeExceptionalFuture(AppException());
+        try {
+            granted.waitForFinished();
+        } catch (const AppException &) {
+            throw TextException(tr("Недостаточно прав"), QString());
+        }
+        if (granted.isCanceled())
+            throw OrderDangerousOperationException();
+
+        const BusinessRuleResult editable = rules->check(kEditOrderRule, orderUuid);
+        if (!editable.allowed)
+            throw TextException(tr("Невозможно изменить заказ!"), editable.message);
+
+        for (const int rule : {kPrintedPrecheckRule, kEditAfterCorrectionRule}) {
+            if (rules->check(rule, orderUuid).allowed)
+                continue;
+            QFuture<void> answer;
+            {
+                QMutexLocker locker(&state->mutex);
+                if (!state->confirmation)
+                    throw OrderDangerousOperationException();
+                answer = state->confirmation->confirm(rule);
+            }
+            try {
+                answer.waitForFinished();
+            } catch (const TextException &e) {
+                // No failure is consent: one without a text is a refusal too.
+                if (e.message().isEmpty())
+                    throw TextException(tr("Недостаточно прав"), QString());
+                throw TextException(e.message(), e.description());
+            }
+            if (answer.isCanceled())
+                throw OrderDangerousOperationException();
+        }
+    });
+}
+
+QFuture<void> IEditOrderAction::printCancelToDepartments()
+{
+    // The departments' printers are served by the hub terminal.
+    constexpr int kHubAnswerMs = 10000;
+    return core->requestOnHub(QStringLiteral("change_receipt_item_in_work"),
+                              QJsonObject{{QStringLiteral("uuid"), orderUuid}}, kHubAnswerMs)
+        .onFailed([]() {})
+        .onCanceled([]() {});
+}
+
+QFuture<FlowResult> IEditOrderAction::changeOrderClient(const QString &clientUuid, bool unpin)
+{
+    QFuture<FlowResult> gate = QtFuture::makeReadyFuture(FlowResult());
+    const QString previousClientUuid = env ? env->order.get().client_uuid() : QString();
+    const Client previous = logicService->clientLogic(previousClientUuid).client().result();
+    if (!previous.uuid().isEmpty() && previous.discount_id() != 0) {
+        const Discount discount = logicService->discountLogic(previous.discount_id()).discount().result();
+        if (discount.type == QLatin1String("client_simple"))
+            gate = core->dispatch(QStringLiteral("undo_discount_receipt"),
+                                  QJsonObject{{QStringLiteral("is_change_client"), true}});
+    }
+    const QJsonObject parameters = unpin ? QJsonObject{{QStringLiteral("un_pin_client"), true}}
+                                         : QJsonObject{{QStringLiteral("client_uuid"), clientUuid}};
+    IAppCore *appCore = core;
+    return gate
+        .then(QtFuture::Launch::Sync,
+              [appCore, parameters](FlowResult) {
+                  return appCore->dispatch(QStringLiteral("change_parameters_order_flow"), parameters);
+              })
+        .unwrap()
+        .then(QtFuture::Launch::Sync,
+              [appCore, previousClientUuid](FlowResult) {
+                  if (previousClientUuid.isEmpty())
+                      return QtFuture::makeReadyFuture(FlowResult());
+                  return appCore->dispatch(QStringLiteral("exclude_client_promotion_flow"),
+                                           QJsonObject{{QStringLiteral("previous_client_uuid"), previousClientUuid}});
+              })
+        .unwrap()
+        .then(QtFuture::Launch::Sync,
+              [appCore, clientUuid, unpin](FlowResult) {
+                  if (unpin || clientUuid.isEmpty())
+                      return QtFuture::makeReadyFuture(FlowResult());
+                  return appCore->dispatch(QStringLiteral("apply_client_promotion_flow"), QJsonObject());
+              })
+        .unwrap();
+}
+
+void IEditOrderAction::setPageEnabled(MenuPage *page, bool enabled)
+{
+    if (!page)
+        return;
+    QMetaObject::invokeMethod(page, [page, enabled]() {
+        page->pageEnabled = enabled;
+        emit page->pageEnabledChanged();
+    });
+}
+
+void IEditOrderAction::finishAction()
+{
+    if (!promise.future().isFinished())
+        promise.finish();
+}
+
+void IEditOrderAction::endOnFailure(QFuture<void> chain, std::function<void()> unlock)
+{
+    // The handler takes the future whole: a failure handler would pass a cancellation on as a success.
+    chain
+        .then(this,
+              [this, unlock](QFuture<void> ended) {
+                  try {
+                      ended.waitForFinished();
+                      return;
+                  } catch (const OrderDangerousOperationException &) {
+                      // The waiter backed out: nothing to show.
+                  } catch (const AppException &e) {
+                      showStatus(e.message(), e.description());
+                  } catch (...) {
+                      showStatus(AppException().message(), QString());
+                  }
+                  unlock();
+                  finishAction();
+              })
+        .onCanceled(this, [this, unlock]() {
+            unlock();
+            finishAction();
+        });
+}

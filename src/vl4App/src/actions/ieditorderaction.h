@@ -1,0 +1,58 @@
+#pragma once
+
+#include "actions/iaction.h"
+#include "actions/orderdangerousoperationactioncommon.h"
+#include "flows/flowresult.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class MenuPage;
+
+// The base of the actions that change an order or its items: the order selected when the action
+// was made, the check every edit runs first, and the flow sequences several actions share.
+class IEditOrderAction : public IAction
+{
+    Q_OBJECT
+public:
+    IEditOrderAction(IAppCore *core, const AppEnv *env, const Pages &pages, const PageServices &services, QObject *root);
+    ~IEditOrderAction() override;
+
+protected:
+    // The waiter's rights, then whether the order may be edited, then the confirmations of a printed
+    // pre-check and of a receipt awaiting correction. Runs on a pool of its own, since it waits there
+    // for the waiter. Fails with OrderDangerousOperationException when the waiter backs out, with a
+    // TextException otherwise. An empty uuid stands for the order selected in the environment.
+    QFuture<void> checkEditOrder(const QString &orderUuid, const QStringList &rights);
+
+    // Tells the departments about the order's items in work that went; always finishes normally.
+    QFuture<void> printCancelToDepartments();
+
+    // Attaches the client (or detaches the order's client) together with the client's receipt
+    // discount and promotions.
+    QFuture<FlowResult> changeOrderClient(const QString &clientUuid, bool unpin);
+
+    // Sets the menu page's pageEnabled and announces it, on the page's thread.
+    static void setPageEnabled(MenuPage *page, bool enabled);
+
+    // Ends the action on whatever way `chain` fails or is cancelled: `unlock` first, then the
+    // failure shown unless the waiter backed out, then the promise finished. Runs on the GUI thread.
+    void endOnFailure(QFuture<void> chain, std::function<void()> unlock);
+    // Finishes the action's promise unless it has already ended.
+    void finishAction();
+
+    QString orderUuid;
+    // The action's own promise; run() starts it and returns its future.
+    QPromise<void> promise;
+
+private:
+    struct CheckState;
+
+    OrderDangerousOperationActionCommon m_confirmation;
+    std::shared_ptr<CheckState> m_checkState;
+};

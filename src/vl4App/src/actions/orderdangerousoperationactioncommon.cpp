@@ -1,0 +1,160 @@
+#include "actions/orderdangerousoperationactioncommon.h"
+
+#include "appcore/iappcore.h"
+#include "dialogs/statusdialogbinding.h"
+#include "pages/menu/menupage.h"
+#include "services/useraccess/useraccessservice.h"
+#include "shared/exceptions/textexception.h"
+
+#include <QJsonObject>
+#include <QMetaObject>
+
+namespace {
+
+constexpr int kPrintedPrecheckRule = 7;
+constexpr int kEditAfterCorrectionRule = 8;
+
+} // namespace
+
+OrderDangerousOperationActionCommon::OrderDangerousOperationActionCommon(const QString &orderUuid, IAppCore *core,
+                                                                         Pages pages, PageServices services)
+    : QObject(nullptr), m_userAccess(services.userAccessService), m_core(core),
+      m_promise(std::make_shared<QPromise<void>>()), m_orderUuid(orderUuid)
+{
+    attachBinding(pages.menuPage ? pages.menuPage->statusDialogBinding() : nullptr);
+}
+
+OrderDangerousOperationActionCommon::~OrderDangerousOperationActionCommon()
+{
+    QMutexLocker locker(&m_mutex);
+    // A check still waiting for the answer is released with a cancellation.
+    cancel(m_promise);
+}
+
+void OrderDangerousOperationActionCommon::cancel(const Promise &promise)
+{
+    if (promise->future().isFinished())
+        return;
+    promise->future().cancel();
+    promise->finish();
+}
+
+void OrderDangerousOperationActionCommon::attachBinding(StatusDialogBinding *binding)
+{
+    if (m_binding)
+        disconnect(m_binding, nullptr, this, nullptr);
+    m_binding = binding;
+    if (m_binding)
+        connect(m_binding, &IDialogBinding::rejected, this, &OrderDangerousOperationActionCommon::reject);
+}
+
+QFuture<void> OrderDangerousOperationActionCommon::confirm(int rule)
+{
+    Promise promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    {
+        QMutexLocker locker(&m_mutex);
+        cancel(m_promise);
+        m_promise = promise;
+        m_rule = rule;
+    }
+
+    QString title = tr("Заголовок");
+    QString text = tr("Описание");
+    if (rule == kPrintedPrecheckRule) {
+        title = tr("Предчек распечатан");
+        text = tr("Вы можете отменить предчек и продолжить");
+    } else if (rule == kEditAfterCorrectionRule) {
+        title = tr("Чек ожидает коррекции");
+        text = tr("Вы можете продолжить");
+    }
+
+    StatusDialogBinding *binding = m_binding;
+    if (!binding || !binding->hasView()) {
+        promise->setException(TextException(title, tr("Откройте заказ, чтобы продолжить")));
+        promise->finish();
+        return promise->future();
+    }
+
+    m_awaiting = true;
+    binding->setText(title);
+    binding->setIsError(true);
+    binding->setAcceptText(tr("Продолжить"));
+    binding->setVisibleAccept(true);
+    disconnect(binding, &IDialogBinding::accepted, this, nullptr);
+    const bool mayGoOn = m_userAccess && m_userAccess->accessTo(QStringLiteral("order_dangerous_operation"));
+    if (mayGoOn) {
+        binding->setVisibleCancel(true);
+        binding->setAcceptType(QStringLiteral("attention"));
+        binding->setBody(text);
+        connect(binding, &IDialogBinding::accepted, this, &OrderDangerousOperationActionCommon::accept);
+    } else {
+        // Only the title and one button, which declines.
+        binding->setVisibleCancel(false);
+        binding->setAcceptType(QStringLiteral("secondary"));
+        binding->setBody(QString());
+        connect(binding, &IDialogBinding::accepted, this, &OrderDangerousOperationActionCommon::reject);
+    }
+    binding->open();
+    return promise->future();
+}
+
+bool OrderDangerousOperationActionCommon::takeAnswer()
+{
+    return m_awaiting.exchange(false);
+}
+
+void OrderDangerousOperationActionCommon::accept()
+{
+    if (!takeAnswer())
+        return;
+    Promise promise;
+    int rule = 0;
+    {
+        QMutexLocker locker(&m_mutex);
+        promise = m_promise;
+        rule = m_rule;
+    }
+    IAppCore *core = m_core;
+    const QString orderUuid = m_orderUuid;
+    QFuture<void> rights = m_userAccess ? m_userAccess->can(QStringLiteral("order_dangerous_operation"))
+                                        : QtFuture::makeExceptionalFuture(AppException());
+
+    // Promise and values are copied into the chain: it may outlive this object. The steps take
+    // their futures whole, so that a dismissed PIN request stays a cancellation.
+    rights
+        .then(QtFuture::Launch::Sync,
+              [core, rule, orderUuid](QFuture<void> granted) -> QFuture<FlowResult> {
+                  try {
+                      granted.waitForFinished();
+                  } catch (const AppException &) {
+                      // A refusal never reaches the check as a text it could take for consent.
+                      throw TextException(tr("Недостаточно прав"), QString());
+                  }
+                  if (rule == kPrintedPrecheckRule)
+                      return core->dispatch(QStringLiteral("cancel_precheck"),
+                                            QJsonObject{{QStringLiteral("order_uuid"), orderUuid}});
+                  return QtFuture::makeReadyFuture(FlowResult());
+              })
+        .unwrap()
+        .then(QtFuture::Launch::Sync,
+              [promise](QFuture<FlowResult> done) {
+                  try {
+                      done.waitForFinished();
+                  } catch (const AppException &e) {
+                      promise->setException(TextException(e.message(), e.description()));
+                  } catch (...) {
+                      promise->setException(TextException(AppException().message(), QString()));
+                  }
+                  promise->finish();
+              })
+        .onCanceled([promise]() { cancel(promise); });
+}
+
+void OrderDangerousOperationActionCommon::reject()
+{
+    if (!takeAnswer())
+        return;
+    QMutexLocker locker(&m_mutex);
+    cancel(m_promise);
+}

@@ -1,0 +1,92 @@
+#include "actions/readydiscountreceiptaction.h"
+
+#include "appcore/iappcore.h"
+#include "logic/servicefee.h"
+#include "pages/menu/menupage.h"
+#include "services/env/appenv.h"
+#include "services/useraccess/useraccessservice.h"
+#include "shared/exceptions/textexception.h"
+
+ReadyDiscountReceiptAction::ReadyDiscountReceiptAction(const QJsonObject &, IAppCore *core, const AppEnv *env,
+                                                       const Pages &pages, const PageServices &services, QObject *root)
+    : IEditOrderAction(core, env, pages, services, root), m_menuPage(pages.menuPage)
+{
+    DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
+    connect(ready, &DiscountReadyDialogBinding::applyDiscount, this, &ReadyDiscountReceiptAction::discountAccepted);
+    connect(ready, &IDialogBinding::rejected, this, &ReadyDiscountReceiptAction::reject);
+}
+
+QFuture<void> ReadyDiscountReceiptAction::run()
+{
+    promise.start();
+    QFuture<void> chain = checkEditOrder(QString(), {QStringLiteral("edit_order")}).then(this, [this]() {
+        const OrderBillOverview *bill = m_menuPage->billOverview();
+        DiscountPriceContext prices;
+        prices.includedServiceFee = bill->totalServiceFee();
+        prices.feeRule = serviceFeeRule(env->pointConfig.get());
+        DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
+        ready->setDiscount(bill->totalDiscountReceipt());
+        ready->setCurrentPrice(bill->totalSum() - bill->totalServiceFee());
+        ready->setPriceContext(prices);
+        m_opened = true;
+        ready->open();
+    });
+    endOnFailure(chain, []() {});
+    return promise.future();
+}
+
+void ReadyDiscountReceiptAction::discountAccepted(int discountId)
+{
+    if (!m_opened || m_applying || promise.future().isFinished())
+        return;
+    DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
+    const auto ended = [this, ready](const QString &title, const QString &text) {
+        // The dialog goes with the action, so no later choice reaches an ended action.
+        ready->close();
+        showStatus(title, text);
+        finishAction();
+    };
+    if (discountId == 0) {
+        ended(tr("Не выбрана скидка"), tr("Выберите скидку"));
+        return;
+    }
+    m_applying = true;
+    // The steps take their futures whole, so that a dismissed PIN request stays a cancellation.
+    userAccessService->can(QStringLiteral("edit_order"))
+        .then(this,
+              [this, discountId](QFuture<void> granted) {
+                  try {
+                      granted.waitForFinished();
+                  } catch (const AppException &) {
+                      throw TextException(tr("Недостаточно прав"), QString());
+                  }
+                  return core->dispatch(QStringLiteral("change_discount_receipt"),
+                                        QJsonObject{{QStringLiteral("id"), discountId}});
+              })
+        .unwrap()
+        .then(this,
+              [this, ready, ended](QFuture<FlowResult> done) {
+                  try {
+                      done.waitForFinished();
+                  } catch (const AppException &e) {
+                      ended(e.message(), e.description());
+                      return;
+                  } catch (...) {
+                      ended(AppException().message(), QString());
+                      return;
+                  }
+                  ready->close();
+                  finishAction();
+              })
+        .onCanceled(this, [this]() {
+            // The PIN request was dismissed: the dialog stays open for another try.
+            m_applying = false;
+        });
+}
+
+void ReadyDiscountReceiptAction::reject()
+{
+    if (!m_opened || m_applying || promise.future().isFinished())
+        return;
+    finishAction();
+}

@@ -1,0 +1,624 @@
+#include "actionharness.h"
+#include "actions/actionfactory.h"
+#include "actions/freediscountreceiptaction.h"
+#include "emptymathcorecontext.h"
+#include "flowbench.h"
+#include "logic/logicservice.h"
+#include "logic/mathcoreservice.h"
+#include "logic/orderlogic.h"
+#include "pages/client/clientpage.h"
+#include "pages/menu/menupage.h"
+#include "services/env/appenv.h"
+#include "services/useraccess/businessaccessservice.h"
+#include "services/useraccess/useraccessservice.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using TestSupport::RecordingCore;
+using TestSupport::StatusDialogStandIn;
+
+namespace {
+
+constexpr int kEditOrderRight = 9;
+constexpr int kRemoveItemRight = 27;
+
+// How the waiter answers each question a dialog opens, in turn: "accept", "reject", a reason uuid
+// for the cause dialog, or "-" to leave it open.
+class Waiter : public QObject
+{
+public:
+    Waiter(MenuPage *page, QStringList answers) : m_answers(std::move(answers))
+    {
+        StatusDialogBinding *status = page->statusDialogBinding();
+        CauseDialogBinding *cause = page->causeDialogBinding();
+        connect(status, &IDialogBinding::openRequested, this, [this, status]() {
+            asked << QStringLiteral("status: ") + status->text();
+            answer([status](const QString &how) {
+                if (how == QLatin1String("accept"))
+                    emit status->accepted();
+                else if (how == QLatin1String("reject"))
+                    emit status->rejected();
+            });
+        });
+        connect(cause, &IDialogBinding::openRequested, this, [this, cause]() {
+            asked << QStringLiteral("cause");
+            answer([cause](const QString &how) {
+                if (how == QLatin1String("reject"))
+                    emit cause->rejected();
+                else if (how != QLatin1String("-"))
+                    emit cause->causeClicked(how);
+            });
+        });
+    }
+
+    QStringList asked;
+
+private:
+    void answer(const std::function<void(const QString &)> &give)
+    {
+        const QString how = m_answers.isEmpty() ? QStringLiteral("-") : m_answers.takeFirst();
+        // The view answers later, as a waiter does.
+        QMetaObject::invokeMethod(this, [give, how]() { give(how); }, Qt::QueuedConnection);
+    }
+
+    QStringList m_answers;
+};
+
+QString rights(QList<QPair<int, QChar>> grants = {})
+{
+    QString access(40, QLatin1Char('a'));
+    for (const auto &[right, grant] : grants)
+        access[right] = grant;
+    return access;
+}
+
+} // namespace
+
+class TestOrderActions : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString u(const char *base) const { return m_bench->uuid(base); }
+    QVariant value(const QString &sql) const { return m_bench->value(sql); }
+    void exec(const QString &sql) { QVERIFY2(m_bench->exec(sql), qPrintable(sql)); }
+
+    void selectOrder(const QString &uuid)
+    {
+        m_bench->env()->order.set(m_bench->logic()->orderLogic(uuid).order().result());
+        QCoreApplication::processEvents();
+    }
+
+    // A user equal by id is not stored again, so the rights go through a blank user.
+    void setRights(const QString &access)
+    {
+        User user;
+        user.id = 1;
+        user.access = access;
+        m_bench->env()->user.set(User());
+        m_bench->env()->user.set(user);
+    }
+
+    // Runs the action to its end; false when it never ends.
+    bool run(const QString &name, const QJsonObject &args = {})
+    {
+        std::unique_ptr<IAction> action(ActionFactory::create(name, args, m_core.get(), m_bench->env(), m_pages,
+                                                              m_services, &m_root));
+        m_done = action->run();
+        QDeadlineTimer deadline(20000);
+        while (!m_done.isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        return m_done.isFinished();
+    }
+
+    QString outcome() const { return m_done.isCanceled() ? QStringLiteral("cancelled") : QStringLiteral("finished"); }
+
+private slots:
+    void init()
+    {
+        m_bench = std::make_unique<TestSupport::FlowBench>(&m_math);
+        QVERIFY(m_bench->isValid());
+        AppEnv *env = m_bench->env();
+        m_access = std::make_unique<UserAccessService>(env);
+        m_core = std::make_unique<RecordingCore>(env, &m_bench->services());
+        m_services.businessAccessService = static_cast<BusinessAccessService *>(m_bench->services().businessAccessService);
+        m_services.userAccessService = m_access.get();
+        m_services.mathCoreService = static_cast<MathCoreService *>(m_bench->services().mathCoreService);
+        m_services.logicService = m_bench->logic();
+        m_menuPage = std::make_unique<MenuPage>(nullptr, env, m_services, nullptr);
+        m_clientPage = std::make_unique<ClientPage>(env, m_services);
+        m_pages.menuPage = m_menuPage.get();
+        m_pages.clientPage = m_clientPage.get();
+        m_dialog = new StatusDialogStandIn(&m_root);
+        setRights(rights());
+        selectOrder(u("o1"));
+    }
+
+    void cleanup()
+    {
+        delete m_dialog;
+        m_menuPage.reset();
+        m_clientPage.reset();
+        m_core.reset();
+        m_access.reset();
+        m_bench.reset();
+    }
+
+    // The edit check, step by step, seen through the simplest action.
+    void editCheckRunsItsStepsInOrder_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("access");
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("dispatched");
+        QTest::addColumn<QList<QStringList>>("shown");
+
+        const QString all = rights();
+        QTest::newRow("allowed") << "o1" << all << false << QStringList() << QStringList()
+                                 << QStringList{"change_parameters_order_flow"} << QList<QStringList>();
+        QTest::newRow("right refused") << "o1" << rights({{kEditOrderRight, 'd'}}) << false << QStringList()
+                                       << QStringList() << QStringList()
+                                       << QList<QStringList>{{"Недостаточно прав", "", "error"}};
+        QTest::newRow("paid order") << "o2" << all << false << QStringList() << QStringList() << QStringList()
+                                    << QList<QStringList>{{"Невозможно изменить заказ!", "Заказ оплачен", "error"}};
+        QTest::newRow("printed pre-check declined") << "o1" << all << true << QStringList{"reject"}
+                                                    << QStringList{"status: Предчек распечатан"} << QStringList()
+                                                    << QList<QStringList>();
+        QTest::newRow("printed pre-check cancelled first")
+            << "o1" << all << true << QStringList{"accept"} << QStringList{"status: Предчек распечатан"}
+            << QStringList{"cancel_precheck", "change_parameters_order_flow"} << QList<QStringList>();
+        // Going on needs the right; refused, it is no consent.
+        QTest::newRow("printed pre-check, going on refused")
+            << "o1" << rights({{15, 'i'}}) << true << QStringList{"accept"} << QStringList{"status: Предчек распечатан"}
+            << QStringList() << QList<QStringList>{{"Недостаточно прав", "", "error"}};
+    }
+
+    void editCheckRunsItsStepsInOrder()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, access);
+        QFETCH(bool, printed);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, dispatched);
+        QFETCH(QList<QStringList>, shown);
+        if (printed)
+            exec(QStringLiteral("UPDATE `order` SET is_printed_predcheck = 1 WHERE uuid = '%1'").arg(u("o1")));
+        selectOrder(u(qPrintable(order)));
+        setRights(access);
+        Waiter waiter(m_menuPage.get(), answers);
+        QSignalSpy disabled(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::disabledWidget);
+        QSignalSpy enabled(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::enabledWidget);
+
+        // Only the table and the comment reach the flow: not another order, its status or its client.
+        QVERIFY(run("change_parameter_order_clicked",
+                    {{"comment", "у окна"}, {"clear_comment", false}, {"order_uuid", u("o2")}, {"order_status", "done"},
+                     {"client_uuid", "c-other"}}));
+        QCOMPARE(outcome(), QStringLiteral("finished"));
+        QCOMPARE(waiter.asked, asked);
+        QCOMPARE(m_core->names(), dispatched);
+        QTRY_COMPARE(m_dialog->shown, shown);
+        QCOMPARE(enabled.size(), 1);
+        QCOMPARE(disabled.size(), dispatched.isEmpty() ? 0 : 1);
+        if (dispatched.contains("change_parameters_order_flow")) {
+            QCOMPARE(m_core->args("change_parameters_order_flow"),
+                     (QJsonObject{{"comment", "у окна"}, {"clear_comment", false}}));
+            QCOMPARE(value(QStringLiteral("SELECT comment FROM `order` WHERE uuid = '%1'").arg(u("o1"))).toString(),
+                     QStringLiteral("у окна"));
+            QCOMPARE(value(QStringLiteral("SELECT client_uuid IS NULL OR client_uuid = '' FROM `order` WHERE uuid = '%1'")
+                               .arg(u("o1"))).toInt(), 1);
+        }
+        if (dispatched.contains("cancel_precheck")) {
+            QCOMPARE(m_core->args("cancel_precheck"), (QJsonObject{{"order_uuid", u("o1")}}));
+            QCOMPARE(value(QStringLiteral("SELECT is_printed_predcheck FROM `order` WHERE uuid = '%1'").arg(u("o1"))).toInt(), 0);
+        }
+    }
+
+    void pinRequestDismissedEndsSilently()
+    {
+        setRights(rights({{kEditOrderRight, 'i'}}));
+        connect(m_access.get(), &UserAccessService::requestAccess, m_access.get(), &UserAccessService::reject,
+                Qt::QueuedConnection);
+        QVERIFY(run("cancel_discount_receipt_clicked"));
+        QCOMPARE(outcome(), QStringLiteral("finished"));
+        QVERIFY(m_core->names().isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(m_dialog->shown.isEmpty());
+        QVERIFY(m_menuPage->pageEnabled);
+    }
+
+    void clearOrder_data()
+    {
+        QTest::addColumn<bool>("allOutOfWork");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("dispatched");
+        QTest::addColumn<int>("itemsLeft");
+
+        QTest::newRow("nothing in work: cleared at once") << true << QStringList() << QStringList{"clear_order"} << 0;
+        // Out-of-work quantities (1 + 1 + 1 + 2) would cover the count of five lines; the item in work
+        // still needs a reason.
+        QTest::newRow("an item in work: reason, then the departments")
+            << false << QStringList{"wr9"} << QStringList{"clear_order", "change_receipt_item_in_work"} << 0;
+        QTest::newRow("reason dialog dismissed") << false << QStringList{"reject"} << QStringList() << 5;
+    }
+
+    void clearOrder()
+    {
+        QFETCH(bool, allOutOfWork);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, dispatched);
+        QFETCH(int, itemsLeft);
+        if (allOutOfWork)
+            exec(QStringLiteral("UPDATE receipt_item SET in_work = 0"));
+        Waiter waiter(m_menuPage.get(), answers);
+        QSignalSpy enabled(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::enabledWidget);
+        QSignalSpy closed(m_menuPage->causeDialogBinding(), &IDialogBinding::closeRequested);
+
+        QVERIFY(run("clear_order_clicked"));
+        QCOMPARE(outcome(), QStringLiteral("finished"));
+        QCOMPARE(waiter.asked, allOutOfWork ? QStringList() : QStringList{"cause"});
+        QCOMPARE(m_core->names(), dispatched);
+        if (!dispatched.isEmpty()) {
+            QJsonObject expected{{"uuid", u("o1")}};
+            if (!allOutOfWork)
+                expected.insert("reason_uuid", "wr9");
+            QCOMPARE(m_core->args("clear_order"), expected);
+        }
+        if (dispatched.contains("change_receipt_item_in_work")) {
+            QCOMPARE(m_core->args("change_receipt_item_in_work"), (QJsonObject{{"uuid", u("o1")}}));
+            QCOMPARE(closed.size(), 1);
+        }
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt_item ri JOIN receipt r ON r.uuid = ri.receipt_uuid "
+                                      "WHERE r.order_uuid = '%1' AND ri.deleted_at IS NULL").arg(u("o1"))).toInt(),
+                 itemsLeft);
+        QCOMPARE(enabled.size(), 1);
+        QVERIFY(m_dialog->shown.isEmpty());
+    }
+
+    void clearOrderShowsAFailedClear()
+    {
+        m_core->answer("clear_order", {"Невозможно очистить заказ", "Заказ оплачен"});
+        Waiter waiter(m_menuPage.get(), {"wr9"});
+        QSignalSpy enabled(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::enabledWidget);
+        QVERIFY(run("clear_order_clicked"));
+        QCOMPARE(m_core->names(), QStringList{"clear_order"});
+        QTRY_COMPARE(m_dialog->shown, (QList<QStringList>{{"Невозможно очистить заказ", "Заказ оплачен", "error"}}));
+        QCOMPARE(enabled.size(), 1);
+    }
+
+    // Another action's reason dialog answering reaches no action that did not open it.
+    void actionDestroyedWhileAskingEndsItsFuture()
+    {
+        Waiter waiter(m_menuPage.get(), {"-"});
+        std::unique_ptr<IAction> action(ActionFactory::create("clear_order_clicked", {}, m_core.get(), m_bench->env(),
+                                                              m_pages, m_services, &m_root));
+        QFuture<void> done = action->run();
+        QTRY_COMPARE(waiter.asked, QStringList{"cause"});
+        QVERIFY(!done.isFinished());
+        action.reset();
+        QVERIFY(done.isFinished() && done.isCanceled());
+        emit m_menuPage->causeDialogBinding()->causeClicked("wr9");
+        emit m_menuPage->causeDialogBinding()->rejected();
+        QCoreApplication::processEvents();
+        QVERIFY(m_core->names().isEmpty());
+    }
+
+    void removeOrderMenu_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("dispatched");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QList<QStringList>>("shown");
+
+        const QString question = QStringLiteral("status: Необходимо очистить заказ");
+        QTest::newRow("empty order removed at once") << "o8" << "" << QStringList() << QStringList()
+                                                     << QStringList{"remove_order"} << "" << "finished"
+                                                     << QList<QStringList>();
+        QTest::newRow("nothing in work") << "o1" << "out of work" << QStringList{"accept"} << QStringList{question}
+                                         << QStringList{"clear_order", "remove_order"} << "" << "finished"
+                                         << QList<QStringList>();
+        QTest::newRow("items in work need a reason")
+            << "o1" << "" << QStringList{"accept", "wr9"} << QStringList{question, "cause"}
+            << QStringList{"clear_order", "remove_order"} << "wr9" << "finished" << QList<QStringList>();
+        QTest::newRow("question declined") << "o1" << "" << QStringList{"reject"} << QStringList{question}
+                                           << QStringList() << "" << "cancelled" << QList<QStringList>();
+        QTest::newRow("reason dismissed") << "o1" << "" << QStringList{"accept", "reject"}
+                                          << QStringList{question, "cause"} << QStringList() << "" << "cancelled"
+                                          << QList<QStringList>();
+        // The confirmation's answer is not the answer to the action's own question.
+        QTest::newRow("printed pre-check confirmed first")
+            << "o1" << "printed" << QStringList{"accept", "reject"}
+            << QStringList{"status: Предчек распечатан", question} << QStringList{"cancel_precheck"} << ""
+            << "cancelled" << QList<QStringList>();
+        // The rules judge the order named, not the one selected.
+        QTest::newRow("named order paid") << "o2" << "" << QStringList() << QStringList() << QStringList() << ""
+                                          << "finished"
+                                          << QList<QStringList>{{"Невозможно изменить заказ!", "Заказ оплачен", "error"}};
+        QTest::newRow("no order named") << "" << "" << QStringList() << QStringList() << QStringList() << ""
+                                        << "finished"
+                                        << QList<QStringList>{{"Невозможно удалить заказ!", "Заказ не найден!", "error"}};
+        QTest::newRow("removing items needs its right")
+            << "o1" << "no remove_item" << QStringList() << QStringList() << QStringList() << "" << "finished"
+            << QList<QStringList>{{"Недостаточно прав", "", "error"}};
+    }
+
+    void removeOrderMenu()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, setup);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, dispatched);
+        QFETCH(QString, reason);
+        QFETCH(QString, end);
+        QFETCH(QList<QStringList>, shown);
+        QVERIFY(m_bench->fixture().addOrder(u("o8"), {{"shift_uuid", u("g2")}, {"number", "20"}, {"created_by", 1},
+                                                      {"created_at", TestSupport::OrderFixture::at("18:00")}}));
+        if (setup == QLatin1String("out of work"))
+            exec(QStringLiteral("UPDATE receipt_item SET in_work = 0"));
+        if (setup == QLatin1String("printed"))
+            exec(QStringLiteral("UPDATE `order` SET is_printed_predcheck = 1 WHERE uuid = '%1'").arg(u("o1")));
+        selectOrder(u("o1")); // the selected order as the flows leave it
+        if (setup == QLatin1String("no remove_item"))
+            setRights(rights({{kRemoveItemRight, 'd'}}));
+        Waiter waiter(m_menuPage.get(), answers);
+        QSignalSpy ended(m_menuPage.get(), &MenuPage::ordersEnded);
+        const QString named = order.isEmpty() ? QString() : u(qPrintable(order));
+
+        QVERIFY(run("remove_order_menu_clicked", order.isEmpty() ? QJsonObject() : QJsonObject{{"order_uuid", named}}));
+        QCOMPARE(outcome(), end);
+        QCOMPARE(waiter.asked, asked);
+        QCOMPARE(m_core->names(), dispatched);
+        if (dispatched.contains("clear_order"))
+            QCOMPARE(m_core->args("clear_order"), (QJsonObject{{"uuid", named}, {"reason_uuid", reason}}));
+        if (dispatched.contains("remove_order")) {
+            QCOMPARE(m_core->args("remove_order"), (QJsonObject{{"uuid", named}}));
+            QVERIFY(!value(QStringLiteral("SELECT deleted_at FROM `order` WHERE uuid = '%1'").arg(named)).isNull());
+        }
+        QCOMPARE(ended.size(), dispatched.contains("remove_order") ? 1 : 0);
+        QTRY_COMPARE(m_dialog->shown, shown);
+        QVERIFY(m_menuPage->pageEnabled);
+    }
+
+    void cancelReceiptDiscountLocksThePageWhileTheFlowRuns_data()
+    {
+        QTest::addColumn<QStringList>("answer");
+        QTest::addColumn<QList<QStringList>>("shown");
+        QTest::newRow("removed") << QStringList() << QList<QStringList>();
+        QTest::newRow("refused by the flow")
+            << QStringList{"Невозможно отменить скидку", "Скидка клиента"}
+            << QList<QStringList>{{"Невозможно отменить скидку", "Скидка клиента", "error"}};
+    }
+
+    void cancelReceiptDiscountLocksThePageWhileTheFlowRuns()
+    {
+        QFETCH(QStringList, answer);
+        QFETCH(QList<QStringList>, shown);
+        m_core->holdOpen("undo_discount_receipt");
+        QSignalSpy locks(m_menuPage.get(), &MenuPage::pageEnabledChanged);
+        std::unique_ptr<IAction> action(ActionFactory::create("cancel_discount_receipt_clicked", {{"ignored", 1}},
+                                                              m_core.get(), m_bench->env(), m_pages, m_services, &m_root));
+        QFuture<void> done = action->run();
+        QTRY_COMPARE(m_core->names(), QStringList{"undo_discount_receipt"});
+        QCOMPARE(m_core->args("undo_discount_receipt"), QJsonObject());
+        QVERIFY(!m_menuPage->pageEnabled);
+        m_core->release("undo_discount_receipt", answer);
+        QTRY_VERIFY(done.isFinished());
+        QVERIFY(!done.isCanceled());
+        QVERIFY(m_menuPage->pageEnabled);
+        QCOMPARE(locks.size(), 2);
+        QTRY_COMPARE(m_dialog->shown, shown);
+    }
+
+    void freeDiscountText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("percent");
+        QTest::addColumn<QJsonObject>("args");
+        QTest::newRow("roubles with a comma") << "1,05" << false << QJsonObject{{"type", "cash"}, {"value", 105}};
+        QTest::newRow("kopecks only") << "0,53" << false << QJsonObject{{"type", "cash"}, {"value", 53}};
+        QTest::newRow("whole roubles") << "7" << false << QJsonObject{{"type", "cash"}, {"value", 700}};
+        QTest::newRow("zero with its comma") << "0," << false << QJsonObject{{"type", "cash"}, {"value", 0}};
+        QTest::newRow("largest amount") << "999999.99" << false << QJsonObject{{"type", "cash"}, {"value", 99999999}};
+        QTest::newRow("percent") << "15" << true << QJsonObject{{"type", "percent"}, {"value", 15}};
+        QTest::newRow("not a number") << "abc" << false << QJsonObject{{"type", "cash"}, {"value", 0}};
+    }
+
+    void freeDiscountText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, percent);
+        QFETCH(QJsonObject, args);
+        QCOMPARE(FreeDiscountReceiptAction::discountArgs(typed, percent), args);
+    }
+
+    void freeReceiptDiscount_data()
+    {
+        QTest::addColumn<QString>("access");
+        QTest::addColumn<QStringList>("answer");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QList<QStringList>>("shown");
+        QTest::newRow("applied") << rights() << QStringList() << true << QList<QStringList>();
+        QTest::newRow("refused by the flow")
+            << rights() << QStringList{"Скидка не применяется ни к одной позиции чека", ""} << true
+            << QList<QStringList>{{"Скидка не применяется ни к одной позиции чека", "", "error"}};
+        QTest::newRow("free discounts not allowed") << rights({{26, 'd'}}) << QStringList() << false
+                                                    << QList<QStringList>{{"Недостаточно прав", "", "error"}};
+    }
+
+    void freeReceiptDiscount()
+    {
+        QFETCH(QString, access);
+        QFETCH(QStringList, answer);
+        QFETCH(bool, opened);
+        QFETCH(QList<QStringList>, shown);
+        setRights(access);
+        m_core->holdOpen("change_free_discount_receipt");
+        DiscountNumpadDialogBinding *numpad = m_menuPage->discountNumpadDialogBinding();
+        QSignalSpy opens(numpad, &IDialogBinding::openRequested);
+        QSignalSpy closes(numpad, &IDialogBinding::closeRequested);
+        QSignalSpy billLoaded(m_menuPage->billOverview(), &OrderBillOverview::changed);
+        m_menuPage->billOverview()->update();
+        QTRY_VERIFY(billLoaded.size() > 0);
+
+        std::unique_ptr<IAction> action(ActionFactory::create("free_discount_receipt_clicked", {}, m_core.get(),
+                                                              m_bench->env(), m_pages, m_services, &m_root));
+        QFuture<void> done = action->run();
+        if (!opened) {
+            QTRY_VERIFY(done.isFinished());
+            QCOMPARE(opens.size(), 0);
+            QTRY_COMPARE(m_dialog->shown, shown);
+            return;
+        }
+        QTRY_COMPARE(opens.size(), 1);
+        QCOMPARE(numpad->type(), QStringLiteral("free_discount"));
+        QCOMPARE(numpad->title(), QStringLiteral("Свободная скидка"));
+        QCOMPARE(numpad->currentPrice(), 180000); // the five live items of o1
+        QVERIFY(!numpad->isOnlyPriceInput());
+
+        numpad->setCash(QStringLiteral("150,5"));
+        emit numpad->accepted();
+        emit numpad->accepted(); // a second press while the first applies dispatches nothing
+        QTRY_COMPARE(m_core->names(), QStringList{"change_free_discount_receipt"});
+        QCOMPARE(m_core->args("change_free_discount_receipt"), (QJsonObject{{"type", "cash"}, {"value", 15050}}));
+        emit numpad->rejected(); // closing the dialog meanwhile does not hide the outcome
+        QVERIFY(!done.isFinished());
+        m_core->release("change_free_discount_receipt", answer);
+        QTRY_VERIFY(done.isFinished());
+        QVERIFY(!done.isCanceled());
+        // The dialog goes with the action, on success as on failure.
+        QTRY_COMPARE(closes.size(), 1);
+        QTRY_COMPARE(m_dialog->shown, shown);
+        QCOMPARE(m_core->names().size(), 1);
+    }
+
+    // A dismissed PIN request when applying dispatches nothing and leaves the dialog to the waiter.
+    void freeReceiptDiscountPinDismissed()
+    {
+        DiscountNumpadDialogBinding *numpad = m_menuPage->discountNumpadDialogBinding();
+        QSignalSpy opens(numpad, &IDialogBinding::openRequested);
+        std::unique_ptr<IAction> action(ActionFactory::create("free_discount_receipt_clicked", {}, m_core.get(),
+                                                              m_bench->env(), m_pages, m_services, &m_root));
+        QFuture<void> done = action->run();
+        QTRY_COMPARE(opens.size(), 1);
+        setRights(rights({{kEditOrderRight, 'i'}}));
+        connect(m_access.get(), &UserAccessService::requestAccess, m_access.get(), &UserAccessService::reject,
+                Qt::QueuedConnection);
+        numpad->setCash(QStringLiteral("10"));
+        emit numpad->accepted();
+        QTest::qWait(50);
+        QVERIFY(m_core->names().isEmpty());
+        QVERIFY(!done.isFinished());
+        emit numpad->rejected();
+        QVERIFY(done.isFinished() && !done.isCanceled());
+        QVERIFY(m_dialog->shown.isEmpty());
+    }
+
+    void readyReceiptDiscount_data()
+    {
+        QTest::addColumn<int>("discountId");
+        QTest::addColumn<QStringList>("dispatched");
+        QTest::addColumn<QList<QStringList>>("shown");
+        QTest::newRow("chosen") << 5 << QStringList{"change_discount_receipt"} << QList<QStringList>();
+        QTest::newRow("none chosen") << 0 << QStringList()
+                                     << QList<QStringList>{{"Не выбрана скидка", "Выберите скидку", "error"}};
+    }
+
+    void readyReceiptDiscount()
+    {
+        QFETCH(int, discountId);
+        QFETCH(QStringList, dispatched);
+        QFETCH(QList<QStringList>, shown);
+        m_core->answer("change_discount_receipt", {});
+        DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
+        QSignalSpy opens(ready, &IDialogBinding::openRequested);
+        QSignalSpy closes(ready, &IDialogBinding::closeRequested);
+        connect(ready, &IDialogBinding::openRequested, this,
+                [ready, discountId]() { emit ready->applyDiscount(discountId); }, Qt::QueuedConnection);
+        QVERIFY(run("ready_discount_receipt_clicked"));
+        QCOMPARE(outcome(), QStringLiteral("finished"));
+        QCOMPARE(opens.size(), 1);
+        QCOMPARE(m_core->names(), dispatched);
+        if (!dispatched.isEmpty())
+            QCOMPARE(m_core->args("change_discount_receipt"), (QJsonObject{{"id", discountId}}));
+        QTRY_COMPARE(closes.size(), 1);
+        QTRY_COMPARE(m_dialog->shown, shown);
+    }
+
+    void changeClient_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("previousClient");
+        QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<QStringList>("dispatched");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QList<QStringList>>("shown");
+        QTest::newRow("attach to an order without a client")
+            << "o1" << "" << QJsonObject{{"client_uuid", "c7"}}
+            << QStringList{"change_parameters_order_flow", "apply_client_promotion_flow"} << 1 << QList<QStringList>();
+        QTest::newRow("detach") << "o1" << "c5" << QJsonObject{{"un_pin_client", true}}
+                                << QStringList{"change_parameters_order_flow", "exclude_client_promotion_flow"} << 0
+                                << QList<QStringList>();
+        // No client discount lands on a paid order.
+        QTest::newRow("paid order") << "o2" << "" << QJsonObject{{"client_uuid", "c7"}} << QStringList() << 0
+                                    << QList<QStringList>{{"Невозможно изменить заказ!", "Заказ оплачен", "error"}};
+    }
+
+    void changeClient()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, previousClient);
+        QFETCH(QJsonObject, args);
+        QFETCH(QStringList, dispatched);
+        QFETCH(int, selected);
+        QFETCH(QList<QStringList>, shown);
+        if (!previousClient.isEmpty())
+            exec(QStringLiteral("UPDATE `order` SET client_uuid = '%1' WHERE uuid = '%2'").arg(previousClient, u("o1")));
+        selectOrder(u(qPrintable(order)));
+        m_core->answer("change_parameters_order_flow", {});
+        m_core->answer("apply_client_promotion_flow", {});
+        m_core->answer("exclude_client_promotion_flow", {});
+        QSignalSpy clientSelected(m_clientPage.get(), &ClientPage::clientSelected);
+        QSignalSpy locks(m_clientPage.get(), &ClientPage::pageEnabledChanged);
+
+        QVERIFY(run("change_client_action", args));
+        QCOMPARE(outcome(), QStringLiteral("finished"));
+        QCOMPARE(m_core->names(), dispatched);
+        if (!dispatched.isEmpty()) {
+            QJsonObject parameters = args;
+            QCOMPARE(m_core->args("change_parameters_order_flow"), parameters);
+        }
+        if (dispatched.contains("exclude_client_promotion_flow"))
+            QCOMPARE(m_core->args("exclude_client_promotion_flow"), (QJsonObject{{"previous_client_uuid", previousClient}}));
+        QCOMPARE(clientSelected.size(), selected);
+        QVERIFY(m_clientPage->pageEnabled);
+        QCOMPARE(locks.size(), 2);
+        QTRY_COMPARE(m_dialog->shown, shown);
+    }
+
+private:
+    TestSupport::EmptyMathCoreContext m_math;
+    std::unique_ptr<TestSupport::FlowBench> m_bench;
+    std::unique_ptr<UserAccessService> m_access;
+    std::unique_ptr<RecordingCore> m_core;
+    PageServices m_services;
+    std::unique_ptr<MenuPage> m_menuPage;
+    std::unique_ptr<ClientPage> m_clientPage;
+    Pages m_pages;
+    QObject m_root;
+    StatusDialogStandIn *m_dialog = nullptr;
+    QFuture<void> m_done;
+};
+
+QTEST_MAIN(TestOrderActions)
+#include "tst_orderactions.moc"
