@@ -58,7 +58,12 @@ Popup {
             saveTime = currentDate;
         }
     }
-    onOpened: calendar.currentDate = currentDate
+    // The date may be the one the calendar already holds, which moves no page: the page is
+    // turned to its month as well, so the popup never opens on the first month of its range.
+    onOpened: {
+        calendar.currentDate = currentDate;
+        calendar.openPage(currentDate);
+    }
 
     width: DpiSettings.scaling(296)
     height: enableFooter ? DpiSettings.scaling(404.5)

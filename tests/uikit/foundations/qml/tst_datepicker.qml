@@ -193,6 +193,26 @@ TestCase {
         compare(picker.text, Qt.formatDate(today, "dd.MM.yyyy"))
     }
 
+    // A picker made with its date (today, by default) opens on that date's month, not on the
+    // first month of its range.
+    function test_opensOnMonthOfDate() {
+        const picker = makePicker({}).picker
+        const popup = picker.calendarPopup
+        const today = new Date()
+        const month = date => UiUtils.getMonthName(date.getMonth()) + " " + date.getFullYear()
+        const caption = findChild(popup.contentItem, "vlcalendar.caption")
+        openPopup(picker)
+        compare(caption.text, month(today))
+        verify(dayCell(popup, today.getFullYear(), today.getMonth(), today.getDate()).visible)
+        // Paged back and closed: opening again returns to the month of the date.
+        mouseClick(findChild(popup.contentItem, "vlcalendar.back"))
+        compare(caption.text, month(new Date(today.getFullYear(), today.getMonth() - 1, 1)))
+        mouseClick(iconOf(picker))
+        tryCompare(popup, "visible", false)
+        openPopup(picker)
+        compare(caption.text, month(today))
+    }
+
     function test_iconOpensAndCloses() {
         const picker = makePicker({}).picker
         const popup = picker.calendarPopup
