@@ -68,8 +68,9 @@ Rectangle {
         property string currentGrid: "days"
         x: DpiSettings.scaling(9)
         y: 0
-        width: root.width - DpiSettings.scaling(16)
-        height: root.height - DpiSettings.scaling(32)
+        // Never below zero: a month list narrower than nothing would build every month's page.
+        width: Math.max(0, root.width - DpiSettings.scaling(16))
+        height: Math.max(0, root.height - DpiSettings.scaling(32))
         sourceComponent: currentGrid === "days" ? daysGrid
                        : currentGrid === "months" ? monthsGrid
                        : currentGrid === "years" ? yearsGrid : null

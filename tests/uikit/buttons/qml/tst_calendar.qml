@@ -82,6 +82,17 @@ TestCase {
         }
     }
 
+    // A calendar laid out before it has a size (a closed popup's) builds no page beyond the
+    // few it shows, however many months its bounds hold.
+    function test_unsizedCalendarBuildsFewPages() {
+        const calendar = createTemporaryObject(calendarComponent, testCase, {
+            width: 0, height: 0, minimumDate: new Date(1900, 0, 1), maximumDate: new Date(2024, 11, 31),
+            currentDate: new Date(2024, 4, 15) })
+        const view = findChild(calendar, "calendar.days_view")
+        verify(view.count > 1000)
+        verify(view.contentItem.children.length < 10, view.contentItem.children.length + " pages built")
+    }
+
     function test_opensOnCurrentMonth() {
         const calendar = makeCalendar(standardRange())
         compare(calendar.currentIndex, 4)

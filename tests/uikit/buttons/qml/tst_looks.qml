@@ -78,21 +78,26 @@ TestCase {
                 model: [{ key: "+0.3", value: 0.3 }, { key: "+0.5", value: 0.5 }, { key: "+1", value: 1 },
                         { key: "+1.5", value: 1.5 }]
             }
-            Row {
-                spacing: DpiSettings.scaling(12)
-                Numpad {
-                    id: pad
-                    keySize: DpiSettings.scaling(52)
-                    columnSpacing: DpiSettings.scaling(12)
-                    rowSpacing: DpiSettings.scaling(8)
-                }
-                Numpad {
-                    attention: true
-                    enableComma: false
-                    keySize: DpiSettings.scaling(40)
-                    columnSpacing: DpiSettings.scaling(6)
-                    rowSpacing: DpiSettings.scaling(6)
-                }
+            Numpad {
+                id: pad
+                keySize: DpiSettings.scaling(52)
+                columnSpacing: DpiSettings.scaling(12)
+                rowSpacing: DpiSettings.scaling(8)
+            }
+        }
+    }
+
+    Component {
+        id: attentionKeypadSheet
+        Column {
+            width: 375
+            padding: DpiSettings.scaling(8)
+            Numpad {
+                attention: true
+                enableComma: false
+                keySize: DpiSettings.scaling(40)
+                columnSpacing: DpiSettings.scaling(6)
+                rowSpacing: DpiSettings.scaling(6)
             }
         }
     }
@@ -159,6 +164,9 @@ TestCase {
                     firstname: ""
                     lastname: "Иванов"
                 }
+            }
+            Row {
+                spacing: DpiSettings.scaling(12)
                 RoundedRectangle {
                     width: DpiSettings.scaling(120)
                     height: DpiSettings.scaling(40)
@@ -207,9 +215,11 @@ TestCase {
             spacing: DpiSettings.scaling(12)
             padding: DpiSettings.scaling(8)
             MTimePicker {
+                width: 359
                 currentTime: new Date(2024, 4, 15, 17, 20, 11)
             }
             TimePicker {
+                width: 359
                 currentTime: new Date(2024, 4, 15, 9, 5, 0)
             }
         }
@@ -250,7 +260,12 @@ TestCase {
         const sheet = createTemporaryObject(component, stage)
         verify(sheet, name)
         Settle.settle(testCase, sheet)
+        // Canvas shapes paint on the next frame.
+        wait(50)
         verify(Screenshots.save(stage, name + "-" + data.tag).length > 0, name)
+        // Each picture in a clean window: nothing of this sheet stays behind the next one.
+        sheet.destroy()
+        wait(0)
     }
 
     function shootPopup(component, name, data, prepare) {
@@ -263,6 +278,8 @@ TestCase {
         Settle.settle(testCase, popup.contentItem)
         verify(Screenshots.save(stage, name + "-" + data.tag).length > 0, name)
         popup.close()
+        popup.destroy()
+        wait(0)
     }
 
     function test_sheets_data() {
@@ -274,6 +291,7 @@ TestCase {
         DpiSettings.dpiScale = data.scale
         shoot(buttonsSheet, "buttons", data)
         shoot(keypadSheet, "keypads", data)
+        shoot(attentionKeypadSheet, "keypad-attention", data)
         shoot(calendarSheet, "calendar-toolbar-chips", data)
         shoot(markingSheet, "marking-shapes-avatar-remote", data)
         shoot(notifySheet, "notifications", data)

@@ -28,6 +28,14 @@ TestCase {
         Theme.theme = "dark"
     }
 
+    // The check source's name comes from outside: its markup shows as typed.
+    function test_badgeTextIsPlain() {
+        const badge = createTemporaryObject(badgeComponent, testCase, { beforeText: "<b>Касса</b>: ", status: "success" })
+        const label = findChild(badge, "vlbadge.text")
+        compare(label.textFormat, Text.PlainText)
+        compare(label.text, "<b>Касса</b>: Разрешено")
+    }
+
     function test_statuses_data() {
         return [
             { tag: "success", status: "success", chz: "Разрешено", oism: "M+", type: "secondary", fill: "colorGreen" },

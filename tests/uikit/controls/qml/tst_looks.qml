@@ -57,6 +57,23 @@ Item {
                     }
                     showLetter: false
                 }
+            }
+        }
+    }
+
+    Component {
+        id: areasPage
+        Rectangle {
+            color: Theme.colorBackgroundMain
+            width: scene.width
+            height: scene.height
+
+            Column {
+                x: 8
+                y: 8
+                width: parent.width - 16
+                spacing: 6
+
                 VLTextArea {
                     width: parent.width
                     areaHeight: 72
@@ -68,6 +85,27 @@ Item {
                     areaHeight: 72
                     text: "Без лука, без соли, подать горячим"
                     isError: true
+                }
+                MDatePicker {
+                    width: parent.width
+                    headerText: "Дата рождения"
+                    currentDate: new Date(1990, 4, 17)
+                }
+                MDatePicker {
+                    width: parent.width
+                    enableTime: true
+                    isError: true
+                    footerText: "Введите корректное значение"
+                    currentDate: new Date(2024, 2, 5, 14, 7)
+                }
+                HallComboBox {
+                    width: parent.width
+                    textRole: "name"
+                    valueRole: "hallId"
+                    model: ListModel {
+                        ListElement { name: "Основной зал"; hallId: 1 }
+                        ListElement { name: "Веранда"; hallId: 2 }
+                    }
                 }
             }
         }
@@ -107,7 +145,7 @@ Item {
                 x: 8
                 y: 8
                 width: parent.width - 16
-                spacing: 8
+                spacing: 16
 
                 Repeater {
                     model: ["xl", "l", "m", "s", "xs", "xxs", "xxxs"]
@@ -150,6 +188,23 @@ Item {
                     VLTabButton { isCurrent: true; text: "Принтеры" }
                     VLTabButton { isCurrent: false; text: "Весы" }
                 }
+            }
+        }
+    }
+
+    Component {
+        id: countersPage
+        Rectangle {
+            color: Theme.colorBackgroundMain
+            width: scene.width
+            height: scene.height
+
+            Flow {
+                x: 8
+                y: 8
+                width: parent.width - 16
+                spacing: 8
+
                 VLToolBar {
                     width: 340
                     model: [{ "name": "Заказы", "number": 3 }, "Счета", "Все"]
@@ -180,6 +235,33 @@ Item {
     }
 
     Component {
+        id: tumblerPage
+        Rectangle {
+            property alias tumbler: tumbler
+            color: Theme.colorBackgroundMain
+            width: scene.width
+            height: scene.height
+
+            Flow {
+                x: 8
+                y: 8
+                width: parent.width - 16
+                spacing: 8
+
+                VLTumbler {
+                    id: tumbler
+                }
+                Rectangle {
+                    width: 60
+                    height: 120
+                    color: Theme.colorBackgroundSecondary
+                    VLScrollIndicator { x: parent.width - width; height: parent.height; position: 0.3; size: 0.4 }
+                }
+            }
+        }
+    }
+
+    Component {
         id: popupPage
         Rectangle {
             color: Theme.colorBackgroundMain
@@ -192,6 +274,109 @@ Item {
                 y: 300
                 model: [{ "type": "comment", "text": "Комментарий к заказу", "icon": "qrc:/vl4uikit/icons/calendar-gray.svg", "points": 1 },
                     { "type": "delete", "text": "Удалить заказ", "icon": "qrc:/vl4uikit/icons/delete-white.svg" }]
+            }
+        }
+    }
+
+    Component {
+        id: tipPage
+        Rectangle {
+            color: Theme.colorBackgroundMain
+            width: scene.width
+            height: scene.height
+
+            property alias tip: tip
+            VLToolTip {
+                id: tip
+                x: 40
+                y: 200
+                text: "Без лука\nБез соли"
+            }
+            VLToolTip {
+                Component.onCompleted: show("Ctrl", 100000)
+                x: 40
+                y: 120
+                type: "hotkey"
+            }
+        }
+    }
+
+    Component {
+        id: commentPage
+        Rectangle {
+            color: Theme.colorBackgroundMain
+            width: scene.width
+            height: scene.height
+
+            property alias dialog: dialog
+            VLTextAreaDialog {
+                id: dialog
+                title: "Комментарий к заказу"
+                placeholderText: "Ваш комментарий"
+                text: "Подать после горячего"
+            }
+        }
+    }
+
+    Component {
+        id: dateCalendarPage
+        Rectangle {
+            color: Theme.colorBackgroundMain
+            width: scene.width
+            height: scene.height
+
+            property alias field: field
+            MDatePicker {
+                id: field
+                x: 8
+                y: 8
+                width: parent.width - 16
+                currentDate: new Date(2024, 4, 15)
+                minimumDate: new Date(2020, 0, 1)
+                maximumDate: new Date(2030, 11, 31)
+            }
+        }
+    }
+
+    Component {
+        id: hallOpenPage
+        Rectangle {
+            color: Theme.colorBackgroundMain
+            width: scene.width
+            height: scene.height
+
+            property alias combo: combo
+            HallComboBox {
+                id: combo
+                x: 8
+                y: 8
+                width: parent.width - 16
+                textRole: "name"
+                valueRole: "hallId"
+                model: ListModel {
+                    ListElement { name: "Основной зал"; hallId: 1 }
+                    ListElement { name: "Веранда"; hallId: 2 }
+                    ListElement { name: "Бар"; hallId: 3 }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: framePage
+        Rectangle {
+            color: Theme.colorBackgroundMain
+            width: scene.width
+            height: scene.height
+
+            VLPage {
+                anchors.fill: parent
+                background: Rectangle { color: Theme.colorBackgroundSecondary }
+                Footer {
+                    width: parent.width
+                    height: 150
+                    y: parent.height - height
+                }
             }
         }
     }
@@ -217,6 +402,38 @@ Item {
                     item.menu.next();
                     tryCompare(item.menu, "opened", true);
                 }
+                if (item.tumbler) {
+                    // The wheels take an index once they have built their rows.
+                    const hours = findChild(item.tumbler, "hoursColumn");
+                    tryVerify(() => hours.currentItem !== null, 2000);
+                    item.tumbler.hoursIndex = 17;
+                    item.tumbler.minutesIndex = 20;
+                    item.tumbler.secondsIndex = 11;
+                    // The wheels turn to their rows with a short movement.
+                    for (const name of ["hoursColumn", "minutesColumn", "secondsColumn"]) {
+                        const column = findChild(item.tumbler, name);
+                        tryVerify(() => !column.moving && column.currentItem
+                                  && Math.abs(column.currentItem.y + column.currentItem.height / 2 - column.height / 2) < 1, 3000);
+                    }
+                }
+                if (item.tip) {
+                    item.tip.show(item.tip.text, 100000);
+                    tryCompare(item.tip, "opened", true);
+                }
+                if (item.dialog) {
+                    item.dialog.open();
+                    tryCompare(item.dialog, "opened", true);
+                }
+                if (item.field) {
+                    item.field.calendarPopup.open();
+                    tryCompare(item.field.calendarPopup, "opened", true);
+                }
+                if (item.combo) {
+                    item.combo.popup.open();
+                    tryCompare(item.combo.popup, "opened", true);
+                }
+                // Canvas shapes paint on the next frame.
+                wait(50);
                 const file = Screenshots.save(scene, name + "-" + look[0] + "-" + look[1]);
                 verify(file !== "", "picture saved");
                 item.destroy();
@@ -238,6 +455,20 @@ Item {
 
         function test_popups() {
             shoot(popupPage, "menu");
+            shoot(tipPage, "tool-tips");
+            shoot(commentPage, "comment-dialog");
+            shoot(dateCalendarPage, "date-calendar");
+            shoot(hallOpenPage, "hall-combo-open");
+            shoot(framePage, "page-footer");
+        }
+
+        function test_areas() {
+            shoot(areasPage, "areas-date-hall");
+        }
+
+        function test_counters() {
+            shoot(countersPage, "counters-rows");
+            shoot(tumblerPage, "tumbler-scroll");
         }
     }
 }

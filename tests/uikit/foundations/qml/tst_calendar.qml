@@ -38,6 +38,16 @@ TestCase {
         verify(!unset.isAvailableDate(new Date()))
     }
 
+    // A calendar laid out before it has a size (a closed popup's) builds no page beyond the
+    // few it shows, however many months its bounds hold.
+    function test_unsizedCalendarBuildsFewPages() {
+        const cal = make({ width: 0, height: 0, minimumDate: new Date(1900, 1, 1), maximumDate: new Date(2024, 11, 31),
+                           currentDate: new Date(2024, 4, 15) })
+        const list = findChild(cal, "vlcalendar.month_list")
+        verify(list.count > 1000)
+        verify(list.contentItem.children.length < 10, list.contentItem.children.length + " pages built")
+    }
+
     function test_paging() {
         const cal = make({ minimumDate: new Date(2025, 0, 1), maximumDate: new Date(2025, 2, 31) })
         compare(cal.monthModel.count, 3)

@@ -58,7 +58,7 @@ TestCase {
 
                 VLChipsView { id: chips; model: statuses }
 
-                VLComboBox { id: combo; model: ["Зал 1", "Веранда", "Бар"] }
+                VLComboBox { id: combo; width: 359; model: ["Зал 1", "Веранда", "Бар"] }
 
                 VLDivider { id: divider; width: 300; height: DpiSettings.scaling(17) }
             }

@@ -1,0 +1,17 @@
+#pragma once
+
+// Creating a long list of one kit control against the same number of plain items of the same
+// shape, in the same run, so the ratio does not depend on the machine.
+struct KitCreationBench
+{
+    int count;                  // delegates in each list
+    const char *plainSource;    // QML of the list of plain items
+    const char *kitSource;      // QML of the list of kit controls
+    const char *plainLabel;     // e.g. "plain delegates"
+    const char *kitLabel;       // e.g. "VLBadge delegates"
+    const char *kitName;        // e.g. "VLBadge", for the ratio line
+};
+
+// Warms both lists up, takes the best of several rounds of each, prints both times and the
+// ratio, and returns the process's exit code (1 on a QML error).
+int runKitCreationBench(int argc, char *argv[], const KitCreationBench &bench);
