@@ -150,19 +150,10 @@ QSqlDatabase DbConnections::database()
 
 QSqlDatabase DbConnections::logDatabase()
 {
-    const Settings settings = instance().logSettings();
     ThreadConnections &mine = currentThreadConnections();
     if (mine.logName.isEmpty()) {
         mine.logName = QStringLiteral("log-%1").arg(threadNumber());
-        mine.log = openThreadConnection(mine.logName, settings);
-    } else if (mine.log.databaseName() != settings.databaseName || mine.log.hostName() != settings.hostName) {
-        // The log store was opened again elsewhere (another data folder): follow it.
-        mine.log.close();
-        mine.log.setHostName(settings.hostName);
-        mine.log.setDatabaseName(settings.databaseName);
-        mine.log.setConnectOptions(settings.connectOptions);
-        if (mine.log.open())
-            DbTuning::limitWal(mine.log);
+        mine.log = openThreadConnection(mine.logName, instance().logSettings());
     }
     return mine.log;
 }
