@@ -242,22 +242,26 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(changed.count(), 0);
 
+        // A general shift becoming known reloads the list.
         env.generalShift.set(shiftWithUuid("g"));
-        model.filterByUserId(2);
         QVERIFY(model.isLoading());
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 20000);
+        QCOMPARE(model.rowCount(), 5);
+        model.filterByUserId(2);
+        QVERIFY(model.isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 20000);
         QCOMPARE(uuids(model), QStringList{"oB"});
         model.filterByUserId(2);
         QVERIFY(!model.isLoading());
         model.filterByUserId(0);
-        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 20000);
         QCOMPARE(model.rowCount(), 5);
 
         // The list keeps the last shift's rows while there is none.
         env.generalShift.set(Shift());
         settle(model.update());
         QCOMPARE(model.rowCount(), 5);
-        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.count(), 3);
     }
 
     void reloadOnlyOnItsTablesAndWhileActive()

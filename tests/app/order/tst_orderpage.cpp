@@ -146,7 +146,9 @@ private slots:
         settle(view.update());
         QCOMPARE(summed.count(), 0);
 
+        // A general shift becoming known counts again (the environment announces its orders).
         env.generalShift.set(shiftWithUuid("g"));
+        QTRY_COMPARE_WITH_TIMEOUT(summed.count(), 1, 20000);
         AppEnv::postTablesChanged(&env, {QStringLiteral("receipt_item")});
         AppEnv::postTablesChanged(&env, {QStringLiteral("order_status")});
         QCoreApplication::sendPostedEvents();
@@ -154,10 +156,10 @@ private slots:
         AppEnv::postTablesChanged(&env, {QStringLiteral("order"), QStringLiteral("shift")});
         QCoreApplication::sendPostedEvents();
         QVERIFY(view.isLoading());
-        QTRY_COMPARE_WITH_TIMEOUT(summed.count(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(summed.count(), 2, 20000);
         // The status list reaches the model through the environment's status model.
         settle(env.orderStatusModel.update());
-        QTRY_COMPARE_WITH_TIMEOUT(summed.count(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(summed.count(), 3, 20000);
 
         // While hidden, triggers only owe a load; showing runs it once.
         view.setActive(false);
@@ -166,7 +168,7 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QVERIFY(view.isDirty() && !view.isLoading());
         view.setActive(true);
-        QTRY_COMPARE_WITH_TIMEOUT(summed.count(), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(summed.count(), 4, 20000);
         QVERIFY(!view.isLoading() && !view.isDirty());
     }
 
