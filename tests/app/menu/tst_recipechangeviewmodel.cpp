@@ -116,8 +116,8 @@ class TestRecipeChangeViewModel : public QObject
         RecipeChangeViewModel model;
     };
 
-    // Runs "type:name|role|value" taps; answers setData's result and the dataChanged signals of the last.
-    static bool tap(RecipeChangeViewModel &model, const QString &op, QList<QList<QVariant>> *signals = nullptr)
+    // Runs "type:name|role|value" taps; answers setData's result and the dataChanged emitted of the last.
+    static bool tap(RecipeChangeViewModel &model, const QString &op, QList<QList<QVariant>> *emitted = nullptr)
     {
         const QStringList parts = op.split(u'|');
         const int row = rowOf(model, parts.at(0));
@@ -131,8 +131,8 @@ class TestRecipeChangeViewModel : public QObject
                                                                      : QVariant(parts.at(2).toDouble());
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         const bool result = model.setData(model.index(row, 0), value, role);
-        if (signals)
-            *signals = changed;
+        if (emitted)
+            *emitted = changed;
         return result;
     }
 
@@ -384,9 +384,9 @@ private slots:
         QSignalSpy summary(&model, &RecipeChangeViewModel::summaryChanged);
         for (int i = 0; i < taps.size() - 1; ++i)
             tap(model, taps.at(i));
-        QList<QList<QVariant>> signals;
+        QList<QList<QVariant>> emitted;
         const int before = int(summary.count());
-        QTEST(tap(model, taps.constLast(), &signals), "accepted");
+        QTEST(tap(model, taps.constLast(), &emitted), "accepted");
         QStringList got;
         for (const QString &expected : rows)
             got << state(model, expected.section(u'|', 0, 0));
@@ -394,15 +394,15 @@ private slots:
 
         const int edited = rowOf(model, taps.constLast().section(u'|', 0, 0));
         if (announced == QLatin1String("none")) {
-            QCOMPARE(signals.size(), 0);
+            QCOMPARE(emitted.size(), 0);
         } else {
-            QCOMPARE(signals.size(), 1);
+            QCOMPARE(emitted.size(), 1);
             const bool all = announced == QLatin1String("all");
-            QCOMPARE(signals.first().at(0).toModelIndex().row(), all ? 0 : edited);
-            QCOMPARE(signals.first().at(1).toModelIndex().row(), all ? model.rowCount() - 1 : edited);
+            QCOMPARE(emitted.first().at(0).toModelIndex().row(), all ? 0 : edited);
+            QCOMPARE(emitted.first().at(1).toModelIndex().row(), all ? model.rowCount() - 1 : edited);
         }
         // Every announced change also announces the summary.
-        QCOMPARE(summary.count() - before, signals.size());
+        QCOMPARE(summary.count() - before, emitted.size());
     }
 
     void rowsOutsideTheListAreNotWritten()

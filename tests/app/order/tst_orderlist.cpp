@@ -82,15 +82,15 @@ private slots:
         // oA: a paid sale with a bonus part and a deleted item.
         QVERIFY(m_fixture.addReceipt("rA", "oA", {{"is_paid", 1}}));
         QVERIFY(m_fixture.addItem("iA1", "rA", {{"total", 10000}, {"expense_bonus", 500}, {"status", "ready"}}));
-        QVERIFY(m_fixture.addItem("iA2", "rA", {{"total", 3000}, {"status", "ready"}, {"deleted_at", at("10:30")}}));
+        QVERIFY(m_fixture.addItem("iA2", "rA", {{"total", 3000}, {"expense_bonus", 0}, {"status", "ready"}, {"deleted_at", at("10:30")}}));
         // oC: an unpaid sale, a paid return and an advance.
         QVERIFY(m_fixture.addReceipt("rC1", "oC", {}));
-        QVERIFY(m_fixture.addItem("iC1", "rC1", {{"total", 2000}, {"status", "ready"}}));
-        QVERIFY(m_fixture.addItem("iC2", "rC1", {{"total", 1234}, {"status", "pending"}}));
+        QVERIFY(m_fixture.addItem("iC1", "rC1", {{"total", 2000}, {"expense_bonus", 0}, {"status", "ready"}}));
+        QVERIFY(m_fixture.addItem("iC2", "rC1", {{"total", 1234}, {"expense_bonus", 0}, {"status", "pending"}}));
         QVERIFY(m_fixture.addReceipt("rC2", "oC", {{"type", "return"}, {"is_paid", 1}}));
-        QVERIFY(m_fixture.addItem("iC3", "rC2", {{"total", 700}, {"status", "ready"}}));
+        QVERIFY(m_fixture.addItem("iC3", "rC2", {{"total", 700}, {"expense_bonus", 0}, {"status", "ready"}}));
         QVERIFY(m_fixture.addReceipt("rC3", "oC", {{"type", "advance"}}));
-        QVERIFY(m_fixture.addItem("iC4", "rC3", {{"total", 100}, {"status", "ready"}}));
+        QVERIFY(m_fixture.addItem("iC4", "rC3", {{"total", 100}, {"expense_bonus", 0}, {"status", "ready"}}));
     }
 
     void ordersOfTheShiftWithTheirTotals_data()
