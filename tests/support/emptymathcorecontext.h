@@ -17,7 +17,7 @@ public:
     Order selectedOrder() const override { return {}; }
     Client client(const QString &) const override { return {}; }
     Discount discount(int) const override { return {}; }
-    QSet<QString> coveredPositions(int, const MenuApplicability::Slot &, const QList<ReceiptItem> &) const override
+    QSet<QString> coveredPositions(int, const MenuGroupOwner &, const QList<ReceiptItem> &) const override
     {
         return {};
     }

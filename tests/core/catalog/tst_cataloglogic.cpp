@@ -269,7 +269,7 @@ void TestCatalogLogic::coveredPositions()
     for (const auto &[menuId, recipeId] : items)
         receiptItems.append(item(menuId, recipeId));
     const QFuture<QSet<QString>> future = DiscountLogic(discountId).coveredPositions(
-        reward ? MenuApplicability::rewardSlot : MenuApplicability::triggerSlot, receiptItems);
+        reward ? nPlusOneRewardOwner : discountOwner, receiptItems);
     if (items.isEmpty())
         QVERIFY(future.isFinished());
     QStringList keys = future.result().values();

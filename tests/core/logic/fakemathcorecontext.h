@@ -35,7 +35,7 @@ public:
     Order selectedOrder() const override { return order; }
     Client client(const QString &uuid) const override { ++queries; return clients.value(uuid); }
     Discount discount(int id) const override { ++queries; return discounts.value(id); }
-    QSet<QString> coveredPositions(int discountId, const MenuApplicability::Slot &,
+    QSet<QString> coveredPositions(int discountId, const MenuGroupOwner &,
                                    const QList<ReceiptItem> &items) const override
     {
         ++queries;

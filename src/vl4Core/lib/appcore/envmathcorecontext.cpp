@@ -52,7 +52,7 @@ Discount EnvMathCoreContext::discount(int id) const
     return m_logic->discountLogic(id).discount().result();
 }
 
-QSet<QString> EnvMathCoreContext::coveredPositions(int discountId, const MenuApplicability::Slot &slot,
+QSet<QString> EnvMathCoreContext::coveredPositions(int discountId, const MenuGroupOwner &slot,
                                                    const QList<ReceiptItem> &items) const
 {
     return m_logic->discountLogic(discountId).coveredPositions(slot, items).result();

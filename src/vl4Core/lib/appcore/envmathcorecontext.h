@@ -23,7 +23,7 @@ public:
 
     Client client(const QString &uuid) const override;
     Discount discount(int id) const override;
-    QSet<QString> coveredPositions(int discountId, const MenuApplicability::Slot &slot,
+    QSet<QString> coveredPositions(int discountId, const MenuGroupOwner &slot,
                                    const QList<ReceiptItem> &items) const override;
     DiscountStep discountStepByAmount(int discountId, int amount) const override;
     Recipe recipe(int id) const override;

@@ -29,7 +29,7 @@ QFuture<QMap<int, Discount>> DiscountLogic::discountsPromo()
         });
 }
 
-QFuture<QSet<QString>> DiscountLogic::coveredPositions(const MenuApplicability::Slot &slot,
+QFuture<QSet<QString>> DiscountLogic::coveredPositions(const MenuGroupOwner &slot,
                                                        const QList<ReceiptItem> &items)
 {
     // The ids are integers of our own records, written in as numbers: binding some 900 values costs the

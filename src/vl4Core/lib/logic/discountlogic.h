@@ -22,7 +22,7 @@ public:
     QFuture<QMap<int, Discount>> discountsPromo();
     // The position keys among those of `items` that this discount covers on the given side.
     // An empty list answers at once without a statement.
-    QFuture<QSet<QString>> coveredPositions(const MenuApplicability::Slot &slot, const QList<ReceiptItem> &items);
+    QFuture<QSet<QString>> coveredPositions(const MenuGroupOwner &slot, const QList<ReceiptItem> &items);
 
     static QString positionKey(const ReceiptItem &item);
 

@@ -39,7 +39,7 @@ public:
     // Catalogue and order queries.
     virtual Client client(const QString &uuid) const = 0;
     virtual Discount discount(int id) const = 0;
-    virtual QSet<QString> coveredPositions(int discountId, const MenuApplicability::Slot &slot,
+    virtual QSet<QString> coveredPositions(int discountId, const MenuGroupOwner &slot,
                                            const QList<ReceiptItem> &items) const = 0;
     virtual DiscountStep discountStepByAmount(int discountId, int amount) const = 0;
     virtual Recipe recipe(int id) const = 0;

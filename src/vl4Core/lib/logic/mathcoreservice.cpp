@@ -30,11 +30,9 @@ int truncFloat(float x)
 
 } // namespace
 
-const MenuApplicability::Slot &MathCoreService::discountSlot()
+const MenuGroupOwner &MathCoreService::discountSlot()
 {
-    static const MenuApplicability::Slot slot{QStringLiteral("is_to_all"), QStringLiteral("menu_group_uuid"),
-                                              QStringLiteral("discount")};
-    return slot;
+    return discountOwner;
 }
 
 MathCoreService::MathCoreService(MathCoreContext *context, QObject *parent)
@@ -452,7 +450,7 @@ bool MathCoreService::discountCoversNoItem(int discountId, const QString &client
     return coveredItems(discountId, clientUuid, items).isEmpty();
 }
 
-QSet<QString> MathCoreService::discountPositionKeys(int discountId, const MenuApplicability::Slot &slot,
+QSet<QString> MathCoreService::discountPositionKeys(int discountId, const MenuGroupOwner &slot,
                                                     const QList<ReceiptItem> &items) const
 {
     return m_context->coveredPositions(discountId, slot, items);

@@ -55,7 +55,7 @@ public:
     };
 
     // A discount's own menu group and whole-menu flag decide which positions it covers.
-    static const MenuApplicability::Slot &discountSlot();
+    static const MenuGroupOwner &discountSlot();
 
     explicit MathCoreService(MathCoreContext *context, QObject *parent = nullptr);
     // The discount dialogs' lists filter the given list of the point's discounts.
@@ -85,7 +85,7 @@ public:
                                    const QList<ReceiptItemRecipeChange> &changes) const;
     QSet<QString> coveredItems(int discountId, const QString &clientUuid, const QList<ReceiptItem> &items) const;
     bool discountCoversNoItem(int discountId, const QString &clientUuid, const QList<ReceiptItem> &items) const;
-    QSet<QString> discountPositionKeys(int discountId, const MenuApplicability::Slot &slot,
+    QSet<QString> discountPositionKeys(int discountId, const MenuGroupOwner &slot,
                                        const QList<ReceiptItem> &items) const;
     Discount clientDiscount(const Client &client) const;
     void applyServiceFee(QList<ReceiptItem> &items, QList<ReceiptItemRecipeChange> &changes,

@@ -1,28 +1,29 @@
 #include "logic/menugrouprulecondition.h"
 
-QString menuGroupToAllCondition(const QString &ownerAlias, const MenuApplicability::Slot &slot)
+// Every template is filled in one pass, so an alias or expression that holds "%2" stays as it is.
+
+QString menuGroupToAllCondition(const QString &ownerAlias, const MenuGroupOwner &owner)
 {
     return QStringLiteral(" (COALESCE(%1.%2, 0) = 1 OR EXISTS (SELECT 1 FROM menu_group ma_mg"
                           "   WHERE ma_mg.uuid = %1.%3 AND ma_mg.is_to_all = 1   AND ma_mg.deleted_at IS NULL)) ")
-        .arg(ownerAlias, slot.flagColumn, slot.groupColumn);
+        .arg(ownerAlias, owner.toAllColumn, owner.menuGroupColumn);
 }
 
-QString menuGroupOwnerCondition(const QString &ownerAlias, const MenuApplicability::Slot &slot,
-                                const QString &ruleAlias)
+QString menuGroupOwnerCondition(const QString &ownerAlias, const MenuGroupOwner &owner, const QString &ruleAlias)
 {
     return QStringLiteral(" (%3.owner_type = CASE WHEN NULLIF(%1.%2, '') IS NULL THEN '%4'   ELSE 'menu' END"
                           "   AND %3.owner_uuid = COALESCE(NULLIF(%1.%2, ''), %1.uuid)"
                           "   AND %3.is_include = 1 AND %3.deleted_at IS NULL) ")
-        .arg(ownerAlias, slot.groupColumn, ruleAlias, slot.ownerType);
+        .arg(ownerAlias, owner.menuGroupColumn, ruleAlias, owner.ownerType);
 }
 
-QString menuGroupRuleCondition(const QString &ownerAlias, const MenuApplicability::Slot &slot,
-                               const QString &menuExpression, const QString &recipeExpression)
+QString menuGroupRuleCondition(const QString &ownerAlias, const MenuGroupOwner &owner, const QString &menuExpression,
+                               const QString &recipeExpression)
 {
     QString recipeFits;
     if (!recipeExpression.isEmpty()) {
         // A rule without a recipe covers every recipe of its position, unless the same owner has
-        // rules for particular recipes of that position.
+        // live rules (including or not) for particular recipes of that position.
         recipeFits = QStringLiteral(" AND (%1 IS NULL OR ma_mgr.recipe_uuid = %1"
                                     "   OR (ma_mgr.recipe_uuid IS NULL AND NOT EXISTS ("
                                     "    SELECT 1 FROM menu_group_rule ma_rr"
@@ -34,14 +35,26 @@ QString menuGroupRuleCondition(const QString &ownerAlias, const MenuApplicabilit
     }
     return QStringLiteral(" (%1 OR EXISTS (SELECT 1 FROM menu_group_rule ma_mgr"
                           "   WHERE ma_mgr.menu_uuid = %3 AND %2 %4)) ")
-        .arg(menuGroupToAllCondition(ownerAlias, slot),
-             menuGroupOwnerCondition(ownerAlias, slot, QStringLiteral("ma_mgr")), menuExpression, recipeFits);
+        .arg(menuGroupToAllCondition(ownerAlias, owner),
+             menuGroupOwnerCondition(ownerAlias, owner, QStringLiteral("ma_mgr")), menuExpression, recipeFits);
 }
 
-QString menuGroupRuleCondition(const QString &ownerAlias, const QString &flagColumn, const QString &groupColumn,
-                               const QString &ownerType, const QString &menuExpression,
-                               const QString &recipeExpression)
+QString recipeChangeRuleCondition(const QString &ownerAlias, const QString &menuExpression,
+                                  const QString &recipeExpression)
 {
-    return menuGroupRuleCondition(ownerAlias, MenuApplicability::Slot{flagColumn, groupColumn, ownerType},
-                                  menuExpression, recipeExpression);
+    return menuGroupRuleCondition(ownerAlias, recipeChangeOwner, menuExpression, recipeExpression);
+}
+
+QString recipeChangeCondition(const QString &recipeChangeAlias, const QString &menuExpression,
+                              const QString &recipeIdExpression, const QString &recipeUuidExpression)
+{
+    return QStringLiteral(" (%1.deleted_at IS NULL AND COALESCE(%1.is_active, 1) = 1 AND %3"
+                          "   AND EXISTS (SELECT 1 FROM recipe_change_to rcm_rct"
+                          "     WHERE rcm_rct.recipe_change_id = %1.id AND rcm_rct.deleted_at IS NULL"
+                          "     AND COALESCE(rcm_rct.is_active, 1) = 1)"
+                          "   AND (%1.type != 'change' OR EXISTS (SELECT 1 FROM recipe_item rcm_ri"
+                          "     WHERE rcm_ri.recipe_id = %2 AND rcm_ri.nomenclature_id = %1.nomenclature_id"
+                          "     AND rcm_ri.deleted_at IS NULL))) ")
+        .arg(recipeChangeAlias, recipeIdExpression,
+             recipeChangeRuleCondition(recipeChangeAlias, menuExpression, recipeUuidExpression));
 }

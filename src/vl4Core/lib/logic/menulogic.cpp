@@ -63,15 +63,14 @@ QFuture<TruesignGtin> MenuLogic::truesignGtin() const
 
 QFuture<NPlusOneTriggers> MenuLogic::menusPromo() const
 {
-    using MenuApplicability::triggerSlot;
     const QString statement =
         QStringLiteral(" SELECT DISTINCT m.id AS menu_id, COALESCE(r.id, 0) AS recipe_id,"
                        "    d.id AS discount_id, 0 AS whole_menu  FROM discount d  JOIN menu_group_rule mgr ON %2"
                        "  JOIN menu m ON m.uuid = mgr.menu_uuid  LEFT JOIN recipe r ON r.uuid = mgr.recipe_uuid"
                        "  WHERE %1 AND NOT %3  UNION ALL  SELECT 0, 0, d.id, 1 FROM discount d WHERE %1 AND %3 ")
             .arg(QStringLiteral(" d.type = 'n_plus_one' AND d.deleted_at IS NULL "),
-                 menuGroupOwnerCondition(QStringLiteral("d"), triggerSlot, QStringLiteral("mgr")),
-                 menuGroupToAllCondition(QStringLiteral("d"), triggerSlot));
+                 menuGroupOwnerCondition(QStringLiteral("d"), discountOwner, QStringLiteral("mgr")),
+                 menuGroupToAllCondition(QStringLiteral("d"), discountOwner));
     return AsyncSQLQuery::exec(statement, QVariantList{}).then([](QSqlQuery query) {
         NPlusOneTriggers triggers;
         while (query.next()) {
@@ -90,29 +89,20 @@ QFuture<NPlusOneTriggers> MenuLogic::menusPromo() const
 
 QFuture<Discount> MenuLogic::discountMenu(int recipeId) const
 {
-    using MenuApplicability::triggerSlot;
     const QString statement =
         QStringLiteral(" SELECT d.* FROM discount d  JOIN menu m ON m.id = ?  LEFT JOIN recipe r ON r.id = ?"
                        "  WHERE d.type = 'n_plus_one' AND d.deleted_at IS NULL  AND (%1 OR EXISTS (SELECT 1"
                        " FROM menu_group_rule mgr    WHERE mgr.menu_uuid = m.uuid AND mgr.recipe_uuid IS r.uuid"
                        " AND %2))  ORDER BY d.id LIMIT 1")
-            .arg(menuGroupToAllCondition(QStringLiteral("d"), triggerSlot),
-                 menuGroupOwnerCondition(QStringLiteral("d"), triggerSlot, QStringLiteral("mgr")));
+            .arg(menuGroupToAllCondition(QStringLiteral("d"), discountOwner),
+                 menuGroupOwnerCondition(QStringLiteral("d"), discountOwner, QStringLiteral("mgr")));
     return LogicQuery::first<Discount>(statement, {m_menuId, recipeId});
 }
 
 QString MenuLogic::modifierGroupCondition(const QString &menuAlias)
 {
-    const QString applies = menuGroupRuleCondition(QStringLiteral("rcm_rc"), MenuApplicability::recipeChangeSlot,
-                                                   menuAlias + QStringLiteral(".uuid"), QStringLiteral("rcm_r.uuid"));
-    return QStringLiteral(" (%1.deleted_at IS NULL AND COALESCE(%1.is_active, 1) = 1 AND %3"
-                          "   AND EXISTS (SELECT 1 FROM recipe_change_to rcm_rct"
-                          "     WHERE rcm_rct.recipe_change_id = %1.id AND rcm_rct.deleted_at IS NULL"
-                          "     AND COALESCE(rcm_rct.is_active, 1) = 1)"
-                          "   AND (%1.type != 'change' OR EXISTS (SELECT 1 FROM recipe_item rcm_ri"
-                          "     WHERE rcm_ri.recipe_id = %2 AND rcm_ri.nomenclature_id = %1.nomenclature_id"
-                          "     AND rcm_ri.deleted_at IS NULL))) ")
-        .arg(QStringLiteral("rcm_rc"), QStringLiteral("rcm_r.id"), applies);
+    return recipeChangeCondition(QStringLiteral("rcm_rc"), menuAlias + QStringLiteral(".uuid"), QStringLiteral("rcm_r.id"),
+                                 QStringLiteral("rcm_r.uuid"));
 }
 
 QString MenuLogic::menuModificationCheck(const QString &menuAlias)

@@ -82,8 +82,8 @@ QString MenuViewLogic::nPlusOneMenuCte()
                " FROM (SELECT npo_m.uuid AS menu_uuid, npo_d.n_plus_one_quantity, %1 AS is_trigger, %2 AS is_reward"
                " FROM menu npo_m JOIN discount npo_d ON npo_d.type = 'n_plus_one' AND npo_d.deleted_at IS NULL"
                " WHERE npo_m.deleted_at IS NULL AND npo_m.is_active) npo GROUP BY npo.menu_uuid) ")
-        .arg(menuGroupRuleCondition(QStringLiteral("npo_d"), MenuApplicability::triggerSlot,
+        .arg(menuGroupRuleCondition(QStringLiteral("npo_d"), discountOwner,
                                     QStringLiteral("npo_m.uuid"), QString()),
-             menuGroupRuleCondition(QStringLiteral("npo_d"), MenuApplicability::rewardSlot,
+             menuGroupRuleCondition(QStringLiteral("npo_d"), nPlusOneRewardOwner,
                                     QStringLiteral("npo_m.uuid"), QString()));
 }

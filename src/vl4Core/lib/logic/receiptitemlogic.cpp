@@ -84,8 +84,7 @@ QFuture<QList<ReceiptItemTag>> ReceiptItemLogic::tags(bool withDeleted) const
 QFuture<std::optional<OfferedMenuTag>> ReceiptItemLogic::offeredTag(const QString &menuTagUuid) const
 {
     const QString applicable =
-        menuGroupRuleCondition(QStringLiteral("mtg"), QStringLiteral("is_to_all"), QStringLiteral("menu_group_uuid"),
-                               QStringLiteral("menu_tag_group"), QStringLiteral("m.uuid"), QStringLiteral("rc.uuid"));
+        menuGroupRuleCondition(QStringLiteral("mtg"), menuTagGroupOwner, QStringLiteral("m.uuid"), QStringLiteral("rc.uuid"));
     const QString statement =
         QStringLiteral("SELECT mt.name AS name, mtg.uuid AS group_uuid, IFNULL(mtg.is_multiple, 1) AS is_multiple"
                        " FROM receipt_item ri"

@@ -196,14 +196,14 @@ QString ReceiptItemViewLogic::nPlusOneMenuCondition(const QString &menuUuidExpre
 {
     return QStringLiteral(" EXISTS (SELECT 1 FROM discount npo_d   WHERE npo_d.type = 'n_plus_one'"
                           " AND npo_d.deleted_at IS NULL   AND (%1 OR %2)) ")
-        .arg(menuGroupRuleCondition(QStringLiteral("npo_d"), MenuApplicability::triggerSlot, menuUuidExpression, QString()),
-             menuGroupRuleCondition(QStringLiteral("npo_d"), MenuApplicability::rewardSlot, menuUuidExpression, QString()));
+        .arg(menuGroupRuleCondition(QStringLiteral("npo_d"), discountOwner, menuUuidExpression, QString()),
+             menuGroupRuleCondition(QStringLiteral("npo_d"), nPlusOneRewardOwner, menuUuidExpression, QString()));
 }
 
 QString ReceiptItemViewLogic::tagGroupCondition(const QString &groupAlias, const QString &menuUuidExpression,
                                                 const QString &recipeUuidExpression)
 {
     return QStringLiteral(" (%1.deleted_at IS NULL AND %2) ")
-        .arg(groupAlias, menuGroupRuleCondition(groupAlias, MenuApplicability::tagGroupSlot, menuUuidExpression,
+        .arg(groupAlias, menuGroupRuleCondition(groupAlias, menuTagGroupOwner, menuUuidExpression,
                                                 recipeUuidExpression));
 }

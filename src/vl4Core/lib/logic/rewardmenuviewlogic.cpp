@@ -32,7 +32,7 @@ QFuture<QList<RewardsRow>> RewardMenuViewLogic::rewardMenuView(const QString &or
             " WHERE m.deleted_at IS NULL AND m.is_active AND da.have_rewards"
             " GROUP BY m.id, da.rewards_discount_id ORDER BY COALESCE(m.sort_position, 2147483647), m.id")
             .arg(MenuViewLogic::menuModificationCte(), nPlusOneTriggerExists(QStringLiteral("m2.uuid")),
-                 menuGroupRuleCondition(QStringLiteral("rd"), MenuApplicability::rewardSlot,
+                 menuGroupRuleCondition(QStringLiteral("rd"), nPlusOneRewardOwner,
                                         QStringLiteral("m2.uuid"), QString()),
                  MenuViewLogic::menuColumns(), MenuViewLogic::menuJoins());
     return AsyncSQLQuery::exec(statement, QVariantList{sqlText(orderUuid)}).then([](QSqlQuery query) {
@@ -59,6 +59,6 @@ QString RewardMenuViewLogic::nPlusOneTriggerExists(const QString &menuUuidExpres
 {
     return QStringLiteral(" EXISTS (SELECT 1 FROM discount npo_d   WHERE npo_d.type = 'n_plus_one'"
                           " AND npo_d.deleted_at IS NULL AND %1) ")
-        .arg(menuGroupRuleCondition(QStringLiteral("npo_d"), MenuApplicability::triggerSlot, menuUuidExpression,
+        .arg(menuGroupRuleCondition(QStringLiteral("npo_d"), discountOwner, menuUuidExpression,
                                     QString()));
 }
