@@ -707,18 +707,16 @@ void TestVLApiService::sendDb()
 void TestVLApiService::sendDbEndedOnTheWay_data()
 {
     QTest::addColumn<bool>("dropped");
-    QTest::addColumn<QString>("message");
-    // The transfer is aborted: it ends as a failure of the network.
-    QTest::newRow("upload aborted") << false << "";
-    // The request goes without ever settling: the send is cancelled.
-    QTest::newRow("upload dropped") << true << "Отправка базы данных отменена";
+    // The transfer is aborted, or its reply goes before it finished: either ends as a failure of the
+    // network, at once, not at the upload's time-out.
+    QTest::newRow("upload aborted") << false;
+    QTest::newRow("upload dropped") << true;
 }
 
 // However the upload ends on its way, the copies are removed and no file of them is left open.
 void TestVLApiService::sendDbEndedOnTheWay()
 {
     QFETCH(bool, dropped);
-    QFETCH(QString, message);
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
     qputenv("TMPDIR", temp.path().toUtf8());
@@ -731,20 +729,21 @@ void TestVLApiService::sendDbEndedOnTheWay()
     QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount(), 1, 20000);
     // The copies wait in their folder while the upload is on its way.
     QCOMPARE(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
-    const QList<QNetworkReply *> replies = sharedNetworkAccessManager()->findChildren<QNetworkReply *>();
-    QCOMPARE(replies.size(), 1);
+    QNetworkReply *upload = nullptr;
+    for (QNetworkReply *reply : sharedNetworkAccessManager()->findChildren<QNetworkReply *>()) {
+        if (reply->url().path().endsWith(QLatin1String("/uploads/db-and-log")) && reply->isRunning())
+            upload = reply;
+    }
+    QVERIFY(upload);
     if (dropped)
-        delete replies.first();
+        delete upload;
     else
-        replies.first()->abort();
+        upload->abort();
 
     QTRY_COMPARE_WITH_TIMEOUT(callback.calls().size(), 1, 20000);
     const QVariantList arguments = callback.calls().at(0).toList();
     QCOMPARE(arguments.size(), 2);
-    if (!message.isEmpty())
-        QCOMPARE(arguments.at(0).toString(), message);
-    else
-        QVERIFY(!arguments.at(0).toString().isEmpty());
+    QVERIFY(!arguments.at(0).toString().isEmpty());
     QTRY_COMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     // A copy held open would keep the point's data on the disk until the program ends.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -48,6 +48,15 @@ void runRequest(const ReplyPromise &promise, const Issue &issue, bool ignoreSslE
         promise->addResult(reply);
         promise->finish();
     });
+    // A reply that goes before it finished still settles the request, as a failure of the network:
+    // unsettled, the request would wait out its time-out and then end cancelled, which the answer
+    // and failure steps downstream cannot take.
+    QObject::connect(reply, &QObject::destroyed, [promise, settled] {
+        if (settled->exchange(true))
+            return;
+        promise->setException(NetworkException(QNetworkReply::OperationCanceledError, 1, QJsonObject()));
+        promise->finish();
+    });
 }
 
 QFuture<QNetworkReply *> start(Issue issue, bool ignoreSslErrors, int timeoutMs)

@@ -500,11 +500,7 @@ APIFuture VLAPI::requestUpload(const QString &type, const QMap<QString, QString>
     // The form is read, closed and released where the request runs.
     if (QThread::currentThread() != QCoreApplication::instance()->thread())
         form->moveToThread(QCoreApplication::instance()->thread());
-    // A request may also end without settling (its reply dropped): neither step then runs, and the
-    // flag's last holder releases the form, so the copied files are not held open until exit.
-    auto released = std::shared_ptr<bool>(new bool(false), [form](bool *flag) {
-        releaseUploadForm(form, std::shared_ptr<bool>(flag));
-    });
+    auto released = std::make_shared<bool>(false);
     return chain(
         httpPostMultipart(request, form, s.ignoreSslErrors, uploadTimeoutMs),
         [form, released](QNetworkReply *reply) {
