@@ -296,7 +296,7 @@ QFuture<void> RecipeChangeViewModel::templateUpdate()
     }
 
     // A recipe the environment does not hold loads as recipe 0: no ingredient, no size.
-    const Recipe recipe = m_recipes.byId(m_env->recipeModel.rows(), m_recipeId);
+    const Recipe recipe = m_env->recipeModel.recipeById(m_recipeId);
     const QString itemName = m_env->menuModel.menuById(m_menuId).name();
     const LoadKeys keys{m_menuId, recipe.id, recipe.quantity_in, recipe.recipe_size_id, m_itemUuid};
     const QString statement = selectChoices.arg(recipeChangeCondition(

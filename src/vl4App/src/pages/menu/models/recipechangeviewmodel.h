@@ -1,6 +1,5 @@
 #pragma once
 
-#include "appcore/envrecordindex.h"
 #include "base/abstractviewmodel.h"
 #include "logic/lineprice.h"
 #include "models/entity/recipe.h"
@@ -142,7 +141,6 @@ private:
 
     AppEnv *m_env;
     MathCoreService *m_math;
-    EnvRecordIndex<Recipe> m_recipes;
     int m_menuId = 0;
     int m_recipeId = 0;
     QString m_itemUuid;
