@@ -43,12 +43,9 @@ QPair<int, QString> CategoryNavigator::push(int id)
     m_ids.append(id);
     QPair<int, QString> found{0, QString()};
     if (m_categories) {
-        for (const QVariantMap &category : m_categories->rows()) {
-            if (category.value(QStringLiteral("id")).toInt() == id) {
-                found = {id, category.value(QStringLiteral("name")).toString()};
-                break;
-            }
-        }
+        const MenuCategories category = m_categories->categoryById(id);
+        if (category.id == id && id != 0)
+            found = {id, category.name};
     }
     m_categoryList->filterByParentId(id);
     m_menuFilter->filterByCategoryId(id);
