@@ -61,7 +61,7 @@ private:
                                {"total", 5000}, {"created_at", OrderFixture::at(QStringLiteral("14:%1").arg(10 + i))}};
             if (token == "R") {
                 values.insert({{"discount_id", promotion}, {"discount_uuid", QStringLiteral("d%1").arg(promotion)},
-                               {"discount_amount", 4900}, {"total", 100}, {"price", 100}});
+                               {"discount_amount", 5000}, {"total", 100}, {"price", 100}});
             }
             if (token.startsWith('L'))
                 values.insert("discount_parent_receipt_item_uuid", u("l" + token.mid(1)));
@@ -171,9 +171,9 @@ private slots:
         const bool granted = after != before;
         QCOMPARE(announced.count(), granted ? 1 : 0);
         if (granted) {
-            // The reward costs the 1.00 a fully discounted promotion line keeps.
+            // The reward is discounted whole and costs the 1.00 a free promotion line keeps.
             QCOMPARE(value(QStringLiteral("SELECT total || '/' || discount_amount || '/' || discount_uuid FROM receipt_item "
-                                          "WHERE discount_id = 30")).toString(), QStringLiteral("100/4900/d30"));
+                                          "WHERE discount_id = 30")).toString(), QStringLiteral("100/5000/d30"));
             const QJsonObject body = m_fx->bench().journalBody(value("SELECT uuid FROM receipt_item WHERE discount_id = 30").toString());
             QCOMPARE(body.value("discount_id").toInt(), 30);
             QVERIFY(!body.contains("menu_id"));
