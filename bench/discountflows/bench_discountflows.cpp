@@ -172,7 +172,10 @@ int main(int argc, char **argv)
     order.setShiftUuid(QStringLiteral("g"));
     order.setClientUuid(QStringLiteral("c"));
     env.order.set(order);
-    env.discountModel.update(QString()).waitForFinished();
+    // The list fills on this thread once its rows are read: the loop turns meanwhile.
+    const QFuture<void> loaded = env.discountModel.update(QString());
+    while (!loaded.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
     const auto runFlow = [&](const QString &key, const QJsonObject &args) {
         std::unique_ptr<IFlow> flow(FlowFactory::create(key, &env, services, args));
