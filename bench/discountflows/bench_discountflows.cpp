@@ -51,10 +51,11 @@ bool fill(const BenchPointDb &database)
             " status, created_by, created_at, updated_at) SELECT 'i' || i, 'r', 1 + i % 50, 'n1', 1 + i % 3, 10000 + i % 50,"
             " 10000 + i % 50, (10000 + i % 50) * (1 + i % 3), 'pending', 1,"
             " strftime('%Y-%m-%dT%H:%M:%fZ', '2026-12-16T10:00:00', '+' || i || ' seconds'), '' FROM n"),
-        QStringLiteral("INSERT INTO discount (id, uuid, type, name, calc_type, percent, `for`, is_active, is_to_all, created_at)"
-                       " VALUES (1, 'd1', 'simple', 'Десять', 'percent', 1000, 'receipt', 1, 1, ''),"
-                       " (3, 'd3', 'simple', 'Пять', 'percent', 500, 'receipt', 1, 1, ''),"
-                       " (2, 'd2', 'n_plus_one', 'Акция', 'percent', 10000, 'receipt_item', 1, 0, '')"),
+        QStringLiteral("INSERT INTO discount (id, uuid, type, name, calc_type, percent, sum, entity, entity_io_type, `for`,"
+                       " is_active, is_to_all, created_at)"
+                       " VALUES (1, 'd1', 'simple', 'Десять', 'percent', 1000, 0, 'discount', 'in', 'receipt', 1, 1, ''),"
+                       " (3, 'd3', 'simple', 'Пять', 'percent', 500, 0, 'discount', 'in', 'receipt', 1, 1, ''),"
+                       " (2, 'd2', 'n_plus_one', 'Акция', 'percent', 10000, 0, 'discount', 'in', 'receipt_item', 1, 0, '')"),
         QStringLiteral("UPDATE discount SET n_plus_one_quantity = 2 WHERE id = 2"),
         QStringLiteral("INSERT INTO menu_group_rule (uuid, owner_type, owner_uuid, menu_uuid, is_include) VALUES"
                        " ('t1', 'discount', 'd2', 'm1', 1), ('t2', 'discount', 'd2', 'm2', 1),"

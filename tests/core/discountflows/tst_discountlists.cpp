@@ -40,9 +40,9 @@ private:
     void addDiscount(int id, const QString &type, const QString &target, bool active, bool deleted, const QString &schedule)
     {
         QSqlQuery query(m_db->database());
-        query.prepare(QStringLiteral("INSERT INTO discount (id, uuid, type, name, calc_type, percent, `for`, is_active, "
-                                     "deleted_at, schedule, created_at) VALUES (?, ?, ?, 'Скидка', 'percent', 500, ?, ?, ?, ?, "
-                                     "'2026-12-01T00:00:00.000Z')"));
+        query.prepare(QStringLiteral("INSERT INTO discount (id, uuid, type, name, calc_type, percent, sum, entity, entity_io_type, "
+                                     "`for`, is_active, deleted_at, schedule, created_at) VALUES (?, ?, ?, 'Скидка', 'percent', "
+                                     "500, 0, 'discount', 'in', ?, ?, ?, ?, '2026-12-01T00:00:00.000Z')"));
         for (const QVariant &value : QVariantList{id, QStringLiteral("d%1").arg(id), type, target, active ? 1 : 0,
                                                   deleted ? QVariant(QStringLiteral("2026-12-02T00:00:00.000Z")) : QVariant(),
                                                   schedule})

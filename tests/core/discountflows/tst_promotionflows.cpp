@@ -17,8 +17,8 @@ using TestSupport::OrderFixture;
 // menu 14 free for every 2 units of menu 10, promotion 31 the same for every 3.
 //
 // Lines are written as tokens, one per line l0, l1, ...: "T" a line of menu 10, "-" a plain line of
-// menu 14, "R" a line of menu 14 rewarded by the promotion under test, "L<i>" a line of menu 10
-// linked to the reward l<i>.
+// menu 14, "R" a line of menu 14 rewarded by the promotion under test, "R<id>" one rewarded by
+// promotion <id>, "L<i>" a line of menu 10 linked to the reward l<i>.
 class TestPromotionFlows : public QObject
 {
     Q_OBJECT
@@ -79,6 +79,8 @@ private:
                                                         "WHERE uuid = '%1'").arg(uuid)).toString();
             if (discount == promotion)
                 tokens << "R";
+            else if (discount != 0)
+                tokens << "R" + QString::number(discount);
             else if (!parent.isEmpty())
                 tokens << "L" + parent.mid(u("l").size());
             else
@@ -140,25 +142,34 @@ private slots:
         QTest::addColumn<double>("stock");
         QTest::addColumn<bool>("client");
         QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("rival");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("stock pays for one reward of two") << 2.0 << true << true << "-,-" << "R,-";
-        QTest::newRow("order's triggers, linked in order") << 0.0 << true << true << "T,T,T,-" << "L3,L3,T,R";
-        QTest::newRow("stock and a trigger together") << 1.0 << true << true << "-,T,T" << "R,L0,T";
-        QTest::newRow("too few triggers") << 0.0 << true << true << "T,-" << "T,-";
-        QTest::newRow("no client") << 2.0 << false << true << "-,-" << "-,-";
-        QTest::newRow("inactive promotion") << 2.0 << true << false << "-,-" << "-,-";
-        QTest::newRow("triggers pay for one of two rewards") << 0.0 << true << true << "T,T,-,-" << "L2,L2,R,-";
+        QTest::newRow("stock pays for one reward of two") << 2.0 << true << true << false << "-,-" << "R,-";
+        QTest::newRow("order's triggers, linked in order") << 0.0 << true << true << false << "T,T,T,-" << "L3,L3,T,R";
+        QTest::newRow("stock and a trigger together") << 1.0 << true << true << false << "-,T,T" << "R,L0,T";
+        QTest::newRow("too few triggers") << 0.0 << true << true << false << "T,-" << "T,-";
+        QTest::newRow("no client") << 2.0 << false << true << false << "-,-" << "-,-";
+        QTest::newRow("inactive promotion") << 2.0 << true << false << false << "-,-" << "-,-";
+        QTest::newRow("triggers pay for one of two rewards") << 0.0 << true << true << false << "T,T,-,-" << "L2,L2,R,-";
+        // Both promotions are met by three triggers and give the same amount: the one the reward
+        // list names last is tried first and keeps the tie.
+        QTest::newRow("equal rewards, the later promotion wins") << 0.0 << true << true << true << "T,T,T,-" << "L3,L3,L3,R31";
+        QTest::newRow("only the promotion needing fewer triggers is met") << 0.0 << true << true << true << "T,T,-" << "L2,L2,R";
     }
     void apply()
     {
         QFETCH(double, stock);
         QFETCH(bool, client);
         QFETCH(bool, active);
+        QFETCH(bool, rival);
         QFETCH(QString, before);
         setStock(30, stock);
         if (!active)
             exec(QStringLiteral("UPDATE discount SET is_active = 0 WHERE id = 30"));
+        // Promotion 31 rewards the same lines for three triggers; most rows leave it out.
+        if (!rival)
+            exec(QStringLiteral("UPDATE discount SET is_active = 0 WHERE id = 31"));
         addLines(before, 30);
         useOrder(client);
         QSignalSpy announced(m_fx->env(), &AppEnv::tablesChanged);
@@ -172,10 +183,13 @@ private slots:
         QCOMPARE(announced.count(), granted ? 1 : 0);
         if (granted) {
             // The reward is discounted whole and costs the 1.00 a free promotion line keeps.
-            QCOMPARE(value(QStringLiteral("SELECT total || '/' || discount_amount || '/' || discount_uuid FROM receipt_item "
-                                          "WHERE discount_id = 30")).toString(), QStringLiteral("100/5000/d30"));
-            const QJsonObject body = m_fx->bench().journalBody(value("SELECT uuid FROM receipt_item WHERE discount_id = 30").toString());
-            QCOMPARE(body.value("discount_id").toInt(), 30);
+            const int promotion = after.contains("R31") ? 31 : 30;
+            QCOMPARE(value(QStringLiteral("SELECT GROUP_CONCAT(total || '/' || discount_amount || '/' || discount_uuid) "
+                                          "FROM receipt_item WHERE discount_id IN (30, 31)")).toString(),
+                     QStringLiteral("100/5000/d%1").arg(promotion));
+            const QJsonObject body = m_fx->bench().journalBody(
+                value(QStringLiteral("SELECT uuid FROM receipt_item WHERE discount_id = %1").arg(promotion)).toString());
+            QCOMPARE(body.value("discount_id").toInt(), promotion);
             QVERIFY(!body.contains("menu_id"));
         } else {
             QCOMPARE(m_fx->bench().journal(), QStringList());
