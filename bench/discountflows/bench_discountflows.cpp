@@ -41,7 +41,7 @@ bool fill(const BenchPointDb &database)
             " '', '' FROM n"),
         QStringLiteral("INSERT INTO shift (uuid, type, number, created_at, created_amount) "
                        "VALUES ('g', 'general', 1, '2026-12-16T08:00:00.000Z', 500000)"),
-        QStringLiteral("INSERT INTO client (id, uuid, is_active, created_at) VALUES (1, 'c', 1, '2026-12-16T08:00:00.000Z')"),
+        QStringLiteral("INSERT INTO client (id, uuid, is_active, is_male, created_at) VALUES (1, 'c', 1, 1, '2026-12-16T08:00:00.000Z')"),
         QStringLiteral("INSERT INTO `order` (uuid, shift_uuid, number, client_uuid, created_by, created_at, updated_at)"
                        " VALUES ('o', 'g', '1', 'c', 1, '2026-12-16T10:00:00.000Z', '2026-12-16T10:00:00.000Z')"),
         QStringLiteral("INSERT INTO receipt (uuid, order_uuid, type, shift_uuid, is_paid, created_at, updated_at)"
@@ -57,9 +57,9 @@ bool fill(const BenchPointDb &database)
                        " (3, 'd3', 'simple', 'Пять', 'percent', 500, 0, 'discount', 'in', 'receipt', 1, 1, ''),"
                        " (2, 'd2', 'n_plus_one', 'Акция', 'percent', 10000, 0, 'discount', 'in', 'receipt_item', 1, 0, '')"),
         QStringLiteral("UPDATE discount SET n_plus_one_quantity = 2 WHERE id = 2"),
-        QStringLiteral("INSERT INTO menu_group_rule (uuid, owner_type, owner_uuid, menu_uuid, is_include) VALUES"
-                       " ('t1', 'discount', 'd2', 'm1', 1), ('t2', 'discount', 'd2', 'm2', 1),"
-                       " ('w1', 'n_plus_one_reward', 'd2', 'm50', 1)"),
+        QStringLiteral("INSERT INTO menu_group_rule (uuid, owner_type, owner_uuid, menu_uuid, is_include, created_at) VALUES"
+                       " ('t1', 'discount', 'd2', 'm1', 1, ''), ('t2', 'discount', 'd2', 'm2', 1, ''),"
+                       " ('w1', 'n_plus_one_reward', 'd2', 'm50', 1, '')"),
     };
     for (const QString &sql : statements)
         if (!database.run(sql))
