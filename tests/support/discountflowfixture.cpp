@@ -24,7 +24,7 @@ public:
     Order selectedOrder() const override { return target->selectedOrder(); }
     Client client(const QString &uuid) const override { return target->client(uuid); }
     Discount discount(int id) const override { return target->discount(id); }
-    QSet<QString> coveredPositions(int discountId, const MenuApplicability::Slot &slot,
+    QSet<QString> coveredPositions(int discountId, const MenuGroupOwner &slot,
                                    const QList<ReceiptItem> &items) const override
     {
         return target->coveredPositions(discountId, slot, items);

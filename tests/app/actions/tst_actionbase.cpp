@@ -7,11 +7,15 @@
 #include "services/env/appenv.h"
 #include "services/useraccess/useraccessservice.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 
 #include <memory>
+
+Q_IMPORT_QML_PLUGIN(vl4UiKitPlugin)
 
 using TestSupport::RecordingCore;
 using TestSupport::StatusDialogStandIn;
@@ -132,6 +136,41 @@ private slots:
         bare.failure("Ошибка", "x");
         action.failure("Ошибка", "x");
         QCoreApplication::processEvents();
+    }
+
+    // The kit's own status dialog, declared in a window as the application declares it, answers a
+    // status sent from a worker thread: found by its object name, opened with the texts as given.
+    void kitStatusDialogAnswersByItsName()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(R"(import QtQuick
+import QtQuick.Controls
+import vl4UiKit
+ApplicationWindow {
+    width: 375; height: 812
+    Item { anchors.fill: parent; StatusDialog { objectName: "main.status_dialog" } }
+})", QUrl());
+        std::unique_ptr<QObject> window(component.create());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        QObject *dialog = window->findChild<QObject *>(QStringLiteral("main.status_dialog"));
+        QVERIFY(dialog);
+        QVERIFY(!dialog->property("opened").toBool());
+
+        NoticeAction action(m_core.get(), m_env.get(), m_pages, m_services, window.get());
+        std::unique_ptr<QThread> worker(
+            QThread::create([&action] { action.failure("Заказ <b>оплачен</b>", "Нет связи с кассой"); }));
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("text").toString(), QStringLiteral("Заказ <b>оплачен</b>"));
+        QCOMPARE(dialog->property("body").toString(), QStringLiteral("Нет связи с кассой"));
+        QVERIFY(dialog->property("isError").toBool());
+
+        action.notice("Готово", "Скидка применена");
+        QTRY_COMPARE(dialog->property("text").toString(), QStringLiteral("Готово"));
+        QVERIFY(!dialog->property("isError").toBool());
     }
 
     void confirmationAsksAndActsOnTheAnswer_data()

@@ -69,6 +69,7 @@ MenuPage::MenuPage(QmlAppEnv *qmlEnv, AppEnv *env, PageServices services, Receip
     : IPage(env, services, parent), m_qmlEnv(qmlEnv), m_userAccess(services.userAccessService),
       m_mathCore(services.mathCoreService), m_billOverview(env), m_receiptItems(receiptItems),
       m_menu(env, services.logicService), m_rewards(env, services.mathCoreService, services.logicService),
+      m_recipeChanges(env, services.mathCoreService), m_tapKegs(env),
       m_navigator(env ? &env->menuCategoriesModel : nullptr, &m_categoryList, &m_menuFilter)
 {
     if (env) {
@@ -143,6 +144,7 @@ void MenuPage::enabled()
     clearFilterCategory();
     activate(&m_menu);
     activate(&m_rewards);
+    activate(&m_recipeChanges);
     activate(m_receiptItems);
     m_billOverview.activate();
 }
@@ -151,6 +153,7 @@ void MenuPage::disabled()
 {
     m_menu.setActive(false);
     m_rewards.setActive(false);
+    m_recipeChanges.setActive(false);
     if (m_receiptItems)
         m_receiptItems->setActive(false);
     m_billOverview.deactivate();

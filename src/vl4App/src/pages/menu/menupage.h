@@ -14,6 +14,9 @@
 #include "dialogs/statusdialogbinding.h"
 #include "dialogs/textareadialogbinding.h"
 #include "pages/menu/models/menuviewmodel.h"
+#include "pages/menu/models/recipechangeviewmodel.h"
+#include "pages/menu/models/recipeviewmodel.h"
+#include "pages/menu/models/tapkegviewmodel.h"
 #include "pages/menu/models/orderbilloverview.h"
 #include "pages/menu/models/receiptitemviewmodel.h"
 #include "pages/menu/models/rewardsmenuviewmodel.h"
@@ -80,6 +83,9 @@ class MenuPage : public IPage
     Q_PROPERTY(bool userAccessEditMenu READ userAccessEditMenu NOTIFY userAccessEditMenuChanged FINAL)
     Q_PROPERTY(TextAreaDialogBinding *textAreaDialogBinding READ textAreaDialogBinding CONSTANT FINAL)
     Q_PROPERTY(RewardsMenuViewModel *rewardsMenuViewModel READ rewardsMenuViewModel CONSTANT FINAL)
+    Q_PROPERTY(RecipeViewModel *recipeViewModel READ recipeViewModel CONSTANT FINAL)
+    Q_PROPERTY(RecipeChangeViewModel *recipeChangeViewModel READ recipeChangeViewModel CONSTANT FINAL)
+    Q_PROPERTY(TapKegViewModel *tapKegViewModel READ tapKegViewModel CONSTANT FINAL)
     Q_PROPERTY(int discountMenuCount READ discountMenuCount NOTIFY discountMenuCountChanged FINAL)
     Q_PROPERTY(int enabledTables READ enabledTables NOTIFY enabledTablesChanged FINAL)
     Q_PROPERTY(int totalAmount READ totalAmount NOTIFY totalAmountChanged FINAL)
@@ -118,6 +124,9 @@ public:
     bool userAccessEditMenu() const;
     TextAreaDialogBinding *textAreaDialogBinding() { return &m_textAreaDialogBinding; }
     RewardsMenuViewModel *rewardsMenuViewModel() { return &m_rewards; }
+    RecipeViewModel *recipeViewModel() { return &m_recipes; }
+    RecipeChangeViewModel *recipeChangeViewModel() { return &m_recipeChanges; }
+    TapKegViewModel *tapKegViewModel() { return &m_tapKegs; }
     int discountMenuCount() const { return m_rewards.availableCount(); }
     int enabledTables() const;
     int totalAmount() const { return m_billOverview.totalSum(); }
@@ -198,6 +207,9 @@ private:
     ReceiptItemViewModel *m_receiptItems;
     MenuViewModel m_menu;
     RewardsMenuViewModel m_rewards;
+    RecipeViewModel m_recipes;
+    RecipeChangeViewModel m_recipeChanges;
+    TapKegViewModel m_tapKegs;
     FilterMenuViewModel m_menuFilter;
     CategoryNavigator m_navigator;
     FilterWarehouseWriteoffReasonModel m_causeReasons;
