@@ -1,4 +1,5 @@
 #include "actionharness.h"
+#include "models/discountdialogmodel.h"
 #include "actions/actionfactory.h"
 #include "actions/freediscountreceiptaction.h"
 #include "emptymathcorecontext.h"
@@ -541,13 +542,21 @@ private slots:
         QFETCH(QList<QStringList>, shown);
         m_core->answer("change_discount_receipt", {});
         DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
+        DiscountReceiptViewModel *discounts = m_services.mathCoreService->discountReceiptViewModel();
         QSignalSpy opens(ready, &IDialogBinding::openRequested);
         QSignalSpy closes(ready, &IDialogBinding::closeRequested);
+        // The open dialog lists the receipt discounts, filtered again at every minute while it is open.
+        bool listedAndTimed = false;
+        connect(ready, &IDialogBinding::openRequested, this, [&listedAndTimed, ready, discounts]() {
+            listedAndTimed = ready->model() == discounts && discounts->minuteTimer().isActive();
+        });
         connect(ready, &IDialogBinding::openRequested, this,
                 [ready, discountId]() { emit ready->applyDiscount(discountId); }, Qt::QueuedConnection);
         QVERIFY(run("ready_discount_receipt_clicked"));
         QCOMPARE(outcome(), QStringLiteral("finished"));
         QCOMPARE(opens.size(), 1);
+        QVERIFY(listedAndTimed);
+        QTRY_VERIFY(!discounts->minuteTimer().isActive());
         QCOMPARE(m_core->names(), dispatched);
         if (!dispatched.isEmpty())
             QCOMPARE(m_core->args("change_discount_receipt"), (QJsonObject{{"id", discountId}}));

@@ -1,19 +1,28 @@
 #include "actions/readydiscountreceiptaction.h"
 
 #include "appcore/iappcore.h"
+#include "logic/mathcoreservice.h"
 #include "logic/servicefee.h"
 #include "pages/menu/menupage.h"
+#include "pages/pageservices.h"
 #include "services/env/appenv.h"
 #include "services/useraccess/useraccessservice.h"
 #include "shared/exceptions/textexception.h"
 
 ReadyDiscountReceiptAction::ReadyDiscountReceiptAction(const QJsonObject &, IAppCore *core, const AppEnv *env,
                                                        const Pages &pages, const PageServices &services, QObject *root)
-    : IEditOrderAction(core, env, pages, services, root), m_menuPage(pages.menuPage)
+    : IEditOrderAction(core, env, pages, services, root), m_menuPage(pages.menuPage),
+      m_discounts(services.mathCoreService ? services.mathCoreService->discountReceiptViewModel() : nullptr)
 {
     DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
     connect(ready, &DiscountReadyDialogBinding::applyDiscount, this, &ReadyDiscountReceiptAction::discountAccepted);
     connect(ready, &IDialogBinding::rejected, this, &ReadyDiscountReceiptAction::reject);
+}
+
+ReadyDiscountReceiptAction::~ReadyDiscountReceiptAction()
+{
+    if (m_discounts && m_opened)
+        m_discounts->stopMinuteTimer();
 }
 
 QFuture<void> ReadyDiscountReceiptAction::run()
@@ -25,6 +34,12 @@ QFuture<void> ReadyDiscountReceiptAction::run()
         prices.includedServiceFee = bill->totalServiceFee();
         prices.feeRule = serviceFeeRule(env->pointConfig.get());
         DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
+        // The list offers what the schedules allow now, and again at every full minute while the dialog is open.
+        if (m_discounts) {
+            m_discounts->invalidate();
+            m_discounts->startMinuteTimer();
+            ready->setModel(m_discounts);
+        }
         ready->setDiscount(bill->totalDiscountReceipt());
         ready->setCurrentPrice(bill->totalSum() - bill->totalServiceFee());
         ready->setPriceContext(prices);

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 
+class DiscountReceiptViewModel;
 class MenuPage;
 
 // Puts one of the point's ready-made receipt discounts on the open order.
@@ -13,6 +14,7 @@ class ReadyDiscountReceiptAction : public IEditOrderAction
 public:
     ReadyDiscountReceiptAction(const QJsonObject &args, IAppCore *core, const AppEnv *env, const Pages &pages,
                                const PageServices &services, QObject *root);
+    ~ReadyDiscountReceiptAction() override;
 
     QFuture<void> run() override;
 
@@ -22,6 +24,7 @@ private slots:
 
 private:
     MenuPage *m_menuPage;
+    DiscountReceiptViewModel *m_discounts;
     bool m_opened = false;
     bool m_applying = false;
 };
