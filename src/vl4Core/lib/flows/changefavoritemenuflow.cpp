@@ -10,7 +10,7 @@ VL4_REGISTER_FLOW("change_favorite_menu_flow", ChangeFavoriteMenuFlow)
 ChangeFavoriteMenuFlow::ChangeFavoriteMenuFlow(AppEnv *env, const AppServices &services, QJsonObject args)
     : IFlow(env, services, args, QStringLiteral("change_favorite_menu_flow"))
     , menuId(args.value(QStringLiteral("menu_id")).toInt())
-    , menuModel(&env->menuModel)
+    , menuModel(env ? &env->menuModel : nullptr)
 {
 }
 

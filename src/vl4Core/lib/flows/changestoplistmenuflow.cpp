@@ -12,7 +12,7 @@ VL4_REGISTER_FLOW("change_stop_list_menu_flow", ChangeStoplistMenuFlow)
 ChangeStoplistMenuFlow::ChangeStoplistMenuFlow(AppEnv *env, const AppServices &services, QJsonObject args)
     : IFlow(env, services, args, QStringLiteral("change_stop_list_menu_flow"))
     , comment(args.value(QStringLiteral("comment")).toString())
-    , menuModel(&env->menuModel)
+    , menuModel(env ? &env->menuModel : nullptr)
 {
     for (const QJsonValue &id : args.value(QStringLiteral("menu_ids")).toArray())
         menuIds << id.toInt();

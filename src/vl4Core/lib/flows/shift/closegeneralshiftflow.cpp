@@ -20,7 +20,7 @@ CloseGeneralShiftFlow::CloseGeneralShiftFlow(AppEnv *env, const AppServices &ser
     , cashBalance(args.value(QStringLiteral("cash_balance_json")).toArray())
 {
     userId = args.contains(QStringLiteral("user_id")) ? args.value(QStringLiteral("user_id")).toInt()
-                                                      : env->user.get().id;
+                                                      : (env ? env->user.get().id : 0);
     const ShiftCash::DateArgument date = ShiftCash::isoOrEpochDate(args, QStringLiteral("close_date"));
     closeDate = date.value;
     closeDateMalformed = date.malformed;

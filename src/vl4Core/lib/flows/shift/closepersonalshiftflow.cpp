@@ -15,9 +15,9 @@ VL4_REGISTER_FLOW("close_personal_shift", ClosePersonalShiftFlow)
 
 ClosePersonalShiftFlow::ClosePersonalShiftFlow(AppEnv *env, const AppServices &services, QJsonObject args)
     : IFlow(env, services, args, QStringLiteral("close_personal_shift_flow"))
-    , shiftModel(&env->shiftModel)
-    , ownShiftUuid(env->personalShift.get().uuid())
-    , requesterId(env->user.get().id)
+    , shiftModel(env ? &env->shiftModel : nullptr)
+    , ownShiftUuid(env ? env->personalShift.get().uuid() : QString())
+    , requesterId(env ? env->user.get().id : 0)
 {
     uuid = args.contains(QStringLiteral("uuid")) ? args.value(QStringLiteral("uuid")).toString() : ownShiftUuid;
     const ShiftCash::DateArgument date = ShiftCash::isoDate(args, QStringLiteral("close_date"));

@@ -22,7 +22,7 @@ OpenGeneralShiftFlow::OpenGeneralShiftFlow(AppEnv *env, const AppServices &servi
     , cashBalance(args.value(QStringLiteral("cash_balance_json")).toArray())
 {
     userId = args.contains(QStringLiteral("user_id")) ? args.value(QStringLiteral("user_id")).toInt()
-                                                      : env->user.get().id;
+                                                      : (env ? env->user.get().id : 0);
     uuid = args.contains(QStringLiteral("uuid")) ? args.value(QStringLiteral("uuid")).toString()
                                                  : QUuid::createUuid().toString(QUuid::WithoutBraces);
     const ShiftCash::DateArgument date = ShiftCash::isoDate(args, QStringLiteral("open_date"));

@@ -17,12 +17,12 @@ VL4_REGISTER_FLOW("open_personal_shift", OpenPersonalShiftFlow)
 
 OpenPersonalShiftFlow::OpenPersonalShiftFlow(AppEnv *env, const AppServices &services, QJsonObject args)
     : IFlow(env, services, args, QStringLiteral("open_personal_shift_flow"))
-    , shiftModel(&env->shiftModel)
+    , shiftModel(env ? &env->shiftModel : nullptr)
 {
     userId = args.contains(QStringLiteral("user_id")) ? args.value(QStringLiteral("user_id")).toInt()
-                                                      : env->user.get().id;
+                                                      : (env ? env->user.get().id : 0);
     parentUuid = args.contains(QStringLiteral("parent_uuid")) ? args.value(QStringLiteral("parent_uuid")).toString()
-                                                              : env->generalShift.get().uuid();
+                                                              : (env ? env->generalShift.get().uuid() : QString());
     uuid = args.contains(QStringLiteral("uuid")) ? args.value(QStringLiteral("uuid")).toString()
                                                  : QUuid::createUuid().toString(QUuid::WithoutBraces);
     const ShiftCash::DateArgument date = ShiftCash::isoDate(args, QStringLiteral("open_date"));
