@@ -417,7 +417,7 @@ void TestReferenceRecords::markingCheckLog()
 
 void TestReferenceRecords::saleClasses_data()
 {
-    QTest::addColumn<QString>("specification");
+    QTest::addColumn<QString>("saleClass");
     QTest::addColumn<bool>("keg");
     QTest::addColumn<bool>("alcohol");
     QTest::addColumn<bool>("light");
@@ -434,9 +434,9 @@ void TestReferenceRecords::saleClasses_data()
 
 void TestReferenceRecords::saleClasses()
 {
-    QFETCH(QString, specification);
+    QFETCH(QString, saleClass);
     Nomenclature product;
-    product.sale_specification = specification;
+    product.sale_specification = saleClass;
     QTEST(product.isKeg(), "keg");
     QTEST(product.isAlcohol(), "alcohol");
     QTEST(product.isLightAlcohol(), "light");
