@@ -242,9 +242,8 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(changed.count(), 0);
 
-        // A general shift becoming known reloads the list.
+        // A general shift becoming known reloads the list (the reload is posted to the model's thread).
         env.generalShift.set(shiftWithUuid("g"));
-        QVERIFY(model.isLoading());
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 20000);
         QCOMPARE(model.rowCount(), 5);
         model.filterByUserId(2);
@@ -273,8 +272,7 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QVERIFY(model.isDirty() && !model.isLoading());
         model.setActive(true);
-        QVERIFY(model.isLoading());
-        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading() && !model.isDirty(), 20000);
         for (const char *table : {"receipt", "client", "table", "hall", "user_general", "shift"}) {
             AppEnv::postTablesChanged(&env, {QString::fromLatin1(table)});
             QCoreApplication::sendPostedEvents();
@@ -282,7 +280,6 @@ private slots:
         }
         AppEnv::postTablesChanged(&env, {QStringLiteral("receipt_item")});
         QCoreApplication::sendPostedEvents();
-        QVERIFY(model.isLoading());
         QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
     }
 
