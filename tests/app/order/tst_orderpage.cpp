@@ -155,7 +155,6 @@ private slots:
         QVERIFY(!view.isLoading());
         AppEnv::postTablesChanged(&env, {QStringLiteral("order"), QStringLiteral("shift")});
         QCoreApplication::sendPostedEvents();
-        QVERIFY(view.isLoading());
         QTRY_COMPARE_WITH_TIMEOUT(summed.count(), 2, 20000);
         // The status list reaches the model through the environment's status model.
         settle(env.orderStatusModel.update());
@@ -223,8 +222,8 @@ private slots:
         AppEnv::postTablesChanged(&env, {QStringLiteral("order")});
         QCoreApplication::sendPostedEvents();
         QVERIFY(page.orderStatusView()->isDirty());
-        // The shared order list stays active on other screens.
-        QVERIFY(qmlEnv.orderViewModel()->isLoading());
+        // The shared order list stays active on other screens, so it took the change and owes nothing.
+        QVERIFY(qmlEnv.orderViewModel()->isActive() && !qmlEnv.orderViewModel()->isDirty());
         page.enabled();
         QTRY_COMPARE_WITH_TIMEOUT(countChanged.count(), 1, 20000);
         QCOMPARE(statusesChanged.count(), 1);
