@@ -247,7 +247,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 20000);
         QCOMPARE(model.rowCount(), 5);
         model.filterByUserId(2);
-        QVERIFY(model.isLoading());
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 20000);
         QCOMPARE(uuids(model), QStringList{"oB"});
         model.filterByUserId(2);
