@@ -1,0 +1,73 @@
+// The runner of the application's QML test suites. Before any QML is loaded it points the
+// terminal's data home at a fresh temporary folder and makes the real application core there (the
+// QML singleton AppCore), as the program does; then every tst_*.qml of the suite's folder runs
+// offscreen on the software scene graph with the Russian locale. Besides the modules vl4App and
+// vl4UiKit the suites may import vl4QmlTest (Screenshots, KeyEvents) and vl4AppTest (TestCore).
+#include "apptestcore.h"
+#include "appdatahome.h"
+#include "qmlappcore.h"
+#include "qmltestkeys.h"
+#include "qmltestscreenshots.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(vl4AppPlugin)
+Q_IMPORT_QML_PLUGIN(vl4UiKitPlugin)
+
+class AppQmlTestSetup : public QObject
+{
+    Q_OBJECT
+
+public:
+    AppQmlTestSetup(QmlAppCore *core, QString dataHome, QString screenshots)
+        : m_core(core), m_dataHome(std::move(dataHome)), m_screenshots(std::move(screenshots)) {}
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        qmlRegisterSingletonInstance("vl4QmlTest", 1, 0, "Screenshots",
+                                     new QmlTestScreenshots(m_screenshots, engine));
+        qmlRegisterSingletonInstance("vl4QmlTest", 1, 0, "KeyEvents", new QmlTestKeys(engine));
+        qmlRegisterSingletonInstance("vl4AppTest", 1, 0, "TestCore",
+                                     new AppTestCore(m_core, m_dataHome, engine));
+    }
+
+private:
+    QmlAppCore *m_core;
+    QString m_dataHome;
+    QString m_screenshots;
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString testName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+
+    QTemporaryDir dataHome;
+    if (!dataHome.isValid())
+        qFatal("no temporary data folder");
+    TestSupport::useDataHome(dataHome.path());
+    auto core = std::make_unique<QmlAppCore>(&app);
+    QmlAppCore::setInstance(core.get());
+    if (core->startFailed())
+        qFatal("the application core did not start");
+
+    AppQmlTestSetup setup(core.get(), dataHome.path(),
+                          QDir(QStringLiteral(VL4_BINARY_DIR "/screenshots")).filePath(testName));
+    const int status = quick_test_main_with_setup(argc, argv, qPrintable(testName), nullptr, &setup);
+    core.reset();
+    return status;
+}
+
+#include "appqmltestmain.moc"

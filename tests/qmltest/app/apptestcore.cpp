@@ -1,0 +1,109 @@
+#include "apptestcore.h"
+
+#include "appdatahome.h"
+#include "flows/flowresult.h"
+#include "qmlappcore.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFutureWatcher>
+#include <QEventLoop>
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+
+AppTestCore::AppTestCore(QmlAppCore *core, const QString &dataHome, QObject *parent)
+    : QObject(parent)
+    , m_core(core)
+    , m_dataHome(dataHome)
+{
+}
+
+QString AppTestCore::pointDbPath() const
+{
+    return TestSupport::pointDbPath(m_dataHome);
+}
+
+QJSValue AppTestCore::dispatch(const QString &name, const QJsonObject &args, int timeoutMs)
+{
+    QJSEngine *engine = qjsEngine(this);
+    QJSValue answer = engine->newObject();
+    QFuture<FlowResult> future = m_core->dispatch(name, args);
+    QFutureWatcher<FlowResult> watcher;
+    QEventLoop loop;
+    connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!future.isFinished())
+        loop.exec();
+    if (!future.isFinished()) {
+        answer.setProperty(QStringLiteral("ok"), false);
+        answer.setProperty(QStringLiteral("message"), QStringLiteral("timeout"));
+        return answer;
+    }
+    if (future.isCanceled() || future.resultCount() == 0) {
+        answer.setProperty(QStringLiteral("ok"), false);
+        answer.setProperty(QStringLiteral("message"), QStringLiteral("cancelled"));
+        return answer;
+    }
+    const FlowResult result = future.result();
+    answer.setProperty(QStringLiteral("ok"), !result.isFailure());
+    answer.setProperty(QStringLiteral("message"), result.message());
+    answer.setProperty(QStringLiteral("description"), result.description());
+    QJSValue values = engine->newArray(result.result().size());
+    for (int i = 0; i < result.result().size(); ++i)
+        values.setProperty(i, engine->toScriptValue(result.result().at(i).toVariant()));
+    answer.setProperty(QStringLiteral("result"), values);
+    return answer;
+}
+
+QVariantList AppTestCore::sql(const QString &statement, const QVariantList &values)
+{
+    const QString connection = QStringLiteral("apptest-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    QVariantList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(pointDbPath());
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            rows.append(QVariantMap{{QStringLiteral("error"), db.lastError().text()}});
+        } else {
+            QSqlQuery query(db);
+            query.prepare(statement);
+            for (const QVariant &value : values)
+                query.addBindValue(value);
+            if (!query.exec()) {
+                rows.append(QVariantMap{{QStringLiteral("error"), query.lastError().text()}});
+            } else {
+                while (query.next()) {
+                    QVariantMap row;
+                    const QSqlRecord record = query.record();
+                    for (int i = 0; i < record.count(); ++i)
+                        row.insert(record.fieldName(i), query.value(i));
+                    rows.append(row);
+                }
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return rows;
+}
+
+bool AppTestCore::waitFor(const QJSValue &predicate, int timeoutMs)
+{
+    QJSValue check = predicate;
+    QDeadlineTimer deadline(timeoutMs);
+    bool done = check.call().toBool();
+    while (!done && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+        done = check.call().toBool();
+    }
+    return done;
+}

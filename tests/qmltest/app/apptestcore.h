@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QJSValue>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+class QmlAppCore;
+
+// What the application's QML tests may reach besides the QML itself: where the terminal under test
+// keeps its data, flows dispatched through the real core and waited for, and the point database
+// read or written on a connection of the test's own. Registered as the singleton TestCore of
+// module vl4AppTest.
+class AppTestCore : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString dataHome READ dataHome CONSTANT)
+    Q_PROPERTY(QString pointDbPath READ pointDbPath CONSTANT)
+
+public:
+    AppTestCore(QmlAppCore *core, const QString &dataHome, QObject *parent = nullptr);
+
+    QString dataHome() const { return m_dataHome; }
+    QString pointDbPath() const;
+
+    // Runs the flow through the core and waits for its answer (at most timeoutMs). Returns
+    // {"ok": bool, "message": string, "description": string, "result": [the flow's values]};
+    // "ok" is false with message "timeout" when no answer came in time.
+    Q_INVOKABLE QJSValue dispatch(const QString &name, const QJsonObject &args = {}, int timeoutMs = 30000);
+
+    // Executes one SQL statement on the point database through a connection of the test's own and
+    // returns the rows as objects keyed by column name; an error is returned as [{"error": text}].
+    // Rows written this way bypass the core's records in memory: write fixtures before the core
+    // loads them, or reload what shows them.
+    Q_INVOKABLE QVariantList sql(const QString &statement, const QVariantList &values = {});
+
+    // Lets the event loop run until the predicate (a JS function) returns true or timeoutMs passes;
+    // returns the predicate's last answer. For waits that TestCase.tryCompare cannot express.
+    Q_INVOKABLE bool waitFor(const QJSValue &predicate, int timeoutMs = 10000);
+
+private:
+    QmlAppCore *m_core;
+    QString m_dataHome;
+};
