@@ -135,8 +135,8 @@ private slots:
         QTest::addColumn<qint64>("rottedAt");
         QTest::newRow("both dates: the earlier; Base64 code decoded")
             << "k1" << "Кран 1" << 1.0 << QString::fromUtf8("0104600000000001215Ж\x1d" "93abcd") << qint64(1700000000);
-        QTest::newRow("one date only: none") << "k2" << "Кран 2" << 25.0 << "" << qint64(0);
-        QTest::newRow("a tap that is gone") << "k7" << "" << 20.0 << "" << qint64(0);
+        QTest::newRow("spoil date only: that date") << "k2" << "Кран 2" << 25.0 << "" << qint64(1800000000);
+        QTest::newRow("a tap that is gone; expiry date only: that date") << "k7" << "" << 20.0 << "" << qint64(1700000000);
         QTest::newRow("empty") << "k3" << "" << 0.0 << "" << qint64(-1);
         QTest::newRow("poured over") << "k4" << "" << 0.0 << "" << qint64(-1);
         QTest::newRow("on no tap") << "k5" << "" << 0.0 << "" << qint64(-1);

@@ -14,9 +14,11 @@
 
 namespace {
 
-// The menu id is an int written as its digits. min() of the two dates is NULL when either is.
+// The menu id is an int written as its digits. A keg's best-before moment is the earliest of its
+// spoil and expiry dates that it has: min() of the two is NULL when either is missing, and a keg
+// with one date past must still be refused as expired.
 const QString selectKegs = QStringLiteral(
-    "SELECT k.*, min(rotted_at, expired_at) as expired_min_date, m.price, m.name as menu_name,"
+    "SELECT k.*, coalesce(min(rotted_at, expired_at), rotted_at, expired_at) as expired_min_date, m.price, m.name as menu_name,"
     " m.legal_entity_uuid as legal_entity_uuid, m.description as   menu_description, t.name as tap_name"
     " FROM keg k LEFT JOIN tap t ON t.id = k.tap_id LEFT JOIN menu m ON m.id = k.menu_id"
     " WHERE k.menu_id = %1 AND k.deleted_at IS NULL AND k.quantity >  k.used_quantity AND k.tap_id NOT NULL");
