@@ -18,6 +18,7 @@ void FilterOrderViewModel::filterByStatusName(QString name)
         return;
     m_statusName = name;
     invalidate();
+    emit statusNameChanged();
 }
 
 bool FilterOrderViewModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

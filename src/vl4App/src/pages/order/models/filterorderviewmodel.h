@@ -13,8 +13,15 @@ class FilterOrderViewModel : public QSortFilterProxyModel
 {
     Q_OBJECT
     QML_ANONYMOUS
+    // The status the list is narrowed by; empty for every status.
+    Q_PROPERTY(QString statusName READ statusName NOTIFY statusNameChanged FINAL)
 public:
     explicit FilterOrderViewModel(QObject *parent = nullptr);
+
+    QString statusName() const { return m_statusName; }
+
+signals:
+    void statusNameChanged();
 
 public slots:
     void filterByTerm(QString term);

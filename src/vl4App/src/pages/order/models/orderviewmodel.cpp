@@ -160,6 +160,15 @@ int OrderViewModel::rowOfSelectedOrder(const QList<OrderRow> &rows) const
     return -1;
 }
 
+QString OrderViewModel::statusNameOf(const QString &orderUuid) const
+{
+    for (const OrderRow &row : m_rows) {
+        if (row.order_uuid == orderUuid)
+            return row.status;
+    }
+    return {};
+}
+
 void OrderViewModel::orderChanged()
 {
     m_currentIndex = rowOfSelectedOrder(m_rows);

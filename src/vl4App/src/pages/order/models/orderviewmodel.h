@@ -105,6 +105,8 @@ public:
     QString rowKey(const OrderRow &row) const override { return row.order_uuid; }
 
     int currentIndex() const { return m_currentIndex; }
+    // The status name of the listed order with the uuid; empty when the list does not hold it.
+    Q_INVOKABLE QString statusNameOf(const QString &orderUuid) const;
 
     // The statement of a load, bound with the shift uuid and the waiter filter twice; for measurements.
     static QString selectStatement();

@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import vl4UiKit
+
+// A modal choice from one drop-down list. Accepting hands on the chosen row's "idRole" and leaves
+// the dialog open: whoever listens to acceptClicked closes it. Cancel rejects and closes.
+Dialog {
+    id: root
+
+    property string text: ""
+    property var model
+    property string textRole: "nameRole"
+    property string acceptText: qsTr("Продолжить")
+    property string acceptType: "secondary"
+    property bool visibleCancel: true
+    property var backgroundItem: ApplicationWindow.contentItem
+
+    signal acceptClicked(var idRole)
+
+    function show(title, body, isError = true) {
+        root.text = title
+    }
+
+    parent: Overlay.overlay
+    modal: true
+    dim: true
+    closePolicy: Popup.NoAutoClose
+    padding: 0
+    width: Math.min(DpiSettings.scaling(384), (parent ? parent.width : 0) - DpiSettings.scaling(16))
+    height: 200
+    x: ((parent ? parent.width : 0) - width) / 2
+    y: ((parent ? parent.height : 0) - height) / 2
+    background: Item {}
+
+    Overlay.modal: Rectangle {
+        color: "#AA000000"
+        DialogBlur {
+            source: root.backgroundItem
+        }
+    }
+
+    contentItem: Column {
+        width: root.width
+
+        Rectangle {
+            id: card
+            width: parent.width
+            height: inner.height + DpiSettings.scaling(48)
+            color: Theme.colorBackgroundSecondary
+            radius: DpiSettings.scaling(12)
+
+            Column {
+                id: inner
+                x: DpiSettings.scaling(24)
+                y: DpiSettings.scaling(24)
+                width: card.width - DpiSettings.scaling(48)
+                spacing: DpiSettings.scaling(10)
+
+                Label {
+                    objectName: "comboboxdialog.title"
+                    width: parent.width
+                    height: DpiSettings.scaling(20)
+                    text: root.text
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Theme.colorTextPrimary
+                    font.pixelSize: DpiSettings.fontScaling(16)
+                    font.weight: Font.Bold
+                }
+
+                VLComboBox {
+                    id: combo
+                    objectName: "comboboxdialog.combo"
+                    width: DpiSettings.scaling(311)
+                    height: DpiSettings.scaling(48)
+                    backgroundColor: Theme.colorBackgroundMain
+                    model: root.model
+                    textRole: root.textRole
+                    valueRole: "idRole"
+                }
+
+                Item {
+                    width: parent.width
+                    height: DpiSettings.scaling(1)
+                }
+            }
+        }
+
+        DialogFooter {
+            acceptText: root.acceptText
+            acceptType: root.acceptType
+            fullWidthAccept: !root.visibleCancel
+            onAccepted: root.acceptClicked(combo.currentValue)
+            onRejected: root.reject()
+        }
+    }
+}
