@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls
+import vl4UiKit
+
+// The header at the top of a screen: the left button (back, menu or close), the title or the
+// logo, and at the right an optional status badge and the lock button. Pages place it 8 from the
+// screen's edges; in the filled look its dark bar reaches `bleed` beyond it to those edges.
+Item {
+    id: root
+
+    readonly property real barHeight: DpiSettings.scaling(48)
+    property real bleed: DpiSettings.scaling(8)
+    property string imageSorce: ""
+    property bool isFilled: true
+    property bool isLogo: false
+    property bool isNeonDesign: false
+    property bool lockVisible: false
+    property color statusColor: "transparent"
+    property string statusText: ""
+    property string titleText: ""
+
+    signal clicked()
+    signal lockClicked()
+
+    width: parent ? parent.width : 0
+    height: DpiSettings.scaling(48)
+
+    Rectangle {
+        objectName: "header.background"
+        x: -root.bleed
+        y: -root.bleed
+        width: root.width + 2 * root.bleed
+        height: root.barHeight
+        color: Theme.colorBackgroundHeader
+        visible: root.isFilled
+    }
+
+    Row {
+        id: leftRow
+        y: root.isFilled ? -root.bleed : 0
+        width: root.width - rightRow.width - DpiSettings.scaling(12)
+        height: root.barHeight
+        spacing: DpiSettings.scaling(12)
+
+        ImageButton {
+            id: backButton
+            objectName: "header.back_button"
+            y: leftRow.height / 2 - height / 2
+            size: "xs"
+            source: root.imageSorce
+            enabledColor: root.isFilled ? Theme.colorBackgroundHeader : Theme.colorBackgroundSecondary
+            pressedColor: root.isFilled ? Theme.colorSelected : Theme.colorBackgroundMain
+            onClicked: root.clicked()
+        }
+
+        Image {
+            objectName: "header.logo"
+            y: leftRow.height / 2 - height / 2
+            width: root.isNeonDesign ? DpiSettings.scaling(144) : DpiSettings.scaling(140)
+            height: root.isNeonDesign ? DpiSettings.scaling(32) : DpiSettings.scaling(28)
+            sourceSize: Qt.size(width, height)
+            visible: root.isLogo
+            source: {
+                if (root.isNeonDesign)
+                    return Theme.isDark ? "qrc:/icons/logo/logo-neon-dark.svg" : "qrc:/icons/logo/logo-neon-light.svg"
+                return Theme.isDark ? "qrc:/icons/logo/vl-logo-text-dark.svg" : "qrc:/icons/logo/vl-logo-text-light.svg"
+            }
+        }
+
+        Label {
+            objectName: "header.title"
+            y: leftRow.height / 2 - height / 2
+            width: leftRow.width - backButton.width - leftRow.spacing
+            visible: !root.isLogo
+            text: root.titleText
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: root.isFilled ? Theme.colorTextButton : Theme.colorTextPrimary
+            font.pixelSize: DpiSettings.fontScaling(16)
+            font.bold: true
+        }
+    }
+
+    Row {
+        id: rightRow
+        x: root.width - width
+        y: leftRow.y
+        height: root.barHeight
+        spacing: DpiSettings.scaling(8)
+
+        VLBadge {
+            objectName: "header.status_badge"
+            y: rightRow.height / 2 - height / 2
+            size: "m"
+            type: ""
+            color: root.statusColor
+            text: root.statusText
+            visible: root.statusText !== ""
+        }
+
+        ImageButton {
+            objectName: "header.lock_button"
+            y: rightRow.height / 2 - height / 2
+            size: "xs"
+            source: "qrc:/icons/lock-white.svg"
+            enabledColor: Theme.colorBackgroundHeader
+            pressedColor: Theme.colorSelected
+            visible: root.lockVisible
+            onClicked: root.lockClicked()
+        }
+    }
+}
