@@ -1,0 +1,96 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import vl4UiKit
+import vl4App
+
+// The dish grid of the menu page. A touch on a tile asks to add the dish, the heart toggles the
+// favourite mark, and the details go to the dish's information dialog, which the grid owns.
+GridView {
+    id: root
+
+    required property int columnCount
+    required property string currency
+    property bool favoriteStopListButtonVisible: false
+    required property int nameLineCount
+    readonly property int gap: 3
+    readonly property alias infoDialog: infoDialog
+
+    signal addMenuClicked(var data, int menuId, string saleSpecification)
+    signal addFavoriteClicked(var data)
+    signal changeStopListClicked(var data)
+
+    // Copied once: the open dialog keeps what the tile showed when it was asked for.
+    function openInfo(tile) {
+        const dialog = infoDialog
+        dialog.description = tile.description
+        dialog.compound = tile.compound
+        dialog.allergens = tile.allergens
+        dialog.menuId = tile.menuId
+        dialog.name = tile.name
+        dialog.isFavorite = tile.isFavorite
+        dialog.isStopped = tile.isStopped
+        dialog.fat = Number(tile.fat) || 0
+        dialog.protein = Number(tile.protein) || 0
+        dialog.carbohydrate = Number(tile.carbohydrate) || 0
+        dialog.image = tile.image
+        dialog.iconColor = tile.iconColor
+        dialog.icon = tile.icon
+        dialog.kilocalories = Number(tile.kilocalories) || 0
+        dialog.open()
+    }
+
+    function addRequest(tile) {
+        const request = {
+            "menu_id": tile.menuId,
+            "measurement": tile.measurement,
+            "is_bulk": tile.isBulk,
+            "is_mod": tile.isMod,
+            "sale_specification": tile.saleSpecification,
+            "payment_object": tile.paymentObjectCode
+        }
+        if (tile.haveDiscount) {
+            request["have_discount"] = true
+            request["n_plus_one_qtys"] = tile.nPlusOneQuantitys
+        }
+        return request
+    }
+
+    objectName: "repeater"
+    width: parent ? parent.width : 0
+    height: contentHeight
+    interactive: false
+    leftMargin: 0
+    rightMargin: 0
+    cellWidth: width / Math.max(1, columnCount)
+    cellHeight: cellWidth * 0.56 + DpiSettings.scaling(34) + nameLineCount * DpiSettings.scaling(20)
+
+    delegate: MenuDelegate {
+        id: tile
+
+        required property bool haveDiscount
+        required property var nPlusOneQuantitys
+
+        width: root.cellWidth - DpiSettings.scaling(root.gap)
+        height: root.cellHeight - DpiSettings.scaling(root.gap)
+        currency: root.currency
+        enabledFavoriteButton: root.favoriteStopListButtonVisible
+        nameLineCount: root.nameLineCount
+        onAddClicked: root.addMenuClicked(root.addRequest(tile), tile.menuId, tile.saleSpecification)
+        onLikeClicked: root.addFavoriteClicked({ "menu_id": tile.menuId })
+        onInfoClicked: root.openInfo(tile)
+    }
+
+    MenuItemInfoDialog {
+        id: infoDialog
+        objectName: "menupage.menu_item_info_dialog"
+        favoriteStopListButtonVisible: root.favoriteStopListButtonVisible
+        onAddFavoriteClicked: function (data) {
+            root.addFavoriteClicked(data)
+            infoDialog.close()
+        }
+        onChangeStopListClicked: function (data) {
+            root.changeStopListClicked(data)
+            infoDialog.close()
+        }
+    }
+}
