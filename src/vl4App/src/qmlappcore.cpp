@@ -1,6 +1,7 @@
 #include "qmlappcore.h"
 
 #include "actions/actionfactory.h"
+#include "qzxing/qzxing.h"
 #include "services/logs/writelog.h"
 #include "services/syncdb/local/peerpresence.h"
 #include "shared/exceptions/appexception.h"
@@ -53,6 +54,8 @@ QmlAppCore::QmlAppCore(QObject *parent)
       m_divideOrderPage(&env, m_pageServices),
       m_pages{&m_authPage, &m_shiftPage, &m_orderPage, &m_menuPage, &m_clientPage, &m_divideOrderPage}
 {
+    // The scanner views import QZXing: it is there wherever the core serves views.
+    QZXing::registerQMLTypes();
 }
 
 QmlAppCore::~QmlAppCore()

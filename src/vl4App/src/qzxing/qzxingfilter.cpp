@@ -1,6 +1,7 @@
 #include "qzxing/qzxingfilter.h"
 
 #include <QElapsedTimer>
+#include <QTransform>
 #include <QtConcurrent>
 
 QZXingFilter::QZXingFilter(QObject *parent) : QObject(parent)
@@ -27,6 +28,14 @@ void QZXingFilter::setCaptureRect(const QRectF &rect)
     emit captureRectChanged();
 }
 
+void QZXingFilter::setOrientation(int degrees)
+{
+    if (m_orientation == degrees)
+        return;
+    m_orientation = degrees;
+    emit orientationChanged();
+}
+
 void QZXingFilter::setDecoding(bool decoding)
 {
     if (m_decoding == decoding)
@@ -45,15 +54,17 @@ void QZXingFilter::processFrame(const QVideoFrame &frame)
     const QRect area = m_captureRect.toRect().intersected(image.rect());
     if (!m_captureRect.isEmpty() && !area.isEmpty())
         image = image.copy(area);
+    if (m_orientation % 360 != 0)
+        image = image.transformed(QTransform().rotate(m_orientation));
 
     setDecoding(true);
     emit decodingStarted();
     emit m_decoder.decodingStarted();
-    const bool tryHarder = m_decoder.tryHarder();
-    QtConcurrent::run([image, tryHarder] {
+    const QZXing::Settings settings = m_decoder.settings();
+    QtConcurrent::run([image, settings] {
         QElapsedTimer timer;
         timer.start();
-        const QString tag = QZXing::decode(image, tryHarder);
+        const QString tag = QZXing::decode(image, settings);
         return qMakePair(tag, int(timer.elapsed()));
     }).then(this, [this](QPair<QString, int> outcome) {
         setDecoding(false);

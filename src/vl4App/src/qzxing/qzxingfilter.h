@@ -16,6 +16,7 @@ class QZXingFilter : public QObject
     Q_PROPERTY(QZXing *decoder READ decoder CONSTANT)
     Q_PROPERTY(QVideoSink *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
     Q_PROPERTY(QRectF captureRect READ captureRect WRITE setCaptureRect NOTIFY captureRectChanged)
+    Q_PROPERTY(int orientation READ orientation WRITE setOrientation NOTIFY orientationChanged)
     Q_PROPERTY(bool decoding READ isDecoding NOTIFY isDecodingChanged)
 public:
     explicit QZXingFilter(QObject *parent = nullptr);
@@ -26,6 +27,10 @@ public:
     // The part of the frame to read, in frame pixels; the whole frame when empty.
     QRectF captureRect() const { return m_captureRect; }
     void setCaptureRect(const QRectF &rect);
+    // How far the picture is turned on screen, in degrees clockwise; frames are turned the same
+    // way before they are read.
+    int orientation() const { return m_orientation; }
+    void setOrientation(int degrees);
     bool isDecoding() const { return m_decoding; }
 
 public slots:
@@ -34,6 +39,7 @@ public slots:
 signals:
     void videoSinkChanged();
     void captureRectChanged();
+    void orientationChanged();
     void isDecodingChanged();
     void decodingStarted();
     void decodingFinished(bool succeeded, int decodeTime);
@@ -44,5 +50,6 @@ private:
     QZXing m_decoder;
     QPointer<QVideoSink> m_sink;
     QRectF m_captureRect;
+    int m_orientation = 0;
     bool m_decoding = false;
 };
