@@ -56,7 +56,10 @@ AuthPage::AuthPage(AppEnv *env, const PageServices &services, LocalSyncDBService
         // The page is the receiver: QML reads the status on the page's thread, whichever thread
         // announces the table.
         connect(m_localSync, &ISyncDBService::tableSyncing, this, &AuthPage::tableSyncing);
+        connect(m_localSync, &ISyncDBService::firstSyncFinished, this, [this] { setFirstSyncDone(true); });
     }
+    // A new pairing, or the sign-in cancelled, waits for a synchronisation of its own.
+    connect(&env->waiterConfig, &PrivateEnvVariable::changed, this, [this] { setFirstSyncDone(false); });
 
     m_networkInfo = NetworkUtils::networkInfo();
     m_longVersionString = QStringLiteral("%1-%2-%3")
@@ -69,6 +72,14 @@ void AuthPage::tableSyncing(const QString &table)
 {
     m_loadingStatus = m_tableCaptions.value(table);
     emit loadingStatusChanged();
+}
+
+void AuthPage::setFirstSyncDone(bool done)
+{
+    if (m_firstSyncDone == done)
+        return;
+    m_firstSyncDone = done;
+    emit firstSyncDoneChanged();
 }
 
 QString AuthPage::pointName() const

@@ -29,6 +29,7 @@ class AuthPage : public IPage
     Q_PROPERTY(QString logo READ logo NOTIFY infoChanged FINAL)
     Q_PROPERTY(int countUnsyncEntity READ countUnsyncEntity NOTIFY countUnsyncEntityChanged FINAL)
     Q_PROPERTY(bool waiterConnected READ waiterConnected NOTIFY waiterConnectedChanged FINAL)
+    Q_PROPERTY(bool firstSyncDone READ firstSyncDone NOTIFY firstSyncDoneChanged FINAL)
 public:
     AuthPage(AppEnv *env, const PageServices &services, LocalSyncDBService *localSync, QObject *parent = nullptr);
 
@@ -45,6 +46,9 @@ public:
     QString logo() const;
     int countUnsyncEntity() const;
     bool waiterConnected() const;
+    // The first synchronisation since the terminal was last paired has ended, so a page that
+    // appears later still learns that the data is there.
+    bool firstSyncDone() const { return m_firstSyncDone; }
 
 signals:
     void loadingStatusChanged();
@@ -56,6 +60,7 @@ signals:
     void mqttIsConnectedChanged();
     void mqttIsEnabledChanged();
     void waiterConnectedChanged();
+    void firstSyncDoneChanged();
 
 public slots:
     void enabled() override {}
@@ -63,6 +68,7 @@ public slots:
 
 private:
     void tableSyncing(const QString &table);
+    void setFirstSyncDone(bool done);
 
     QString m_loadingStatus;
     QJsonArray m_networkInfo;
@@ -70,4 +76,5 @@ private:
     QString m_longVersionString;
     LocalSyncDBService *m_localSync;
     QHash<QString, QString> m_tableCaptions;
+    bool m_firstSyncDone = false;
 };
