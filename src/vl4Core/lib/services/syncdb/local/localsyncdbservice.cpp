@@ -44,12 +44,12 @@ TextException answerFailure(const QJsonObject &answer)
 
 LocalSyncDBService::LocalSyncDBService(AppEnv *env, LocalSync::SyncJournal *journal, OrderNumberService *orderNumbers,
                                        LocalSync::INetwork *network, QObject *parent,
-                                       LocalSync::INetworkWatch *networkWatch)
+                                       LocalSync::INetworkWatch *networkWatch, LocalSync::ChannelClock *clock)
     : ILocalSyncDbService(env, parent)
     , m_journal(journal)
     , m_orderNumbers(orderNumbers)
     , m_network(network ? network : new LocalSync::SystemNetwork())
-    , m_ws(new LocalSync::WsChannel(m_network.get(), this))
+    , m_ws(new LocalSync::WsChannel(m_network.get(), this, clock))
     , m_mqtt(new LocalSync::MqttChannel(m_network.get(), this))
     , m_hub(new LocalSync::SyncHub(env, journal, orderNumbers, this))
     , m_link(new LocalSync::SyncLink(env, journal, this))

@@ -24,6 +24,7 @@ class AppEnv;
 class OrderNumberService;
 
 namespace LocalSync {
+class ChannelClock;
 class INetwork;
 class INetworkWatch;
 class SyncJournal;
@@ -43,10 +44,11 @@ public:
     // Roles: 0 off, 1 hub, 2 link.
     enum Role : quint8 { Off = 0, Hub = 1, Link = 2 };
 
-    // network and networkWatch: owned; the system's own when null.
+    // network and networkWatch: owned; the system's own when null. clock: the time source of the
+    // WebSocket channel's handshakes and pings; the wall clock when null.
     LocalSyncDBService(AppEnv *env, LocalSync::SyncJournal *journal, OrderNumberService *orderNumbers,
                        LocalSync::INetwork *network = nullptr, QObject *parent = nullptr,
-                       LocalSync::INetworkWatch *networkWatch = nullptr);
+                       LocalSync::INetworkWatch *networkWatch = nullptr, LocalSync::ChannelClock *clock = nullptr);
     ~LocalSyncDBService() override;
 
     // The hub's request signal and the request to the hub share one name.
