@@ -13,6 +13,8 @@ Page {
     property bool authPending: false
     property bool cancelled: false
     property bool completed: false
+    // The first synchronisation since the pairing has already ended (it may end before the page shows).
+    property bool firstSyncDone: AppCore.authPage.firstSyncDone
     property bool hubConnected: AppCore.authPage.waiterConnected
     property bool hubWaitedLong: false
     property bool isManual: false
@@ -82,7 +84,7 @@ Page {
 
     // The first synchronisation may have ended while the sign-in page was still being replaced.
     function catchUpWithSync() {
-        if (AppCore.authPage.firstSyncDone)
+        if (firstSyncDone)
             firstSyncFinished();
     }
 
