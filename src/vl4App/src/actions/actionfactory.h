@@ -41,3 +41,21 @@ public:
         };
     }
 };
+
+// Adds an action under its event name to the registry when the program starts: one static
+// registrar per action, beside its factory table entry. A later registration of the same name
+// replaces the earlier one.
+class ActionRegistrar
+{
+public:
+    ActionRegistrar(const QString &name, ActionCreator creator)
+    {
+        ActionFactory::registry().insert(name, std::move(creator));
+    }
+
+    template<typename T>
+    static ActionRegistrar of(const char *name)
+    {
+        return ActionRegistrar(QString::fromLatin1(name), ActionFactory::creator<T>());
+    }
+};

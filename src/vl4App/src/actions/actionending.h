@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+#include <QString>
+
+#include <atomic>
+#include <exception>
+#include <type_traits>
+
+// How a failed step of a UI action reaches the waiter.
+struct ActionFailure
+{
+    // The waiter backed out (declined a confirmation, dismissed a PIN request): nothing is shown.
+    bool backedOut = false;
+    QString message;
+    QString description;
+
+    // The failure being handled; call inside a catch block. An AppException gives its own texts,
+    // anything else the generic "Не удалось выполнить действие", so that no failure leaves an
+    // action running with its page locked.
+    static ActionFailure current();
+    static ActionFailure backOut();
+};
+
+// An action's own result: started by run() and finished by whichever ending comes first; later
+// endings change nothing. Destroyed unfinished, its future is cancelled.
+class ActionResult
+{
+public:
+    void start() { m_promise.start(); }
+    // True for the one call that finished it.
+    bool finish()
+    {
+        if (m_ended.exchange(true))
+            return false;
+        m_promise.finish();
+        return true;
+    }
+    bool isEnded() const { return m_ended; }
+    QFuture<void> future() { return m_promise.future(); }
+
+private:
+    QPromise<void> m_promise;
+    std::atomic_bool m_ended{false};
+};
+
+// Hands the outcome of `work` to one of two handlers on the context's thread: `onResult` with the
+// value (nothing for a void future), or `onFailure` with what the waiter should see. A cancelled
+// step counts as the waiter backing out. A handler never runs once the context is gone.
+template<typename T, typename OnResult, typename OnFailure>
+void whenSettled(QFuture<T> work, QObject *context, OnResult onResult, OnFailure onFailure)
+{
+    work.then(context,
+              [onResult, onFailure](QFuture<T> ended) {
+                  if constexpr (std::is_void_v<T>) {
+                      try {
+                          ended.waitForFinished();
+                      } catch (...) {
+                          onFailure(ActionFailure::current());
+                          return;
+                      }
+                      onResult();
+                  } else {
+                      T value;
+                      try {
+                          value = ended.result();
+                      } catch (...) {
+                          onFailure(ActionFailure::current());
+                          return;
+                      }
+                      onResult(value);
+                  }
+              })
+        .onCanceled(context, [onFailure]() { onFailure(ActionFailure::backOut()); });
+}
+
+// Which live action a shared dialog binding answers: the one that opened the dialog last, until
+// it lets go. Other actions alive at the same time (still in a rights check, or ending) ignore the
+// dialog's answers, so one tap is never taken by two actions. GUI thread only.
+class DialogClaim
+{
+public:
+    static void claim(const QObject *binding, const QObject *action);
+    static bool holds(const QObject *binding, const QObject *action);
+    // Lets go of the binding if `action` holds it.
+    static void release(const QObject *binding, const QObject *action);
+};
