@@ -157,6 +157,7 @@ void MenuPage::disabled()
     if (m_receiptItems)
         m_receiptItems->setActive(false);
     m_billOverview.deactivate();
+    emit pageLeft();
 }
 
 void MenuPage::clearFilterCategory()

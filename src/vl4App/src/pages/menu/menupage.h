@@ -182,6 +182,8 @@ signals:
     void ordersEnded();
     // The open order may be divided: the view opens the divide screen.
     void divideOrderClicked();
+    // The page's screen went away (disabled()): what waited on it is over.
+    void pageLeft();
 
 public slots:
     void enabled() override;

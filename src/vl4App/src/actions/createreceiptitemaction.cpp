@@ -1,0 +1,491 @@
+#include "actions/createreceiptitemaction.h"
+
+#include "actions/orderdangerousoperationexception.h"
+#include "appcore/iappcore.h"
+#include "logic/lineprice.h"
+#include "logic/logicservice.h"
+#include "logic/mathcoreservice.h"
+#include "logic/menulogic.h"
+#include "logic/nomenclaturelogic.h"
+#include "pages/menu/menupage.h"
+#include "pages/pages.h"
+#include "pages/pageservices.h"
+#include "services/env/appenv.h"
+
+#include <QJsonArray>
+#include <QSet>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kFlow = QStringLiteral("create_receipt_item");
+
+// Positions whose fiscal payment object asks for a marking code.
+constexpr int kMarkedGoods = 31;
+constexpr int kMarkedExcise = 33;
+
+// The adds alive on the GUI thread, so that a new one ends those still waiting on a dialog.
+QSet<CreateReceiptItemAction *> &liveAdds()
+{
+    static QSet<CreateReceiptItemAction *> adds;
+    return adds;
+}
+
+} // namespace
+
+CreateReceiptItemAction::CreateReceiptItemAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
+                                                 const Pages &pages, const PageServices &services, QObject *root)
+    : IEditOrderAction(core, env, pages, services, root),
+      m_menuId(args.value(QStringLiteral("menu_id")).toInt()),
+      m_measurement(args.value(QStringLiteral("measurement")).toString()),
+      m_isBulk(args.value(QStringLiteral("is_bulk")).toBool()),
+      m_isMod(args.value(QStringLiteral("is_mod")).toBool()),
+      m_paymentObject(args.value(QStringLiteral("payment_object")).toInt()),
+      m_saleSpecification(args.value(QStringLiteral("sale_specification")).toString()),
+      m_promotionArgs{{QStringLiteral("have_discount"), args.value(QStringLiteral("have_discount")).toBool()},
+                      {QStringLiteral("have_reward"), args.value(QStringLiteral("have_reward")).toBool()},
+                      {QStringLiteral("n_plus_one_qtys"), args.value(QStringLiteral("n_plus_one_qtys")).toArray()},
+                      {QStringLiteral("discount_id"), args.value(QStringLiteral("discount_id")).toInt()}},
+      m_menuPage(pages.menuPage), m_mathCore(services.mathCoreService)
+{
+    liveAdds().insert(this);
+
+    ModDialogBinding *mods = m_menuPage->modDialogBinding();
+    connect(mods, &IDialogBinding::accepted, this, [this]() {
+        if (answered(Dialog::Modifiers))
+            modifAccepted();
+    });
+    connect(mods, &IDialogBinding::rejected, this, [this]() {
+        if (answered(Dialog::Modifiers))
+            reject();
+    });
+    DiscountNumpadDialogBinding *keypad = m_menuPage->discountNumpadDialogBinding();
+    connect(keypad, &IDialogBinding::accepted, this, [this]() {
+        if (answered(Dialog::FreePrice))
+            runFreePrice();
+    });
+    connect(keypad, &IDialogBinding::rejected, this, [this]() {
+        if (answered(Dialog::FreePrice))
+            reject();
+    });
+    RecipeDialogBinding *recipes = m_menuPage->recipeDialogBinding();
+    connect(recipes, &RecipeDialogBinding::clicked, this, [this](int recipeId) {
+        if (answered(Dialog::Recipe))
+            createReceiptItem(recipeId);
+    });
+    connect(recipes, &IDialogBinding::rejected, this, [this]() {
+        if (answered(Dialog::Recipe))
+            reject();
+    });
+    BulkDialogBinding *weight = m_menuPage->bulkDialog();
+    connect(weight, &BulkDialogBinding::addClicked, this, [this](double count) {
+        if (answered(Dialog::Weight))
+            bulkAddClicked(count);
+    });
+    connect(weight, &IDialogBinding::rejected, this, [this]() {
+        if (answered(Dialog::Weight))
+            reject();
+    });
+    RequiredScanDialogBinding *marking = m_menuPage->requiredScanDialogBinding();
+    connect(marking, &IDialogBinding::accepted, this, [this]() {
+        if (answered(Dialog::Marking))
+            markcodeLaterAccepted();
+    });
+    connect(marking, &IDialogBinding::rejected, this, [this]() {
+        if (answered(Dialog::Marking))
+            reject();
+    });
+    SelectKegDialogBinding *kegs = m_menuPage->selectKegDialogBinding();
+    connect(kegs, &SelectKegDialogBinding::addClicked, this, [this](const QString &kegUuid, double quantity) {
+        if (answered(Dialog::Keg))
+            addKegClicked(kegUuid, quantity);
+    });
+    connect(kegs, &IDialogBinding::rejected, this, [this]() {
+        if (answered(Dialog::Keg))
+            reject();
+    });
+    // Leaving the menu page ends an add still waiting there.
+    connect(m_menuPage, &MenuPage::pageLeft, this, [this]() {
+        if (isWaiting()) {
+            waitFor(Dialog::None);
+            reject();
+        }
+    });
+}
+
+CreateReceiptItemAction::~CreateReceiptItemAction()
+{
+    liveAdds().remove(this);
+}
+
+bool CreateReceiptItemAction::answered(Dialog dialog)
+{
+    Dialog expected = dialog;
+    return m_waiting.compare_exchange_strong(expected, Dialog::None);
+}
+
+QString CreateReceiptItemAction::priceText(qint64 kopecks)
+{
+    const QString sign = kopecks < 0 ? QStringLiteral("-") : QString();
+    const qint64 amount = kopecks < 0 ? -kopecks : kopecks;
+    return QStringLiteral("%1%2,%3").arg(sign).arg(amount / 100).arg(amount % 100, 2, 10, QLatin1Char('0'));
+}
+
+qint64 CreateReceiptItemAction::typedPrice(const QString &typed, bool isPercent)
+{
+    QString text = typed;
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return 0;
+    const double kopecks = isPercent ? std::trunc(number) : std::trunc(number * 100.0 + (number < 0 ? -0.5 : 0.5));
+    // The flow refuses a price out of range; one beyond any integer is sent as the largest.
+    constexpr double limit = double(std::numeric_limits<qint64>::max() / 2);
+    return qint64(std::clamp(kopecks, -limit, limit));
+}
+
+QFuture<void> CreateReceiptItemAction::run()
+{
+    promise.start();
+    // An add still waiting on the taps view or a dialog is over: this tap starts anew.
+    for (CreateReceiptItemAction *other : liveAdds()) {
+        if (other != this && other->isWaiting()) {
+            other->waitFor(Dialog::None);
+            other->reject();
+        }
+    }
+    QtConcurrent::run(QThreadPool::globalInstance(), [this]() { prepare(); })
+        .then([this](QFuture<void> prepared) {
+            try {
+                prepared.waitForFinished();
+            } catch (const OrderDangerousOperationException &) {
+                finishAction();
+            } catch (const AppException &e) {
+                fail(e.message(), e.description());
+            } catch (...) {
+                fail(AppException().message(), QString());
+            }
+        })
+        .onCanceled([this]() { finishAction(); });
+    return promise.future();
+}
+
+void CreateReceiptItemAction::prepare()
+{
+    const Menu menu = logicService->menuLogic(m_menuId).menu().result();
+    m_freePrice = menu.price();
+    if (menu.is_free_price()) {
+        openFreePriceKeypad();
+        return;
+    }
+    runByKind();
+}
+
+void CreateReceiptItemAction::runByKind()
+{
+    if (m_saleSpecification == QLatin1String("keg_alcohol") || m_saleSpecification == QLatin1String("keg_non_alcohol"))
+        runKeg();
+    else if (m_paymentObject == kMarkedGoods
+             || (m_paymentObject == kMarkedExcise && m_saleSpecification != QLatin1String("strong_alcohol")))
+        openMarkingNotice();
+    else
+        runSimple();
+}
+
+void CreateReceiptItemAction::runSimple()
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, "runSimple", Qt::QueuedConnection);
+        return;
+    }
+    RecipeViewModel *recipes = m_menuPage->recipeViewModel();
+    QFuture<void> chain = recipes->update(m_menuId).then(this, [this, recipes]() {
+        const int rows = recipes->rowCount();
+        if (rows >= 2) {
+            waitFor(Dialog::Recipe);
+            m_menuPage->recipeDialogBinding()->open();
+        } else {
+            createReceiptItem(rows == 1 ? recipes->rowAt(0).id : 0);
+        }
+    });
+    // A failed load is shown; one given up for another item's ends the add silently.
+    endOnFailure(chain, []() {});
+}
+
+void CreateReceiptItemAction::createReceiptItem(int recipeId)
+{
+    const QJsonObject plain{{QStringLiteral("id"), m_menuId},
+                            {QStringLiteral("recipe_id"), recipeId},
+                            {QStringLiteral("qty"), 1},
+                            {QStringLiteral("measurement"), m_measurement},
+                            {QStringLiteral("is_mod"), m_isMod},
+                            {QStringLiteral("is_bulk"), m_isBulk},
+                            {QStringLiteral("free_price"), m_freePrice}};
+    m_recipeId = recipeId;
+    if (m_menuPage->recipeViewModel()->rowCount() > 1)
+        m_menuPage->recipeDialogBinding()->close();
+    if (m_isMod) {
+        if (!m_isBulk && recipeId != 0) {
+            loadModifiers();
+            return;
+        }
+    } else if (!m_isBulk) {
+        dispatchAdd(plain, Path::Plain);
+        return;
+    }
+    openWeightDialog();
+}
+
+void CreateReceiptItemAction::reject()
+{
+    m_menuPage->modDialogBinding()->close();
+    m_menuPage->recipeDialogBinding()->close();
+    m_menuPage->tapKegViewModel()->setActive(false);
+    finishAction();
+}
+
+// Modifiers.
+
+LinePrice CreateReceiptItemAction::priceInfo(const Menu &menu) const
+{
+    const Nomenclature nomenclature = logicService->nomenclatureLogic(menu.nomenclature_id()).nomenclature().result();
+    const QJsonArray quantities = m_promotionArgs.value(QStringLiteral("n_plus_one_qtys")).toArray();
+    const bool haveDiscount = m_promotionArgs.value(QStringLiteral("have_discount")).toBool();
+    const Order order = env->order.get();
+    const bool reward = m_mathCore->isNPlusOneFreeItemForOrder(order, menu, m_recipeId, haveDiscount, quantities);
+    const double quantity = m_quantity == 0 ? 1.0 : m_quantity;
+    return m_mathCore->itemPrices(menu, nomenclature.type, m_recipeId, quantity, int(m_freePrice), reward);
+}
+
+void CreateReceiptItemAction::loadModifiers()
+{
+    QFuture<void> chain;
+    try {
+        const Menu menu = logicService->menuLogic(m_menuId).menu().result();
+        chain = m_menuPage->recipeChangeViewModel()->filterByMenuId(m_menuId, m_recipeId, QString(), priceInfo(menu));
+    } catch (const AppException &e) {
+        fail(e.message(), e.description());
+        return;
+    }
+    endOnFailure(chain.then(this, [this]() { runRecipeChange(); }), []() {});
+}
+
+void CreateReceiptItemAction::runRecipeChange()
+{
+    QJsonObject args{{QStringLiteral("id"), m_menuId},
+                     {QStringLiteral("recipe_id"), m_recipeId},
+                     {QStringLiteral("qty"), m_quantity == 0 ? 1.0 : m_quantity},
+                     {QStringLiteral("measurement"), m_measurement},
+                     {QStringLiteral("is_mod"), m_isMod},
+                     {QStringLiteral("is_bulk"), m_isBulk},
+                     {QStringLiteral("free_price"), m_freePrice}};
+    if (m_menuPage->recipeChangeViewModel()->rowCount() != 0) {
+        ModDialogBinding *mods = m_menuPage->modDialogBinding();
+        mods->setIsCreateItem(true);
+        waitFor(Dialog::Modifiers);
+        mods->open();
+        return;
+    }
+    args.insert(QStringLiteral("is_mod"), false);
+    dispatchAdd(args, Path::Plain);
+}
+
+void CreateReceiptItemAction::modifAccepted()
+{
+    RecipeChangeViewModel *choices = m_menuPage->recipeChangeViewModel();
+    const QString missing = choices->missingRequiredGroup();
+    if (!missing.isEmpty()) {
+        showStatus(tr("Выберите модификатор"), tr("Модификатор «%1» обязателен для этой позиции").arg(missing));
+        finishAction();
+        return;
+    }
+    if (m_quantity == 0)
+        m_quantity = 1;
+    dispatchAdd({{QStringLiteral("id"), m_menuId},
+                 {QStringLiteral("recipe_id"), m_recipeId},
+                 {QStringLiteral("qty"), m_quantity},
+                 {QStringLiteral("mod_items"), choices->modItems()},
+                 {QStringLiteral("is_mod"), m_isMod},
+                 {QStringLiteral("free_price"), m_freePrice}},
+                Path::Plain);
+}
+
+// Weighed items.
+
+void CreateReceiptItemAction::openWeightDialog()
+{
+    BulkDialogBinding *weight = m_menuPage->bulkDialog();
+    weight->setWeight(1.0);
+    weight->setCurrency(m_measurement);
+    waitFor(Dialog::Weight);
+    weight->open();
+}
+
+void CreateReceiptItemAction::bulkAddClicked(double count)
+{
+    m_menuPage->bulkDialog()->close();
+    m_quantity = count;
+    if (m_isMod && m_recipeId != 0) {
+        loadModifiers();
+        return;
+    }
+    dispatchAdd({{QStringLiteral("id"), m_menuId},
+                 {QStringLiteral("recipe_id"), m_recipeId},
+                 {QStringLiteral("qty"), count},
+                 {QStringLiteral("is_mod"), m_isMod},
+                 {QStringLiteral("free_price"), m_freePrice}},
+                Path::Plain);
+}
+
+// Kegs.
+
+void CreateReceiptItemAction::runKeg()
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, "runKeg", Qt::QueuedConnection);
+        return;
+    }
+    TapKegViewModel *kegs = m_menuPage->tapKegViewModel();
+    QFuture<void> chain = kegs->filterByMenuId(m_menuId).then(this, [this, kegs]() {
+        SelectKegDialogBinding *dialog = m_menuPage->selectKegDialogBinding();
+        const int rows = kegs->rowCount();
+        waitFor(Dialog::Keg);
+        if (rows == 0) {
+            emit dialog->showEmptyRequested();
+        } else if (rows == 1) {
+            QVariantMap keg;
+            const QModelIndex first = kegs->index(0, 0);
+            const QHash<int, QByteArray> roles = kegs->roleNames();
+            for (auto role = roles.cbegin(); role != roles.cend(); ++role)
+                keg.insert(QString::fromLatin1(role.value()), first.data(role.key()));
+            emit dialog->showRequested(keg);
+        }
+        // With more kegs the taps view lists them; a tap there opens the keg dialog.
+    });
+    endOnFailure(chain, []() {});
+}
+
+void CreateReceiptItemAction::addKegClicked(QString kegUuid, double quantity)
+{
+    dispatchAdd({{QStringLiteral("id"), m_menuId}, {QStringLiteral("qty"), quantity}, {QStringLiteral("keg_uuid"), kegUuid}},
+                Path::Keg);
+}
+
+// Free price.
+
+void CreateReceiptItemAction::openFreePriceKeypad()
+{
+    DiscountNumpadDialogBinding *keypad = m_menuPage->discountNumpadDialogBinding();
+    keypad->setType(QStringLiteral("free_price"));
+    // The keypad edits roubles: the accepted text is read as roubles.
+    keypad->setCash(priceText(m_freePrice));
+    keypad->setCurrentPrice(int(m_freePrice));
+    keypad->setFooterPrice(0);
+    keypad->setDiscount(0);
+    keypad->setTitle(tr("Свободная цена"));
+    keypad->setFooterText(QString());
+    keypad->setIsOnlyPriceInput(true);
+    keypad->setPriceContext(DiscountPriceContext());
+    waitFor(Dialog::FreePrice);
+    keypad->open();
+}
+
+void CreateReceiptItemAction::runFreePrice()
+{
+    DiscountNumpadDialogBinding *keypad = m_menuPage->discountNumpadDialogBinding();
+    m_freePrice = typedPrice(keypad->cash(), keypad->isPercent());
+    keypad->close();
+    runByKind();
+}
+
+// Marked items.
+
+void CreateReceiptItemAction::openMarkingNotice()
+{
+    RequiredScanDialogBinding *notice = m_menuPage->requiredScanDialogBinding();
+    notice->setText(tr("После добавления позиции необходимо отсканировать маркировку на терминале оплаты"));
+    notice->setEnabledSkipScan(true);
+    waitFor(Dialog::Marking);
+    notice->open();
+}
+
+void CreateReceiptItemAction::markcodeLaterAccepted()
+{
+    dispatchAdd({{QStringLiteral("id"), m_menuId},
+                 {QStringLiteral("qty"), 1},
+                 {QStringLiteral("measurement"), m_measurement},
+                 {QStringLiteral("is_mod"), m_isMod},
+                 {QStringLiteral("is_bulk"), m_isBulk},
+                 {QStringLiteral("free_price"), m_freePrice},
+                 {QStringLiteral("markcode_later"), true}},
+                Path::Marking);
+}
+
+// The flow.
+
+QJsonObject CreateReceiptItemAction::withPromotionArgs(QJsonObject args) const
+{
+    for (auto it = m_promotionArgs.constBegin(); it != m_promotionArgs.constEnd(); ++it)
+        args.insert(it.key(), it.value());
+    return args;
+}
+
+void CreateReceiptItemAction::refreshRewards() const
+{
+    if (m_promotionArgs.value(QStringLiteral("have_discount")).toBool()
+        || m_promotionArgs.value(QStringLiteral("have_reward")).toBool())
+        m_menuPage->rewardsMenuViewModel()->updateEnabled();
+}
+
+void CreateReceiptItemAction::fail(const QString &message, const QString &description)
+{
+    showStatus(message, description);
+    finishAction();
+}
+
+void CreateReceiptItemAction::dispatchAdd(const QJsonObject &args, Path path)
+{
+    const auto settle = [this, path](QFuture<FlowResult> done) {
+        const auto pathEnd = [this, path](bool added) {
+            if (path == Path::Marking)
+                m_menuPage->requiredScanDialogBinding()->close();
+            if (path == Path::Keg && added)
+                m_menuPage->tapKegViewModel()->setActive(false);
+        };
+        try {
+            done.waitForFinished();
+        } catch (const OrderDangerousOperationException &) {
+            pathEnd(false);
+            finishAction();
+            return;
+        } catch (const AppException &e) {
+            pathEnd(false);
+            fail(e.message(), e.description());
+            return;
+        } catch (...) {
+            pathEnd(false);
+            fail(AppException().message(), QString());
+            return;
+        }
+        pathEnd(true);
+        refreshRewards();
+        finishAction();
+    };
+    QFuture<FlowResult> flow = core->dispatch(kFlow, withPromotionArgs(args));
+    if (path == Path::Plain) {
+        // Runs where the flow ends; it only posts to the page and finishes the promise.
+        flow.then(settle).onCanceled([this]() { finishAction(); });
+    } else {
+        flow.then(this, settle).onCanceled(this, [this, path]() {
+            if (path == Path::Marking)
+                m_menuPage->requiredScanDialogBinding()->close();
+            finishAction();
+        });
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "actions/ieditorderaction.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <atomic>
+
+class MathCoreService;
+class Menu;
+class MenuPage;
+struct LinePrice;
+
+// Adds one menu position to the open order, from a menu tile or a promotion card. Depending on the
+// position it first asks for a recipe, modifiers, a weight, a keg, a free price, or warns that the
+// marking code is scanned later, then hands everything to the "create_receipt_item" flow, which
+// applies the order's rules.
+//
+// The dialogs are shared by every action of the menu page: the action hears a dialog only while it
+// waits on one it opened itself. An add left waiting (a keg not chosen yet on the taps view) ends
+// when another add starts or the menu page is left, so a later answer never adds a second item or
+// another item's choices.
+class CreateReceiptItemAction : public IEditOrderAction
+{
+    Q_OBJECT
+public:
+    CreateReceiptItemAction(const QJsonObject &args, IAppCore *core, const AppEnv *env, const Pages &pages,
+                            const PageServices &services, QObject *root);
+    ~CreateReceiptItemAction() override;
+
+    QFuture<void> run() override;
+
+    // The keypad's starting text of a price in kopecks: roubles with two decimals after a comma.
+    static QString priceText(qint64 kopecks);
+    // The kopecks of an accepted keypad text: roubles, rounded half away from zero at the kopeck; a
+    // whole number of kopecks in percent mode; 0 for a text that is no number.
+    static qint64 typedPrice(const QString &typed, bool isPercent);
+
+public slots:
+    void runKeg();
+    void runSimple();
+    void createReceiptItem(int recipeId);
+    void reject();
+    void modifAccepted();
+    void bulkAddClicked(double count);
+    void addKegClicked(QString kegUuid, double quantity);
+    void markcodeLaterAccepted();
+    void runRecipeChange();
+    void runFreePrice();
+
+private:
+    enum class Dialog { None, Recipe, Modifiers, Weight, Keg, FreePrice, Marking };
+    // How a dispatch ends on success or failure besides the common steps.
+    enum class Path { Plain, Keg, Marking };
+
+    // The worker step: the menu row, then the free-price keypad or the kind of item.
+    void prepare();
+    void runByKind();
+    void openWeightDialog();
+    void openFreePriceKeypad();
+    void openMarkingNotice();
+    void loadModifiers();
+    LinePrice priceInfo(const Menu &menu) const;
+
+    void dispatchAdd(const QJsonObject &args, Path path);
+    QJsonObject withPromotionArgs(QJsonObject args) const;
+    void refreshRewards() const;
+    // Shows the failure of a step and ends the action.
+    void fail(const QString &message, const QString &description);
+
+    void waitFor(Dialog dialog) { m_waiting.store(dialog); }
+    // True, once, when the action waits on that dialog; the wait is over then.
+    bool answered(Dialog dialog);
+    bool isWaiting() const { return m_waiting.load() != Dialog::None; }
+
+    int m_menuId;
+    QString m_measurement;
+    bool m_isBulk;
+    bool m_isMod;
+    int m_paymentObject;
+    QString m_saleSpecification;
+    QJsonObject m_promotionArgs;
+    double m_quantity = 0;
+    int m_recipeId = 0;
+    // Kopecks; the menu row's price, or the price the waiter typed.
+    qint64 m_freePrice = 0;
+
+    MenuPage *m_menuPage;
+    MathCoreService *m_mathCore;
+    std::atomic<Dialog> m_waiting{Dialog::None};
+};

@@ -1,0 +1,444 @@
+#include "actionharness.h"
+#include "actions/createreceiptitemaction.h"
+#include "emptymathcorecontext.h"
+#include "flowbench.h"
+#include "logic/logicservice.h"
+#include "logic/mathcoreservice.h"
+#include "logic/orderlogic.h"
+#include "pages/menu/menupage.h"
+#include "services/env/appenv.h"
+#include "services/useraccess/businessaccessservice.h"
+#include "services/useraccess/useraccessservice.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using TestSupport::RecordingCore;
+using TestSupport::StatusDialogStandIn;
+
+namespace {
+
+const QString kFuture = QStringLiteral("2099-01-01T00:00:00.000Z");
+
+// The waiter at the menu page's dialogs: notes what each one shows and gives the next answer, later,
+// as a view does. Answers: "reject", a recipe id for the recipe choice, a weight, a poured
+// quantity, a typed price, "accept".
+class Waiter : public QObject
+{
+public:
+    Waiter(MenuPage *page, QStringList answers) : m_answers(std::move(answers))
+    {
+        RecipeDialogBinding *recipes = page->recipeDialogBinding();
+        connect(recipes, &IDialogBinding::openRequested, this, [this, recipes]() {
+            answer(QStringLiteral("recipe"), [recipes](const QString &how) {
+                if (how == QLatin1String("reject"))
+                    emit recipes->rejected();
+                else
+                    emit recipes->clicked(how.toInt());
+            });
+        });
+        ModDialogBinding *mods = page->modDialogBinding();
+        connect(mods, &IDialogBinding::openRequested, this, [this, mods, page]() {
+            answer(mods->isCreateItem() ? QStringLiteral("modifiers to add") : QStringLiteral("modifiers to save"),
+                   [mods, page](const QString &how) {
+                       if (how == QLatin1String("reject")) {
+                           emit mods->rejected();
+                           return;
+                       }
+                       if (how == QLatin1String("sauce")) {
+                           RecipeChangeViewModel *choices = page->recipeChangeViewModel();
+                           choices->setData(choices->index(0, 0), true, RecipeChangeViewModel::IsCheckedRole);
+                       }
+                       emit mods->accepted();
+                   });
+        });
+        BulkDialogBinding *weight = page->bulkDialog();
+        connect(weight, &IDialogBinding::openRequested, this, [this, weight]() {
+            answer(QStringLiteral("weight %1 %2").arg(weight->weight()).arg(weight->currency()),
+                   [weight](const QString &how) {
+                       if (how == QLatin1String("reject"))
+                           emit weight->rejected();
+                       else
+                           emit weight->addClicked(how.toDouble());
+                   });
+        });
+        SelectKegDialogBinding *kegs = page->selectKegDialogBinding();
+        connect(kegs, &SelectKegDialogBinding::showRequested, this, [this, kegs](const QVariantMap &keg) {
+            const QString uuid = keg.value(QStringLiteral("kegUuid")).toString();
+            answer(QStringLiteral("keg ") + uuid, [kegs, uuid](const QString &how) {
+                if (how == QLatin1String("reject"))
+                    emit kegs->rejected();
+                else
+                    emit kegs->addClicked(uuid, how.toDouble());
+            });
+        });
+        connect(kegs, &SelectKegDialogBinding::showEmptyRequested, this, [this, kegs]() {
+            answer(QStringLiteral("empty tap"), [kegs](const QString &) { emit kegs->rejected(); });
+        });
+        DiscountNumpadDialogBinding *keypad = page->discountNumpadDialogBinding();
+        connect(keypad, &IDialogBinding::openRequested, this, [this, keypad]() {
+            answer(QStringLiteral("%1 %2").arg(keypad->title(), keypad->cash()), [keypad](const QString &how) {
+                if (how == QLatin1String("reject")) {
+                    emit keypad->rejected();
+                    return;
+                }
+                keypad->setCash(how);
+                emit keypad->accepted();
+            });
+        });
+        RequiredScanDialogBinding *marking = page->requiredScanDialogBinding();
+        connect(marking, &IDialogBinding::openRequested, this, [this, marking]() {
+            answer(QStringLiteral("marking: ") + marking->text(), [marking](const QString &how) {
+                if (how == QLatin1String("reject"))
+                    emit marking->rejected();
+                else
+                    emit marking->accepted();
+            });
+        });
+    }
+
+    QStringList asked;
+
+private:
+    void answer(const QString &question, const std::function<void(const QString &)> &give)
+    {
+        asked << question;
+        const QString how = m_answers.isEmpty() ? QStringLiteral("-") : m_answers.takeFirst();
+        if (how == QLatin1String("-"))
+            return;
+        QMetaObject::invokeMethod(this, [give, how]() { give(how); }, Qt::QueuedConnection);
+    }
+
+    QStringList m_answers;
+};
+
+QJsonObject merged(QJsonObject base, const QJsonObject &more)
+{
+    for (auto it = more.constBegin(); it != more.constEnd(); ++it)
+        base.insert(it.key(), it.value());
+    return base;
+}
+
+const QJsonObject kNoPromotion{{"have_discount", false}, {"have_reward", false}, {"n_plus_one_qtys", QJsonArray()},
+                               {"discount_id", 0}};
+
+} // namespace
+
+// Adding menu positions to the open order o1 through the real "create_receipt_item" flow. The menu:
+// 20 Чай (plain, 150.00), 21 one recipe (51), 22 two recipes (52, 53), 23 a recipe with a sauce to
+// choose, 31 a recipe without modifiers, 24 weighed by the kilo, 25 weighed with the sauce, 26 to 28
+// draught beer with no, one (ka) and two (kb, kc) kegs on taps, 29 at a free price of 250.00, 30 a
+// marked position.
+class TestAddItem : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString u(const char *base) const { return m_bench->uuid(base); }
+    QVariant value(const QString &sql) const { return m_bench->value(sql); }
+    bool insert(const char *table, const QVariantMap &values) const
+    {
+        return m_bench->fixture().insert(QString::fromLatin1(table), values);
+    }
+
+    void selectOrder(const QString &uuid)
+    {
+        m_bench->env()->order.set(m_bench->logic()->orderLogic(uuid).order().result());
+        QCoreApplication::processEvents();
+    }
+
+    bool menu(int id, int nomenclature, const QVariantMap &values = {})
+    {
+        QVariantMap columns{{"id", id}, {"uuid", QStringLiteral("m%1").arg(id)}, {"name", QStringLiteral("Позиция %1").arg(id)},
+                            {"nomenclature_id", nomenclature}, {"price", 15000}, {"is_bulk", 0}, {"is_active", 1},
+                            {"is_free_price", 0}, {"sort_position", 0}, {"created_at", kFuture}, {"updated_at", kFuture}};
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            columns.insert(it.key(), it.value());
+        return insert("menu", columns);
+    }
+
+    bool nomenclature(int id, const char *saleSpecification = "simple")
+    {
+        return insert("nomenclature", {{"id", id}, {"uuid", QStringLiteral("n%1").arg(id)}, {"name", "Товар"},
+                                       {"type", "goods"}, {"sale_specification", saleSpecification},
+                                       {"created_at", kFuture}, {"updated_at", kFuture}});
+    }
+
+    bool recipe(int id, int nomenclatureId)
+    {
+        return insert("recipe", {{"id", id}, {"uuid", QStringLiteral("re%1").arg(id)}, {"name", QStringLiteral("Рецепт %1").arg(id)},
+                                 {"nomenclature_id", nomenclatureId}, {"price", 0}, {"quantity_in", 0}, {"is_active", 1},
+                                 {"created_at", OrderFixtureTime()}});
+    }
+
+    static QString OrderFixtureTime() { return TestSupport::OrderFixture::at(QStringLiteral("00:00")); }
+
+    bool keg(const char *uuid, int menuId, const char *tap)
+    {
+        return insert("keg", {{"uuid", uuid}, {"menu_id", menuId}, {"tap_id", tap}, {"quantity", 30.0},
+                              {"used_quantity", 0.0}, {"expired_at", kFuture}, {"rotted_at", kFuture}});
+    }
+
+    int added(int menuId) const
+    {
+        return value(QStringLiteral("SELECT COUNT(*) FROM receipt_item ri JOIN receipt r ON r.uuid = ri.receipt_uuid"
+                                    " WHERE r.order_uuid = '%1' AND ri.menu_id = %2 AND ri.deleted_at IS NULL")
+                         .arg(u("o1"))
+                         .arg(menuId))
+            .toInt();
+    }
+
+    std::unique_ptr<IAction> create(const QJsonObject &args)
+    {
+        return std::make_unique<CreateReceiptItemAction>(args, m_core.get(), m_bench->env(), m_pages, m_services, &m_root);
+    }
+
+    // Runs the add to its end; false when it never ends. A "tap <keg> <quantity>" answer stands for
+    // a keg tapped on the taps view once the add waits for one.
+    bool run(const QJsonObject &args, const QString &tap = QString())
+    {
+        std::unique_ptr<IAction> action = create(args);
+        m_done = action->run();
+        if (!tap.isEmpty()) {
+            const QStringList parts = tap.split(u' ');
+            SelectKegDialogBinding *kegs = m_menuPage->selectKegDialogBinding();
+            // Taps before the add waits for one are not heard; the first after it is.
+            QDeadlineTimer tapped(20000);
+            while (m_core->names().isEmpty() && !tapped.hasExpired()) {
+                emit kegs->addClicked(parts.at(1), parts.at(2).toDouble());
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+        }
+        QDeadlineTimer deadline(20000);
+        while (!m_done.isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        return m_done.isFinished();
+    }
+
+private slots:
+    void init()
+    {
+        m_bench = std::make_unique<TestSupport::FlowBench>(&m_math);
+        QVERIFY(m_bench->isValid());
+        AppEnv *env = m_bench->env();
+        m_access = std::make_unique<UserAccessService>(env);
+        m_core = std::make_unique<RecordingCore>(env, &m_bench->services());
+        m_services.businessAccessService = static_cast<BusinessAccessService *>(m_bench->services().businessAccessService);
+        m_services.userAccessService = m_access.get();
+        m_services.mathCoreService = static_cast<MathCoreService *>(m_bench->services().mathCoreService);
+        m_services.logicService = m_bench->logic();
+        m_menuPage = std::make_unique<MenuPage>(nullptr, env, m_services, nullptr);
+        m_pages.menuPage = m_menuPage.get();
+        m_dialog = new StatusDialogStandIn(&m_root);
+
+        QVERIFY(nomenclature(200) && nomenclature(201) && nomenclature(202) && nomenclature(203)
+                && nomenclature(204) && nomenclature(205, "keg_alcohol") && nomenclature(211));
+        QVERIFY(menu(20, 200) && menu(21, 201) && menu(22, 202) && menu(23, 203) && menu(31, 204)
+                && menu(24, 200, {{"is_bulk", 1}, {"price", 10000}}) && menu(25, 203, {{"is_bulk", 1}})
+                && menu(26, 205) && menu(27, 205) && menu(28, 205) && menu(29, 200, {{"is_free_price", 1}, {"price", 25000}})
+                && menu(30, 200, {{"kkt_payment_object_id", 5}}));
+        QVERIFY(recipe(51, 201) && recipe(52, 202) && recipe(53, 202) && recipe(54, 203) && recipe(55, 204));
+        // A sauce to choose for positions 23 and 25 only.
+        QVERIFY(insert("recipe_change", {{"id", 1}, {"uuid", "rcg1"}, {"name", "Соус"}, {"type", "add"}, {"is_to_all", 0},
+                                         {"is_active", 1}, {"is_required", 0}, {"is_multiple", 0}}));
+        QVERIFY(insert("recipe_change_to", {{"id", 11}, {"recipe_change_id", 1}, {"nomenclature_id", 211}, {"price", 3000},
+                                            {"is_active", 1}, {"by_writeoff", 0}, {"sort_position", 1}}));
+        for (const char *menuUuid : {"m23", "m25"})
+            QVERIFY(insert("menu_group_rule", {{"uuid", QStringLiteral("mgr-%1").arg(menuUuid)}, {"owner_type", "recipe_change"},
+                                               {"owner_uuid", "rcg1"}, {"menu_uuid", menuUuid}, {"is_include", 1}}));
+        QVERIFY(keg("ka", 27, "t1") && keg("kb", 28, "t2") && keg("kc", 28, "t3"));
+        for (EntityModel *list : std::initializer_list<EntityModel *>{&env->menuModel, &env->recipeModel,
+                                                                      &env->recipeChangeModel, &env->recipeChangeToModel}) {
+            const QFuture<void> loaded = list->update();
+            QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), 20000);
+        }
+        m_menuPage->recipeChangeViewModel()->setActive(true);
+        selectOrder(u("o1"));
+    }
+
+    void cleanup()
+    {
+        delete m_dialog;
+        m_menuPage.reset();
+        m_core.reset();
+        m_access.reset();
+        m_bench.reset();
+    }
+
+    void addPaths_data()
+    {
+        QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("tap");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QJsonObject>("sent");
+        QTest::addColumn<int>("added");
+
+        const auto tile = [](int menuId, QJsonObject more = {}) {
+            return merged({{"menu_id", menuId}, {"measurement", "шт"}, {"is_bulk", false}, {"is_mod", false},
+                           {"payment_object", 1}, {"sale_specification", "simple"}},
+                          more);
+        };
+        const auto plain = [](int menuId, int recipeId, int price = 15000) {
+            return merged({{"id", menuId}, {"recipe_id", recipeId}, {"qty", 1}, {"measurement", "шт"}, {"is_mod", false},
+                           {"is_bulk", false}, {"free_price", price}},
+                          kNoPromotion);
+        };
+        const QString sauce = QStringLiteral("modifiers to add");
+        const QString kg = QStringLiteral("кг");
+
+        QTest::newRow("plain, no recipe") << tile(20) << QStringList() << "" << QStringList() << plain(20, 0) << 1;
+        QTest::newRow("one recipe, no choice") << tile(21) << QStringList() << "" << QStringList() << plain(21, 51) << 1;
+        QTest::newRow("two recipes, the second chosen")
+            << tile(22) << QStringList{"53"} << "" << QStringList{"recipe"} << plain(22, 53) << 1;
+        QTest::newRow("two recipes, choice dismissed")
+            << tile(22) << QStringList{"reject"} << "" << QStringList{"recipe"} << QJsonObject() << 0;
+        QTest::newRow("modifiers chosen")
+            << tile(23, {{"is_mod", true}}) << QStringList{"sauce"} << "" << QStringList{sauce}
+            << merged({{"id", 23}, {"recipe_id", 54}, {"qty", 1.0}, {"is_mod", true}, {"free_price", 15000},
+                       {"mod_items", "sauce"}},
+                      kNoPromotion)
+            << 1;
+        QTest::newRow("modifiers left as they are")
+            << tile(23, {{"is_mod", true}}) << QStringList{"accept"} << "" << QStringList{sauce}
+            << merged({{"id", 23}, {"recipe_id", 54}, {"qty", 1.0}, {"is_mod", true}, {"free_price", 15000},
+                       {"mod_items", QJsonObject{{"modItems", QJsonArray()}}}},
+                      kNoPromotion)
+            << 1;
+        QTest::newRow("modifiers dismissed")
+            << tile(23, {{"is_mod", true}}) << QStringList{"reject"} << "" << QStringList{sauce} << QJsonObject() << 0;
+        QTest::newRow("modifier position without modifiers")
+            << tile(31, {{"is_mod", true}}) << QStringList() << "" << QStringList() << plain(31, 55) << 1;
+        QTest::newRow("weighed")
+            << tile(24, {{"is_bulk", true}, {"measurement", kg}}) << QStringList{"0.35"} << "" << QStringList{"weight 1 кг"}
+            << merged({{"id", 24}, {"recipe_id", 0}, {"qty", 0.35}, {"is_mod", false}, {"free_price", 10000}}, kNoPromotion)
+            << 1;
+        QTest::newRow("weighed, dismissed")
+            << tile(24, {{"is_bulk", true}, {"measurement", kg}}) << QStringList{"reject"} << ""
+            << QStringList{"weight 1 кг"} << QJsonObject() << 0;
+        QTest::newRow("weighed with modifiers: the weight first")
+            << tile(25, {{"is_bulk", true}, {"is_mod", true}, {"measurement", kg}}) << QStringList{"0.5", "sauce"} << ""
+            << QStringList{"weight 1 кг", sauce}
+            << merged({{"id", 25}, {"recipe_id", 54}, {"qty", 0.5}, {"is_mod", true}, {"free_price", 15000},
+                       {"mod_items", "sauce"}},
+                      kNoPromotion)
+            << 1;
+        QTest::newRow("no keg on a tap")
+            << tile(26, {{"sale_specification", "keg_alcohol"}}) << QStringList{"reject"} << "" << QStringList{"empty tap"}
+            << QJsonObject() << 0;
+        QTest::newRow("one keg: its dialog at once")
+            << tile(27, {{"sale_specification", "keg_alcohol"}}) << QStringList{"0.5"} << "" << QStringList{"keg ka"}
+            << merged({{"id", 27}, {"qty", 0.5}, {"keg_uuid", "ka"}}, kNoPromotion) << 1;
+        QTest::newRow("two kegs: the one tapped on the taps view")
+            << tile(28, {{"sale_specification", "keg_non_alcohol"}}) << QStringList() << "tap kc 0.4" << QStringList()
+            << merged({{"id", 28}, {"qty", 0.4}, {"keg_uuid", "kc"}}, kNoPromotion) << 1;
+        QTest::newRow("free price")
+            << tile(29) << QStringList{"99,90"} << "" << QStringList{"Свободная цена 250,00"} << plain(29, 0, 9990) << 1;
+        QTest::newRow("free price accepted unchanged")
+            << tile(29) << QStringList{"250,00"} << "" << QStringList{"Свободная цена 250,00"} << plain(29, 0, 25000) << 1;
+        QTest::newRow("free price, half a kopeck up")
+            << tile(29) << QStringList{"10,125"} << "" << QStringList{"Свободная цена 250,00"} << plain(29, 0, 1013) << 1;
+        QTest::newRow("free price dismissed")
+            << tile(29) << QStringList{"reject"} << "" << QStringList{"Свободная цена 250,00"} << QJsonObject() << 0;
+        const QString notice =
+            QStringLiteral("marking: После добавления позиции необходимо отсканировать маркировку на терминале оплаты");
+        QTest::newRow("marked, scanned later")
+            << tile(30, {{"payment_object", 31}, {"is_bulk", true}}) << QStringList{"accept"} << ""
+            << QStringList{notice}
+            << merged({{"id", 30}, {"qty", 1}, {"measurement", "шт"}, {"is_mod", false}, {"is_bulk", true},
+                       {"free_price", 15000}, {"markcode_later", true}},
+                      kNoPromotion)
+            << 1;
+        QTest::newRow("marked, dismissed")
+            << tile(30, {{"payment_object", 33}}) << QStringList{"reject"} << "" << QStringList{notice} << QJsonObject() << 0;
+        QTest::newRow("strong alcohol is not asked about")
+            << tile(20, {{"payment_object", 33}, {"sale_specification", "strong_alcohol"}}) << QStringList() << ""
+            << QStringList() << plain(20, 0) << 1;
+        QTest::newRow("keg wins over marking")
+            << tile(27, {{"sale_specification", "keg_alcohol"}, {"payment_object", 31}}) << QStringList{"0.5"} << ""
+            << QStringList{"keg ka"} << merged({{"id", 27}, {"qty", 0.5}, {"keg_uuid", "ka"}}, kNoPromotion) << 1;
+    }
+
+    void addPaths()
+    {
+        QFETCH(QJsonObject, args);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, tap);
+        QFETCH(QStringList, asked);
+        QFETCH(QJsonObject, sent);
+        QFETCH(int, added);
+        Waiter waiter(m_menuPage.get(), answers);
+        const int menuId = args.value("menu_id").toInt();
+
+        QVERIFY(run(args, tap));
+        QVERIFY(!m_done.isCanceled());
+        QCOMPARE(waiter.asked, asked);
+        QCOMPARE(m_core->names(), sent.isEmpty() ? QStringList() : QStringList{"create_receipt_item"});
+        if (!sent.isEmpty()) {
+            QJsonObject got = m_core->args("create_receipt_item");
+            if (sent.value("mod_items") == QJsonValue("sauce")) {
+                // The chosen sauce goes to the flow, and the item carries it.
+                const QJsonArray mods = got.value("mod_items").toObject().value("modItems").toArray();
+                QCOMPARE(mods.size(), 1);
+                QCOMPARE(mods.first().toObject().value("recipeChangeToId").toInt(), 11);
+                got.insert("mod_items", "sauce");
+                QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt_item_recipe_change rc JOIN receipt_item ri"
+                                              " ON ri.uuid = rc.receipt_item_uuid WHERE ri.menu_id = %1"
+                                              " AND rc.recipe_change_to_id = 11").arg(menuId)).toInt(), 1);
+            }
+            QCOMPARE(got, sent);
+        }
+        QCOMPARE(this->added(menuId), added);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_dialog->shown, QList<QStringList>());
+    }
+
+    void keypadPrices_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("percent");
+        QTest::addColumn<qint64>("kopecks");
+        QTest::newRow("comma") << "99,90" << false << qint64(9990);
+        QTest::newRow("point") << "99.9" << false << qint64(9990);
+        QTest::newRow("half a kopeck rounds away from zero") << "10,125" << false << qint64(1013);
+        QTest::newRow("whole roubles") << "7" << false << qint64(700);
+        QTest::newRow("not a number") << "abc" << false << qint64(0);
+        QTest::newRow("empty") << "" << false << qint64(0);
+        QTest::newRow("percent mode takes kopecks as typed") << "12.7" << true << qint64(12);
+    }
+
+    void keypadPrices()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, percent);
+        QTEST(CreateReceiptItemAction::typedPrice(typed, percent), "kopecks");
+    }
+
+    // The keypad starts in roubles, so accepting it unchanged keeps the price.
+    void keypadStartsInRoubles()
+    {
+        for (const qint64 kopecks : {qint64(25000), qint64(5), qint64(0), qint64(123456)})
+            QCOMPARE(CreateReceiptItemAction::typedPrice(CreateReceiptItemAction::priceText(kopecks), false), kopecks);
+        QCOMPARE(CreateReceiptItemAction::priceText(25000), QStringLiteral("250,00"));
+        QCOMPARE(CreateReceiptItemAction::priceText(5), QStringLiteral("0,05"));
+    }
+
+private:
+    TestSupport::EmptyMathCoreContext m_math;
+    std::unique_ptr<TestSupport::FlowBench> m_bench;
+    std::unique_ptr<UserAccessService> m_access;
+    std::unique_ptr<RecordingCore> m_core;
+    PageServices m_services;
+    std::unique_ptr<MenuPage> m_menuPage;
+    Pages m_pages;
+    QObject m_root;
+    StatusDialogStandIn *m_dialog = nullptr;
+    QFuture<void> m_done;
+};
+
+QTEST_MAIN(TestAddItem)
+#include "tst_additem.moc"
