@@ -7,8 +7,9 @@ import vl4AppTest
 import vl4QmlTest
 
 // The order editor over the real core of a demonstration point, signed in as its waiter, with an
-// order of its own: modes, search and crumbs of the menu screen, the bill screen and what the page
-// sends for the bill's requests, and the page's life on the root stack.
+// order of its own and a few rows the demonstration lacks (a sub-category, a draught beer, a dish
+// outside every category, a favourite): modes, search and crumbs of the menu screen, the bill screen
+// and what the page does with its requests, and the page's life on the root stack.
 Item {
     id: window
     width: 375
@@ -24,10 +25,16 @@ Item {
         MenuPage {}
     }
 
-    Item {
-        id: otherPage
-        objectName: "otherPage"
+    Component {
+        id: otherPageComponent
+        Item { objectName: "clientPageStandIn" }
     }
+
+    // Where the dialogs and pop-ups are shown.
+    readonly property Item overlay: Overlay.overlay
+
+    SignalSpy { id: spyA }
+    SignalSpy { id: spyB }
 
     TestCase {
         id: testCase
@@ -35,6 +42,7 @@ Item {
         when: windowShown
 
         property var page: null
+        readonly property var pageModel: AppCore.menuPage
 
         function sqlOk(statement, values) {
             const rows = TestCore.sql(statement, values || [])
@@ -48,26 +56,362 @@ Item {
             return answer
         }
 
+        function spy(which, target, signalName) {
+            which.target = null
+            which.signalName = signalName
+            which.target = target
+            which.clear()
+            return which
+        }
+
+        // Whether a shown text of the window's overlay reads exactly so.
+        function overlayShows(text, root) {
+            const item = root || window.overlay
+            if (!item || !item.visible)
+                return false
+            if (item.text === text)
+                return true
+            for (let i = 0; i < item.children.length; ++i)
+                if (overlayShows(text, item.children[i]))
+                    return true
+            return false
+        }
+
+        // The shown items of the window's overlay with that object name.
+        function overlayItems(name, root, out) {
+            const item = root || window.overlay
+            const found = out || []
+            if (!item || !item.visible)
+                return found
+            if (item.objectName === name)
+                found.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                overlayItems(name, item.children[i], found)
+            return found
+        }
+
+        function statusShown() {
+            return overlayItems("statusdialog.card").length > 0
+        }
+
+        function closeStatus() {
+            const buttons = overlayItems("statusdialog.accept_button")
+            verify(buttons.length > 0, "no status dialog to close")
+            const before = buttons.length
+            mouseClick(buttons[buttons.length - 1])
+            tryVerify(function () { return overlayItems("statusdialog.accept_button").length < before }, 5000,
+                      "still shown: " + JSON.stringify(overlayItems("statusdialog.title").map(function (t) { return t.text })))
+        }
+
+        function dismissError(text) {
+            tryVerify(function () { return overlayShows(text) }, 10000, "not shown: " + text)
+            closeStatus()
+        }
+
+        function find(name, root) {
+            const item = findChild(root || page, name)
+            verify(item !== null, "no " + name)
+            return item
+        }
+
+        function addFixtureRows() {
+            const menu = "INSERT INTO menu (id, uuid, category_id, nomenclature_id, name, price, is_bulk, is_active,"
+                       + " is_free_price, is_favorite, sort_position, created_at, updated_at) VALUES (?,?,?,?,?,?,0,1,0,?,?,0,0)"
+            sqlOk("INSERT INTO menu_category (id, uuid, parent_id, name, sort_position, created_at, updated_at)"
+                  + " VALUES (2, 'fx-cat-2', '1', 'Разливное', 2, 0, 0)")
+            sqlOk("INSERT INTO nomenclature (id, uuid, name, type, sale_specification, created_at, updated_at)"
+                  + " VALUES (50, 'fx-nom-50', 'Пиво светлое', 'goods', 'keg_alcohol', 0, 0)")
+            sqlOk(menu, [50, "fx-menu-50", 2, 50, "Пиво светлое", 25000, 0, 10])
+            sqlOk(menu, [51, "fx-menu-51", null, null, "Суп дня", 123456, 0, 11])
+            sqlOk(menu, [52, "fx-menu-52", 1, null, "Чай чёрный", 9000, 1, 12])
+        }
+
         function initTestCase() {
             flowOk("auth_qr", { "host_ip": "demodata" })
+            addFixtureRows()
+            sqlOk("UPDATE user_general SET access = ? WHERE id = 1", ["a".repeat(200)])
             flowOk("init_user_flow", { "code": "3582" })
+            // The rows were written behind the core's back: its lists read them again.
+            AppCore.env.updateModel("menu_category")
+            AppCore.env.updateModel("menu")
             flowOk("create_order", { "tableUuid": "demo-table-uuid-1" })
             verify(TestCore.waitFor(function () { return AppCore.qmlEnv.orderUuid !== "" }))
             page = pageComponent.createObject(window)
             rootStack.push(page)
             tryCompare(page, "visible", true)
+            tryVerify(function () { return page.pageModel.menuCategoriesModel.rowCount() > 0 })
         }
 
-        function find(name) {
-            const item = findChild(page, name)
-            verify(item !== null, "no " + name)
-            return item
+        function cleanup() {
+            while (statusShown())
+                closeStatus()
+            tryCompare(page.innerStack, "busy", false)
+            while (rootStack.depth > 1)
+                rootStack.pop(StackView.Immediate)
+            if (page.innerStack.depth > 1)
+                page.innerStack.pop(null, StackView.Immediate)
+            page.isOrderItemDialogOpened = false
+            page.resetModes()
+            pageModel.clearFilterCategory()
+            pageModel.pageEnabled = true
         }
 
-        function test_smoke() {
+        // The names on the tiles of a grid, in order.
+        function tileNames(gridName) {
+            const grid = find(gridName)
+            grid.forceLayout()
+            const names = []
+            for (let i = 0; i < grid.count; ++i) {
+                const tile = grid.itemAtIndex(i)
+                if (tile)
+                    names.push(tile.name)
+            }
+            return names
+        }
+
+        function waitForTiles(gridName, expected) {
+            tryVerify(function () { return JSON.stringify(tileNames(gridName)) === JSON.stringify(expected) }, 5000,
+                      gridName + ": " + JSON.stringify(tileNames(gridName)) + " instead of " + JSON.stringify(expected))
+        }
+
+        function tileByName(gridName, name) {
+            const grid = find(gridName)
+            for (let i = 0; i < grid.count; ++i) {
+                const tile = grid.itemAtIndex(i)
+                if (tile && tile.name === name)
+                    return tile
+            }
+            fail("no tile " + name)
+        }
+
+        function test_0_startsInThePlainMenu() {
+            compare(page.isFavoriteView, false)
+            compare(page.isPromotionsView, false)
+            compare(page.isTapsView, false)
+            compare(page.searchInput.text, "")
+            verify(!find("menupage.bread_crumbs").visible)
+            waitForTiles("menupage.category_view", ["Основное меню"])
+            waitForTiles("menupage.menuView", ["Суп дня"])
+            compare(find("header.title").text, "Заказ #" + AppCore.qmlEnv.orderNumber)
+            verify(!find("menupage.promotions_count").visible)
+        }
+
+        function test_categoriesAndCrumbs() {
+            mouseClick(tileByName("menupage.category_view", "Основное меню"))
+            waitForTiles("menupage.category_view", ["Разливное"])
+            waitForTiles("menupage.menuView", ["Бургер", "Пицца", "Кола 0.5л", "Чай чёрный"])
+            verify(find("menupage.bread_crumbs").visible)
+            compare(JSON.stringify(pageModel.breadCrumbs.map(function (c) { return c.name })), "[\"Основное меню\"]")
+
+            mouseClick(tileByName("menupage.category_view", "Разливное"))
+            waitForTiles("menupage.menuView", ["Пиво светлое"])
+            compare(pageModel.breadCrumbs.length, 2)
+
+            mouseClick(find("breadcrumbs.chip_0"))
+            waitForTiles("menupage.menuView", ["Бургер", "Пицца", "Кола 0.5л", "Чай чёрный"])
+            compare(pageModel.breadCrumbs.length, 1)
+
+            mouseClick(find("breadcrumbs.all_menu"))
+            waitForTiles("menupage.menuView", ["Суп дня"])
+            verify(!find("menupage.bread_crumbs").visible)
+        }
+
+        function test_searchAcrossCategories() {
+            const search = page.searchInput
+            search.text = "пи"
+            verify(!find("menupage.category_view").visible)
+            verify(!find("menupage.divider").visible)
+            waitForTiles("menupage.menuView", ["Пицца", "Пиво светлое"])
+            search.text = "ПИВО"
+            waitForTiles("menupage.menuView", ["Пиво светлое"])
+
+            mouseClick(findChild(search, "field"), search.width - DpiSettings.scaling(20), DpiSettings.scaling(20))
+            search.text = ""
+            verify(find("menupage.category_view").visible)
+            waitForTiles("menupage.menuView", ["Суп дня"])
+        }
+
+        function test_favouritesIgnoreTheSearch() {
+            mouseClick(find("menupage.favorite_button"))
+            verify(page.isFavoriteView)
+            waitForTiles("menupage.menuView", ["Чай чёрный"])
+            verify(!find("menupage.category_view").visible)
+            page.searchInput.text = "бур"
+            verify(!find("menupage.divider").visible)
+            waitForTiles("menupage.menuView", ["Чай чёрный"])
+            mouseClick(find("menupage.favorite_button"))
+            verify(!page.isFavoriteView)
+            waitForTiles("menupage.menuView", ["Бургер"])
+        }
+
+        function test_promotionsModeHidesTheMenuAndKeepsIt() {
+            page.searchInput.text = "чай"
+            mouseClick(find("menupage.favorite_button"))
+            mouseClick(find("menupage.promotions_button"))
+            verify(page.isPromotionsView)
+            compare(find("menupage.promotions_text").text, "Акции · Назад в меню")
+            for (const name of ["menupage.search_input", "menupage.bread_crumbs", "menupage.favorite_button",
+                                "menupage.divider", "menupage.category_view", "menupage.menuView", "menupage.tap_view"])
+                verify(!find(name).visible, name)
+            verify(find("menupage.promotions_view").visible)
+            fuzzyCompare(find("menupage.promotions_button").width, find("menupage.menu_screen").width - DpiSettings.scaling(15), 1)
+
+            mouseClick(find("menupage.promotions_button"))
+            compare(find("menupage.promotions_text").text, "Акции")
+            compare(page.searchInput.text, "чай")
+            verify(page.isFavoriteView)
+            verify(find("menupage.search_input").visible)
+        }
+
+        // The add action behind a draught beer runs into no keg here, so the taps grid stays up until
+        // the waiter leaves it through the crumbs.
+        function test_draughtItemShowsTheTapsUntilTheCrumbs() {
+            mouseClick(tileByName("menupage.category_view", "Основное меню"))
+            mouseClick(tileByName("menupage.category_view", "Разливное"))
+            waitForTiles("menupage.menuView", ["Пиво светлое"])
+            mouseClick(tileByName("menupage.menuView", "Пиво светлое"))
+            verify(page.isTapsView)
+            verify(find("menupage.tap_view").visible)
+            verify(!find("menupage.menuView").visible)
+            verify(find("menupage.category_view").visible)
+
+            mouseClick(find("breadcrumbs.all_menu"))
+            verify(!page.isTapsView)
+            verify(find("menupage.menuView").visible)
+            compare(pageModel.breadCrumbs.length, 2)
+        }
+
+        function test_leavingAnswersAWaitingKegChoice() {
+            const rejected = spy(spyA, pageModel.selectKegDialogBinding, "rejected")
+            page.isTapsView = true
+            rootStack.push(otherPageComponent, StackView.Immediate)
+            compare(rejected.count, 1)
+            compare(page.isTapsView, false)
+            rootStack.pop(StackView.Immediate)
+            compare(rejected.count, 1)
+        }
+
+        function test_leavingAnswersAnOpenModifierDialog() {
+            const rejected = spy(spyA, pageModel.modDialogBinding, "rejected")
+            const dialog = find("menupage.modif_dialog")
+            pageModel.modDialogBinding.open()
+            tryCompare(dialog, "opened", true)
+            rootStack.push(otherPageComponent, StackView.Immediate)
+            tryCompare(dialog, "visible", false)
+            compare(rejected.count, 1)
+            rootStack.pop(StackView.Immediate)
+        }
+
+        function test_pageFollowsTheControllersSwitch() {
+            pageModel.pageEnabled = false
+            verify(!page.enabled)
+            pageModel.pageEnabled = true
+            verify(page.enabled)
+        }
+
+        function test_1a_nextCarriesTheTotalAndOpensTheBill() {
+            flowOk("create_receipt_item", { "id": 51, "qty": 1 })
+            tryCompare(pageModel, "totalAmount", 123456)
+            compare(find("menupage.next_button_total").text, "1 234,56 " + AppCore.qmlEnv.currency)
+
+            mouseClick(find("menupage.next_button"))
+            verify(page.isOrderItemDialogOpened)
+            tryCompare(page.innerStack, "currentItem", page.orderItems)
+            tryCompare(page.innerStack, "busy", false)
+            mouseClick(find("header.back_button", find("menupage.order_items_header")))
+            verify(!page.isOrderItemDialogOpened)
+            tryCompare(page.innerStack, "depth", 1)
+            tryCompare(page.innerStack, "busy", false)
+        }
+
+        function test_lockFromTheBillReturnsToTheMenuAtOnce() {
+            const locks = spy(spyA, page, "lockClicked")
+            page.innerStack.push(page.orderItems, StackView.Immediate)
+            page.isOrderItemDialogOpened = true
+            mouseClick(find("header.lock_button", find("menupage.order_items_header")))
+            compare(locks.count, 1)
+            compare(page.innerStack.depth, 1)
+            verify(!page.isOrderItemDialogOpened)
+        }
+
+        function test_comingBackKeepsTheBillOpenWithNoLineChosen() {
+            flowOk("create_receipt_item", { "id": 1, "qty": 1 })
+            page.innerStack.push(page.orderItems, StackView.Immediate)
+            const list = find("menupage.receipt_items_view")
+            tryVerify(function () { return list.count > 0 })
+            list.currentIndex = 0
+            rootStack.push(otherPageComponent, StackView.Immediate)
+            rootStack.pop(StackView.Immediate)
+            compare(page.innerStack.currentItem, page.orderItems)
+            compare(list.currentIndex, -1)
+        }
+
+        function test_billCardsFromTheEnvironment() {
+            const bill = page.orderItems
+            compare(find("menupage.client_label", bill).text, "Гость не выбран")
+            compare(find("menupage.table_label", bill).text, "Стол 1")
+            compare(find("menupage.hall_label", bill).text, "Основной зал")
+            compare(find("receipt.discount_label", bill).text, "0% (0,00)")
+            verify(!find("receipt.service_fee_label", bill).visible)
+        }
+
+        function test_orderCommentGoesThroughTheAction() {
+            page.innerStack.push(page.orderItems, StackView.Immediate)
+            const dialog = find("menupage.order_comment_dialog")
+            page.orderItems.toggleBurgerMenu()
+            verify(find("menupage.popup_burger").opened)
+            find("menupage.popup_burger").clicked("receipt_comment")
+            tryCompare(dialog, "opened", true)
+            dialog.text = "Без спешки <b>"
+            find("footer", dialog.contentItem).accepted()
+            tryCompare(AppCore.qmlEnv, "orderComment", "Без спешки <b>")
+            verify(find("menupage.order_comment_icon").visible)
+
+            page.orderItems.toggleBurgerMenu()
+            find("menupage.popup_burger").clicked("receipt_comment")
+            tryCompare(dialog, "opened", true)
+            compare(dialog.text, "Без спешки <b>")
+            dialog.text = ""
+            find("footer", dialog.contentItem).accepted()
+            tryCompare(AppCore.qmlEnv, "orderComment", "")
+        }
+
+        // Without a hub here the answer may come at once: the switch is seen going off and on again.
+        function test_hubRequestBlocksThePageUntilItsAnswer() {
+            const enabledChanges = spy(spyA, pageModel, "pageEnabledChanged")
+            page.orderItems.moveToWorkClicked()
+            tryCompare(enabledChanges, "count", 2, 10000)
+            verify(pageModel.pageEnabled)
+            dismissError("Нет связи с главной кассой")
+            verify(page.enabled)
+        }
+
+        function test_undoOfALineDiscount() {
+            verify(pageModel.accessEditOrder)
+            const enabledChanges = spy(spyA, pageModel, "pageEnabledChanged")
+            page.orderItems.undoDiscountClicked({ "uuid": "no-such-item", "uuids_array": ["no-such-item"] })
+            tryCompare(enabledChanges, "count", 2, 10000)
+            verify(pageModel.pageEnabled)
+            dismissError("Невозможно отменить скидку")
+            pageModel.pageEnabled = false
+            verify(!page.enabled, "the page's enabled no longer follows the controller")
+            pageModel.pageEnabled = true
+        }
+
+        // Last: signs the waiter out and back in.
+        function test_zz_undoWithoutASignedInWaiterSaysSo() {
+            flowOk("logout_user")
+            const enabledChanges = spy(spyA, pageModel, "pageEnabledChanged")
+            page.orderItems.undoDiscountClicked({ "uuid": "no-such-item", "uuids_array": ["no-such-item"] })
+            dismissError("Доступ не определен")
+            compare(enabledChanges.count, 0)
+            flowOk("init_user_flow", { "code": "3582" })
+        }
+
+        function test_screenshots() {
+            page.innerStack.pop(null, StackView.Immediate)
             waitForRendering(page)
-            Screenshots.save(page, "smoke")
-            compare(page.headerTitle, "Заказ #" + AppCore.qmlEnv.orderNumber)
+            Screenshots.save(page, "menupage_menu")
         }
     }
 }

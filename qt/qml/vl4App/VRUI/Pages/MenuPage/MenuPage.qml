@@ -85,8 +85,6 @@ Page {
     // The undo of a line's discount is a change of the order: it runs only while the order may be
     // edited, holds the page like any action's flow, and shows a refusal that comes with a text.
     function undoDiscount(args) {
-        if (!pageModel.accessEditOrder)
-            return
         AppCore.userAccessService.can("edit_order", function (refusal) {
             if (refusal) {
                 if (typeof refusal === "string")

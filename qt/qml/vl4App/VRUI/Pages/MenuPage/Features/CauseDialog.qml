@@ -41,11 +41,14 @@ Dialog {
     background: Rectangle {
         color: Theme.colorBackgroundPrimary
         radius: DpiSettings.scaling(12)
+    }
 
+    contentItem: Item {
+        // In the card's top right corner, over the padding.
         Image {
             objectName: "cause_dialog.close"
-            x: parent.width - width - DpiSettings.scaling(12)
-            y: DpiSettings.scaling(12)
+            x: parent.width + root.rightPadding - width - DpiSettings.scaling(12)
+            y: DpiSettings.scaling(12) - root.topPadding
             width: DpiSettings.scaling(24)
             height: DpiSettings.scaling(24)
             sourceSize: Qt.size(width, height)
@@ -57,9 +60,7 @@ Dialog {
                 onClicked: root.reject()
             }
         }
-    }
 
-    contentItem: Item {
         Column {
             id: content
             width: parent.width
@@ -79,9 +80,11 @@ Dialog {
             Item {
                 width: parent.width
                 height: 1
+                visible: reasonButtons.count > 0
             }
 
             Repeater {
+                id: reasonButtons
                 objectName: "cause_dialog.reasons"
                 model: root.model
                 delegate: CauseDelegate {

@@ -1,4 +1,4 @@
-pragma ComponentBehavior: Bound
+// No bound component behaviour here: under it this Qt creates no section headings at all.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -52,6 +52,40 @@ Dialog {
                      overlayHeight - DpiSettings.scaling(24))
     x: ((parent ? parent.width : 0) - width) / 2
     y: (overlayHeight - height) / 2
+
+    // One heading per modifier group; the key carries the group's type, number and limit.
+    Component {
+        id: sectionHeading
+
+        Item {
+            id: sectionHeader
+            required property string section
+            readonly property string limit: root.groupLimit(section)
+
+            width: list.width
+            height: limit !== "" ? DpiSettings.scaling(48) : DpiSettings.scaling(28)
+
+            Label {
+                objectName: "modifier_dialog.group_title"
+                y: DpiSettings.scaling(6)
+                width: parent.width
+                text: root.groupTitle(sectionHeader.section)
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: DpiSettings.fontScaling(12)
+                color: Theme.colorTextSecondary
+            }
+
+            Label {
+                objectName: "modifier_dialog.group_limit"
+                y: DpiSettings.scaling(22)
+                visible: sectionHeader.limit !== ""
+                text: sectionHeader.limit
+                font.pixelSize: DpiSettings.fontScaling(12)
+                color: Theme.colorTextSecondary
+            }
+        }
+    }
 
     Overlay.modal: Rectangle {
         color: "#AA000000"
@@ -129,34 +163,7 @@ Dialog {
 
             section.property: "groupName"
             section.criteria: ViewSection.FullString
-            section.delegate: Item {
-                id: sectionHeader
-                required property string section
-                readonly property string limit: root.groupLimit(section)
-
-                width: ListView.view.width
-                height: limit !== "" ? DpiSettings.scaling(48) : DpiSettings.scaling(28)
-
-                Label {
-                    objectName: "modifier_dialog.group_title"
-                    y: DpiSettings.scaling(6)
-                    width: parent.width
-                    text: root.groupTitle(sectionHeader.section)
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.pixelSize: DpiSettings.fontScaling(12)
-                    color: Theme.colorTextSecondary
-                }
-
-                Label {
-                    objectName: "modifier_dialog.group_limit"
-                    y: DpiSettings.scaling(22)
-                    visible: sectionHeader.limit !== ""
-                    text: sectionHeader.limit
-                    font.pixelSize: DpiSettings.fontScaling(12)
-                    color: Theme.colorTextSecondary
-                }
-            }
+            section.delegate: sectionHeading
 
             delegate: RecipeDelegate {
                 id: choice
