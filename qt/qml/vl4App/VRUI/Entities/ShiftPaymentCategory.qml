@@ -90,7 +90,9 @@ Column {
         model: root.payments ? root.payments : []
         delegate: Item {
             id: line
-            required property var modelData
+            required property var model
+            // The entry itself when the lines are a plain array, its roles when they are a list model.
+            readonly property var modelData: line.model.modelData !== undefined ? line.model.modelData : line.model
             readonly property bool hasIcon: !!line.modelData.src
             width: root.width
             height: DpiSettings.scaling(32)

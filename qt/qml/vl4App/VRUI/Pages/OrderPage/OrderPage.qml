@@ -192,7 +192,8 @@ Page {
         model.statusDialogBinding.closeRequested.connect(statusDialog.close)
         model.comboBoxDialogBinding.openRequested.connect(tableDialog.open)
         model.comboBoxDialogBinding.closeRequested.connect(tableDialog.close)
-        page.showHeldStatus(orderWidget.statusView.model && orderWidget.statusView.model.rowCount() > 0)
+        // Once the chip row has finished its own start, which puts "Все" first.
+        Qt.callLater(page.showHeldStatus, page.pageModel.orderStatusView.rowCount() > 0)
     }
 
     Component.onDestruction: {
