@@ -49,6 +49,7 @@ private slots:
     void tokenForAKnownDomain_data();
     void tokenForAKnownDomain();
     void failedDomainWriteLocksNothing();
+    void alreadyRegisteredNeverRegistersTwice();
 
 private:
     QStringList answerOf(const QString &typed);
@@ -262,6 +263,19 @@ void TestAuthDomainFlow::failedDomainWriteLocksNothing()
     QVERIFY(rename.exec("ALTER TABLE config_gone RENAME TO config"));
     QCOMPARE(m_bench->env()->domain.get(), QStringLiteral("old-cafe"));
     expectNothingPinned();
+}
+
+// The domain cannot be adopted (it is pinned while empty): the answer "registered already" must still
+// lead to one token request, never to a second registration.
+void TestAuthDomainFlow::alreadyRegisteredNeverRegistersTwice()
+{
+    m_bench->env()->domain.lock();
+    m_registration = Answer::json(422, R"({"code":1003})");
+    m_token = Answer::json(400, R"({"code":1011,"message":"blocked"})");
+    QCOMPARE(answerOf("cafe").value(1), QStringLiteral("blocked"));
+    QCOMPARE(routes(), (QStringList{"POST cafe.cloud.test /terminal/v1/registration",
+                                    "POST cafe.cloud.test /terminal/v1/oauth/token"}));
+    QCOMPARE(m_bench->env()->domain.get(), QString());
 }
 
 QTEST_MAIN(TestAuthDomainFlow)
