@@ -14,6 +14,9 @@ Page {
     property string supportPhone: qsTr("8 800 100-42-42")
     property string versioName: ""
 
+    // Answers of flows outlive the page; they look here before touching it.
+    readonly property var life: ({ "alive": true })
+
     signal userSigned()
     signal exitClicked()
 
@@ -61,7 +64,10 @@ Page {
     function submitCode() {
         showWaiter();
         disableNumpad();
+        const life = root.life;
         AppCore.dispatch("init_user_flow", { "code": codeInput.password }, function (err, body) {
+            if (!life.alive)
+                return;
             root.enableNumpad();
             root.hideWaiter();
             // The flow answers a bare true when no user has the code; any other failure is its
@@ -88,6 +94,7 @@ Page {
     }
 
     StackView.onActivating: forceActiveFocus()
+    Component.onDestruction: life.alive = false
 
     Loader {
         objectName: "blockpage.palms"

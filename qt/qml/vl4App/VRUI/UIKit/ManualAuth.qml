@@ -84,6 +84,19 @@ Item {
                 backgroundColor: Theme.colorBackgroundSecondary
                 placeholderTextColor: Theme.colorTextSecondary
                 onTextChanged: isError = false
+
+                // The port's error is longer than its third of the row: it wraps rather than
+                // being cut off.
+                Component.onCompleted: {
+                    for (let i = 0; i < children.length; ++i) {
+                        const footer = children[i];
+                        if (footer.objectName !== "footer")
+                            continue;
+                        footer.elide = Text.ElideNone;
+                        footer.wrapMode = Text.WordWrap;
+                        footer.height = Qt.binding(function () { return Math.max(DpiSettings.scaling(16), footer.contentHeight); });
+                    }
+                }
             }
         }
 

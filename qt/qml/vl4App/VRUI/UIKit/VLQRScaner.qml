@@ -115,10 +115,11 @@ Item {
                                          : root.scanerStatus === "seccusse" ? Theme.colorGreen : "white"
 
                 objectName: "scanner.viewfinder"
-                x: zone.width * videoOutput.captureRectStartFactorX
-                y: zone.height * videoOutput.captureRectStartFactorY
-                width: zone.width * videoOutput.captureRectFactorWidth
-                height: zone.height * videoOutput.captureRectFactorHeight
+                // Whole pixels, so that the darkened bands meet its edges without a seam.
+                x: Math.round(zone.width * videoOutput.captureRectStartFactorX)
+                y: Math.round(zone.height * videoOutput.captureRectStartFactorY)
+                width: Math.round(zone.width * videoOutput.captureRectFactorWidth)
+                height: Math.round(zone.height * videoOutput.captureRectFactorHeight)
 
                 Repeater {
                     model: [
@@ -216,7 +217,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             enabledColor: Theme.colorBackgroundBasic
             size: "xs"
-            source: "qrc:/icons/arrow-back-white.svg"
+            // The button is light in the light theme, where a white arrow would not show.
+            source: Theme.isDark ? "qrc:/icons/arrow-back-white.svg" : "qrc:/icons/arrow-back-dark.svg"
             onClicked: root.backClicked()
         }
 
