@@ -178,9 +178,8 @@ void QmlAppEnv::invalidateClient()
 void QmlAppEnv::invalidateUser()
 {
     const User current = m_env->user.get();
-    if (!current.isValid())
-        return;
-    const User row = m_env->userModel.userById(current.id);
+    // Nobody signed in (after a lock or a log out): the names are empty, not the last employee's.
+    const User row = current.isValid() ? m_env->userModel.userById(current.id) : User();
     m_userRoleName = row.role_description;
     m_userFirstname = row.firstname;
     m_userLastname = row.lastname;
