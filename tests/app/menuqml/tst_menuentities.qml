@@ -23,6 +23,11 @@ Item {
     Component { id: receiptComponent; ReceiptItemDelegate {} }
     Component { id: causeComponent; CauseDelegate {} }
     Component { id: recipeDialogComponent; RecipeDialog {} }
+    Component { id: menuViewComponent; MenuView {} }
+    Component { id: categoryViewComponent; MenuCategoryView {} }
+
+    ListModel { id: dishes }
+    ListModel { id: categories }
     Component {
         id: spyComponent
         SignalSpy {}
@@ -600,6 +605,148 @@ Item {
             compare(list.selectedId, -1)
             mouseClick(find(dialog.contentItem, "recipe_dialog.close"))
             compare(rejects.count, 2)
+        }
+
+        function dishRow(id, name, overrides) {
+            const row = menuRow(overrides || {})
+            delete row.width
+            delete row.height
+            delete row.currency
+            row.menuId = id
+            row.name = name
+            row.haveDiscount = false
+            row.nPlusOneQuantitys = 0
+            return row
+        }
+
+        function makeGrid(columns, lines, editMenu) {
+            const grid = make(menuViewComponent, { "model": dishes, "columnCount": columns, "nameLineCount": lines,
+                                                   "currency": "₽", "favoriteStopListButtonVisible": editMenu })
+            grid.width = 360
+            return grid
+        }
+
+        function test_menuGridAddRequests_data() {
+            return [
+                { tag: "plain dish, six keys", row: {}, keys: ["menu_id", "measurement", "is_bulk", "is_mod",
+                                                               "sale_specification", "payment_object"] },
+                { tag: "n+1 dish, eight keys", row: { haveDiscount: true }, keys: ["menu_id", "measurement", "is_bulk",
+                  "is_mod", "sale_specification", "payment_object", "have_discount", "n_plus_one_qtys"] },
+                { tag: "draught beer names its kind", row: { saleSpecification: "keg_alcohol" }, keys: ["menu_id",
+                  "measurement", "is_bulk", "is_mod", "sale_specification", "payment_object"] }
+            ]
+        }
+
+        function test_menuGridAddRequests(data) {
+            dishes.clear()
+            const row = dishRow(31, "Квас", { "measurement": "л", "isBulk": true, "paymentObjectCode": 4,
+                                               "saleSpecification": data.row.saleSpecification || "simple" })
+            if (data.row.haveDiscount)
+                row.haveDiscount = true
+            dishes.append(row)
+            const grid = makeGrid(3, 1, false)
+            const adds = spy(grid, "addMenuClicked")
+            tryVerify(function () { return grid.itemAtIndex(0) !== null })
+            mouseClick(grid.itemAtIndex(0))
+            compare(adds.count, 1)
+            const request = adds.signalArguments[0][0]
+            compare(JSON.stringify(Object.keys(request)), JSON.stringify(data.keys))
+            compare(request.menu_id, 31)
+            compare(request.measurement, "л")
+            compare(request.is_bulk, true)
+            compare(request.payment_object, 4)
+            compare(adds.signalArguments[0][1], 31)
+            compare(adds.signalArguments[0][2], request.sale_specification)
+            if (data.row.haveDiscount)
+                compare(request.have_discount, true)
+        }
+
+        function test_menuGridGeometry_data() {
+            return [
+                { tag: "three columns, one line", columns: 3, lines: 1 },
+                { tag: "five columns, one line", columns: 5, lines: 1 },
+                { tag: "two columns, three lines", columns: 2, lines: 3 }
+            ]
+        }
+
+        function test_menuGridGeometry(data) {
+            dishes.clear()
+            for (let i = 0; i < 4; ++i)
+                dishes.append(dishRow(40 + i, "Блюдо " + i))
+            const grid = makeGrid(data.columns, data.lines, false)
+            fuzzyCompare(grid.cellWidth, 360 / data.columns, 0.01)
+            fuzzyCompare(grid.cellHeight, grid.cellWidth * 0.56 + DpiSettings.scaling(34) + data.lines * DpiSettings.scaling(20), 0.01)
+            const rows = Math.ceil(4 / data.columns)
+            tryVerify(function () { return Math.abs(grid.height - rows * grid.cellHeight) < 0.5 })
+            fuzzyCompare(grid.itemAtIndex(0).width, grid.cellWidth - DpiSettings.scaling(3), 0.01)
+            verify(!grid.interactive)
+        }
+
+        function test_emptyGridsTakeNoRoom() {
+            dishes.clear()
+            categories.clear()
+            const grid = makeGrid(3, 1, true)
+            const cats = make(categoryViewComponent, { "model": categories, "columnCount": 3, "nameLineCount": 1, "width": 360 })
+            compare(grid.height, 0)
+            compare(cats.height, 0)
+        }
+
+        function test_menuGridFavouritesFollowTheRight() {
+            dishes.clear()
+            dishes.append(dishRow(50, "Лимонад", { "isFavorite": false }))
+            const grid = makeGrid(3, 1, false)
+            tryVerify(function () { return grid.itemAtIndex(0) !== null })
+            verify(!findChild(grid.itemAtIndex(0), "menu.favorite_button").visible)
+            grid.favoriteStopListButtonVisible = true
+            const tile = grid.itemAtIndex(0)
+            verify(findChild(tile, "menu.favorite_button").visible)
+            const likes = spy(grid, "addFavoriteClicked")
+            mouseClick(findChild(tile, "menu.favorite_button"))
+            compare(JSON.stringify(likes.signalArguments[0][0]), JSON.stringify({ "menu_id": 50 }))
+        }
+
+        function test_menuGridDetailsCopyTheTileOnce() {
+            dishes.clear()
+            dishes.append(dishRow(60, "Морс клюквенный", { "isStopped": true, "description": "Домашний",
+                                                           "kilocalories": "45.5", "iconColor": "#009CF3" }))
+            const grid = makeGrid(3, 1, true)
+            tryVerify(function () { return grid.itemAtIndex(0) !== null })
+            const dialog = grid.infoDialog
+            mouseClick(findChild(grid.itemAtIndex(0), "menu.info_button"))
+            tryCompare(dialog, "opened", true)
+            compare(dialog.menuId, 60)
+            compare(dialog.name, "Морс клюквенный")
+            compare(dialog.isStopped, true)
+            compare(dialog.description, "Домашний")
+            compare(dialog.kilocalories, 45.5)
+            verify(Qt.colorEqual(dialog.iconColor, "#009CF3"))
+            dishes.setProperty(0, "name", "Другое")
+            compare(dialog.name, "Морс клюквенный")
+
+            const stops = spy(grid, "changeStopListClicked")
+            dialog.changeStopListClicked({ "menu_ids": [60], "is_stopped": true })
+            compare(stops.count, 1)
+            tryCompare(dialog, "visible", false)
+        }
+
+        function test_categoryGridRowsAndClicks() {
+            categories.clear()
+            for (let i = 0; i < 4; ++i)
+                categories.append({ "menuId": 70 + i, "name": "Категория " + i, "icon": "", "iconColor": "",
+                                    "backgroundColor": "" })
+            const cats = make(categoryViewComponent, { "model": categories, "columnCount": 3, "nameLineCount": 1 })
+            cats.width = 360
+            tryVerify(function () { return Math.abs(cats.height - 2 * cats.cellHeight) < 0.5 })
+            const fourth = cats.itemAtIndex(3)
+            compare(fourth.x, 0)
+            fuzzyCompare(fourth.width, cats.cellWidth - DpiSettings.scaling(2), 0.01)
+            const oneLine = cats.cellHeight
+            cats.nameLineCount = 2
+            fuzzyCompare(cats.cellHeight - oneLine, DpiSettings.scaling(20), 0.01)
+            compare(findChild(cats.itemAtIndex(0), "category.name_label").maximumLineCount, 3)
+            const clicks = spy(cats, "clicked")
+            mouseClick(cats.itemAtIndex(2))
+            compare(clicks.signalArguments[0][0], 72)
         }
     }
 }

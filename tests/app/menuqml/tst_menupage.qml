@@ -15,9 +15,11 @@ Item {
     width: 375
     height: 812
 
+    // The terminal's 375 × 812 design units at the scale under test.
     StackView {
         id: rootStack
-        anchors.fill: parent
+        width: DpiSettings.scaling(375)
+        height: DpiSettings.scaling(812)
     }
 
     Component {
@@ -408,10 +410,63 @@ Item {
             flowOk("init_user_flow", { "code": "3582" })
         }
 
-        function test_screenshots() {
-            page.innerStack.pop(null, StackView.Immediate)
-            waitForRendering(page)
-            Screenshots.save(page, "menupage_menu")
+        readonly property var looks: [
+            { name: "s10_dark", scale: 1.0, font: 1.0, theme: "dark", effects: false },
+            { name: "s10_dark_fx", scale: 1.0, font: 1.0, theme: "dark", effects: true },
+            { name: "s10_light", scale: 1.0, font: 1.0, theme: "light", effects: false },
+            { name: "s07_dark", scale: 0.7, font: 1.0, theme: "dark", effects: false },
+            { name: "s07_light", scale: 0.7, font: 1.0, theme: "light", effects: false },
+            { name: "f13_dark", scale: 1.0, font: 1.3, theme: "dark", effects: false },
+            { name: "f13_light", scale: 1.0, font: 1.3, theme: "light", effects: false }
+        ]
+
+        // The window is grabbed as it is drawn now; the short wait lets pending layouts settle.
+        function shoot(name) {
+            wait(50)
+            verify(Screenshots.save(rootStack, name) !== "", name)
+        }
+
+        function test_zy_screenshots() {
+            flowOk("create_receipt_item", { "id": 2, "qty": 1 })
+            flowOk("create_receipt_item", { "id": 52, "qty": 1 })
+            sqlOk("UPDATE receipt_item SET comment = 'Без лука, подать первым' WHERE menu_id = 2")
+            page.pageModel.receiptItemViewModel.update()
+            const saved = { scale: DpiSettings.dpiScale, font: DpiSettings.dFontScale, theme: Theme.theme,
+                            effects: Theme.isEnabledEffects }
+            for (const look of looks) {
+                DpiSettings.dpiScale = look.scale
+                DpiSettings.dFontScale = look.font
+                Theme.theme = look.theme
+                Theme.isEnabledEffects = look.effects
+                cleanup()
+                shoot(look.name + "_menu")
+                mouseClick(tileByName("menupage.category_view", "Основное меню"))
+                waitForTiles("menupage.menuView", ["Бургер", "Пицца", "Кола 0.5л", "Чай чёрный"])
+                shoot(look.name + "_category")
+                mouseClick(find("menupage.promotions_button"))
+                shoot(look.name + "_promotions")
+                mouseClick(find("menupage.promotions_button"))
+
+                page.innerStack.push(page.orderItems, StackView.Immediate)
+                page.isOrderItemDialogOpened = true
+                const list = find("menupage.receipt_items_view")
+                tryVerify(function () { return list.count >= 3 })
+                shoot(look.name + "_bill")
+                page.orderItems.toggleBurgerMenu()
+                tryCompare(find("menupage.popup_burger"), "opened", true)
+                shoot(look.name + "_bill_menu")
+                page.orderItems.toggleBurgerMenu()
+                tryCompare(find("menupage.popup_burger"), "visible", false)
+                mouseClick(list.itemAtIndex(0), DpiSettings.scaling(40), DpiSettings.scaling(20))
+                tryCompare(page.orderItems.infoDialog, "opened", true)
+                shoot(look.name + "_details")
+                page.orderItems.infoDialog.close()
+                tryCompare(page.orderItems.infoDialog, "visible", false)
+            }
+            DpiSettings.dpiScale = saved.scale
+            DpiSettings.dFontScale = saved.font
+            Theme.theme = saved.theme
+            Theme.isEnabledEffects = saved.effects
         }
     }
 }

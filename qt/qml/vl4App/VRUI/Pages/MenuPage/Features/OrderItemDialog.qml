@@ -289,6 +289,15 @@ Item {
             radius: DpiSettings.scaling(12)
             color: "transparent"
 
+            // The rounded corners of the list, drawn only through its mask.
+            Rectangle {
+                id: listMask
+                anchors.fill: parent
+                radius: DpiSettings.scaling(12)
+                visible: false
+                layer.enabled: Theme.isEnabledEffects
+            }
+
             ListView {
                 id: receiptItemsView
                 objectName: "menupage.receipt_items_view"
@@ -300,11 +309,7 @@ Item {
                 bottomMargin: root.enabledMoveToWork ? DpiSettings.scaling(207) : DpiSettings.scaling(143)
                 layer.enabled: Theme.isEnabledEffects
                 layer.effect: OpacityMask {
-                    maskSource: Rectangle {
-                        width: receiptItemsView.width
-                        height: receiptItemsView.height
-                        radius: DpiSettings.scaling(12)
-                    }
+                    maskSource: listMask
                 }
 
                 delegate: ReceiptItemDelegate {
