@@ -308,7 +308,7 @@ void AppCore::prepareQuit()
     syncJournal.waitForIdle();
     if (role == LocalSyncDBService::Hub && env.syncModel.rowCount() > 0) {
         disconnect(&backSyncDbService, nullptr, nullptr, nullptr);
-        backSyncDbService.flushBeforeQuit();
+        backSyncDbService.syncAndWait();
     }
     for (IService *service : services.services())
         service->stop();

@@ -1,44 +1,886 @@
 #include "services/syncdb/backsyncdbservice.h"
 
+#include "models/entity/sync.h"
+#include "models/syncmodel.h"
+#include "repos/envrepo.h"
 #include "services/env/appenv.h"
+#include "services/logs/writelog.h"
+#include "services/ordernumber/ordernumberservice.h"
+#include "services/syncdb/local/change.h"
+#include "services/syncdb/local/syncjournal.h"
+#include "services/syncdb/local/synctables.h"
+#include "services/vlapi/vlapi.h"
+#include "shared/datetimeutils.h"
+#include "shared/exceptions/appexception.h"
+#include "shared/exceptions/dbexception.h"
+#include "shared/exceptions/networkexception.h"
 #include "shared/exceptions/textexception.h"
+#include "shared/exceptions/vlapiexception.h"
+#include "shared/pooltask.h"
+#include "shared/sql/dbconnections.h"
 
 #include <QCoreApplication>
-#include <QFuture>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QThreadPool>
+
+#include <exception>
 
 namespace {
 
-// The upload to the back end does not exist in this build: the caller learns that nothing was sent.
-TextException notDone()
+const QString kLogFile = QStringLiteral("vl4Core/lib/services/syncdb/backsyncdbservice");
+
+void log(const QString &function, int level, const QString &text)
 {
-    return TextException(QCoreApplication::translate("BackSyncDBService", "Выгрузка в облако не выполнена"),
-                         QCoreApplication::translate("BackSyncDBService", "Выгрузка в облако недоступна"));
+    writeLog(text, kLogFile, QStringLiteral("BackSyncDBService::") + function, 0, level);
+}
+
+// A text value of a log record: in double quotes, quotes and backslashes escaped.
+QString quoted(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return u'"' + escaped + u'"';
+}
+
+// A measured server clock counts while the device clock has not been moved since the measurement.
+bool clockHolds(const ServerClock &clock)
+{
+    if (!clock.timer.isValid())
+        return false;
+    const qint64 wallElapsed = QDateTime::currentMSecsSinceEpoch() - clock.measuredAt;
+    return qAbs(wallElapsed - clock.timer.elapsed()) <= 60000;
+}
+
+QString entityKey(const QString &table, const QString &uuid)
+{
+    return table + u'/' + uuid;
+}
+
+QSqlQuery execSql(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(DbConnections::database());
+    if (!query.prepare(sql))
+        throw DBException(query.lastError());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DBException(query.lastError());
+    return query;
+}
+
+// Lets events run until the future has finished, in steps of at most 100 ms.
+template<typename T>
+void waitTurningEvents(const QFuture<T> &future)
+{
+    while (!future.isFinished()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        if (!future.isFinished())
+            QThread::msleep(2);
+    }
+}
+
+// A network error code of the transport failures after which a smaller batch may get through.
+bool shrinksBatch(const AppException &failure)
+{
+    const auto *network = dynamic_cast<const NetworkException *>(&failure);
+    if (!network)
+        return false;
+    switch (network->code()) {
+    case 2: case 4: case 5: case 7: case 8: case 99:
+        return true;
+    default:
+        return network->httpStatus() == 413;
+    }
+}
+
+// The body's "id" as an integer; 0 when it is missing or not a whole number.
+qint64 documentId(const QJsonObject &body)
+{
+    const QJsonValue id = body.value(QStringLiteral("id"));
+    if (!id.isDouble())
+        return 0;
+    const double value = id.toDouble();
+    return value == double(qint64(value)) ? qint64(value) : 0;
+}
+
+bool isWholeNumber(const QJsonValue &value)
+{
+    return value.isDouble() && value.toDouble() == double(qint64(value.toDouble()));
+}
+
+// A queued document that can be sent: its name has a resource and its operation is one we know; a
+// change or removal names the document by an integer id. Anything else would reach a wrong resource
+// or none at all, so it is set aside with this reason rather than counted as sent.
+QString unsendableReason(const QMap<QString, QString> &paths, const QString &name, const QJsonObject &body)
+{
+    if (!paths.contains(name))
+        return QStringLiteral("Неизвестный документ: %1").arg(name);
+    const QString operation = body.value(QStringLiteral("type_operation")).toString();
+    if (operation != QLatin1String("post") && operation != QLatin1String("patch")
+        && operation != QLatin1String("delete"))
+        return QStringLiteral("Неизвестная операция документа: %1").arg(operation);
+    if (operation != QLatin1String("post") && !isWholeNumber(body.value(QStringLiteral("id"))))
+        return QStringLiteral("Документ без номера: %1").arg(operation);
+    return QString();
 }
 
 } // namespace
 
+// ---------------------------------------------------------------------------------------------------
+// The gate
+
+QFuture<void> SingleFlightGate::run(std::function<void()> task)
+{
+    auto promise = QSharedPointer<QPromise<void>>::create();
+    promise->start();
+    QFuture<void> future = promise->future();
+    QMutexLocker locker(&mutex);
+    waiters.append(promise);
+    if (running)
+        return future;
+    running = true;
+    QThreadPool::globalInstance()->start([this, task = std::move(task)] {
+        std::exception_ptr failure;
+        try {
+            task();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QList<QSharedPointer<QPromise<void>>> taken;
+        {
+            QMutexLocker locker(&mutex);
+            taken.swap(waiters);
+            running = false;
+        }
+        for (const auto &waiter : taken) {
+            if (failure)
+                waiter->setException(failure);
+            waiter->finish();
+        }
+    });
+    return future;
+}
+
+bool SingleFlightGate::isRunning()
+{
+    QMutexLocker locker(&mutex);
+    return running;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Life
+
 BackSyncDBService::BackSyncDBService(VLAPI *api, AppEnv *env, LocalSync::SyncJournal *journal, QObject *parent)
     : ISyncDBService(env, parent), m_api(api), m_journal(journal)
 {
+    m_resourcePaths = {
+        {QStringLiteral("orders"), QStringLiteral("/orders")},
+        {QStringLiteral("warehouse_writeoff"), QStringLiteral("/warehouse/writeoffs")},
+        {QStringLiteral("warehouse_invoice"), QStringLiteral("/warehouse/invoices")},
+        {QStringLiteral("warehouse_inventory"), QStringLiteral("/warehouse/inventories")},
+        {QStringLiteral("warehouse_produce"), QStringLiteral("/warehouse/produces")},
+        {QStringLiteral("warehouse_moving"), QStringLiteral("/warehouse/movings")},
+    };
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &BackSyncDBService::update);
+    if (m_env)
+        connect(&m_env->isOnline, &PrivateEnvVariable::changed, this, &BackSyncDBService::onlineChanged);
 }
+
+BackSyncDBService::~BackSyncDBService() = default;
 
 bool BackSyncDBService::isConnect() const
 {
     return m_env && m_env->isOnline.get();
 }
 
-QFuture<void> BackSyncDBService::forciblySync()
+QFuture<void> BackSyncDBService::terminalSync(bool withJournal)
 {
-    return QtFuture::makeExceptionalFuture(notDone());
+    if (m_stopRequested.load() || !m_env || !m_api)
+        return QtFuture::makeReadyFuture();
+    return m_journalGate.run([this, withJournal] { terminalExchange(withJournal); });
 }
 
-QFuture<void> BackSyncDBService::flushBeforeQuit()
+QFuture<void> BackSyncDBService::httpSync(bool withDocuments)
 {
-    return QtFuture::makeExceptionalFuture(notDone());
+    if (m_stopRequested.load() || !m_env || !m_api)
+        return QtFuture::makeReadyFuture();
+    return m_documentGate.run([this, withDocuments] { httpExchange(withDocuments); });
+}
+
+void BackSyncDBService::update()
+{
+    QFuture<void> journal = terminalSync(true);
+    journal.then(this, [this] {
+        if (isConnect() && !m_stopRequested.load())
+            m_timer.start(m_morePending.load() ? 0 : m_env->syncConfig.get().http_sync_ms);
+    });
+    httpSync(true);
+}
+
+void BackSyncDBService::run()
+{
+    m_stopRequested = false;
+    if (!isConnect()) {
+        m_timer.stop();
+        m_firstAttempt = false;
+        releaseFirstSync();
+        emit syncFinished();
+        return;
+    }
+    if (m_timer.isActive())
+        return;
+    update();
+    if (m_env->lastUpdate.get() > 0) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_waitingFirstSync.load())
+                    return;
+                log(QStringLiteral("run"), LogLevel::Debug,
+                    QStringLiteral("[SYNC] op=firstSync status=released reason=local_data"));
+                releaseFirstSync();
+                emit syncFinished();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void BackSyncDBService::onlineChanged()
+{
+    if (!m_stopRequested.load())
+        run();
+}
+
+void BackSyncDBService::releaseFirstSync()
+{
+    if (m_stopRequested.load())
+        return;
+    bool expected = true;
+    if (m_waitingFirstSync.compare_exchange_strong(expected, false)) {
+        emit waitingFirstSyncChanged();
+        emit firstSyncFinished();
+    }
+}
+
+void BackSyncDBService::stop()
+{
+    if (!m_waitingFirstSync.exchange(true))
+        emit waitingFirstSyncChanged();
+    m_firstAttempt = true;
+    m_stopRequested = true;
+    m_timer.stop();
+    // Passes and immediate writes use this service and its client until they end.
+    while (m_journalGate.isRunning() || m_documentGate.isRunning() || m_immediateWrites.load() > 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        QThread::msleep(2);
+    }
+}
+
+void BackSyncDBService::forceSync()
+{
+    syncAndWait();
+}
+
+QFuture<void> BackSyncDBService::forciblySync()
+{
+    return terminalSync(true).then([this] { return httpSync(true); }).unwrap();
+}
+
+QFuture<void> BackSyncDBService::syncAndWait()
+{
+    if (!isConnect())
+        return QtFuture::makeReadyFuture();
+    m_timer.stop();
+    waitTurningEvents(terminalSync(true));
+    waitTurningEvents(httpSync(true));
+    m_timer.start(m_env->syncConfig.get().http_sync_ms);
+    return QtFuture::makeReadyFuture();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Journal
+
+void BackSyncDBService::terminalExchange(bool withJournal)
+{
+    m_morePending = false;
+    const SyncConfig config = m_env->syncConfig.get();
+    if (!config.enabled)
+        return;
+    int rowsRead = 0;
+    try {
+        if (!isConnect()) {
+            m_firstAttempt = false;
+            releaseFirstSync();
+            emit syncFinished();
+            throw AppException();
+        }
+        const quint8 role = LocalSync::localSyncRole(m_env);
+        PassState state;
+        Batch batch;
+        const int sizeBefore = effectiveBatchSize(m_batchSize, config.rows_to_sent);
+        if (role == 1 && withJournal) {
+            if (!m_releaseTimer.isValid() || m_releaseTimer.elapsed() > 3600000) {
+                retryServerFailures();
+                m_releaseTimer.start();
+            }
+            heldEntities(state);
+            batch = readBatch(sizeBefore, state);
+        }
+        for (const BatchEntry &entry : batch)
+            rowsRead += entry.uuids.size();
+        if (!batch.isEmpty() && !clockHolds(m_env->serverClock.get()))
+            exchange({}, role);
+        sendBatch(batch, role, state);
+
+        growBatch(state.sentRows, config.rows_to_sent);
+        const int sizeAfter = effectiveBatchSize(m_batchSize, config.rows_to_sent);
+        if (sizeAfter != sizeBefore)
+            log(QStringLiteral("terminalExchange"), LogLevel::Debug,
+                QStringLiteral("[SYNC] op=batch status=grow rows=%1").arg(sizeAfter));
+        log(QStringLiteral("terminalExchange"), LogLevel::Debug,
+            QStringLiteral("[SYNC] op=sent status=ok rows=%1 held=%2").arg(state.sentRows).arg(state.held.size()));
+
+        m_morePending = rowsRead > 0 && rowsRead >= sizeBefore && !state.stopped;
+        emit syncFinished();
+        m_failureCount = 0;
+        m_firstAttempt = false;
+        releaseFirstSync();
+        emit timeout(m_env->syncConfig.get().http_sync_ms);
+    } catch (const AppException &failure) {
+        if (shrinksBatch(failure)) {
+            shrinkBatch(rowsRead);
+            log(QStringLiteral("terminalExchange"), LogLevel::Warning,
+                QStringLiteral("[SYNC] op=batch status=shrink rows=%1")
+                    .arg(effectiveBatchSize(m_batchSize, m_env->syncConfig.get().rows_to_sent)));
+        }
+        reportSyncError(failure);
+    }
+}
+
+void BackSyncDBService::exchange(const Batch &list, quint8 role)
+{
+    const SyncConfig config = m_env->syncConfig.get();
+    QJsonArray changes;
+    if (!list.isEmpty()) {
+        const QString stamp =
+            dateTimeToIsoText(QDateTime::fromMSecsSinceEpoch(nextTimestamp(), Qt::UTC));
+        for (const BatchEntry &entry : list) {
+            QJsonObject fields = entry.fields;
+            fields.insert(QStringLiteral("updated_at"), stamp);
+            fields.insert(QStringLiteral("updated_by"), entry.updated_by);
+            changes.append(QJsonObject{{QStringLiteral("table"), entry.name}, {QStringLiteral("fields"), fields}});
+        }
+    }
+    const QStringList tables = role == 2 ? QStringList{QStringLiteral("config")} : LocalSync::syncedTables();
+    const qint64 lowerBound = m_env->lastUpdate.get() - config.http_sync_ms / 1000;
+    const QJsonObject answer = m_api->requestSyncDB(changes, lowerBound, tables, config.http_sync_timeout_ms).result();
+
+    QList<QString> uuids;
+    for (const BatchEntry &entry : list)
+        uuids.append(entry.uuids);
+    if (!uuids.isEmpty())
+        m_env->syncModel.synced(uuids).waitForFinished();
+
+    int source = 2;
+    if (role == 1)
+        source = m_env->lastUpdate.get() <= 0 ? 4 : 3;
+    applyTables(answer.value(QStringLiteral("tables")).toObject(), tables, source);
+
+    const qint64 serverTime = qint64(answer.value(QStringLiteral("timestamp")).toDouble());
+    if (serverTime != 0) {
+        const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+        ServerClock clock;
+        clock.offset = serverTime - nowMs / 1000;
+        clock.measuredAt = nowMs;
+        clock.timer.start();
+        m_env->serverClock.set(clock);
+        m_env->lastUpdate.set(serverTime);
+        ENVRepo::insertENV(QStringLiteral("last_update"),
+                           dateTimeToIsoText(QDateTime::fromSecsSinceEpoch(serverTime, Qt::UTC)));
+        const ServerClock stored = m_env->serverClock.get();
+        if (clockHolds(stored) && qAbs(stored.offset) > 300) {
+            emit error(QCoreApplication::translate("BackSyncDBService", "Неправильно установлено время!"),
+                       QCoreApplication::translate("BackSyncDBService", "Действительное время: %1. На устройстве: %2")
+                           .arg(QDateTime::fromSecsSinceEpoch(serverTime).toString(Qt::TextDate),
+                                QDateTime::currentDateTime().toString(Qt::TextDate)));
+        }
+    }
+    if (role == 1)
+        reportUploaded();
+}
+
+qint64 BackSyncDBService::nextTimestamp()
+{
+    const ServerClock clock = m_env->serverClock.get();
+    qint64 stamp = QDateTime::currentMSecsSinceEpoch();
+    if (clockHolds(clock))
+        stamp += clock.offset * 1000;
+    if (stamp <= m_lastStamp)
+        stamp = m_lastStamp + 1;
+    m_lastStamp = stamp;
+    return stamp;
+}
+
+void BackSyncDBService::applyTables(const QJsonObject &tables, const QStringList &requested, int source)
+{
+    QList<LocalSync::Change> changes;
+    for (const QString &table : requested) {
+        const QJsonArray rows = tables.value(table).toArray();
+        if (rows.isEmpty())
+            continue;
+        emit tableSyncing(table);
+        for (const QJsonValue &row : rows) {
+            LocalSync::Change change;
+            change.table = table;
+            change.entity_uuid = row.toObject().value(QStringLiteral("uuid")).toString();
+            change.body = row.toObject();
+            changes.append(change);
+        }
+    }
+    if (!changes.isEmpty() && m_journal)
+        m_journal->applyAndWait(changes, LocalSync::Source(source));
+}
+
+void BackSyncDBService::reportSyncError(const AppException &failure)
+{
+    log(QStringLiteral("reportSyncError"), LogLevel::Warning,
+        QStringLiteral("[SYNC][HTTP] op=sent status=error msg=%1 desc=%2")
+            .arg(quoted(failure.message()), quoted(failure.description())));
+    if (!dynamic_cast<const VLAPIException *>(&failure)) {
+        ++m_failureCount;
+        if (m_failureCount > 4 || m_firstAttempt.load())
+            m_failureCount = 0;
+        else
+            return;
+    }
+    emit syncError(failure.message());
+    emit push(PushError,
+              QCoreApplication::translate("BackSyncDBService", "Не удалось синхронизировать данные: %1 \n %2")
+                  .arg(failure.message(), failure.description()),
+              false);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Batches and quarantine
+
+int BackSyncDBService::effectiveBatchSize(int size, int cap) const
+{
+    if (cap <= 0)
+        return size > 0 ? size : 0;
+    return size > 0 && size < cap ? size : cap;
+}
+
+void BackSyncDBService::growBatch(int sent, int cap)
+{
+    const int current = effectiveBatchSize(m_batchSize, cap);
+    if (cap <= 0 || current >= cap || sent < current)
+        return;
+    if (++m_fullBatches >= 20) {
+        m_fullBatches = 0;
+        m_batchSize = 2 * current < cap ? 2 * current : 0;
+    }
+}
+
+void BackSyncDBService::shrinkBatch(int rows)
+{
+    m_fullBatches = 0;
+    if (rows > 1)
+        m_batchSize = rows / 2;
+}
+
+bool BackSyncDBService::wasUploaded(const QString &table, const QString &uuid)
+{
+    QSqlQuery query = execSql(QStringLiteral("SELECT 1 FROM sync WHERE entity_uuid = ? AND name = ? AND is_sync = 1 "
+                                             "AND upload_error IS NULL LIMIT 1"),
+                              {uuid, table});
+    return query.next();
+}
+
+QStringList BackSyncDBService::parentKeys(const QString &table, const QJsonObject &body) const
+{
+    QStringList keys;
+    for (const LocalSync::ParentLink &link : LocalSync::parentLinks(table)) {
+        const QString parent = body.value(link.first).toString();
+        if (!parent.isEmpty())
+            keys.append(entityKey(link.second, parent));
+    }
+    return keys;
+}
+
+void BackSyncDBService::heldEntities(PassState &state)
+{
+    QStringList work;
+    {
+        QSqlQuery query = execSql(QStringLiteral(
+            "SELECT DISTINCT name, entity_uuid FROM sync WHERE is_sync = 0 AND upload_error IS NOT NULL"));
+        QList<QPair<QString, QString>> entities;
+        while (query.next())
+            entities.append({query.value(0).toString(), query.value(1).toString()});
+        for (const auto &[table, uuid] : entities) {
+            const QString key = entityKey(table, uuid);
+            state.held.insert(key);
+            if (!wasUploaded(table, uuid)) {
+                state.blocked.insert(key);
+                work.append(key);
+            }
+        }
+    }
+    if (work.isEmpty())
+        return;
+    QMultiHash<QString, QPair<QString, QString>> children;
+    QSqlQuery query = execSql(
+        QStringLiteral("SELECT name, entity_uuid, body FROM sync WHERE is_sync = 0 AND upload_error IS NULL"));
+    while (query.next()) {
+        const QString table = query.value(0).toString();
+        if (LocalSync::parentLinks(table).isEmpty())
+            continue;
+        const QJsonObject body = Sync::parseBody(query.value(2).toString());
+        for (const QString &parent : parentKeys(table, body))
+            children.insert(parent, {table, query.value(1).toString()});
+    }
+    QSet<QString> visited = state.blocked;
+    while (!work.isEmpty()) {
+        const QString key = work.takeLast();
+        const auto range = children.equal_range(key);
+        for (auto it = range.first; it != range.second; ++it) {
+            const QString child = entityKey(it->first, it->second);
+            if (visited.contains(child))
+                continue;
+            visited.insert(child);
+            state.held.insert(child);
+            if (!wasUploaded(it->first, it->second)) {
+                state.blocked.insert(child);
+                work.append(child);
+            }
+        }
+    }
+}
+
+BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &state)
+{
+    Batch batch;
+    QHash<QString, int> positions;
+    QSqlQuery query = execSql(QStringLiteral("SELECT * FROM sync WHERE is_sync = 0 AND upload_error IS NULL ORDER BY id"));
+    int counted = 0;
+    while ((limit <= 0 || counted < limit) && query.next()) {
+        Sync row;
+        row.fromSqlQuery(query);
+        const QString key = entityKey(row.name, row.entity_uuid);
+        if (state.held.contains(key))
+            continue;
+        ++counted;
+        auto position = positions.constFind(key);
+        if (position == positions.constEnd()) {
+            BatchEntry entry;
+            entry.name = row.name;
+            entry.entity_uuid = row.entity_uuid;
+            batch.append(entry);
+            position = positions.insert(key, batch.size() - 1);
+        }
+        BatchEntry &entry = batch[*position];
+        for (auto it = row.body.begin(); it != row.body.end(); ++it)
+            entry.fields.insert(it.key(), it.value());
+        entry.updated_by = row.updated_by;
+        entry.uuids.append(row.uuid);
+    }
+    orderParentsFirst(batch);
+    std::stable_sort(batch.begin(), batch.end(), [](const BatchEntry &a, const BatchEntry &b) {
+        return LocalSync::tableOrder(a.name) < LocalSync::tableOrder(b.name);
+    });
+    return batch;
+}
+
+void BackSyncDBService::orderParentsFirst(Batch &batch) const
+{
+    const QString table = QStringLiteral("receipt_item");
+    const QString field = QStringLiteral("discount_parent_receipt_item_uuid");
+    for (int i = 0; i < batch.size(); ++i) {
+        if (batch.at(i).name != table)
+            continue;
+        const QString parent = batch.at(i).fields.value(field).toString();
+        if (parent.isEmpty())
+            continue;
+        for (int j = i + 1; j < batch.size(); ++j) {
+            if (batch.at(j).name == table && batch.at(j).entity_uuid == parent) {
+                batch.move(j, i);
+                ++i; // the pair is placed; the walk goes on after it
+                break;
+            }
+        }
+    }
+}
+
+void BackSyncDBService::sendBatch(const Batch &batch, quint8 role, PassState &state)
+{
+    Batch list;
+    for (const BatchEntry &entry : batch) {
+        const QString key = entityKey(entry.name, entry.entity_uuid);
+        bool parentBlocked = false;
+        for (const QString &parent : parentKeys(entry.name, entry.fields))
+            parentBlocked = parentBlocked || state.blocked.contains(parent);
+        if (parentBlocked) {
+            state.held.insert(key);
+            if (!wasUploaded(entry.name, entry.entity_uuid))
+                state.blocked.insert(key);
+            continue;
+        }
+        if (state.held.contains(key))
+            continue;
+        list.append(entry);
+    }
+    if (state.stopped)
+        return;
+    if (list.isEmpty() && !batch.isEmpty())
+        return;
+    try {
+        exchange(list, role);
+        for (const BatchEntry &entry : list)
+            state.sentRows += entry.uuids.size();
+    } catch (const VLAPIException &failure) {
+        if (list.isEmpty())
+            throw;
+        if (failure.httpStatus() == 422) {
+            if (list.size() == 1)
+                quarantine(list.first(), failure, state);
+            else
+                splitBatch(list, role, state);
+        } else if (failure.httpStatus() == 500) {
+            handleServerFailure(list, role, state, failure);
+        } else {
+            throw;
+        }
+    }
+}
+
+void BackSyncDBService::splitBatch(const Batch &list, quint8 role, PassState &state)
+{
+    const int half = int(list.size()) / 2;
+    sendBatch(list.mid(0, half), role, state);
+    sendBatch(list.mid(half), role, state);
+}
+
+void BackSyncDBService::handleServerFailure(const Batch &list, quint8 role, PassState &state,
+                                            const VLAPIException &failure)
+{
+    if (!state.probed) {
+        try {
+            exchange({}, role);
+        } catch (const AppException &) {
+            failure.raise();
+        }
+        state.probed = true;
+    }
+    if (list.size() > 1) {
+        splitBatch(list, role, state);
+        return;
+    }
+    const BatchEntry &entry = list.first();
+    const QString key = entityKey(entry.name, entry.entity_uuid);
+    if (state.retried.contains(key)) {
+        quarantine(entry, failure, state);
+        state.stopped = true;
+        return;
+    }
+    state.retried.insert(key);
+    sendBatch(list, role, state);
+}
+
+void BackSyncDBService::quarantine(const BatchEntry &entry, const VLAPIException &failure, PassState &state)
+{
+    QString message = failure.description().isEmpty() ? failure.message() : failure.description();
+    if (failure.httpStatus() == 500)
+        message.prepend(QStringLiteral("500 "));
+    execSql(QStringLiteral("UPDATE sync SET upload_error = ? WHERE is_sync = 0 AND upload_error IS NULL AND name = ? "
+                           "AND entity_uuid = ?"),
+            {message, entry.name, entry.entity_uuid});
+    const QString key = entityKey(entry.name, entry.entity_uuid);
+    state.held.insert(key);
+    if (!wasUploaded(entry.name, entry.entity_uuid))
+        state.blocked.insert(key);
+    log(QStringLiteral("quarantine"), LogLevel::Warning,
+        QStringLiteral("[SYNC] op=upload status=rejected table=%1 entity=%2 http=%3 msg=%4")
+            .arg(quoted(entry.name), quoted(entry.entity_uuid))
+            .arg(failure.httpStatus())
+            .arg(quoted(message)));
+    emit push(PushError,
+              QCoreApplication::translate("BackSyncDBService", "Бэк не принял изменение (%1 %2): %3")
+                  .arg(entry.name, entry.entity_uuid, message),
+              false);
+}
+
+void BackSyncDBService::retryServerFailures()
+{
+    QSqlQuery query = execSql(
+        QStringLiteral("UPDATE sync SET upload_error = NULL WHERE is_sync = 0 AND upload_error LIKE ?"),
+        {QStringLiteral("500 %")});
+    const int released = query.numRowsAffected();
+    if (released > 0)
+        log(QStringLiteral("retryServerFailures"), LogLevel::Debug,
+            QStringLiteral("[SYNC] op=retry status=released rows=%1").arg(released));
+}
+
+void BackSyncDBService::reportUploaded()
+{
+    PassState state;
+    heldEntities(state);
+    QList<qint64> parked;
+    QSqlQuery query = execSql(QStringLiteral("SELECT id, name, entity_uuid FROM sync WHERE is_sync = 0 ORDER BY id"));
+    while (query.next()) {
+        const qint64 id = query.value(0).toLongLong();
+        if (state.held.contains(entityKey(query.value(1).toString(), query.value(2).toString()))) {
+            parked.append(id);
+            continue;
+        }
+        emit uploaded(id - 1, parked);
+        return;
+    }
+    QSqlQuery highest = execSql(QStringLiteral("SELECT MAX(id) FROM sync"));
+    emit uploaded(highest.next() ? highest.value(0).toLongLong() : 0, parked);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Documents
+
+void BackSyncDBService::httpExchange(bool withDocuments)
+{
+    const SyncConfig config = m_env->syncConfig.get();
+    if (!config.enabled)
+        return;
+    try {
+        QList<Sync> rows;
+        if (withDocuments)
+            rows = m_env->syncModel.sendableHttpSyncs(config.rows_to_sent).result();
+        QSet<QString> parked;
+        for (const Sync &row : rows) {
+            if (parked.contains(row.entity_uuid))
+                continue;
+            const QString reason = unsendableReason(m_resourcePaths, row.name, row.body);
+            if (!reason.isEmpty()) {
+                // Sending it would lose it or touch a wrong document: it waits, with the reason.
+                execSql(QStringLiteral("UPDATE http_sync SET upload_error = ? WHERE is_sync = 0 AND upload_error IS "
+                                       "NULL AND entity_uuid = ?"),
+                        {reason, row.entity_uuid});
+                log(QStringLiteral("httpExchange"), LogLevel::Warning,
+                    QStringLiteral("[SYNC][HTTP] op=sent status=parked name=%1 entity=%2 msg=%3")
+                        .arg(quoted(row.name), quoted(row.entity_uuid), quoted(reason)));
+                parked.insert(row.entity_uuid);
+                continue;
+            }
+            try {
+                sendHttpSync(row);
+            } catch (const VLAPIException &failure) {
+                if (!isRejection(failure))
+                    throw;
+                park(row, failure);
+                parked.insert(row.entity_uuid);
+                continue;
+            }
+            m_env->syncModel.httpSynced({row.uuid}).waitForFinished();
+        }
+        if (!rows.isEmpty())
+            emit httpSyncFinished();
+        m_httpFailureCount = 0;
+        log(QStringLiteral("httpExchange"), LogLevel::Debug, QStringLiteral("[SYNC][HTTP] op=sent status=ok"));
+    } catch (const AppException &failure) {
+        log(QStringLiteral("httpExchange"), LogLevel::Warning,
+            QStringLiteral("[SYNC][HTTP] op=sent status=error msg=%1 desc=%2")
+                .arg(quoted(failure.message()), quoted(failure.description())));
+        if (!dynamic_cast<const VLAPIException *>(&failure)) {
+            if (++m_httpFailureCount <= 4)
+                return;
+            m_httpFailureCount = 0;
+        }
+        emit push(PushError,
+                  QCoreApplication::translate("BackSyncDBService", "Не удалось синхронизировать http-данные: %1 \n %2")
+                      .arg(failure.message(), failure.description()),
+                  false);
+    }
+}
+
+void BackSyncDBService::sendHttpSync(const Sync &row)
+{
+    QJsonObject body = row.body;
+    const QString operation = body.take(QStringLiteral("type_operation")).toString();
+    QString path = m_resourcePaths.value(row.name);
+    if (operation != QLatin1String("post"))
+        path += u'/' + QString::number(documentId(body));
+    if (operation == QLatin1String("post"))
+        (void)m_api->requestCreate(body, path).result();
+    else if (operation == QLatin1String("patch"))
+        (void)m_api->requestPatch(body, path).result();
+    else if (operation == QLatin1String("delete"))
+        (void)m_api->requestDelete(path, variantToDateTime(body.value(QStringLiteral("deleted_at")).toVariant()))
+            .result();
+}
+
+bool BackSyncDBService::isRejection(const VLAPIException &failure) const
+{
+    const int status = failure.httpStatus();
+    return status == 400 || status == 404 || status == 409 || status == 422;
+}
+
+void BackSyncDBService::park(const Sync &row, const VLAPIException &failure)
+{
+    // Without a description the failure's own message says why: the document waits with it rather than
+    // holding up the whole queue.
+    const QString message = failure.description().isEmpty() ? failure.message() : failure.description();
+    execSql(QStringLiteral("UPDATE http_sync SET upload_error = ? WHERE is_sync = 0 AND upload_error IS NULL AND "
+                           "entity_uuid = ?"),
+            {message, row.entity_uuid});
+    const qint64 id = documentId(row.body);
+    log(QStringLiteral("park"), LogLevel::Warning,
+        QStringLiteral("[SYNC][HTTP] op=sent status=rejected http=%1 name=%2 id=%3 entity=%4 msg=%5")
+            .arg(failure.httpStatus())
+            .arg(quoted(row.name))
+            .arg(id)
+            .arg(quoted(row.entity_uuid), quoted(message)));
+    const QString text =
+        id != 0 ? QCoreApplication::translate("BackSyncDBService", "Бэк не принял складской документ №%1: %2")
+                      .arg(id)
+                      .arg(message)
+                : QCoreApplication::translate("BackSyncDBService", "Бэк не принял новый складской документ: %1")
+                      .arg(message);
+    emit push(PushError, text, false);
 }
 
 QFuture<QJsonObject> BackSyncDBService::httpRequestFuture(const QJsonObject &document)
 {
-    Q_UNUSED(document)
-    return QtFuture::makeExceptionalFuture<QJsonObject>(notDone());
+    if (!m_api)
+        return QtFuture::makeReadyFuture(QJsonObject());
+    ++m_immediateWrites;
+    const QJsonObject request = document;
+    return startOnPool(QThreadPool::globalInstance(), [this, request]() -> QJsonObject {
+        struct Done
+        {
+            std::atomic<int> &count;
+            ~Done() { --count; }
+        } done{m_immediateWrites};
+        if (request.isEmpty())
+            return {};
+        const QString name = request.begin().key();
+        if (!m_resourcePaths.contains(name) || !request.begin().value().isObject())
+            return {};
+        QJsonObject body = request.begin().value().toObject();
+        const QString operation = body.take(QStringLiteral("type_operation")).toString();
+        QString path = m_resourcePaths.value(name);
+        if (operation == QLatin1String("post"))
+            return m_api->requestCreate(body, path).result();
+        const QString uuid = body.value(QStringLiteral("uuid")).toString();
+        if (uuid.isEmpty() && (operation == QLatin1String("patch") || operation == QLatin1String("delete")))
+            throw TextException(QCoreApplication::translate("BackSyncDBService", "Документ без идентификатора"),
+                                QCoreApplication::translate("BackSyncDBService", "Изменение или удаление документа "
+                                                                                 "требует его uuid"));
+        path += u'/' + QString::fromLatin1(QUrl::toPercentEncoding(uuid));
+        if (operation == QLatin1String("patch"))
+            return m_api->requestPatch(body, path).result();
+        if (operation == QLatin1String("delete"))
+            return m_api
+                ->requestDelete(path, variantToDateTime(body.value(QStringLiteral("deleted_at")).toVariant()))
+                .result();
+        return {};
+    });
 }

@@ -2,41 +2,153 @@
 
 #include "services/syncdb/isyncdbservice.h"
 
+#include <QElapsedTimer>
 #include <QFuture>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QPromise>
+#include <QSet>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
 
 class AppEnv;
+class AppException;
+class Sync;
 class VLAPI;
+class VLAPIException;
 namespace LocalSync {
 class SyncJournal;
 }
 
-// Uploads the change journal and the documents to the back end. The upload is not built yet:
-// running it sends nothing, and every operation that would send something fails with "not done"
-// rather than answering a success for work that did not happen.
+// Lets one task of a kind run at a time: a caller that comes while one runs shares its end instead of
+// starting another.
+struct SingleFlightGate
+{
+    QMutex mutex;
+    bool running = false;
+    QList<QSharedPointer<QPromise<void>>> waiters;
+
+    QFuture<void> run(std::function<void()> task);
+    bool isRunning();
+};
+
+// Keeps the change journal and the queue of REST documents in step with the cloud back end. A cycle is
+// one journal pass (changed tables down; on the hub the pending journal rows up, in merged batches with
+// refused entities set aside) and one document pass (queued orders and warehouse documents to their
+// resources). Both run on the thread pool, one of each kind at a time. The online flag starts and
+// stops the cycles; a timer repeats them.
 class BackSyncDBService : public ISyncDBService
 {
     Q_OBJECT
+    Q_PROPERTY(bool waitingFirstSync READ waitingFirstSync NOTIFY waitingFirstSyncChanged FINAL)
 public:
     BackSyncDBService(VLAPI *api, AppEnv *env, LocalSync::SyncJournal *journal, QObject *parent = nullptr);
+    ~BackSyncDBService() override;
 
+    // A journal pass and then a document pass, now; the regular cycle goes on as before.
     QFuture<void> forciblySync();
-    // The blocking last upload before a hub quits.
-    QFuture<void> flushBeforeQuit();
+    // A journal pass and then a document pass, waited for on the calling thread while events run.
+    QFuture<void> syncAndWait();
 
-    // The environment's online flag.
     bool isConnect() const override;
     QFuture<QJsonObject> httpRequestFuture(const QJsonObject &document) override;
 
+    bool waitingFirstSync() const { return m_waitingFirstSync.load(); }
+
+    // One merged change of one entity of the journal.
+    struct BatchEntry
+    {
+        QString name;
+        QString entity_uuid;
+        QJsonObject fields;
+        int updated_by = 0;
+        QStringList uuids;
+    };
+    using Batch = QList<BatchEntry>;
+
 signals:
+    void syncError(QString error);
+    void timeout(int sec);
+    void httpSyncFinished();
+    void waitingFirstSyncChanged();
     void uploaded(qlonglong upTo, QList<qint64> parked);
 
+private slots:
+    void update();
+    void onlineChanged();
+
 public slots:
-    void run() override {}
-    void stop() override {}
+    void run() override;
+    void stop() override;
+    void forceSync() override;
 
 private:
+    struct PassState
+    {
+        QSet<QString> held;
+        QSet<QString> blocked;
+        bool probed = false;
+        QSet<QString> retried;
+        bool stopped = false;
+        int sentRows = 0;
+    };
+
+    QFuture<void> terminalSync(bool withJournal);
+    QFuture<void> httpSync(bool withDocuments);
+    void releaseFirstSync();
+
+    // Journal.
+    void terminalExchange(bool withJournal);
+    void exchange(const Batch &list, quint8 role);
+    qint64 nextTimestamp();
+    void applyTables(const QJsonObject &tables, const QStringList &requested, int source);
+    void reportSyncError(const AppException &failure);
+
+    // Batches and quarantine (hub).
+    int effectiveBatchSize(int size, int cap) const;
+    void growBatch(int sent, int cap);
+    void shrinkBatch(int rows);
+    void heldEntities(PassState &state);
+    bool wasUploaded(const QString &table, const QString &uuid);
+    QStringList parentKeys(const QString &table, const QJsonObject &body) const;
+    Batch readBatch(int limit, PassState &state);
+    void orderParentsFirst(Batch &batch) const;
+    void sendBatch(const Batch &batch, quint8 role, PassState &state);
+    void splitBatch(const Batch &list, quint8 role, PassState &state);
+    void handleServerFailure(const Batch &list, quint8 role, PassState &state, const VLAPIException &failure);
+    void quarantine(const BatchEntry &entry, const VLAPIException &failure, PassState &state);
+    void retryServerFailures();
+    void reportUploaded();
+
+    // Documents.
+    void httpExchange(bool withDocuments);
+    void sendHttpSync(const Sync &row);
+    bool isRejection(const VLAPIException &failure) const;
+    void park(const Sync &row, const VLAPIException &failure);
+
     VLAPI *m_api;
     LocalSync::SyncJournal *m_journal;
+    QTimer m_timer;
+    std::atomic<bool> m_waitingFirstSync{true};
+    std::atomic<bool> m_firstAttempt{true};
+    std::atomic<bool> m_stopRequested{false};
+    SingleFlightGate m_journalGate;
+    SingleFlightGate m_documentGate;
+    std::atomic<bool> m_morePending{false};
+    int m_failureCount = 0;
+    int m_httpFailureCount = 0;
+    int m_batchSize = 0;
+    int m_fullBatches = 0;
+    qint64 m_lastStamp = 0;
+    QElapsedTimer m_releaseTimer;
+    QMap<QString, QString> m_resourcePaths;
+    // Immediate writes still running; stop() waits for them too.
+    std::atomic<int> m_immediateWrites{0};
 };

@@ -1,0 +1,602 @@
+#include "fakecloudserver.h"
+#include "pointdbfixture.h"
+#include "recordedlog.h"
+#include "testnetworkclock.h"
+#include "testsupport.h"
+
+#include "services/env/appenv.h"
+#include "services/syncdb/backsyncdbservice.h"
+#include "services/syncdb/local/syncjournal.h"
+#include "services/vlapi/httprunners.h"
+#include "services/vlapi/vlapi.h"
+#include "services/vlapi/vlapiservice.h"
+#include "shared/exceptions/vlapiexception.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QThreadPool>
+#include <QUuid>
+#include <QtTest>
+
+#include <memory>
+
+using Answer = FakeCloudServer::Answer;
+using Request = FakeCloudServer::Request;
+Q_DECLARE_METATYPE(FakeCloudServer::Answer)
+
+namespace {
+
+bool isToken(const Request &request)
+{
+    return request.path == QLatin1String("/terminal/v1/oauth/token");
+}
+
+bool isSyncDb(const Request &request)
+{
+    return request.path == QLatin1String("/terminal/v2/sync-db");
+}
+
+QByteArray json(const QJsonValue &value)
+{
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+Answer tokenAnswer()
+{
+    return Answer::json(200, json(QJsonObject{{"access_token", "a1"}, {"refresh_token", "r1"}, {"expires_in", 3600}}));
+}
+
+QJsonArray changesOf(const Request &request)
+{
+    return QJsonDocument::fromJson(request.body).array();
+}
+
+QStringList entitiesOf(const Request &request)
+{
+    QStringList uuids;
+    for (const QJsonValue &change : changesOf(request))
+        uuids.append(change.toObject().value("fields").toObject().value("uuid").toString());
+    return uuids;
+}
+
+QList<QVariantList> rows(const QString &sql)
+{
+    QList<QVariantList> result;
+    QSqlQuery query(QSqlDatabase::database());
+    if (!query.exec(sql))
+        qFatal("%s", qPrintable(sql));
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row.append(query.value(i));
+        result.append(row);
+    }
+    return result;
+}
+
+} // namespace
+
+// The cloud upload service against the loopback back end, over a migrated point database.
+class TestBackSync : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void offlineEndsTheFirstWaitWithoutRequests();
+    void onlineStartsACycleAndStopEndsIt();
+    void disabledPassesDoNothing();
+    void linkDownloadsConfigAndKeepsTheServerTime();
+    void clockWarningAbove300Seconds_data();
+    void clockWarningAbove300Seconds();
+    void hubMergesRowsPerEntity();
+    void hubFindsTheRefusedEntityByHalving();
+    void hubServerFailureRetriesOnceThenQuarantines();
+    void nothingIsLostAfterAFailedExchange_data();
+    void nothingIsLostAfterAFailedExchange();
+    void documentsGoToTheirResources();
+    void refusedDocumentIsParkedWithItsLaterRows();
+    void unsendableDocumentsWaitWithTheirReason_data();
+    void unsendableDocumentsWaitWithTheirReason();
+    void immediateWrite_data();
+    void immediateWrite();
+
+private:
+    void makeService(const QString &appName, bool hub);
+    QString addJournalRow(const QString &table, const QString &entity, const QJsonObject &body);
+    QString addDocument(const QString &name, const QString &entity, const QJsonObject &body);
+    void pass();
+    void documentPass();
+    QList<Request> syncRequests() const;
+
+    std::unique_ptr<TestSupport::PointDbFixture> m_db;
+    std::unique_ptr<RecordedLog> m_log;
+    std::unique_ptr<TestNetworkClock> m_clock;
+    std::unique_ptr<FakeCloudServer> m_server;
+    std::unique_ptr<AppEnv> m_env;
+    std::unique_ptr<VLAPI> m_api;
+    std::unique_ptr<VLApiService> m_cloud;
+    std::unique_ptr<LocalSync::SyncJournal> m_journal;
+    std::unique_ptr<BackSyncDBService> m_service;
+    FakeCloudServer::Handler m_handler;
+};
+
+void TestBackSync::initTestCase()
+{
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
+    qApp->setApplicationVersion("1.2.0");
+    qApp->setProperty("VERSION_CODE", "144");
+    qApp->setProperty("LONG_APP_NAME", "waiter");
+}
+
+void TestBackSync::init()
+{
+    m_db = std::make_unique<TestSupport::PointDbFixture>();
+    QVERIFY(m_db->isValid());
+    m_log = std::make_unique<RecordedLog>();
+    m_clock = std::make_unique<TestNetworkClock>();
+    m_server = std::make_unique<FakeCloudServer>();
+    QVERIFY(m_server->start());
+    sharedNetworkAccessManager()->clearConnectionCache();
+    m_handler = [](const Request &) { return Answer::json(200, R"({"tables":{},"timestamp":0})"); };
+    m_server->setHandler([this](const Request &request) { return isToken(request) ? tokenAnswer() : m_handler(request); });
+}
+
+void TestBackSync::cleanup()
+{
+    if (m_service)
+        m_service->stop();
+    m_service.reset();
+    m_journal.reset();
+    m_cloud.reset();
+    m_api.reset();
+    m_env.reset();
+    m_server.reset();
+    m_clock.reset();
+    m_log.reset();
+    m_db.reset();
+    sharedNetworkAccessManager()->clearConnectionCache();
+}
+
+void TestBackSync::makeService(const QString &appName, bool hub)
+{
+    qApp->setProperty("SHORT_APP_NAME", appName);
+    m_env = std::make_unique<AppEnv>();
+    m_env->terminalUuid.set("terminal-1");
+    m_env->domain.set("point");
+    if (hub) {
+        TermianlConfig terminal;
+        terminal.user_id = 7;
+        terminal.is_master = true;
+        m_env->terminalConfig.set(terminal);
+    } else {
+        WaiterConfig waiter;
+        waiter.user_id = 7;
+        m_env->waiterConfig.set(waiter);
+    }
+    m_api = std::make_unique<VLAPI>();
+    m_cloud = std::make_unique<VLApiService>(m_env.get(), m_api.get());
+    m_cloud->setPositionSourceFactory([](QObject *) { return nullptr; });
+    m_env->host.set(FakeCloudServer::cloudHost());
+    // The point's sign-in leaves the client with its domain and a token.
+    QVERIFY(TestSupport::waitForFuture(m_cloud->requestToken("point")));
+    m_server->clearRequests();
+    m_journal = std::make_unique<LocalSync::SyncJournal>(m_env.get());
+    m_service = std::make_unique<BackSyncDBService>(m_api.get(), m_env.get(), m_journal.get());
+}
+
+QString TestBackSync::addJournalRow(const QString &table, const QString &entity, const QJsonObject &body)
+{
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QSqlQuery query(QSqlDatabase::database());
+    query.prepare("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by) VALUES (?, ?, ?, ?, 0, 7)");
+    query.addBindValue(uuid);
+    query.addBindValue(entity);
+    query.addBindValue(table);
+    query.addBindValue(QString::fromUtf8(json(body)));
+    if (!query.exec())
+        qFatal("journal row");
+    return uuid;
+}
+
+QString TestBackSync::addDocument(const QString &name, const QString &entity, const QJsonObject &body)
+{
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QSqlQuery query(QSqlDatabase::database());
+    query.prepare("INSERT INTO http_sync (uuid, entity_uuid, name, body, is_sync) VALUES (?, ?, ?, ?, 0)");
+    query.addBindValue(uuid);
+    query.addBindValue(entity);
+    query.addBindValue(name);
+    query.addBindValue(QString::fromUtf8(json(body)));
+    if (!query.exec())
+        qFatal("document row");
+    return uuid;
+}
+
+// One journal and one document pass, as a forced synchronisation runs them.
+void TestBackSync::pass()
+{
+    QVERIFY(TestSupport::waitForFuture(m_service->forciblySync()));
+}
+
+void TestBackSync::documentPass()
+{
+    pass();
+}
+
+QList<Request> TestBackSync::syncRequests() const
+{
+    QList<Request> found;
+    for (const Request &request : m_server->requests())
+        if (isSyncDb(request))
+            found.append(request);
+    return found;
+}
+
+void TestBackSync::offlineEndsTheFirstWaitWithoutRequests()
+{
+    makeService("wt", false);
+    QSignalSpy order(m_service.get(), &BackSyncDBService::waitingFirstSyncChanged);
+    QSignalSpy first(m_service.get(), &ISyncDBService::firstSyncFinished);
+    QSignalSpy finished(m_service.get(), &ISyncDBService::syncFinished);
+    // A fresh service does nothing on its own.
+    QTest::qWait(50);
+    QCOMPARE(first.count(), 0);
+    m_env->isOnline.set(false);
+    QCOMPARE(order.count(), 1);
+    QCOMPARE(first.count(), 1);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!m_service->waitingFirstSync());
+    QCOMPARE(m_server->requestCount(), 0);
+    // The wait ends once; stop() opens a new one and says so once.
+    m_service->run();
+    QCOMPARE(first.count(), 1);
+    m_service->stop();
+    m_service->stop();
+    QCOMPARE(order.count(), 2);
+    QVERIFY(m_service->waitingFirstSync());
+}
+
+void TestBackSync::onlineStartsACycleAndStopEndsIt()
+{
+    makeService("wt", false);
+    SyncConfig config;
+    config.http_sync_ms = 3600000;
+    m_env->syncConfig.set(config);
+    QSignalSpy first(m_service.get(), &ISyncDBService::firstSyncFinished);
+    m_env->isOnline.set(false);
+    m_server->clearRequests();
+    first.clear();
+    m_service->stop();
+    m_env->isOnline.set(true); // stopped: the flag is not heard
+    m_env->isOnline.set(false);
+    QCOMPARE(first.count(), 0);
+    m_service->run(); // offline: the new wait ends, no request
+    QCOMPARE(first.count(), 1);
+    QCOMPARE(m_server->requestCount(), 0);
+    m_env->isOnline.set(true);
+    QSignalSpy finished(m_service.get(), &ISyncDBService::syncFinished);
+    QTRY_COMPARE(syncRequests().size(), 1);
+    QTRY_COMPARE(finished.count(), 1);
+    QTest::qWait(50); // the pass's end schedules the next cycle
+    // run() while a cycle is scheduled starts no second one.
+    QVERIFY(!m_service->waitingFirstSync());
+    m_service->run();
+    QTest::qWait(100);
+    QCOMPARE(syncRequests().size(), 1);
+    m_service->stop();
+    QFuture<void> forced = m_service->forciblySync();
+    QVERIFY(forced.isFinished());
+    m_env->isOnline.set(false);
+    m_env->isOnline.set(true);
+    QTest::qWait(100);
+    QCOMPARE(syncRequests().size(), 1);
+}
+
+void TestBackSync::disabledPassesDoNothing()
+{
+    makeService("tr", true);
+    m_env->syncConfig.set(SyncConfig(QJsonObject{{"enabled", false}}));
+    addJournalRow("order", "o1", {{"uuid", "o1"}});
+    addDocument("orders", "o1", {{"type_operation", "post"}, {"uuid", "o1"}});
+    QSignalSpy finished(m_service.get(), &ISyncDBService::syncFinished);
+    pass();
+    QCOMPARE(m_server->requestCount(), 0);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(SyncConfig(QJsonObject{{"http_sync_ms", "5000"}}).http_sync_ms, 30000);
+}
+
+void TestBackSync::linkDownloadsConfigAndKeepsTheServerTime()
+{
+    makeService("wt", false);
+    addJournalRow("order", "o1", {{"uuid", "o1"}}); // a link's own rows go to the hub, never here
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    m_handler = [now](const Request &) {
+        return Answer::json(200, json(QJsonObject{
+                                     {"tables", QJsonObject{{"config", QJsonArray{QJsonObject{
+                                                    {"uuid", "c1"}, {"key", "cloud-key"}, {"value", "\"v\""}}}}}},
+                                     {"timestamp", now}}));
+    };
+    QSignalSpy tables(m_service.get(), &ISyncDBService::tableSyncing);
+    pass();
+    const QList<Request> requests = syncRequests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(changesOf(requests.first()).size(), 0);
+    QList<QString> asked;
+    for (const auto &item : requests.first().query)
+        if (item.first == "return_only[]")
+            asked.append(item.second);
+    QCOMPARE(asked, QList<QString>{"config"});
+    // Never synchronised: the window starts one period before the epoch.
+    QCOMPARE(requests.first().queryValue("updated_after"), QStringLiteral("1969-12-31T23:59:30.000Z"));
+    QCOMPARE(tables.count(), 1);
+    QCOMPARE(m_env->lastUpdate.get(), now);
+    QCOMPARE(rows("SELECT value FROM config WHERE key = 'last_update'").size(), 1);
+    QCOMPARE(rows("SELECT COUNT(*) FROM sync WHERE is_sync = 0").first().first().toInt(), 1);
+}
+
+void TestBackSync::clockWarningAbove300Seconds_data()
+{
+    QTest::addColumn<int>("ahead");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("300 s") << 300 << 0;
+    QTest::newRow("400 s") << 400 << 1;
+}
+
+void TestBackSync::clockWarningAbove300Seconds()
+{
+    QFETCH(int, ahead);
+    QFETCH(int, warnings);
+    makeService("wt", false);
+    m_handler = [ahead](const Request &) {
+        return Answer::json(200, json(QJsonObject{{"tables", QJsonObject{}},
+                                                  {"timestamp", QDateTime::currentSecsSinceEpoch() + ahead}}));
+    };
+    QSignalSpy error(m_service.get(), &IService::error);
+    pass();
+    QCOMPARE(error.count(), warnings);
+    if (warnings)
+        QCOMPARE(error.first().at(0).toString(), QStringLiteral("Неправильно установлено время!"));
+}
+
+void TestBackSync::hubMergesRowsPerEntity()
+{
+    makeService("tr", true);
+    addJournalRow("order", "o1", {{"uuid", "o1"}, {"sum", 100}, {"comment", "a"}});
+    addJournalRow("order", "o1", {{"uuid", "o1"}, {"sum", 250}});
+    addJournalRow("order", "o1", {{"uuid", "o1"}, {"status", "closed"}});
+    QSignalSpy uploaded(m_service.get(), &BackSyncDBService::uploaded);
+    pass();
+    QList<Request> requests = syncRequests();
+    QVERIFY(!requests.isEmpty());
+    const QJsonArray changes = changesOf(requests.last());
+    QCOMPARE(changes.size(), 1);
+    const QJsonObject fields = changes.first().toObject().value("fields").toObject();
+    QCOMPARE(fields.value("sum").toInt(), 250);
+    QCOMPARE(fields.value("comment").toString(), QStringLiteral("a"));
+    QCOMPARE(fields.value("status").toString(), QStringLiteral("closed"));
+    QCOMPARE(fields.value("updated_by").toInt(), 7);
+    QVERIFY(fields.value("updated_at").toString().endsWith('Z'));
+    QCOMPARE(rows("SELECT COUNT(*) FROM sync WHERE is_sync = 1").first().first().toInt(), 3);
+    QVERIFY(!uploaded.isEmpty());
+    QCOMPARE(uploaded.last().at(0).toLongLong(), rows("SELECT MAX(id) FROM sync").first().first().toLongLong());
+}
+
+void TestBackSync::hubFindsTheRefusedEntityByHalving()
+{
+    makeService("tr", true);
+    QStringList entities;
+    for (int i = 1; i <= 8; ++i) {
+        entities.append(QStringLiteral("e%1").arg(i));
+        addJournalRow("client", entities.last(), {{"uuid", entities.last()}});
+    }
+    const QString sixth = entities.at(5);
+    m_handler = [sixth](const Request &request) {
+        if (entitiesOf(request).contains(sixth))
+            return Answer::json(422, R"({"message":"плохой гость"})");
+        return Answer::json(200, R"({"tables":{},"timestamp":0})");
+    };
+    QSignalSpy pushes(m_service.get(), qOverload<PushType, QString, bool>(&IService::push));
+    pass();
+    QList<QStringList> sent;
+    for (const Request &request : syncRequests())
+        if (!changesOf(request).isEmpty())
+            sent.append(entitiesOf(request));
+    const QList<QStringList> expected{entities,          entities.mid(0, 4), entities.mid(4, 4), entities.mid(4, 2),
+                                      entities.mid(4, 1), entities.mid(5, 1), entities.mid(6, 2)};
+    QCOMPARE(sent, expected);
+    QCOMPARE(rows("SELECT upload_error FROM sync WHERE entity_uuid = '" + sixth + "'").first().first().toString(),
+             QStringLiteral("плохой гость"));
+    QCOMPARE(rows("SELECT COUNT(*) FROM sync WHERE is_sync = 1").first().first().toInt(), 7);
+    QCOMPARE(pushes.count(), 1);
+    QVERIFY(pushes.first().at(1).toString().contains(sixth));
+    // The quarantined entity is held in later passes and reported as parked.
+    QSignalSpy uploaded(m_service.get(), &BackSyncDBService::uploaded);
+    m_server->clearRequests();
+    pass();
+    for (const Request &request : syncRequests())
+        QVERIFY(!entitiesOf(request).contains(sixth));
+    QVERIFY(!uploaded.isEmpty());
+    QCOMPARE(uploaded.last().at(1).value<QList<qint64>>().size(), 1);
+}
+
+void TestBackSync::hubServerFailureRetriesOnceThenQuarantines()
+{
+    makeService("tr", true);
+    addJournalRow("client", "bad", {{"uuid", "bad"}});
+    m_handler = [](const Request &request) {
+        if (entitiesOf(request).contains("bad"))
+            return Answer::json(500, R"({"message":"упал"})");
+        return Answer::json(200, R"({"tables":{},"timestamp":0})");
+    };
+    pass();
+    int withChanges = 0;
+    int probes = 0;
+    for (const Request &request : syncRequests())
+        (changesOf(request).isEmpty() ? probes : withChanges) += 1;
+    QCOMPARE(withChanges, 2);
+    QCOMPARE(probes, 2); // the clock's first measurement, then the probe after the failure
+    QCOMPARE(rows("SELECT upload_error FROM sync").first().first().toString(), QStringLiteral("500 упал"));
+    QCOMPARE(rows("SELECT is_sync FROM sync").first().first().toInt(), 0);
+}
+
+void TestBackSync::nothingIsLostAfterAFailedExchange_data()
+{
+    QTest::addColumn<Answer>("failure");
+    QTest::newRow("server error") << Answer::json(503, R"({"message":"нет"})");
+    QTest::newRow("not JSON") << Answer::json(200, "<html>");
+    QTest::newRow("cut short") << Answer{200, {}, R"({"tables":{},"timestamp":1})", Answer::Delivery::CutShort};
+}
+
+void TestBackSync::nothingIsLostAfterAFailedExchange()
+{
+    QFETCH(Answer, failure);
+    makeService("tr", true);
+    addJournalRow("client", "c1", {{"uuid", "c1"}});
+    addJournalRow("client", "c2", {{"uuid", "c2"}});
+    m_handler = [failure](const Request &) { return failure; };
+    pass();
+    QCOMPARE(rows("SELECT COUNT(*) FROM sync WHERE is_sync = 0 AND upload_error IS NULL").first().first().toInt(), 2);
+    m_handler = [](const Request &) { return Answer::json(200, R"({"tables":{},"timestamp":0})"); };
+    // A transport failure halves the next batch, so the rows may take a pass each.
+    for (int i = 0; i < 3 && rows("SELECT COUNT(*) FROM sync WHERE is_sync = 0").first().first().toInt() > 0; ++i)
+        pass();
+    QCOMPARE(rows("SELECT COUNT(*) FROM sync WHERE is_sync = 1").first().first().toInt(), 2);
+}
+
+void TestBackSync::documentsGoToTheirResources()
+{
+    makeService("wt", false);
+    addDocument("warehouse_invoice", "inv", {{"type_operation", "patch"}, {"id", 17}, {"note", "x"}});
+    addDocument("warehouse_invoice", "inv2",
+                {{"type_operation", "delete"}, {"id", 18}, {"deleted_at", "2026-12-01T10:00:00.000Z"}});
+    addDocument("orders", "o1", {{"type_operation", "post"}, {"uuid", "o1"}});
+    m_handler = [](const Request &) { return Answer::json(200, R"({"tables":{},"timestamp":0})"); };
+    documentPass();
+    QStringList calls;
+    for (const Request &request : m_server->requests())
+        if (!isToken(request) && !isSyncDb(request))
+            calls.append(QString::fromLatin1(request.method) + ' ' + request.path);
+    QCOMPARE(calls, (QStringList{"PATCH /terminal/v1/warehouse/invoices/17", "DELETE /terminal/v1/warehouse/invoices/18",
+                                 "POST /terminal/v1/orders"}));
+    for (const Request &request : m_server->requests())
+        QVERIFY(!request.body.contains("type_operation"));
+    QCOMPARE(rows("SELECT COUNT(*) FROM http_sync WHERE is_sync = 1").first().first().toInt(), 3);
+}
+
+void TestBackSync::refusedDocumentIsParkedWithItsLaterRows()
+{
+    makeService("wt", false);
+    addDocument("warehouse_invoice", "A", {{"type_operation", "post"}, {"uuid", "A"}});
+    addDocument("warehouse_invoice", "B", {{"type_operation", "patch"}, {"id", 5}});
+    addDocument("warehouse_invoice", "A", {{"type_operation", "patch"}, {"id", 9}});
+    m_handler = [](const Request &request) {
+        if (request.method == "POST" && !isSyncDb(request))
+            return Answer::json(422, R"({"message":"нет склада"})");
+        return Answer::json(200, R"({"tables":{},"timestamp":0})");
+    };
+    QSignalSpy pushes(m_service.get(), qOverload<PushType, QString, bool>(&IService::push));
+    documentPass();
+    QStringList states;
+    for (const QVariantList &row : rows("SELECT entity_uuid, is_sync, IFNULL(upload_error, '-') FROM http_sync ORDER BY id"))
+        states.append(row.at(0).toString() + ' ' + row.at(1).toString() + ' ' + row.at(2).toString());
+    QCOMPARE(states, (QStringList{"A 0 нет склада", "B 1 -", "A 0 нет склада"}));
+    QCOMPARE(pushes.count(), 1);
+    QCOMPARE(pushes.first().at(1).toString(), QStringLiteral("Бэк не принял новый складской документ: нет склада"));
+    // A parked document is not read again.
+    m_server->clearRequests();
+    documentPass();
+    for (const Request &request : m_server->requests())
+        QVERIFY(isToken(request) || isSyncDb(request));
+}
+
+void TestBackSync::unsendableDocumentsWaitWithTheirReason_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QJsonObject>("body");
+    QTest::addColumn<Answer>("answer");
+    const Answer ok = Answer::json(200, "{}");
+    QTest::newRow("unknown document") << "receipt" << QJsonObject{{"type_operation", "post"}} << ok;
+    QTest::newRow("unknown operation") << "orders" << QJsonObject{{"type_operation", "put"}} << ok;
+    QTest::newRow("change without id") << "warehouse_invoice" << QJsonObject{{"type_operation", "patch"}} << ok;
+    QTest::newRow("removal with a text id")
+        << "warehouse_invoice" << QJsonObject{{"type_operation", "delete"}, {"id", "17"}} << ok;
+    QTest::newRow("refusal without description")
+        << "warehouse_invoice" << QJsonObject{{"type_operation", "post"}} << Answer::json(409, R"({"error":"conflict"})");
+}
+
+void TestBackSync::unsendableDocumentsWaitWithTheirReason()
+{
+    QFETCH(QString, name);
+    QFETCH(QJsonObject, body);
+    QFETCH(Answer, answer);
+    makeService("wt", false);
+    addDocument(name, "doc", body);
+    addDocument("orders", "other", {{"type_operation", "post"}, {"uuid", "other"}});
+    m_handler = [answer](const Request &request) {
+        return isSyncDb(request) || request.body.contains("other") ? Answer::json(200, R"({"tables":{},"timestamp":0})")
+                                                                   : answer;
+    };
+    documentPass();
+    const QList<QVariantList> doc = rows("SELECT is_sync, upload_error FROM http_sync WHERE entity_uuid = 'doc'");
+    QCOMPARE(doc.first().at(0).toInt(), 0);
+    QVERIFY2(!doc.first().at(1).toString().isEmpty(), "the document waits with a reason");
+    // The rest of the queue moves on.
+    QCOMPARE(rows("SELECT is_sync FROM http_sync WHERE entity_uuid = 'other'").first().first().toInt(), 1);
+    for (const Request &request : m_server->requests())
+        QVERIFY(!request.path.endsWith("/0"));
+}
+
+void TestBackSync::immediateWrite_data()
+{
+    QTest::addColumn<QJsonObject>("request");
+    QTest::addColumn<QString>("call");   // empty: no request
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("delete by uuid")
+        << QJsonObject{{"orders", QJsonObject{{"type_operation", "delete"}, {"uuid", "u1"},
+                                              {"deleted_at", "2026-12-01T10:00:00.000Z"}}}}
+        << "DELETE /terminal/v1/orders/u1" << false;
+    QTest::newRow("uuid is one path segment")
+        << QJsonObject{{"orders", QJsonObject{{"type_operation", "patch"}, {"uuid", "../x?y"}}}}
+        << "PATCH /terminal/v1/orders/../x?y" << false; // one segment, decoded by the server
+    QTest::newRow("post") << QJsonObject{{"orders", QJsonObject{{"type_operation", "post"}, {"uuid", "u2"}}}}
+                          << "POST /terminal/v1/orders" << false;
+    QTest::newRow("unknown document") << QJsonObject{{"receipt", QJsonObject{{"type_operation", "post"}}}} << ""
+                                      << false;
+    QTest::newRow("change without uuid") << QJsonObject{{"orders", QJsonObject{{"type_operation", "patch"}}}} << ""
+                                         << true;
+}
+
+void TestBackSync::immediateWrite()
+{
+    QFETCH(QJsonObject, request);
+    QFETCH(QString, call);
+    QFETCH(bool, fails);
+    makeService("wt", false);
+    m_handler = [](const Request &) { return Answer::json(200, R"({"id":5})"); };
+    QFuture<QJsonObject> answer = m_service->httpRequestFuture(request);
+    QVERIFY(TestSupport::waitForFuture(answer));
+    QStringList calls;
+    for (const Request &sent : m_server->requests())
+        if (!isToken(sent))
+            calls.append(QString::fromLatin1(sent.method) + ' ' + sent.path);
+    QCOMPARE(calls, call.isEmpty() ? QStringList() : QStringList{call});
+    bool failed = false;
+    try {
+        const QJsonObject result = answer.result();
+        QCOMPARE(result.isEmpty(), call.isEmpty());
+    } catch (const AppException &) {
+        failed = true;
+    }
+    QCOMPARE(failed, fails);
+}
+
+QTEST_MAIN(TestBackSync)
+#include "tst_backsync.moc"
