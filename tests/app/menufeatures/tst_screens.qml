@@ -46,6 +46,14 @@ Item {
         }
     }
 
+    // Behind the views themselves, which lie in the menu page's scrolling column.
+    Rectangle {
+        id: viewBackground
+        anchors.fill: parent
+        visible: !page.visible
+        color: Theme.colorBackgroundPrimary
+    }
+
     Flickable {
         id: pageColumn
         anchors.fill: parent
@@ -194,11 +202,13 @@ Item {
             const setting = data.tag;
 
             // The tap grid over the real list.
+            page.visible = false;
             const taps = createTemporaryObject(tapViewComponent, slot);
             AppCore.menuPage.tapKegViewModel.filterByMenuId(9501);
             verify(TestCore.waitFor(() => taps.count === 5 && taps.itemAtIndex(0) && taps.itemAtIndex(0).kegUuid.indexOf("shot-keg") === 0));
             shoot("taps", setting);
             taps.destroy();
+            page.visible = true;
 
             const keg = make(kegComponent, scene, {});
             keg.show({ kegUuid: "k", tapName: "Кран 2", quantity: 50, usedQuantity: 17, price: 25000, isHoreca: false,
@@ -253,9 +263,11 @@ Item {
             shoot("modifiers", setting);
             modifiers.close();
 
+            page.visible = false;
             const promotions = createTemporaryObject(promotionsComponent, slot);
             shoot("promotions", setting);
             promotions.destroy();
+            page.visible = true;
 
             const ready = make(readyComponent, scene, {});
             openPopup(ready);

@@ -66,9 +66,11 @@ Dialog {
             width: parent.width
             spacing: DpiSettings.scaling(16)
 
+            // One line of scaled 24; large fonts on a narrow window wrap it rather than spill out.
             Label {
                 width: parent.width
-                height: DpiSettings.scaling(24)
+                height: Math.max(DpiSettings.scaling(24), implicitHeight)
+                wrapMode: Text.WordWrap
                 text: qsTr("Выберите причину удаления")
                 color: Theme.colorTextPrimary
                 font.pixelSize: DpiSettings.fontScaling(18)

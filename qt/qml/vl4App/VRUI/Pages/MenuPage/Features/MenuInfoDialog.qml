@@ -246,8 +246,9 @@ Dialog {
                     spacing: DpiSettings.scaling(12)
                     visible: root.isMark && root.markcode !== "" && !root.isHoreca
 
-                    Row {
-                        height: DpiSettings.scaling(20)
+                    // Up to four checks: the badges wrap rather than run off the screen.
+                    Flow {
+                        width: parent.width
                         spacing: DpiSettings.scaling(8)
 
                         SectionLabel {
@@ -259,7 +260,6 @@ Dialog {
                             model: Utils.chzCheckBadges(root.rrStatus, root.tspiotStatus, root.lmchzStatus, root.oismStatus)
                             delegate: MarkirovkaBadge {
                                 required property var modelData
-                                anchors.verticalCenter: parent.verticalCenter
                                 size: "s"
                                 beforeText: modelData.label
                                 oism: modelData.oism

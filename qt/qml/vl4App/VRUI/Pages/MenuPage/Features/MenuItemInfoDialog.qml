@@ -27,6 +27,13 @@ Dialog {
     property bool isStopped: false
     required property bool favoriteStopListButtonVisible
 
+    // The flow writes its values one after another with a comma after each; a list given as one
+    // text is handed over item by item, so that a long composition wraps instead of running past
+    // the card, and reads the same.
+    function flowValues(text) {
+        return text.split(/,\s*/).filter(value => value !== "")
+    }
+
     signal addFavoriteClicked(var data)
     signal changeStopListClicked(var data)
 
@@ -167,7 +174,7 @@ Dialog {
                 width: content.width
                 visible: root.compound !== ""
                 title: qsTr("Состав: ")
-                model: [root.compound]
+                model: root.flowValues(root.compound)
             }
 
             VLValueFlow {
@@ -175,12 +182,13 @@ Dialog {
                 width: content.width
                 visible: root.allergens !== ""
                 title: qsTr("Аллергены: ")
-                model: [root.allergens]
+                model: root.flowValues(root.allergens)
             }
 
             TextButton {
                 objectName: "menu_item_info.favorite_button"
                 width: content.width
+                elideText: true
                 visible: root.favoriteStopListButtonVisible
                 size: "s"
                 beforeIcon: "qrc:/icons/favorite-white.svg"
@@ -192,6 +200,7 @@ Dialog {
             TextButton {
                 objectName: "menu_item_info.stop_list_button"
                 width: content.width
+                elideText: true
                 visible: root.favoriteStopListButtonVisible
                 size: "s"
                 type: "attention"

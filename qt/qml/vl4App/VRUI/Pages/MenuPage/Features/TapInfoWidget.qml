@@ -263,6 +263,9 @@ Dialog {
                         width: parent.width
                         size: "s"
                         type: "system"
+                        // The kit's light text on the light theme's pale fill could not be read.
+                        enabledTextColor: Theme.colorTextPrimary
+                        pressedTextColor: Theme.colorTextPrimary
                         text: root.quantityInput > 0 ? String(root.quantityInput).replace(".", ",")
                                                      : qsTr("Введите объем")
                         onClicked: root.quantityEditClicked()
