@@ -90,7 +90,7 @@ TestCase {
         compare(app.currentPage, undefined)
         compare(DpiSettings.fontScale, 1)
         compare(Theme.theme, AppCore.settingsPage.currentTheme)
-        compare(app.width, DpiSettings.scaling(375))
+        compare(app.width, 375)
         const status = findChild(app, "main.status_dialog")
         verify(status && typeof status.show === "function")
         verify(!status.opened)
@@ -262,10 +262,41 @@ TestCase {
         tryCompare(status, "opened", false)
     }
 
+    // The window in the looks a waiter can choose: its size follows the interface scale, its
+    // colours the theme of the settings page.
+    function test_11_looks_data() {
+        return [
+            { tag: "dark, scale 0.7", dpiScale: "0.7", fontScale: "1.0", theme: "dark", width: 262 },
+            { tag: "light, scale 0.7", dpiScale: "0.7", fontScale: "1.0", theme: "light", width: 262 },
+            { tag: "dark, font 1.3", dpiScale: "1.0", fontScale: "1.3", theme: "dark", width: 375 },
+            { tag: "light, font 1.3", dpiScale: "1.0", fontScale: "1.3", theme: "light", width: 375 }
+        ]
+    }
+
+    function test_11_looks(data) {
+        const saved = AppCore.settingsPage.uiJson
+        const look = Object.assign({}, saved, { "dpiScale": data.dpiScale, "fontScale": data.fontScale })
+        UiSettings.fromJson(look)
+        Theme.theme = data.theme
+        tryCompare(app, "width", data.width)
+        compare(app.height, Math.floor(DpiSettings.scaling(812)))
+        const name = data.theme + "-scale" + data.dpiScale + "-font" + data.fontScale
+        shot("looks-orders-" + name)
+        mouseClick(item("header.back_button"))
+        tryCompare(app.drawer, "opened", true)
+        shot("looks-drawer-" + name)
+        mouseClick(findChild(app.drawer.contentItem, "header.back_button"))
+        tryCompare(app.drawer, "visible", false)
+
+        UiSettings.fromJson(saved)
+        Theme.theme = Qt.binding(function () { return AppCore.settingsPage.currentTheme })
+        compare(app.width, 375)
+    }
+
     // Log out: refused for the demonstration's waiter, who lacks the right, with the reason shown;
     // for a manager the core asks about unsent changes: declined, the drawer stays open on the same
     // page; agreed, the database goes and the sign-in page comes back.
-    function test_10_logOutRefusedDeclinedThenDone() {
+    function test_12_logOutRefusedDeclinedThenDone() {
         mouseClick(item("header.back_button"))
         tryCompare(app.drawer, "opened", true)
         mouseClick(findChild(app.drawer.contentItem, "drawer.logout_button"))
@@ -273,7 +304,7 @@ TestCase {
         const refusal = openDialogs()[0]
         compare(refusal.text, "Нет доступа")
         verify(refusal.isError)
-        shot("10-logout-refused")
+        shot("12-logout-refused")
         mouseClick(refusal.accept)
         tryVerify(function () { return testCase.openDialogs().length === 0 })
         verify(app.drawer.opened)
@@ -305,7 +336,7 @@ TestCase {
         let question = openDialogs()[0]
         compare(question.text, "Изменения не дошли до бэка")
         verify(question.body.startsWith("Не выгружено изменений: "))
-        shot("11-logout-question")
+        shot("13-logout-question")
         mouseClick(question.reject)
         tryVerify(function () { return testCase.openDialogs().length === 0 })
         verify(app.drawer.opened)
@@ -322,6 +353,6 @@ TestCase {
         compare(stack.depth, 1)
         compare(AppCore.qmlEnv.waiterPairing.user_id, undefined)
         verify(!findChild(app, "main.no_connection_dialog").opened)
-        shot("12-signed-out")
+        shot("14-signed-out")
     }
 }
