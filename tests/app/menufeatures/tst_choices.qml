@@ -4,6 +4,7 @@ import QtTest
 import vl4App
 import vl4UiKit
 import vl4AppTest
+import vl4MenuFeaturesTest
 
 // Dialogs an action waits on: the weighed quantity, the removal reason over the point's real
 // reasons, and the modifiers, whose every touch is a request written into the model.
@@ -356,6 +357,129 @@ Item {
                 verify(dialog.opened);
             else
                 tryCompare(dialog, "visible", false);
+        }
+    }
+
+    // The modifier dialog over the menu page's own modifier model: a burger whose extras share a
+    // limit of three and whose side dish is required.
+    TestCase {
+        name: "ModifiersOverTheModel"
+        when: windowShown
+
+        readonly property var recipes: AppCore.menuPage.recipeChangeViewModel
+
+        function insert(table, values) {
+            const columns = Object.assign({}, values);
+            for (const column of TestCore.sql("SELECT name, type, dflt_value FROM pragma_table_info(?) WHERE \"notnull\" = 1", [table])) {
+                if (columns[column.name] === undefined && !column.dflt_value)
+                    columns[column.name] = /INT|REAL|NUM|BOOL/i.test(column.type) ? 0 : "";
+            }
+            const names = Object.keys(columns);
+            const answer = TestCore.sql("INSERT INTO \"" + table + "\" (" + names.join(",") + ") VALUES ("
+                                        + names.map(() => "?").join(",") + ")", names.map(name => columns[name]));
+            verify(answer.length === 0, table + " " + JSON.stringify(answer));
+        }
+
+        function group(id, type, name, extra) {
+            insert("recipe_change", Object.assign({ "id": id, "uuid": "rc" + id, "name": name, "type": type, "is_to_all": 1,
+                                                    "is_active": 1, "is_required": 0, "is_multiple": 0 }, extra || {}));
+        }
+
+        function choice(id, groupId, nomenclatureId, price, extra) {
+            insert("recipe_change_to", Object.assign({ "id": id, "recipe_change_id": groupId, "nomenclature_id": nomenclatureId,
+                                                       "price": price, "is_active": 1, "by_writeoff": 0, "sort_position": id },
+                                                     extra || {}));
+        }
+
+        function initTestCase() {
+            const goods = [[9300, "Бургер"], [9301, "Сыр"], [9302, "Бекон"], [9303, "Томат"], [9304, "Лук"],
+                           [9305, "Красный лук"], [9306, "Огурец"], [9307, "Фри"], [9308, "Салат"]];
+            for (const [id, name] of goods)
+                insert("nomenclature", { "id": id, "uuid": "n" + id, "name": name });
+            insert("menu", { "id": 9300, "uuid": "m9300", "name": "Бургер", "nomenclature_id": 9300, "price": 45000, "is_active": 1 });
+            insert("recipe", { "id": 9300, "uuid": "re9300", "name": "Классический", "nomenclature_id": 9300, "quantity_in": 1,
+                               "is_active": 1 });
+            insert("recipe_item", { "id": 9301, "recipe_id": 9300, "nomenclature_id": 9304, "quantity_writeoff": 0.5, "can_remove": 0 });
+            insert("recipe_item", { "id": 9302, "recipe_id": 9300, "nomenclature_id": 9306, "quantity_writeoff": 0.1, "can_remove": 1 });
+            group(9310, "change", "Замена лука", { "nomenclature_id": 9304, "sort_position": 1 });
+            choice(93101, 9310, 9305, 1500);
+            group(9311, "add", "", { "is_multiple": 1, "max_steps": 3, "sort_position": 1 });
+            choice(93111, 9311, 9301, 5000, { "step_max": 2 });
+            choice(93112, 9311, 9302, 7000);
+            choice(93113, 9311, 9303, 900);
+            group(9312, "add", "Гарнир", { "is_required": 1, "sort_position": 2 });
+            choice(93121, 9312, 9307, 0, { "step_min": 1 });
+            choice(93122, 9312, 9308, 1000, { "step_min": 1 });
+            verify(MenuLists.reload(), "menu and recipe lists read again");
+            MenuLists.showModifierChoices();
+        }
+
+        function openDialog() {
+            recipes.filterByMenuId(9300, 9300);
+            verify(TestCore.waitFor(() => recipes.itemName === "Бургер" && recipes.rowCount() >= 8), "the burger's choices");
+            const dialog = createTemporaryObject(modifierComponent, scene, { filterModelRecipe: recipes });
+            dialog.open();
+            tryCompare(dialog, "opened", true);
+            const list = findChild(dialog.contentItem, "modifier_dialog.view");
+            waitForItemPolished(list);
+            return dialog;
+        }
+
+        function row(dialog, name) {
+            const list = findChild(dialog.contentItem, "modifier_dialog.view");
+            for (let i = 0; i < list.count; ++i) {
+                list.positionViewAtIndex(i, ListView.Contain);
+                waitForItemPolished(list);
+                const item = list.itemAtIndex(i);
+                if (item && item.name === name)
+                    return item;
+            }
+            fail("no row " + name);
+        }
+
+        function touch(dialog, rowName, control) {
+            const item = row(dialog, rowName);
+            mouseClick(findChild(item, control));
+            return item;
+        }
+
+        function test_requiredSideDishKeepsOneChoice() {
+            const dialog = openDialog();
+            verify(row(dialog, "Фри").isCheckedState, "the required group starts with a choice");
+            verify(findChild(row(dialog, "Фри"), "modifier.radio").visible);
+            touch(dialog, "Фри", "modifier.radio");
+            tryVerify(() => row(dialog, "Фри").isCheckedState, 2000, "the only choice stays");
+            touch(dialog, "Салат", "modifier.radio");
+            tryVerify(() => row(dialog, "Салат").isCheckedState && !row(dialog, "Фри").isCheckedState, 2000, "one choice moves");
+            compare(recipes.missingRequiredGroup(), "");
+            mouseClick(findChild(dialog.footer, "modifier_dialog.accept"));
+            tryCompare(dialog, "visible", false);
+            compare(dialog.accepts, 1);
+        }
+
+        function test_extrasStayWithinTheirLimit() {
+            const dialog = openDialog();
+            const accept = findChild(dialog.footer, "modifier_dialog.accept");
+            const totalBefore = recipes.totalPrice;
+            compare(accept.text, "В заказ " + UiUtils.formatMoney(totalBefore) + " ₽");
+            touch(dialog, "Сыр", "modifier.check");
+            tryVerify(() => row(dialog, "Сыр").isCheckedState && row(dialog, "Сыр").quantityState === 1, 2000, "cheese taken");
+            touch(dialog, "Сыр", "plus");
+            tryVerify(() => row(dialog, "Сыр").quantityState === 2, 2000, "two portions of cheese");
+            verify(!findChild(row(dialog, "Сыр"), "plus").enabled || row(dialog, "Сыр").maxStep === 2, "no third portion");
+            touch(dialog, "Бекон", "modifier.check");
+            tryVerify(() => row(dialog, "Бекон").isCheckedState, 2000, "bacon takes the last step");
+            compare(row(dialog, "Бекон").maxStep, 1, "the group is full");
+            touch(dialog, "Томат", "modifier.check");
+            verify(!row(dialog, "Томат").isCheckedState, "a fourth step is refused and the box stays clear");
+            // Two cheeses and a bacon: 170,00 more, and the button follows the model's total.
+            tryCompare(recipes, "totalPrice", totalBefore + 17000);
+            compare(accept.text, "В заказ " + UiUtils.formatMoney(totalBefore + 17000) + " ₽");
+            const summary = findChild(dialog.footer, "modifier_dialog.summary").text;
+            verify(summary === recipes.summaryText && summary !== "", summary);
+            keyClick(Qt.Key_Escape);
+            tryCompare(dialog, "visible", false);
+            compare(dialog.rejections, 1);
         }
     }
 }
