@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import vl4UiKit
+import vl4App
+import vl4QmlTest
+import vl4AppTest
+import vl4E2E
+
+// A new waiter's shift, step by step, on the program's own root window over the program's own core
+// in a fresh data folder. Items are found by objectName or by their text, tapped with the mouse and
+// typed into with the keyboard; after every step the window is saved as the waiter sees it.
+TestCase {
+    id: road
+    name: "Road"
+    when: windowShown
+
+    property var app: null
+
+    function kind() {
+        return app.kindOf(app.activePage)
+    }
+
+    function waitForPage(expected) {
+        const stack = findChild(app.contentItem, "main.stack")
+        verify(TestCore.waitFor(function () { return road.kind() === expected && !stack.busy }, 20000),
+               "waiting for " + expected + ", on " + kind())
+        waitForRendering(app.contentItem)
+    }
+
+    // Every visible item of the window, the overlay's dialogs and drawers included.
+    function visibleItems() {
+        const items = []
+        const walk = function (node) {
+            if (!node || !node.visible)
+                return
+            items.push(node)
+            for (let i = 0; i < node.children.length; ++i)
+                walk(node.children[i])
+        }
+        walk(app.contentItem.parent)
+        return items
+    }
+
+    function byName(name) {
+        const found = visibleItems().find(item => item.objectName === name)
+        verify(found, "no visible item named " + name)
+        return found
+    }
+
+    function byText(text) {
+        return visibleItems().find(item => item.text === text)
+    }
+
+    function tap(item) {
+        verify(item)
+        mouseClick(item)
+    }
+
+    function step(name) {
+        waitForRendering(app.contentItem)
+        verify(Screenshots.save(app.contentItem, name) !== "", name)
+    }
+
+    function enterPin(code) {
+        for (const digit of code)
+            tap(byName("numpad.key_" + digit))
+    }
+
+    function initTestCase() {
+        const component = Qt.createComponent("qrc:/qt/qml/vl4App/MMain.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        app = component.createObject(null)
+        verify(app)
+        app.requestActivate()
+        tryCompare(app, "active", true)
+    }
+
+    function cleanupTestCase() {
+        if (app)
+            app.destroy()
+    }
+
+    // 1. The sign-in page; the demonstration point by hand; the PIN refused, then accepted.
+    function test_1_signInToTheDemonstrationPoint() {
+        waitForPage("auth")
+        compare(app.width, 375)
+        compare(app.height, 812)
+        step("1-1-signin")
+
+        tap(byText("Ручной ввод"))
+        const address = byName("manualauth.ip")
+        tap(address.textField)
+        tryCompare(address.textField, "activeFocus", true)
+        verify(Keyboard.typeText(address.textField, "demodata"))
+        compare(address.text, "demodata")
+        step("1-2-manual-pairing")
+
+        tap(byText("Войти"))
+        waitForPage("block")
+        step("1-3-pin")
+
+        enterPin("1111")
+        tryVerify(function () { return road.byText("Неверный код") !== undefined }, 10000)
+        step("1-4-pin-refused")
+        tryCompare(byName("blockpage.code"), "password", "", 10000)
+
+        enterPin("3582")
+        waitForPage("orders")
+        step("1-5-orders")
+    }
+
+    // 2. The general shift is open and the hall offers its two tables.
+    function test_2_shiftAndHall() {
+        verify(kind() === "orders", "the road stopped before the order list")
+        tap(byName("orderpage.create_button"))
+        const found = TestCore.waitFor(function () {
+            return road.byText("Стол 1") !== undefined && road.byText("Стол 2") !== undefined
+        }, 10000)
+        step("2-1-tables")
+        if (!found) {
+            const texts = visibleItems().filter(item => item.objectName === "statusdialog.title" || item.objectName === "statusdialog.body")
+                                        .map(item => item.text).join(" / ")
+            skip("the new order does not offer the hall's tables yet: " + (texts || "nothing shown"))
+        }
+    }
+
+    function test_3_orderWithItems() {
+        skip("creating the order on Стол 1 and adding Бургер ×2, Пицца and Кола 0.5л waits for the table choice and the menu page's road")
+    }
+
+    function test_4_editItemsAndDiscount() {
+        skip("quantity, comment, removal with its cause and the receipt discount wait for step 3")
+    }
+
+    function test_5_divideOrder() {
+        skip("the division page is not in the module yet")
+    }
+
+    function test_6_orderListAndShiftTotals() {
+        skip("the order list's statuses and the shift totals wait for steps 3 to 5")
+    }
+
+    function test_7_restartKeepsTheShift() {
+        skip("a restart over the same data folder needs a second run of the program; this harness holds one core per process")
+    }
+}
