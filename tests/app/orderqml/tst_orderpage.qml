@@ -320,5 +320,44 @@ Item {
             compare(accepted.count, 1)
             tryCompare(dialog, "visible", false)
         }
+        // The list, the details, the status choice and the table choice in every look.
+        function test_z_looks() {
+            const dialog = openDetails(orders[0])
+            dialog.close()
+            tryCompare(dialog, "visible", false)
+            const looks = []
+            for (const theme of ["dark", "light"])
+                for (const dpi of [1.0, 0.7])
+                    for (const font of [1.0, 1.3])
+                        looks.push({ theme: theme, dpi: dpi, font: font })
+            for (const look of looks) {
+                Theme.theme = look.theme
+                DpiSettings.dpiScale = look.dpi
+                DpiSettings.dFontScale = look.font
+                const suffix = "_" + look.theme + "_dpi" + look.dpi.toFixed(1) + "_font" + look.font.toFixed(1)
+                waitForRendering(page)
+                Screenshots.save(window, "orders" + suffix)
+                const details = openDetails(orders[0])
+                Screenshots.save(window, "details" + suffix)
+                mouseClick(find("orderinfo.status_button", details.contentItem))
+                tryCompare(details.statusDialog, "opened", true)
+                waitForRendering(page)
+                Screenshots.save(window, "statuschoice" + suffix)
+                details.statusDialog.close()
+                tryCompare(details.statusDialog, "visible", false)
+                details.close()
+                tryCompare(details, "visible", false)
+                const tables = find("orderpage.combobox_dialog")
+                tables.open()
+                tryCompare(tables, "opened", true)
+                waitForRendering(page)
+                Screenshots.save(window, "tables" + suffix)
+                tables.close()
+                tryCompare(tables, "visible", false)
+            }
+            Theme.theme = "dark"
+            DpiSettings.dpiScale = 1.0
+            DpiSettings.dFontScale = 1.0
+        }
     }
 }

@@ -166,5 +166,27 @@ Item {
             showNewPage()
             tryVerify(function () { return find("shift.personal_button").visible }, 10000)
         }
+        function eachLook(shoot) {
+            for (const theme of ["dark", "light"])
+                for (const dpi of [1.0, 0.7])
+                    for (const font of [1.0, 1.3]) {
+                        Theme.theme = theme
+                        DpiSettings.dpiScale = dpi
+                        DpiSettings.dFontScale = font
+                        shoot("_" + theme + "_dpi" + dpi.toFixed(1) + "_font" + font.toFixed(1))
+                    }
+            Theme.theme = "dark"
+            DpiSettings.dpiScale = 1.0
+            DpiSettings.dFontScale = 1.0
+        }
+
+        function test_z_looks() {
+            flowOk("open_personal_shift", {})
+            tryVerify(function () { return find("shift.title").visible }, 10000)
+            eachLook(function (suffix) {
+                waitForRendering(page)
+                Screenshots.save(window, "shift" + suffix)
+            })
+        }
     }
 }

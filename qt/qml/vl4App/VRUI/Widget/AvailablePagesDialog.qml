@@ -32,7 +32,9 @@ Drawer {
     rightPadding: 0
     modal: true
     dim: true
-    interactive: false
+    // Opened and closed only by code, its close button, a press beside it or Escape: no edge
+    // opens it, and presses on the panel are kept from becoming a swipe that closes it.
+    dragMargin: 0
     background: Item {}
 
     Overlay.modal: Rectangle {
@@ -45,6 +47,12 @@ Drawer {
     contentItem: Rectangle {
         id: panel
         color: Theme.colorBackgroundPrimary
+
+        MouseArea {
+            objectName: "drawer.swipe_guard"
+            anchors.fill: parent
+            preventStealing: true
+        }
 
         Column {
             id: top
