@@ -5,6 +5,7 @@
 #include <QString>
 
 class AppEnv;
+class AppException;
 class BusinessAccessService;
 class IAppCore;
 class LogicService;
@@ -24,6 +25,9 @@ public:
     virtual QFuture<void> run() = 0;
 
 protected:
+    // The item discount actions show a refused right through it.
+    friend void showAccessFailure(IAction *action, const AppException &failure, const QString &rightTitle);
+
     // Shows the root window's status dialog ("main.status_dialog") later on the GUI thread; may be
     // called from any thread. Without such a dialog nothing happens.
     void showStatus(const QString &title, const QString &text, bool isError) const;

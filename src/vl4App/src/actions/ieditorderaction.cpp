@@ -59,6 +59,14 @@ IEditOrderAction::IEditOrderAction(IAppCore *core, const AppEnv *env, const Page
     m_checkState->confirmation = &m_confirmation;
 }
 
+IEditOrderAction::IEditOrderAction(const QString &orderUuid, IAppCore *core, const AppEnv *env, const Pages &pages,
+                                   const PageServices &services, QObject *root)
+    : IAction(core, env, pages, services, root), orderUuid(orderUuid),
+      m_confirmation(orderUuid, core, pages, services), m_checkState(std::make_shared<CheckState>())
+{
+    m_checkState->confirmation = &m_confirmation;
+}
+
 IEditOrderAction::~IEditOrderAction()
 {
     // A check still running finds no confirmation any more; one waiting on it is released by the

@@ -24,6 +24,13 @@ public:
     ~IEditOrderAction() override;
 
 protected:
+    // An action on the order named, whatever order the environment has selected.
+    IEditOrderAction(const QString &orderUuid, IAppCore *core, const AppEnv *env, const Pages &pages,
+                     const PageServices &services, QObject *root);
+
+    // Asks the confirmations of dangerous edits on that status dialog instead of the menu page's.
+    void attachConfirmationBinding(StatusDialogBinding *binding) { m_confirmation.attachBinding(binding); }
+
     // The waiter's rights, then whether the order may be edited, then the confirmations of a printed
     // pre-check and of a receipt awaiting correction. Runs on a pool of its own, since it waits there
     // for the waiter. Fails with OrderDangerousOperationException when the waiter backs out, with a

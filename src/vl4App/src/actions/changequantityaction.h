@@ -1,0 +1,37 @@
+#pragma once
+
+#include "actions/ieditorderaction.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <atomic>
+
+class MenuPage;
+
+// Raises or lowers the quantity of one row of the order's items (or sets a bulk item's quantity).
+// Lowering needs a write-off reason when the row's items not yet in work do not cover the decrease.
+class ChangeQuantityAction : public IEditOrderAction
+{
+    Q_OBJECT
+public:
+    ChangeQuantityAction(const QJsonObject &args, IAppCore *core, const AppEnv *env, const Pages &pages,
+                         const PageServices &services, QObject *root);
+
+    QFuture<void> run() override;
+
+private slots:
+    void causeClicked(QString cause);
+    void reject();
+
+private:
+    void setPanelEnabled(bool enabled);
+    void changed();
+
+    double m_oldQuantity;
+    double m_quantity;
+    bool m_isBulk;
+    QJsonArray m_uuids;
+    MenuPage *m_menuPage;
+    std::atomic_bool m_askedForReason{false};
+};

@@ -1,0 +1,74 @@
+#include "actions/changerecipechangeaction.h"
+
+#include "actions/orderdangerousoperationexception.h"
+#include "appcore/iappcore.h"
+#include "logic/lineprice.h"
+#include "logic/logicservice.h"
+#include "logic/receiptitemlogic.h"
+#include "pages/menu/menupage.h"
+#include "pages/pages.h"
+#include "shared/exceptions/textexception.h"
+
+ChangeRecipeChangeAction::ChangeRecipeChangeAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
+                                                   const Pages &pages, const PageServices &services, QObject *root)
+    : IEditOrderAction(core, env, pages, services, root), m_itemUuid(args.value(QStringLiteral("uuid")).toString()),
+      m_menuId(args.value(QStringLiteral("menu_id")).toInt()), m_recipeId(args.value(QStringLiteral("recipe_id")).toInt()),
+      m_menuPage(pages.menuPage)
+{
+    ModDialogBinding *mods = m_menuPage->modDialogBinding();
+    connect(mods, &IDialogBinding::accepted, this, &ChangeRecipeChangeAction::modifClicked);
+    connect(mods, &IDialogBinding::rejected, this, &ChangeRecipeChangeAction::reject);
+}
+
+QFuture<void> ChangeRecipeChangeAction::run()
+{
+    promise.start();
+    RecipeChangeViewModel *choices = m_menuPage->recipeChangeViewModel();
+    const auto none = []() { return TextException(tr("Для позиции нет доступных модификаторов"), QString()); };
+    QFuture<void> chain =
+        checkEditOrder(QString(), {QStringLiteral("edit_order")})
+            .then(this,
+                  [this, choices, none]() {
+                      const ReceiptItem item = logicService->receiptItemLogic(m_itemUuid).item().result();
+                      if (item.uuid().isEmpty() || m_recipeId == 0)
+                          throw none();
+                      return choices->filterByMenuId(m_menuId, m_recipeId, m_itemUuid, LinePrice::fromItem(item));
+                  })
+            .unwrap()
+            .then(this, [this, choices, none]() {
+                if (choices->rowCount() == 0)
+                    throw none();
+                ModDialogBinding *mods = m_menuPage->modDialogBinding();
+                mods->setIsCreateItem(false);
+                m_asking = true;
+                mods->open();
+            });
+    endOnFailure(chain, []() {});
+    return promise.future();
+}
+
+void ChangeRecipeChangeAction::modifClicked()
+{
+    if (!m_asking.exchange(false))
+        return;
+    RecipeChangeViewModel *choices = m_menuPage->recipeChangeViewModel();
+    const QString missing = choices->missingRequiredGroup();
+    if (!missing.isEmpty()) {
+        showStatus(tr("Выберите модификатор"), tr("Модификатор «%1» обязателен для этой позиции").arg(missing));
+        finishAction();
+        return;
+    }
+    QFuture<void> chain = core->dispatch(QStringLiteral("change_receipt_item_recipe"),
+                                         {{QStringLiteral("receipt_item_uuid"), m_itemUuid},
+                                          {QStringLiteral("mod_items"), choices->modItems()}})
+                              .then([this](FlowResult) { finishAction(); });
+    endOnFailure(chain, []() {});
+}
+
+void ChangeRecipeChangeAction::reject()
+{
+    if (!m_asking.exchange(false))
+        return;
+    m_menuPage->modDialogBinding()->close();
+    finishAction();
+}

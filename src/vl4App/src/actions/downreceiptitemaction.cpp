@@ -1,0 +1,111 @@
+#include "actions/downreceiptitemaction.h"
+
+#include "appcore/iappcore.h"
+#include "logic/logicservice.h"
+#include "logic/receiptitemlogic.h"
+#include "pages/menu/menupage.h"
+#include "pages/pages.h"
+#include "services/useraccess/businessaccessservice.h"
+
+namespace {
+
+constexpr int kDeletedReasonRule = 14;
+
+} // namespace
+
+DownReceiptItemAction::DownReceiptItemAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
+                                             const Pages &pages, const PageServices &services, QObject *root)
+    : IEditOrderAction(core, env, pages, services, root), m_itemUuid(args.value(QStringLiteral("uuid")).toString()),
+      m_cause(args.value(QStringLiteral("cause")).toString()), m_quantity(args.value(QStringLiteral("qty")).toDouble()),
+      m_isBulk(args.value(QStringLiteral("is_bulk")).toBool()),
+      m_uuids(args.value(QStringLiteral("uuids_array")).toArray()), m_menuPage(pages.menuPage)
+{
+    CauseDialogBinding *cause = m_menuPage->causeDialogBinding();
+    connect(cause, &CauseDialogBinding::causeClicked, this, &DownReceiptItemAction::causeClicked);
+    connect(cause, &IDialogBinding::rejected, this, &DownReceiptItemAction::reject);
+}
+
+void DownReceiptItemAction::setInfoEnabled(bool enabled)
+{
+    m_menuPage->receiptItemInfoDialogBinding()->setEnabled(enabled);
+}
+
+QJsonObject DownReceiptItemAction::flowArgs(const QString &reasonUuid) const
+{
+    return {{QStringLiteral("uuid"), m_itemUuid},
+            {QStringLiteral("qty"), m_quantity},
+            {QStringLiteral("is_bulk"), m_isBulk},
+            {QStringLiteral("reason_uuid"), reasonUuid},
+            {QStringLiteral("uuids_array"), m_uuids}};
+}
+
+QString DownReceiptItemAction::flowKey() const
+{
+    return m_isBulk ? QStringLiteral("change_receipt_item_bulk_qty") : QStringLiteral("down_receipt_item_qty");
+}
+
+bool DownReceiptItemAction::reasonNeeded() const
+{
+    if (m_isBulk)
+        return logicService->receiptItemLogic(m_itemUuid).item().result().in_work();
+    // The quantity that goes, so that the items out of work are weighed against quantities, never
+    // against a count of rows.
+    QList<QString> uuids;
+    for (const QJsonValue &uuid : m_uuids)
+        uuids << uuid.toString();
+    double lineQuantity = 0;
+    if (!uuids.isEmpty()) {
+        for (const ReceiptItem &item : logicService->receiptItemLogic(QString()).listByUuids(uuids).result())
+            lineQuantity += item.quantity();
+    }
+    const QVariantMap value{{QStringLiteral("count"), lineQuantity - m_quantity},
+                            {QStringLiteral("item_uuids"), m_uuids}};
+    return !businessAccessService->check(kDeletedReasonRule, value).allowed;
+}
+
+void DownReceiptItemAction::dispatchRemoval(const QString &reasonUuid)
+{
+    QFuture<void> chain = core->dispatch(flowKey(), flowArgs(reasonUuid)).then([this](FlowResult) {
+        m_menuPage->rewardsMenuViewModel()->updateEnabled();
+        setInfoEnabled(true);
+        finishAction();
+    });
+    endOnFailure(chain, [this]() { setInfoEnabled(true); });
+}
+
+QFuture<void> DownReceiptItemAction::run()
+{
+    promise.start();
+    setInfoEnabled(false);
+    // Runs on the thread that ends the check, and waits there for its queries.
+    QFuture<void> chain = checkEditOrder(QString(), {QStringLiteral("edit_order")}).then([this]() {
+        if (reasonNeeded()) {
+            m_askedForReason = true;
+            m_menuPage->causeDialogBinding()->open();
+            return;
+        }
+        core->dispatch(flowKey(), flowArgs(m_cause)).waitForFinished();
+        m_menuPage->rewardsMenuViewModel()->updateEnabled();
+        setInfoEnabled(true);
+        finishAction();
+    });
+    endOnFailure(chain, [this]() { setInfoEnabled(true); });
+    return promise.future();
+}
+
+void DownReceiptItemAction::causeClicked(QString cause)
+{
+    if (!m_askedForReason.exchange(false))
+        return;
+    m_menuPage->causeDialogBinding()->close();
+    dispatchRemoval(cause);
+}
+
+void DownReceiptItemAction::reject()
+{
+    if (!m_askedForReason.exchange(false))
+        return;
+    disconnect(m_menuPage->causeDialogBinding(), &IDialogBinding::rejected, this, &DownReceiptItemAction::reject);
+    setInfoEnabled(true);
+    finishAction();
+}

@@ -1,0 +1,72 @@
+#include "actions/repeatitemaction.h"
+
+#include "appcore/iappcore.h"
+#include "logic/logicservice.h"
+#include "logic/receiptitemlogic.h"
+#include "pages/menu/menupage.h"
+#include "pages/pages.h"
+#include "shared/exceptions/appexception.h"
+
+RepeatItemAction::RepeatItemAction(const QJsonObject &args, IAppCore *core, const AppEnv *env, const Pages &pages,
+                                   const PageServices &services, QObject *root)
+    : IEditOrderAction(core, env, pages, services, root), m_menuPage(pages.menuPage),
+      m_itemUuid(args.value(QStringLiteral("item_uuid")).toString()),
+      m_quantity(args.value(QStringLiteral("quantity")).toDouble()),
+      m_recipeId(args.value(QStringLiteral("recipe_id")).toInt()), m_menuId(args.value(QStringLiteral("menu_id")).toInt()),
+      m_isMod(args.value(QStringLiteral("is_mod")).toBool()), m_isKeg(args.value(QStringLiteral("is_keg")).toBool()),
+      m_isBulk(args.value(QStringLiteral("is_bulk")).toBool()),
+      m_menuHaveDiscount(args.value(QStringLiteral("menu_have_discount")).toBool())
+{
+}
+
+void RepeatItemAction::setInfoEnabled(bool enabled)
+{
+    m_menuPage->receiptItemInfoDialogBinding()->setEnabled(enabled);
+}
+
+QFuture<void> RepeatItemAction::run()
+{
+    promise.start();
+    const QJsonValue quantity = m_isBulk ? QJsonValue(m_quantity) : QJsonValue(1);
+    QString kegUuid;
+    QFuture<void> modifiers = QtFuture::makeReadyFuture();
+    try {
+        if (m_isKeg)
+            kegUuid = logicService->receiptItemLogic(m_itemUuid).kegAction().result().keg_uuid();
+        if (m_isMod)
+            modifiers = m_menuPage->recipeChangeViewModel()->filterByMenuId(m_menuId, m_recipeId, m_itemUuid);
+    } catch (const AppException &e) {
+        showStatus(e.message(), e.description());
+        finishAction();
+        return promise.future();
+    }
+
+    QFuture<void> chain =
+        modifiers
+            .then(this,
+                  [this]() {
+                      if (m_isMod)
+                          m_modItems = m_menuPage->recipeChangeViewModel()->modItems();
+                      return checkEditOrder(QString(), {QStringLiteral("edit_order")});
+                  })
+            .unwrap()
+            .then([this, quantity, kegUuid]() {
+                setInfoEnabled(false);
+                const QJsonObject args{{QStringLiteral("id"), m_menuId},
+                                       {QStringLiteral("is_mod"), m_isMod},
+                                       {QStringLiteral("qty"), quantity},
+                                       {QStringLiteral("recipe_id"), m_recipeId},
+                                       {QStringLiteral("mod_items"), m_modItems},
+                                       {QStringLiteral("keg_uuid"), kegUuid}};
+                return core->dispatch(QStringLiteral("create_receipt_item"), args);
+            })
+            .unwrap()
+            .then([this](FlowResult) {
+                if (m_menuHaveDiscount)
+                    m_menuPage->rewardsMenuViewModel()->updateEnabled();
+                setInfoEnabled(true);
+                finishAction();
+            });
+    endOnFailure(chain, [this]() { setInfoEnabled(true); });
+    return promise.future();
+}
