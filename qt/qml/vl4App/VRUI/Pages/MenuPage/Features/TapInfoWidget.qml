@@ -262,8 +262,11 @@ Dialog {
                         objectName: "select_keg.quantity_button"
                         width: parent.width
                         size: "s"
-                        type: "system"
-                        // The kit's light text on the light theme's pale fill could not be read.
+                        // The kit's "system" look, except its light text, which cannot be read on the
+                        // light theme's pale fill; the type's own colours would override these.
+                        type: ""
+                        enabledColor: Theme.colorBackgroundAdditive
+                        pressedColor: Theme.colorBackgroundAdditive
                         enabledTextColor: Theme.colorTextPrimary
                         pressedTextColor: Theme.colorTextPrimary
                         text: root.quantityInput > 0 ? String(root.quantityInput).replace(".", ",")
