@@ -27,6 +27,142 @@ Item {
     Component { id: categoryViewComponent; MenuCategoryView {} }
 
     ListModel { id: dishes }
+
+    // Two sheets of tiles as the waiter sees them, 375 × 812 design units each.
+    Rectangle {
+        id: gridSheet
+        visible: false
+        z: 10
+        width: DpiSettings.scaling(375)
+        height: DpiSettings.scaling(812)
+        color: Theme.colorBackgroundPrimary
+
+        Flow {
+            x: DpiSettings.scaling(8)
+            y: DpiSettings.scaling(8)
+            width: parent.width - DpiSettings.scaling(16)
+            spacing: DpiSettings.scaling(3)
+
+            MenuDelegate {
+                menuId: 1; name: "Борщ со сметаной и чесночными пампушками"; price: 35000; currency: "₽"; image: ""; icon: ""
+                iconColor: "#F36E0E"; isStopped: false; isFavorite: true; count: 0; measurement: "шт"; isBulk: false
+                isMod: false; saleSpecification: "simple"; paymentObjectCode: 1; description: ""; compound: ""
+                allergens: ""; kilocalories: ""; protein: ""; fat: ""; carbohydrate: ""; countRecipe: 1
+                isFreePrice: false; isKeg: false; isMark: false; isStrongAlcohol: false; kegQuatity: 0; kegUsedQuatity: 0
+                enabledFavoriteButton: true; nameLineCount: 2
+                width: DpiSettings.scaling(116); height: DpiSettings.scaling(160)
+            }
+            MenuDelegate {
+                menuId: 2; name: "Пиво светлое"; price: 25000; currency: "₽"; image: ""; icon: ""
+                iconColor: "#F36E0E"; isStopped: true; isFavorite: false; count: 0; measurement: "л"; isBulk: false
+                isMod: false; saleSpecification: "keg_alcohol"; paymentObjectCode: 1; description: ""; compound: ""
+                allergens: ""; kilocalories: ""; protein: ""; fat: ""; carbohydrate: ""; countRecipe: 1
+                isFreePrice: false; isKeg: true; isMark: false; isStrongAlcohol: false; kegQuatity: 0; kegUsedQuatity: 0
+                enabledFavoriteButton: true; nameLineCount: 2
+                width: DpiSettings.scaling(116); height: DpiSettings.scaling(160)
+            }
+            CategoryDelegate {
+                menuId: 3; name: "Горячие блюда"; icon: ""; iconColor: ""; backgroundColor: ""; nameLineCount: 2
+                width: DpiSettings.scaling(117); height: DpiSettings.scaling(161)
+            }
+            TapDelegate { isHoreca: false; kegUuid: "k1"; markcode: ""; markcodeDescription: ""; markcodeStatus: ""; price: 30000; quantity: 50; rottedAt: 0; tapName: "Кран 1"; usedQuantity: 0 }
+            TapDelegate { isHoreca: false; kegUuid: "k2"; markcode: ""; markcodeDescription: ""; markcodeStatus: ""; price: 30000; quantity: 50; rottedAt: 0; tapName: "Кран 2"; usedQuantity: 16.5 }
+            TapDelegate { isHoreca: false; kegUuid: "k3"; markcode: ""; markcodeDescription: ""; markcodeStatus: ""; price: 30000; quantity: 50; rottedAt: 0; tapName: "Кран с длинным названием"; usedQuantity: 30 }
+            TapDelegate { isHoreca: false; kegUuid: "k4"; markcode: ""; markcodeDescription: ""; markcodeStatus: ""; price: 30000; quantity: 50; rottedAt: 0; tapName: "Кран 4"; usedQuantity: 45 }
+            PromotionDelegate {
+                available: true; currency: "₽"; width: DpiSettings.scaling(116)
+                menu: ({ "id": 1, "name": "Морс клюквенный домашний", "price": 20050, "percent": 1500, "sum": 0, "isStopped": false })
+            }
+            PromotionDelegate {
+                available: true; currency: "₽"; width: DpiSettings.scaling(116)
+                menu: ({ "id": 2, "name": "Десерт", "price": 0, "percent": 0, "sum": 0, "isStopped": false })
+            }
+            PromotionDelegate {
+                available: true; currency: "₽"; width: DpiSettings.scaling(116)
+                menu: ({ "id": 3, "name": "Кофе", "price": 15000, "percent": 0, "sum": 0, "isStopped": true })
+            }
+            CategoryDelegateV2 { name: "Бар"; isCurrent: true }
+            CategoryDelegateV2 { name: "Кухня"; iconColor: "#009CF3"; backgroundColor: "#D6ECF8" }
+        }
+    }
+
+    Rectangle {
+        id: billSheet
+        visible: false
+        z: 10
+        width: DpiSettings.scaling(375)
+        height: DpiSettings.scaling(812)
+        color: Theme.colorBackgroundMain
+
+        Column {
+            x: DpiSettings.scaling(8)
+            y: DpiSettings.scaling(8)
+            width: parent.width - DpiSettings.scaling(16)
+            spacing: DpiSettings.scaling(2)
+
+            Repeater {
+                model: [
+                    { "name": "Пицца Маргарита", "recipeName": "30 см", "quantity": 2, "total": 90000, "discount": 0,
+                      "comment": "Без лука", "isGroupedItems": true },
+                    { "name": "Виски", "rrStatus": "success", "oismStatus": "success", "isStrongAlcohol": true,
+                      "egaisStatus": "blocked", "isGroupedItems": false, "quantity": 1, "total": 120000, "discount": 5000 },
+                    { "name": "Бургер с очень длинным названием, которое не помещается в одну строку", "isHaveMod": true,
+                      "receiptItemRecipeChangeArray": [{ "recipeName": "Сыр", "quantity": 2, "isRemoved": false },
+                                                       { "recipeName": "Лук", "quantity": 1, "isRemoved": true }],
+                      "quantity": 1, "total": 41000, "isGroupedItems": true, "isStopped": true },
+                    { "name": "Сыр весовой", "isIndividualItem": true, "quantity": 0.35, "measurement": "кг",
+                      "total": 28000, "tspiotStatus": "pending", "isGroupedItems": true }
+                ]
+
+                ReceiptItemDelegate {
+                    required property var modelData
+                    width: parent.width
+                    uuid: "u"; uuidsArray: ["u"]; name: modelData.name; recipeName: modelData.recipeName || ""
+                    recipeId: 0; recipePrice: 0; menuId: 1; menuPrice: 0; minimumPrice: 0
+                    quantity: modelData.quantity; measurement: modelData.measurement || "шт"; total: modelData.total
+                    discountReceipt: 0; discount: modelData.discount || 0; maxDiscountPercent: 0
+                    comment: modelData.comment || ""; isHaveMod: !!modelData.isHaveMod
+                    receiptItemRecipeChangeArray: modelData.receiptItemRecipeChangeArray || []; tags: []
+                    markcode: ""; rrStatus: modelData.rrStatus || ""; tspiotStatus: modelData.tspiotStatus || ""
+                    lmchzStatus: ""; oismStatus: modelData.oismStatus || ""; isHoreca: false
+                    isStrongAlcohol: !!modelData.isStrongAlcohol; egaisStatus: modelData.egaisStatus || ""
+                    isIndividualItem: !!modelData.isIndividualItem; isStopped: !!modelData.isStopped
+                    countReadyItems: 0; countPreparingItems: 0; countPendingItems: 0; image: ""; isFreePrice: false
+                    isMod: false; isBulk: false; isKeg: false; isMark: false; menuHaveDiscount: false; allergens: ""
+                    carbohydrate: ""; composition: ""; createdAt: 0; description: ""; discountBasePercent: 0
+                    discountBaseSum: 0; egaisDescription: ""; fat: ""; iconColor: ""; iconName: ""; inWork: false
+                    isLightAlcohol: false; kilocalories: ""; lmchzDescription: ""; oismDescription: ""; price: 0
+                    protein: ""; rrDescription: ""; saleSpecification: "simple"; status: ""; totalDiscountReceipt: 0
+                    totalItems: 1; currency: "₽"; isGroupedItems: modelData.isGroupedItems; visibleRecipeChanges: true
+                }
+            }
+
+            Flow {
+                width: parent.width
+                spacing: DpiSettings.scaling(8)
+                TagChip { isSelected: true; name: "Без лука" }
+                TagChip { isSelected: false; name: "Острое" }
+                TagChip { isSelected: false; name: "Подать позже"; enabled: false }
+                DxbxBadge { beforeText: "ЕГАИС: "; status: "success" }
+                DxbxBadge { beforeText: "ЕГАИС: "; status: "error" }
+                OismBadge { beforeText: "ОИСМ: "; status: "decision" }
+            }
+
+            RecipeDelegate {
+                width: parent.width; type: "add"; name: "Сыр пармезан"; image: ""; icon: ""; priceText: "+50,00 ₽"
+                isRequired: false; isMultiple: true; maxStep: 3; minStep: 0; model: ({}); isCheckedState: true; quantityState: 2
+            }
+            RecipeDelegate {
+                width: parent.width; type: "change"; name: "Соус барбекю вместо кетчупа"; image: ""; icon: ""; priceText: ""
+                isRequired: true; isMultiple: false; maxStep: 1; minStep: 0; model: ({}); isCheckedState: false; quantityState: 0
+            }
+            RecipeDelegate {
+                width: parent.width; type: "remove"; name: "Лук"; image: ""; icon: ""; priceText: ""
+                isRequired: false; isMultiple: false; maxStep: 1; minStep: 0; model: ({}); isCheckedState: false; quantityState: 0
+            }
+            CauseDelegate { width: parent.width; nameRole: "Гость передумал"; uuidRole: "c1" }
+        }
+    }
     ListModel { id: categories }
     Component {
         id: spyComponent
@@ -747,6 +883,33 @@ Item {
             const clicks = spy(cats, "clicked")
             mouseClick(cats.itemAtIndex(2))
             compare(clicks.signalArguments[0][0], 72)
+        }
+
+        readonly property var looks: [
+            { name: "s10_dark", scale: 1.0, font: 1.0, theme: "dark" },
+            { name: "s10_light", scale: 1.0, font: 1.0, theme: "light" },
+            { name: "s07_dark", scale: 0.7, font: 1.0, theme: "dark" },
+            { name: "s07_light", scale: 0.7, font: 1.0, theme: "light" },
+            { name: "f13_dark", scale: 1.0, font: 1.3, theme: "dark" },
+            { name: "f13_light", scale: 1.0, font: 1.3, theme: "light" }
+        ]
+
+        function test_zz_tileSheets() {
+            const saved = { scale: DpiSettings.dpiScale, font: DpiSettings.dFontScale, theme: Theme.theme }
+            for (const look of looks) {
+                DpiSettings.dpiScale = look.scale
+                DpiSettings.dFontScale = look.font
+                Theme.theme = look.theme
+                for (const sheet of [gridSheet, billSheet]) {
+                    sheet.visible = true
+                    wait(50)
+                    verify(Screenshots.save(sheet, look.name + (sheet === gridSheet ? "_tiles_grid" : "_tiles_bill")) !== "")
+                    sheet.visible = false
+                }
+            }
+            DpiSettings.dpiScale = saved.scale
+            DpiSettings.dFontScale = saved.font
+            Theme.theme = saved.theme
         }
     }
 }

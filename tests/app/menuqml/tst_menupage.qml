@@ -27,6 +27,20 @@ Item {
         MenuPage {}
     }
 
+    // A bill screen of the test's own over the real lines, heard only by the test.
+    Component {
+        id: billComponent
+        OrderItemDialog {
+            width: rootStack.width
+            height: rootStack.height
+            currency: AppCore.qmlEnv.currency
+            orderUuid: AppCore.qmlEnv.orderUuid
+            receiptItemModel: AppCore.menuPage.receiptItemViewModel
+            accessEditOrder: true
+            enabledTables: true
+        }
+    }
+
     Component {
         id: otherPageComponent
         Item { objectName: "clientPageStandIn" }
@@ -408,6 +422,225 @@ Item {
             dismissError("Доступ не определен")
             compare(enabledChanges.count, 0)
             flowOk("init_user_flow", { "code": "3582" })
+        }
+
+
+        function makeBill(props) {
+            const bill = createTemporaryObject(billComponent, window, props || {})
+            verify(bill !== null)
+            const list = find("menupage.receipt_items_view", bill)
+            tryVerify(function () { return list.count > 0 && list.itemAtIndex(0) !== null })
+            return bill
+        }
+
+        function touchLine(bill, index) {
+            const list = find("menupage.receipt_items_view", bill)
+            const line = list.itemAtIndex(index)
+            mouseClick(line, DpiSettings.scaling(40), DpiSettings.scaling(20))
+            tryCompare(bill.infoDialog, "opened", true)
+            return line
+        }
+
+        function test_billDetailsRequests_data() {
+            return [
+                { tag: "repeat", signal: "repeatItem", bill: "repeatItem", closes: false,
+                  keys: ["item_uuid", "quantity", "recipe_id", "menu_id", "is_mod", "is_keg", "is_bulk", "menu_have_discount"] },
+                { tag: "delete", signal: "deleteItem", bill: "deleteItem", closes: true,
+                  keys: ["uuid", "uuids_array", "qty", "is_bulk", "cause"] },
+                { tag: "modifiers", signal: "modifiersClicked", bill: "modifiersClicked", closes: false,
+                  keys: ["uuid", "menu_id", "recipe_id"] },
+                { tag: "ready discount", signal: "readyDiscountClicked", bill: "readyDiscountClicked", closes: true,
+                  keys: ["menu_price", "uuids_array"] },
+                { tag: "free discount", signal: "freeDiscountClicked", bill: "freeDiscountClicked", closes: true,
+                  keys: ["menu_price", "uuids_array"] },
+                { tag: "free price", signal: "freePriceClicked", bill: "freePriceClicked", closes: true,
+                  keys: ["uuids_array", "menu_price", "minimum_price"] },
+                { tag: "undo discount", signal: "undoDiscountClicked", bill: "undoDiscountClicked", closes: false,
+                  keys: ["uuid", "uuids_array"] },
+                { tag: "tag", signal: "tagClicked", arg: "tag-7", bill: "tagClicked", closes: false,
+                  keys: ["uuids_array", "menu_tag_uuid"] },
+                { tag: "comment", signal: "commentAccepted", arg: "<i>не солить</i>", bill: "commentAccepted", closes: false,
+                  keys: ["uuid", "uuids_array", "comment"] }
+            ]
+        }
+
+        function test_billDetailsRequests(data) {
+            const bill = makeBill()
+            const line = touchLine(bill, 0)
+            const requests = spy(spyA, bill, data.bill)
+            const dialog = bill.infoDialog
+            if (data.arg !== undefined)
+                dialog[data.signal](data.arg)
+            else
+                dialog[data.signal]()
+            compare(requests.count, 1)
+            const args = requests.signalArguments[0][0]
+            compare(JSON.stringify(Object.keys(args)), JSON.stringify(data.keys))
+            if (args.uuid !== undefined)
+                compare(args.uuid, line.uuid)
+            if (args.item_uuid !== undefined)
+                compare(args.item_uuid, line.uuid)
+            if (args.uuids_array !== undefined)
+                compare(JSON.stringify(args.uuids_array), JSON.stringify(line.uuidsArray))
+            if (args.qty !== undefined)
+                compare(args.qty, 0)
+            if (args.menu_tag_uuid !== undefined)
+                compare(args.menu_tag_uuid, data.arg)
+            if (args.comment !== undefined)
+                compare(args.comment, data.arg)
+            if (data.closes)
+                tryCompare(dialog, "visible", false)
+            else
+                verify(dialog.visible)
+        }
+
+        function test_billDetailsFollowTheTouchedLineAndItsData() {
+            flowOk("create_receipt_item", { "id": 3, "qty": 1 })
+            const bill = makeBill()
+            tryVerify(function () { return find("menupage.receipt_items_view", bill).itemAtIndex(1) !== null })
+            const list = find("menupage.receipt_items_view", bill)
+            const first = touchLine(bill, 0)
+            compare(list.currentIndex, 0)
+            verify(first.isCurrent)
+            compare(bill.infoDialog.menuItemName, first.name)
+            compare(bill.infoDialog.totalReceiptCount, first.quantity)
+            bill.infoDialog.backClicked()
+            tryCompare(bill.infoDialog, "visible", false)
+            verify(first.isCurrent)
+            const second = touchLine(bill, 1)
+            compare(list.currentIndex, 1)
+            compare(bill.infoDialog.menuItemName, second.name)
+            compare(bill.infoDialog.uuid, second.uuid)
+
+            sqlOk("UPDATE receipt_item SET comment = 'Сразу после супа' WHERE uuid = ?", [second.uuid])
+            AppCore.menuPage.receiptItemViewModel.update()
+            tryCompare(bill.infoDialog, "comment", "Сразу после супа", 5000)
+
+            const locks = spy(spyB, bill, "lockClicked")
+            bill.infoDialog.lockClicked()
+            compare(locks.count, 1)
+            verify(!bill.infoDialog.visible)
+
+            bill.reset()
+            compare(list.currentIndex, -1)
+        }
+
+        function test_billLineQuantityRequestCarriesTheLine() {
+            const bill = makeBill()
+            const line = find("menupage.receipt_items_view", bill).itemAtIndex(0)
+            const changes = spy(spyA, bill, "changeQuantity")
+            line.changeQuantity(line.quantity + 1)
+            compare(changes.count, 1)
+            const args = changes.signalArguments[0]
+            compare(args[0], line.uuid)
+            compare(args[1], line.quantity)
+            compare(args[2], line.quantity + 1)
+            compare(args[3], line.isBulk)
+            compare(JSON.stringify(args[4]), JSON.stringify(line.uuidsArray))
+        }
+
+        function test_billBlockerTakesEveryTouch() {
+            const bill = makeBill()
+            bill.disableWidget()
+            const list = find("menupage.receipt_items_view", bill)
+            mouseClick(list.itemAtIndex(0), DpiSettings.scaling(40), DpiSettings.scaling(20))
+            wait(50)
+            verify(!bill.infoDialog.visible)
+            compare(list.currentIndex, -1)
+            const menus = spy(spyA, find("menupage.popup_burger", bill), "opened")
+            mouseClick(find("menupage.burger_button", bill))
+            wait(50)
+            compare(menus.count, 0)
+            bill.enableWidget()
+            touchLine(bill, 0)
+        }
+
+        function test_pageBlocksTheBillThroughItsBinding() {
+            pageModel.orderItemWidgetBinding.disabledWidget()
+            verify(page.orderItems.blocked)
+            pageModel.orderItemWidgetBinding.enabledWidget()
+            verify(!page.orderItems.blocked)
+        }
+
+        function visibleMenuTypes(popup) {
+            return popup.model.filter(function (row) { return row.visible !== false }).map(function (row) { return row.type })
+        }
+
+        function test_billWithAndWithoutEditRights_data() {
+            return [
+                { tag: "may edit", edit: true, menu: ["receipt_comment", "divide_order", "print_labels", "clear_content", "remover_order"] },
+                { tag: "may not edit", edit: false, menu: ["print_labels"] }
+            ]
+        }
+
+        function test_billWithAndWithoutEditRights(data) {
+            const bill = makeBill({ "accessEditOrder": data.edit })
+            compare(JSON.stringify(visibleMenuTypes(find("menupage.popup_burger", bill))), JSON.stringify(data.menu))
+            verify(find("menupage.burger_button", bill).enabled)
+            compare(find("menupage.discount_button", bill).enabled, data.edit)
+            compare(find("menupage.precheck_button", bill).enabled, data.edit)
+            compare(find("menupage.client_button", bill).visible, data.edit)
+            const tableButton = find("menupage.change_table_button", bill)
+            verify(tableButton.visible)
+            compare(tableButton.enabled, data.edit)
+            bill.enabledTables = false
+            verify(!tableButton.visible)
+        }
+
+        function test_billFiguresAndBands() {
+            const bill = makeBill({ "subtotal": 200000, "discountReceipt": 20000, "discountPercent": 10, "total": 190000,
+                                    "serviceFee": 10000, "isServiceFee": true, "clientFullname": "Анна  ",
+                                    "tableName": "", "hallName": "" })
+            compare(find("receipt.discount_label", bill).text, "10% (200,00)")
+            compare(find("receipt.total_label", bill).text, "1 900,00")
+            verify(find("receipt.service_fee_label", bill).visible)
+            compare(find("receipt.service_fee_label", bill).text, "Сервисный сбор: 100,00 " + AppCore.qmlEnv.currency)
+            compare(find("menupage.client_label", bill).text, "Анна  ")
+            compare(find("menupage.table_label", bill).text, "Стол не выбран")
+            verify(!find("menupage.hall_label", bill).visible)
+            const list = find("menupage.receipt_items_view", bill)
+            compare(list.bottomMargin, DpiSettings.scaling(143))
+            verify(!find("menupage.move_to_work_band", bill).visible)
+            bill.enabledMoveToWork = true
+            compare(list.bottomMargin, DpiSettings.scaling(207))
+            verify(find("menupage.move_to_work_band", bill).visible)
+        }
+
+        function test_billMenusAnswerWithTheirType() {
+            const bill = makeBill({ "orderUuid": "order-x" })
+            const discounts = spy(spyA, bill, "receiptDiscountClicked")
+            bill.toggleDiscountMenu()
+            const discountMenu = find("menupage.popup_discount", bill)
+            tryCompare(discountMenu, "opened", true)
+            discountMenu.clicked("cancel_discount")
+            compare(discounts.signalArguments[0][0], "cancel_discount")
+            tryCompare(discountMenu, "visible", false)
+
+            const removals = spy(spyB, bill, "removeOrderClicked")
+            const burger = find("menupage.popup_burger", bill)
+            bill.toggleBurgerMenu()
+            tryCompare(burger, "opened", true)
+            bill.toggleBurgerMenu()
+            tryCompare(burger, "visible", false)
+            bill.toggleBurgerMenu()
+            tryCompare(burger, "opened", true)
+            burger.clicked("remover_order")
+            compare(removals.signalArguments[0][0], "order-x")
+            tryCompare(burger, "visible", false)
+        }
+
+        // Last of all: the order goes, and the page leaves it.
+        function test_zzz_removingTheOrderLeavesThePage() {
+            const backs = spy(spyA, page, "backClicked")
+            page.innerStack.push(page.orderItems, StackView.Immediate)
+            page.isOrderItemDialogOpened = true
+            page.orderItems.removeOrderClicked(AppCore.qmlEnv.orderUuid)
+            const confirm = find("menupage.status_binding_dialog")
+            tryCompare(confirm, "opened", true, 10000)
+            confirm.accept()
+            tryCompare(backs, "count", 1, 10000)
+            compare(page.innerStack.depth, 1)
+            verify(!page.isOrderItemDialogOpened)
         }
 
         readonly property var looks: [

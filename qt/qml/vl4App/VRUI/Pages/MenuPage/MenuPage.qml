@@ -501,38 +501,26 @@ Page {
         }
     }
 
-    Loader {
+    // A close that emitted no rejected() would leave the add action waiting: Escape only.
+    RequiredScanDialog {
         id: requiredScanDialog
-        source: "qrc:/qt/qml/vl4App/VRUI/UIKit/RequiredScanDialog.qml"
-        onLoaded: {
-            const binding = page.pageModel.requiredScanDialogBinding
-            item.objectName = "menupage.required_scan_dialog"
-            item.closePolicy = Popup.CloseOnEscape
-            item.acceptText = qsTr("Продолжить")
-            item.text = Qt.binding(function () { return binding.text })
-            item.errorText = Qt.binding(function () { return binding.errorText })
-            item.enabledSkipScan = Qt.binding(function () { return binding.enabledSkipScan })
-        }
+        objectName: "menupage.required_scan_dialog"
+        closePolicy: Popup.CloseOnEscape
+        acceptText: qsTr("Продолжить")
+        text: page.pageModel.requiredScanDialogBinding.text
+        errorText: page.pageModel.requiredScanDialogBinding.errorText
+        enabledSkipScan: page.pageModel.requiredScanDialogBinding.enabledSkipScan
+        onRejected: page.pageModel.requiredScanDialogBinding.rejected()
+        onSkipScanClicked: page.pageModel.requiredScanDialogBinding.accepted()
     }
 
     Connections {
-        target: requiredScanDialog.item
-        ignoreUnknownSignals: true
-        function onRejected() {
-            page.pageModel.requiredScanDialogBinding.rejected()
-        }
-        function onSkipScanClicked() {
-            page.pageModel.requiredScanDialogBinding.accepted()
-        }
-    }
-
-    Connections {
-        target: requiredScanDialog.item ? page.pageModel.requiredScanDialogBinding : null
+        target: page.pageModel.requiredScanDialogBinding
         function onOpenRequested() {
-            requiredScanDialog.item.open()
+            requiredScanDialog.open()
         }
         function onCloseRequested() {
-            requiredScanDialog.item.close()
+            requiredScanDialog.close()
         }
     }
 
