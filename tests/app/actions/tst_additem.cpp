@@ -397,6 +397,103 @@ private slots:
         QCOMPARE(m_dialog->shown, QList<QStringList>());
     }
 
+    // An add waiting for a keg on the taps view hears no other dialog; another add or leaving the
+    // page ends it, so a later keg answer adds nothing.
+    void pendingAddHearsOnlyItsOwnDialog_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("another add") << "another add";
+        QTest::newRow("page left") << "page left";
+    }
+
+    void pendingAddHearsOnlyItsOwnDialog()
+    {
+        QFETCH(QString, ending);
+        std::unique_ptr<IAction> pending = create({{"menu_id", 28}, {"sale_specification", "keg_alcohol"}});
+        QFuture<void> waiting = pending->run();
+        TapKegViewModel *kegs = m_menuPage->tapKegViewModel();
+        QTRY_COMPARE(kegs->rowCount(), 2);
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+
+        emit m_menuPage->modDialogBinding()->accepted();
+        emit m_menuPage->modDialogBinding()->rejected();
+        emit m_menuPage->discountNumpadDialogBinding()->accepted();
+        emit m_menuPage->discountNumpadDialogBinding()->rejected();
+        emit m_menuPage->recipeDialogBinding()->clicked(51);
+        emit m_menuPage->recipeDialogBinding()->rejected();
+        emit m_menuPage->bulkDialog()->addClicked(2.0);
+        emit m_menuPage->bulkDialog()->rejected();
+        emit m_menuPage->requiredScanDialogBinding()->accepted();
+        emit m_menuPage->requiredScanDialogBinding()->rejected();
+        QCoreApplication::processEvents();
+        QVERIFY(m_core->names().isEmpty());
+        QVERIFY(!waiting.isFinished());
+
+        if (ending == QLatin1String("page left")) {
+            m_menuPage->disabled();
+            QVERIFY(waiting.isFinished() && !waiting.isCanceled());
+            QVERIFY(!kegs->isActive());
+        } else {
+            QVERIFY(run({{"menu_id", 20}}));
+            QVERIFY(waiting.isFinished() && !waiting.isCanceled());
+            QCOMPARE(added(20), 1);
+        }
+        // A keg tapped afterwards belongs to no add.
+        emit m_menuPage->selectKegDialogBinding()->addClicked(QStringLiteral("kb"), 0.5);
+        QCoreApplication::processEvents();
+        QCOMPARE(added(28), 0);
+        QCOMPARE(m_core->names().count("create_receipt_item"), ending == QLatin1String("page left") ? 0 : 1);
+        QVERIFY(m_dialog->shown.isEmpty());
+    }
+
+    // Failures are shown and end the add; the flow keeps the order's rules.
+    void addFailures_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<QStringList>("dispatched");
+        QTest::addColumn<QStringList>("shown");
+
+        QTest::newRow("paid order") << "o2" << QJsonObject{{"menu_id", 20}} << QStringList{"create_receipt_item"}
+                                    << QStringList{"Невозможно изменить заказ!", "Заказ оплачен", "error"};
+        QTest::newRow("position on the stop list")
+            << "stopped" << QJsonObject{{"menu_id", 20}} << QStringList{"create_receipt_item"}
+            << QStringList{"Позиция меню в стоп-листе", "", "error"};
+        QTest::newRow("recipe list fails") << "no recipes" << QJsonObject{{"menu_id", 22}} << QStringList()
+                                           << QStringList{"*"};
+        QTest::newRow("tap list fails") << "no taps" << QJsonObject{{"menu_id", 28}, {"sale_specification", "keg_alcohol"}}
+                                        << QStringList() << QStringList{"*"};
+    }
+
+    void addFailures()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QJsonObject, args);
+        QFETCH(QStringList, dispatched);
+        QFETCH(QStringList, shown);
+        Waiter waiter(m_menuPage.get(), {});
+        if (setup == QLatin1String("o2"))
+            selectOrder(u("o2"));
+        if (setup == QLatin1String("stopped"))
+            QVERIFY(m_bench->exec(QStringLiteral("UPDATE menu SET is_stopped = 1 WHERE id = 20")));
+        if (setup == QLatin1String("no recipes"))
+            QVERIFY(m_bench->exec(QStringLiteral("ALTER TABLE recipe RENAME TO recipe_away")));
+        if (setup == QLatin1String("no taps"))
+            QVERIFY(m_bench->exec(QStringLiteral("ALTER TABLE tap RENAME TO tap_away")));
+
+        QVERIFY(run(args));
+        QVERIFY(!m_done.isCanceled());
+        QCOMPARE(waiter.asked, QStringList());
+        QCOMPARE(m_core->names(), dispatched);
+        QTRY_COMPARE(m_dialog->shown.size(), 1);
+        if (shown != QStringList{"*"})
+            QCOMPARE(m_dialog->shown.first(), shown);
+        QCOMPARE(m_dialog->shown.first().value(2), QStringLiteral("error"));
+        QVERIFY(!m_dialog->shown.first().value(0).isEmpty());
+        QCOMPARE(added(args.value("menu_id").toInt()), 0);
+    }
+
     void keypadPrices_data()
     {
         QTest::addColumn<QString>("typed");
