@@ -116,13 +116,19 @@ TestCase {
     }
 
     // A failed sign-in says why; closing the message tries again.
-    function test_failedSignInIsShownAndRetried() {
+    function test_failedSignInIsShownAndRetried_data() {
+        return [{ tag: "the flow's message", err: "Ошибка базы данных", body: "Нет таблицы смен",
+                  title: "Ошибка базы данных" },
+                { tag: "configured waiter unknown", err: true, body: undefined, title: "Операция не выполнена" }];
+    }
+
+    function test_failedSignInIsShownAndRetried(data) {
         const page = makePage();
         fakeSync.firstSyncFinished();
-        page.calls[0].callback("Ошибка базы данных", "Нет таблицы смен");
+        page.calls[0].callback(data.err, data.body);
         verify(!page.authPending);
         compare(syncedSpy.count, 0);
-        compare(closeErrorDialog(page), "Ошибка базы данных");
+        compare(closeErrorDialog(page), data.title);
         compare(page.calls.length, 2);
         page.calls[1].callback(false);
         compare(syncedSpy.count, 1);

@@ -64,9 +64,12 @@ Page {
             root.authPending = false;
             if (err) {
                 // The waiter sees why, and closing the message tries again; "Отмена" stays the way out.
+                // A bare true (the configured waiter is not among the point's users) has no words of
+                // its own.
+                const said = typeof err === "string";
                 UiUtils.openStatusDialog(root, {
-                    "text": err,
-                    "body": body ? body : "",
+                    "text": said ? err : qsTr("Операция не выполнена"),
+                    "body": said && body ? body : (said ? "" : qsTr("Повторите действие")),
                     "visibleCancel": false,
                     "backgroundItem": root,
                     "isError": true
