@@ -55,7 +55,7 @@ bool MaskedArgs::isSecretKey(const QString &key)
         QStringLiteral("token"),    QStringLiteral("secret"),    QStringLiteral("authorization"),
         QStringLiteral("phone"),    QStringLiteral("email"),     QStringLiteral("borndate"),
         QStringLiteral("birth"),    QStringLiteral("birthdate"), QStringLiteral("birthday"),
-        QStringLiteral("cardnumber"), QStringLiteral("apikey"),
+        QStringLiteral("cardnumber"), QStringLiteral("apikey"), QStringLiteral("barcode"),
     };
     static const QStringList secretEndings = {QStringLiteral("password"), QStringLiteral("passwd"),
                                               QStringLiteral("token"), QStringLiteral("phone")};

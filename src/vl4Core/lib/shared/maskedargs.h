@@ -5,7 +5,8 @@
 
 // Arguments of flows and actions as they may appear in a log: the values of secrets and
 // of a guest's personal data (PIN, pairing code, passwords, tokens, phone, e-mail, birth
-// date) are replaced by "***" at any depth, since the log is pushed to the cloud.
+// date, a scanned barcode, which may be a guest's card) are replaced by "***" at any depth,
+// since the log is pushed to the cloud.
 class MaskedArgs
 {
 public:

@@ -1,0 +1,91 @@
+#include "actions/changestoplistaction.h"
+
+#include "appcore/iappcore.h"
+#include "pages/menu/menupage.h"
+#include "pages/pages.h"
+#include "services/useraccess/useraccessservice.h"
+#include "shared/exceptions/appexception.h"
+
+ChangeStopListAction::ChangeStopListAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
+                                           const Pages &pages, const PageServices &services, QObject *root)
+    : IAction(core, env, pages, services, root), m_menuIds(args.value(QStringLiteral("menu_ids")).toArray()),
+      m_isStopped(args.value(QStringLiteral("is_stopped")).toBool()), m_menuPage(pages.menuPage)
+{
+    if (m_menuPage) {
+        m_binding = m_menuPage->textAreaDialogBinding();
+        connect(m_binding, &IDialogBinding::accepted, this, &ChangeStopListAction::commentAccepted);
+        connect(m_binding, &IDialogBinding::rejected, this, &ChangeStopListAction::reject);
+    }
+}
+
+ChangeStopListAction::~ChangeStopListAction()
+{
+    if (m_binding)
+        DialogClaim::release(m_binding, this);
+}
+
+void ChangeStopListAction::finish()
+{
+    if (m_binding)
+        DialogClaim::release(m_binding, this);
+    m_result.finish();
+}
+
+void ChangeStopListAction::end(const ActionFailure &failure)
+{
+    if (!failure.backedOut)
+        showStatus(failure.message, failure.description);
+    finish();
+}
+
+QFuture<void> ChangeStopListAction::run()
+{
+    m_result.start();
+    QFuture<void> granted = userAccessService ? userAccessService->can(QStringLiteral("edit_menu"))
+                                              : QtFuture::makeExceptionalFuture(AppException());
+    whenSettled(
+        granted, this,
+        [this]() {
+            // Taking a position off the stop list needs no comment.
+            if (m_isStopped || !m_binding) {
+                changeStopList();
+                return;
+            }
+            DialogClaim::claim(m_binding, this);
+            m_binding->open();
+        },
+        [this](const ActionFailure &failure) { end(failure); });
+    return m_result.future();
+}
+
+void ChangeStopListAction::commentAccepted()
+{
+    if (!m_binding || !DialogClaim::holds(m_binding, this) || m_result.isEnded())
+        return;
+    DialogClaim::release(m_binding, this);
+    changeStopList();
+}
+
+void ChangeStopListAction::changeStopList()
+{
+    const QString comment = m_binding ? m_binding->text() : QString();
+    const QJsonObject parameters{{QStringLiteral("menu_ids"), m_menuIds}, {QStringLiteral("comment"), comment}};
+    whenSettled(
+        core->dispatch(QStringLiteral("change_stop_list_menu_flow"), parameters), this,
+        [this](const FlowResult &) {
+            if (m_menuPage && m_menuPage->receiptItemViewModel())
+                m_menuPage->receiptItemViewModel()->update();
+            if (m_binding)
+                m_binding->setText(QString());
+            finish();
+        },
+        // The comment stays in the dialog for the next try.
+        [this](const ActionFailure &failure) { end(failure); });
+}
+
+void ChangeStopListAction::reject()
+{
+    if (!m_binding || !DialogClaim::holds(m_binding, this) || m_result.isEnded())
+        return;
+    finish();
+}

@@ -1,0 +1,133 @@
+#include "actions/freepriceitemaction.h"
+
+#include "actions/actionending.h"
+#include "appcore/iappcore.h"
+#include "logic/moneymath.h"
+#include "pages/menu/menupage.h"
+#include "pages/pages.h"
+#include "services/useraccess/useraccessservice.h"
+#include "shared/exceptions/textexception.h"
+
+#include <cmath>
+
+FreePriceItemAction::FreePriceItemAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
+                                         const Pages &pages, const PageServices &services, QObject *root)
+    : IEditOrderAction(core, env, pages, services, root), m_menuPage(pages.menuPage),
+      m_menuPrice(args.value(QStringLiteral("menu_price")).toInt()),
+      m_minimumPrice(args.value(QStringLiteral("minimum_price")).toInt()),
+      m_itemUuids(args.value(QStringLiteral("uuids_array")).toArray())
+{
+    if (m_menuPage) {
+        m_binding = m_menuPage->discountNumpadDialogBinding();
+        connect(m_binding, &IDialogBinding::accepted, this, &FreePriceItemAction::discountAccepted);
+        connect(m_binding, &IDialogBinding::rejected, this, &FreePriceItemAction::reject);
+    }
+}
+
+FreePriceItemAction::~FreePriceItemAction()
+{
+    if (m_binding)
+        DialogClaim::release(m_binding, this);
+}
+
+std::optional<int> FreePriceItemAction::typedPrice(const QString &cash, bool isPercent)
+{
+    const double typed = QString(cash).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    if (!std::isfinite(typed))
+        return std::nullopt;
+    if (isPercent)
+        return MoneyMath::boundedAmount(std::trunc(typed));
+    const double kopecks = typed * 100;
+    return MoneyMath::boundedAmount(std::trunc(kopecks + (kopecks < 0 ? -0.5 : 0.5)));
+}
+
+void FreePriceItemAction::end()
+{
+    if (m_binding)
+        DialogClaim::release(m_binding, this);
+    finishAction();
+}
+
+QFuture<void> FreePriceItemAction::run()
+{
+    promise.start();
+    whenSettled(
+        checkEditOrder(QString(), {QStringLiteral("edit_order")}), this, [this]() { openDialog(); },
+        [this](const ActionFailure &failure) {
+            if (!failure.backedOut)
+                showStatus(failure.message, failure.description);
+            end();
+        });
+    return promise.future();
+}
+
+void FreePriceItemAction::openDialog()
+{
+    if (!m_binding) {
+        end();
+        return;
+    }
+    m_binding->setType(QStringLiteral("free_price"));
+    m_binding->setCash(QString::number(m_menuPrice));
+    m_binding->setFooterPrice(m_minimumPrice);
+    m_binding->setCurrentPrice(m_menuPrice);
+    m_binding->setDiscount(0);
+    m_binding->setTitle(tr("Свободная цена"));
+    m_binding->setFooterText(tr("Минимальная цена"));
+    m_binding->setIsOnlyPriceInput(true);
+    DialogClaim::claim(m_binding, this);
+    m_binding->open();
+}
+
+void FreePriceItemAction::discountAccepted()
+{
+    if (!m_binding || !DialogClaim::holds(m_binding, this) || promise.future().isFinished())
+        return;
+    QFuture<void> granted = userAccessService ? userAccessService->can(QStringLiteral("edit_order"))
+                                              : QtFuture::makeExceptionalFuture(AppException());
+    whenSettled(
+        granted, this, [this]() { applyPrice(); },
+        [this](const ActionFailure &failure) {
+            // A dismissed PIN request leaves the keypad open for another try or a cancel.
+            if (failure.backedOut || promise.future().isFinished())
+                return;
+            showStatus(failure.message, failure.description);
+            end();
+        });
+}
+
+void FreePriceItemAction::applyPrice()
+{
+    if (promise.future().isFinished())
+        return;
+    const std::optional<int> price = typedPrice(m_binding->cash(), m_binding->isPercent());
+    if (!price) {
+        showStatus(tr("Невозможно применить цену"), tr("Введите корректное значение"));
+        end();
+        return;
+    }
+    const QJsonObject parameters{{QStringLiteral("value"), *price}, {QStringLiteral("uuids_array"), m_itemUuids}};
+    whenSettled(
+        core->dispatch(QStringLiteral("change_free_price_item"), parameters), this,
+        [this](const FlowResult &) {
+            // The waiter may have cancelled meanwhile: the keypad is then closed already.
+            if (promise.future().isFinished())
+                return;
+            m_binding->close();
+            end();
+        },
+        [this](const ActionFailure &failure) {
+            if (promise.future().isFinished())
+                return;
+            if (!failure.backedOut)
+                showStatus(failure.message, failure.description);
+            end();
+        });
+}
+
+void FreePriceItemAction::reject()
+{
+    if (!m_binding || !DialogClaim::holds(m_binding, this))
+        return;
+    end();
+}
