@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -22,8 +23,11 @@ QString pointDbPath(const QString &dataHome)
 void useDataHome(const QString &dataHome)
 {
     qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+    // The platform settings live beside the data; the update check stays off the network.
+    qputenv("XDG_CONFIG_HOME", QDir(dataHome).filePath(QStringLiteral("config")).toUtf8());
     QCoreApplication::setOrganizationName(kOrganization);
     QCoreApplication::setApplicationName(kApplication);
+    QSettings().setValue(QStringLiteral("updater/host"), QString());
 }
 
 int countRows(const QString &dbPath, const QString &table)

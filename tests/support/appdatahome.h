@@ -11,7 +11,8 @@ namespace TestSupport {
 // Where the terminal keeps "point.db" under the given data home.
 QString pointDbPath(const QString &dataHome);
 
-// Points this process's data home at the given folder and names the application as the terminal
+// Points this process's data home (and its platform settings, with the update check switched off) at
+// the given folder and names the application as the terminal
 // names itself, so a core made afterwards keeps its database at pointDbPath(dataHome).
 void useDataHome(const QString &dataHome);
 

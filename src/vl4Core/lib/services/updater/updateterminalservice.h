@@ -1,20 +1,94 @@
 #pragma once
 
 #include "appcore/iservice.h"
+#include "shared/exceptions/appexception.h"
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
 
 class AppEnv;
 
-// Updates the terminal from its update repository. Not built yet: running it looks for nothing.
+// A failure of the update check: the code says which.
+class UpdaterException : public AppException
+{
+    Q_DECLARE_TR_FUNCTIONS(UpdaterException)
+public:
+    explicit UpdaterException(int code, int detail = 0, const QString &text = QString())
+        : m_code(code), m_detail(detail), m_text(text) {}
+
+    void raise() const override { throw *this; }
+    UpdaterException *clone() const override { return new UpdaterException(*this); }
+
+    QString message() const override;
+    QString description() const override;
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+    int m_detail;
+    QString m_text;
+};
+
+struct UpdateArchive
+{
+    QString name;
+    QUrl url;
+};
+
+// Keeps the installed program up to date from the update repository: once per start it reads the
+// repository's index, and when a newer build is there it downloads its archives, checks each against
+// its checksum file and asks the user whether to restart. On yes an installer script replaces the
+// program's folders from the archives and starts the program again.
 class UpdateTerminalService : public IService
 {
     Q_OBJECT
 public:
-    explicit UpdateTerminalService(AppEnv *env, QObject *parent = nullptr) : IService(parent), m_env(env) {}
+    // Starts a detached program with its arguments; true when it started.
+    using Runner = std::function<bool(const QString &program, const QStringList &arguments)>;
+
+    explicit UpdateTerminalService(AppEnv *env, QObject *parent = nullptr);
+
+    // The update host: the platform setting "updater/host", else the terminal's own repository host.
+    // An empty host switches the check off.
+    static QString configuredHost();
+    void setHost(const QString &host) { m_host = host; }
+    void setRunner(Runner runner) { m_runner = std::move(runner); }
+    // How long a download may go without data before it is given up.
+    void setStallTimeout(int ms) { m_stallTimeoutMs = ms; }
+    QString updateFolder() const { return m_updateFolder; }
+    QString archiveFolder() const { return m_archiveFolder; }
+    QList<UpdateArchive> archives() const { return m_archives; }
+    // The installer script as it is written beside the archives.
+    static QString installerScript();
 
 public slots:
-    void run() override {}
+    void run() override;
     void stop() override {}
 
 private:
+    QFuture<bool> checkUpdate();
+    bool readIndex(const QByteArray &body);
+    void prepareArchiveFolder();
+    bool downloadArchives();
+    bool verifyArchive(const QString &path, const QUrl &url);
+    QString fileSha1(const QString &path) const;
+    QString fetchSha1(const QUrl &url);
+    QByteArray download(const QUrl &url, const QString &toFile);
+    void installUpdate();
+    void discardUpdate();
+
     AppEnv *m_env;
+    QString m_packageName;
+    QString m_packageVersion;
+    QList<UpdateArchive> m_archives;
+    QString m_updateFolder;
+    QString m_archiveFolder;
+    QString m_host;
+    Runner m_runner;
+    int m_stallTimeoutMs = 60000;
 };

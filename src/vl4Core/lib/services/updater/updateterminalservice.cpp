@@ -1,0 +1,332 @@
+#include "services/updater/updateterminalservice.h"
+
+#include "services/env/appenv.h"
+#include "services/logs/writelog.h"
+#include "services/vlapi/httprunners.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QThreadPool>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+namespace {
+
+const QString kDefaultHost = QStringLiteral("updates.velmora.ru");
+const QString kIndexPath = QStringLiteral("/terminal/master/repository/Updates.xml");
+const QString kArchiveBase = QStringLiteral("/waiter/master/repository/");
+
+QString quoted(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return u'"' + escaped + u'"';
+}
+
+// A name that stays inside the archive folder: no separators, no parent step, no hidden file.
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.startsWith(u'.')
+           && name != QLatin1String("..");
+}
+
+} // namespace
+
+QString UpdaterException::message() const
+{
+    switch (m_code) {
+    case -4: return tr("Невозможно записать файл");
+    case -3: return tr("Отсутствует подключение к интернету");
+    case -2: return tr("Архивные материалы повреждены");
+    default: return tr("Неизвестная ошибка");
+    }
+}
+
+QString UpdaterException::description() const
+{
+    return m_code == -3 ? tr("Проверте подкоючение к интернету") : QString();
+}
+
+UpdateTerminalService::UpdateTerminalService(AppEnv *env, QObject *parent)
+    : IService(parent), m_env(env), m_host(configuredHost())
+{
+    m_runner = [](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+}
+
+QString UpdateTerminalService::configuredHost()
+{
+    QSettings settings;
+    return settings.value(QStringLiteral("updater/host"), kDefaultHost).toString().trimmed();
+}
+
+void UpdateTerminalService::run()
+{
+    m_updateFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/update_temp");
+    m_archiveFolder = m_updateFolder + QStringLiteral("/archive");
+    QDir(m_updateFolder).removeRecursively();
+    if (m_host.isEmpty())
+        return;
+    QThreadPool::globalInstance()->start([this] {
+        try {
+            QFuture<bool> found = checkUpdate();
+            if (!found.result())
+                return;
+            prepareArchiveFolder();
+            if (!downloadArchives())
+                throw UpdaterException(-2);
+            emit request(tr("Доступно обновление"), tr("Обновление готово к установке. Перезапустить?"),
+                         [this](bool yes) { yes ? installUpdate() : discardUpdate(); });
+        } catch (const AppException &failure) {
+            writeLog(QStringLiteral("[UPDATER] op=run status=error msg=%1 desc=%2")
+                         .arg(quoted(failure.message()), quoted(failure.description())),
+                     QStringLiteral("updateterminalservice"),
+                     QStringLiteral("UpdateTerminalService::run::<lambda_1>::operator ()"), 57, LogLevel::Warning);
+        }
+    });
+}
+
+QFuture<bool> UpdateTerminalService::checkUpdate()
+{
+    QUrl index;
+    index.setScheme(QStringLiteral("https"));
+    index.setHost(m_host);
+    index.setPath(kIndexPath);
+    // Certificate checks stay on: what the index names is run as the program.
+    return httpGet(QNetworkRequest(index), false).then(this, [this](QNetworkReply *reply) {
+        if (!reply || reply->error() != QNetworkReply::NoError) {
+            if (reply)
+                reply->deleteLater();
+            throw UpdaterException(-3);
+        }
+        const QByteArray body = reply->readAll();
+        reply->deleteLater();
+        return readIndex(body);
+    });
+}
+
+bool UpdateTerminalService::readIndex(const QByteArray &body)
+{
+    QString name;
+    QString version;
+    QStringList archiveNames;
+    QXmlStreamReader reader(body);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("Name")) {
+            name = reader.readElementText();
+        } else if (reader.name() == QLatin1String("Version")) {
+            version = reader.readElementText();
+        } else if (reader.name() == QLatin1String("DownloadableArchives")) {
+            archiveNames.clear();
+            for (const QString &piece : reader.readElementText().split(u',', Qt::SkipEmptyParts)) {
+                const QString trimmed = piece.trimmed();
+                if (!trimmed.isEmpty())
+                    archiveNames.append(trimmed);
+            }
+        }
+    }
+    m_packageName = name;
+    m_packageVersion = version;
+    if (reader.hasError() || name.isEmpty() || version.isEmpty() || archiveNames.isEmpty())
+        return false;
+    // The names become paths on this machine and in the repository: anything but a plain file name
+    // could write or read outside their folders, so such an index offers nothing.
+    if (!isPlainFileName(name) || !isPlainFileName(version))
+        return false;
+    for (const QString &archive : archiveNames)
+        if (!isPlainFileName(archive))
+            return false;
+    bool ok = false;
+    const qint64 available = version.section(u'-', 1, 1).toLongLong(&ok, 10);
+    if (!ok || !version.contains(u'-'))
+        return false;
+    const qint64 current = m_env ? m_env->versionCode.get().toLongLong() : 0;
+    if (available <= current)
+        return false;
+    m_archives.clear();
+    for (const QString &archive : archiveNames) {
+        QUrl url;
+        url.setScheme(QStringLiteral("https"));
+        url.setHost(m_host);
+        url.setPath(QStringLiteral("%1/%2/%3%4").arg(kArchiveBase, name, version, archive));
+        m_archives.append({archive, url});
+    }
+    return true;
+}
+
+void UpdateTerminalService::prepareArchiveFolder()
+{
+    QDir(m_archiveFolder).removeRecursively();
+    QDir().mkpath(m_archiveFolder);
+}
+
+// Fetches the address on this thread with a manager of its own; the body goes to the file when one is
+// named, else it is returned. Gives up after the stall time-out without data.
+QByteArray UpdateTerminalService::download(const QUrl &url, const QString &toFile)
+{
+    QNetworkAccessManager manager;
+    std::unique_ptr<QFile> file;
+    if (!toFile.isEmpty()) {
+        file = std::make_unique<QFile>(toFile);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw UpdaterException(-4);
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply *reply = manager.get(request);
+    QByteArray body;
+    QEventLoop loop;
+    QTimer stall;
+    stall.setSingleShot(true);
+    stall.setInterval(m_stallTimeoutMs);
+    bool stalled = false;
+    QObject::connect(&stall, &QTimer::timeout, &loop, [&] {
+        stalled = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        stall.start();
+        const QByteArray chunk = reply->readAll();
+        if (file)
+            file->write(chunk);
+        else
+            body.append(chunk);
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    stall.start();
+    if (!reply->isFinished())
+        loop.exec();
+    if (!stalled) {
+        const QByteArray rest = reply->readAll();
+        if (file)
+            file->write(rest);
+        else
+            body.append(rest);
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool failed = stalled || reply->error() != QNetworkReply::NoError || status != 200;
+    if (file)
+        file->close();
+    delete reply;
+    if (failed)
+        throw UpdaterException(-3);
+    return body;
+}
+
+bool UpdateTerminalService::downloadArchives()
+{
+    if (m_archives.isEmpty())
+        return false;
+    for (const UpdateArchive &archive : std::as_const(m_archives)) {
+        const QString path = m_archiveFolder + u'/' + archive.name;
+        // An archive that did not arrive whole or does not match its checksum is never left for the
+        // installer.
+        bool verified = false;
+        try {
+            download(archive.url, path);
+            verified = verifyArchive(path, archive.url);
+        } catch (const AppException &) {
+            QFile::remove(path);
+            throw;
+        }
+        if (!verified) {
+            QFile::remove(path);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool UpdateTerminalService::verifyArchive(const QString &path, const QUrl &url)
+{
+    const QString local = fileSha1(path);
+    QUrl checksum = url;
+    checksum.setPath(url.path() + QStringLiteral(".sha1"));
+    const QString remote = fetchSha1(checksum);
+    return !local.isEmpty() && !remote.isEmpty() && local == remote;
+}
+
+QString UpdateTerminalService::fileSha1(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw UpdaterException(-2);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(&file);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString UpdateTerminalService::fetchSha1(const QUrl &url)
+{
+    const QString text = QString::fromUtf8(download(url, QString())).trimmed();
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).value(0).toLower();
+}
+
+void UpdateTerminalService::installUpdate()
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString scriptPath = m_updateFolder + QStringLiteral("/update.sh");
+    QFile script(scriptPath);
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        const UpdaterException failure(-4);
+        emit error(failure.message(), tr("Не удалось записать сценарий обновления: %1").arg(scriptPath));
+        return;
+    }
+    script.write(installerScript().toUtf8());
+    script.close();
+    m_runner(QStringLiteral("sh"), {scriptPath, program, m_archiveFolder,
+                                    QString::number(QCoreApplication::applicationPid())});
+    QCoreApplication::quit();
+}
+
+void UpdateTerminalService::discardUpdate()
+{
+    QDir(m_updateFolder).removeRecursively();
+}
+
+QString UpdateTerminalService::installerScript()
+{
+    return QStringLiteral(R"SH(#!/bin/sh
+# Installs the downloaded archives over the program's folder and starts the program again.
+# Arguments: the program file, the folder of the archives, the process id of the running program.
+exe="$1"
+archives="$2"
+pid="$3"
+dir=$(dirname "$exe")
+
+# Wait until the program has quit: up to 20 attempts, 500 ms apart, then go on regardless.
+attempt=0
+while [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && [ "$attempt" -lt 20 ]; do
+    sleep 0.5
+    attempt=$((attempt + 1))
+done
+
+(
+    set -e
+    for archive in "$archives"/*.7z; do
+        [ -f "$archive" ] || continue
+        name=$(basename "$archive" .7z)
+        echo "Updating $name"
+        rm -rf "${dir:?}/$name"
+        7za x "$archive" -o"$dir" -y >/dev/null
+    done
+) || echo "Произошла ошибка при обновлении: $?" >&2
+
+cd "$dir" && nohup "$exe" >/dev/null 2>&1 &
+)SH");
+}
