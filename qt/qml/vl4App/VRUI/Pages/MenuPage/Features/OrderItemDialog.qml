@@ -390,14 +390,20 @@ Item {
                         width: billOverview.width - DpiSettings.scaling(16)
                         height: DpiSettings.scaling(60)
 
+                        // On a narrow screen the figures give way to the amount to pay rather than run under it.
                         Row {
+                            id: figureColumns
+                            readonly property real columnWidth: Math.max(0, Math.min(DpiSettings.scaling(76),
+                                (figuresRow.width - payRow.width - 2 * spacing) / 2))
                             y: DpiSettings.scaling(15)
                             spacing: DpiSettings.scaling(12)
 
                             Column {
-                                width: DpiSettings.scaling(76)
+                                width: figureColumns.columnWidth
 
                                 Label {
+                                    width: parent.width
+                                    elide: Text.ElideRight
                                     text: qsTr("Итого:")
                                     color: Theme.colorTextPrimary
                                     font.pixelSize: DpiSettings.fontScaling(10)
@@ -405,6 +411,8 @@ Item {
 
                                 Label {
                                     objectName: "receipt.subtotal_label"
+                                    width: parent.width
+                                    elide: Text.ElideRight
                                     text: UiUtils.formatMoney(root.subtotal)
                                     color: Theme.colorTextPrimary
                                     font.pixelSize: DpiSettings.fontScaling(12)
@@ -413,9 +421,11 @@ Item {
                             }
 
                             Column {
-                                width: DpiSettings.scaling(76)
+                                width: figureColumns.columnWidth
 
                                 Label {
+                                    width: parent.width
+                                    elide: Text.ElideRight
                                     text: qsTr("Скидка:")
                                     color: Theme.colorTextPrimary
                                     font.pixelSize: DpiSettings.fontScaling(10)
@@ -423,6 +433,8 @@ Item {
 
                                 Label {
                                     objectName: "receipt.discount_label"
+                                    width: parent.width
+                                    elide: Text.ElideRight
                                     text: qsTr("%1% (%2)").arg(root.discountPercent).arg(UiUtils.formatMoney(root.discountReceipt))
                                     color: Theme.colorTextPrimary
                                     font.pixelSize: DpiSettings.fontScaling(12)
@@ -432,6 +444,7 @@ Item {
                         }
 
                         Row {
+                            id: payRow
                             x: figuresRow.width - width
                             y: figuresRow.height - height
                             height: DpiSettings.scaling(40)
