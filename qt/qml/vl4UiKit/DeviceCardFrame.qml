@@ -11,6 +11,7 @@ Item {
     // Header badges (VLBadge, size "m") at the start of the right group, and the body's buttons.
     property alias badges: badgeRow.data
     property alias actionButtons: actionRow.data
+    property bool bodyEndSpacer: true
     property bool colorTextHonoured: true
     property bool editable: true
     property bool expansionGated: true
@@ -21,6 +22,8 @@ Item {
     readonly property bool canExpand: !expansionGated || isAvailableFull
     property bool isFullShow: false
     property string name: ""
+    // A card with a header of its own lays out its left group itself.
+    property bool standardLeftGroup: true
     readonly property int shortHeight: DpiSettings.scaling(44)
 
     signal editRequested()
@@ -49,6 +52,7 @@ Item {
         width: root.width
         height: root.shortHeight
         spacing: DpiSettings.scaling(8)
+        visible: root.standardLeftGroup
 
         Image {
             objectName: "devicecard.icon"
@@ -205,6 +209,7 @@ Item {
         Item {
             width: 1
             height: DpiSettings.scaling(8)
+            visible: root.bodyEndSpacer
         }
     }
 
