@@ -60,7 +60,9 @@ Dialog {
                 Label {
                     objectName: "comboboxdialog.title"
                     width: parent.width
-                    height: DpiSettings.scaling(20)
+                    // Never lower than its text, which a large font over a small scale would push
+                    // into the list below.
+                    height: Math.max(DpiSettings.scaling(20), implicitHeight)
                     text: root.text
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

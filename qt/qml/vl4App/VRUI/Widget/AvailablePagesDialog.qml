@@ -47,6 +47,8 @@ Drawer {
     contentItem: Rectangle {
         id: panel
         color: Theme.colorBackgroundPrimary
+        // Large fonts on a small scale never spill over the dimmed page.
+        clip: true
 
         MouseArea {
             objectName: "drawer.swipe_guard"
