@@ -279,9 +279,10 @@ Item {
             verify(find("menupage.search_input").visible)
         }
 
-        // The add action behind a draught beer runs into no keg here, so the taps grid stays up until
-        // the waiter leaves it through the crumbs.
-        function test_draughtItemShowsTheTapsUntilTheCrumbs() {
+        // No tap holds the beer's keg: the add action asks for the empty-tap message, and closing it adds
+        // nothing and brings the dishes back.
+        function test_draughtItemWithoutAKegShowsTheEmptyTap() {
+            const total = pageModel.totalAmount
             mouseClick(tileByName("menupage.category_view", "Основное меню"))
             mouseClick(tileByName("menupage.category_view", "Разливное"))
             waitForTiles("menupage.menuView", ["Пиво светлое"])
@@ -290,11 +291,46 @@ Item {
             verify(find("menupage.tap_view").visible)
             verify(!find("menupage.menuView").visible)
             verify(find("menupage.category_view").visible)
-
-            mouseClick(find("breadcrumbs.all_menu"))
-            verify(!page.isTapsView)
+            dismissError("Кран пустой")
+            tryCompare(page, "isTapsView", false)
             verify(find("menupage.menuView").visible)
             compare(pageModel.breadCrumbs.length, 2)
+            compare(pageModel.totalAmount, total)
+        }
+
+        function test_crumbsInTapsModeOnlyLeaveIt() {
+            mouseClick(tileByName("menupage.category_view", "Основное меню"))
+            mouseClick(tileByName("menupage.category_view", "Разливное"))
+            waitForTiles("menupage.menuView", ["Пиво светлое"])
+            page.isTapsView = true
+            mouseClick(find("breadcrumbs.all_menu"))
+            verify(!page.isTapsView)
+            compare(pageModel.breadCrumbs.length, 2)
+            page.isTapsView = true
+            mouseClick(find("breadcrumbs.chip_0"))
+            verify(!page.isTapsView)
+            compare(pageModel.breadCrumbs.length, 2)
+        }
+
+        function test_plainDishIsAddedThroughTheAction() {
+            const total = pageModel.totalAmount
+            waitForTiles("menupage.menuView", ["Суп дня"])
+            mouseClick(tileByName("menupage.menuView", "Суп дня"))
+            tryCompare(pageModel, "totalAmount", total + 123456, 10000)
+            verify(page.enabled)
+        }
+
+        function test_billQuantityGoesThroughTheAction() {
+            const bill = page.orderItems
+            page.innerStack.push(bill, StackView.Immediate)
+            const list = find("menupage.receipt_items_view", bill)
+            tryVerify(function () { return list.itemAtIndex(0) !== null })
+            const line = list.itemAtIndex(0)
+            const uuid = line.uuid
+            const total = pageModel.totalAmount
+            const price = line.total
+            bill.changeQuantity(uuid, line.quantity, line.quantity + 1, line.isBulk, line.uuidsArray)
+            tryCompare(pageModel, "totalAmount", total + price, 10000)
         }
 
         function test_leavingAnswersAWaitingKegChoice() {
