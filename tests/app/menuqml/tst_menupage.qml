@@ -58,6 +58,7 @@ Item {
         when: windowShown
 
         property var page: null
+        readonly property var draught: ["Пиво светлое", "Пиво тёмное", "Сидр", "Квас разливной"]
         readonly property var pageModel: AppCore.menuPage
 
         function sqlOk(statement, values) {
@@ -140,6 +141,18 @@ Item {
             sqlOk(menu, [50, "fx-menu-50", 2, 50, "Пиво светлое", 25000, 0, 10])
             sqlOk(menu, [51, "fx-menu-51", null, null, "Суп дня", 123456, 0, 11])
             sqlOk(menu, [52, "fx-menu-52", 1, null, "Чай чёрный", 9000, 1, 12])
+            sqlOk(menu, [53, "fx-menu-53", 2, 50, "Пиво тёмное", 30000, 0, 13])
+            sqlOk(menu, [54, "fx-menu-54", 2, 50, "Сидр", 28000, 0, 14])
+            sqlOk("INSERT INTO menu (id, uuid, category_id, name, price, is_bulk, is_active, is_free_price, sort_position,"
+                  + " measurement, created_at, updated_at) VALUES (55, 'fx-menu-55', 2, 'Квас разливной', 12000, 1, 1, 0, 15, 'л', 0, 0)")
+            const tap = "INSERT INTO tap (id, name, created_at, updated_at) VALUES (?, ?, 0, 0)"
+            sqlOk(tap, [1, "Кран 1"])
+            sqlOk(tap, [2, "Кран 2"])
+            const keg = "INSERT INTO keg (id, uuid, menu_id, nomenclature_id, quantity, used_quantity, tap_id, created_at,"
+                      + " updated_at) VALUES (?, ?, ?, 50, ?, ?, ?, 0, 0)"
+            sqlOk(keg, [1, "fx-keg-53", 53, 50, 10, 1])
+            sqlOk(keg, [2, "fx-keg-54a", 54, 30, 5, 1])
+            sqlOk(keg, [3, "fx-keg-54b", 54, 50, 40, 2])
         }
 
         function initTestCase() {
@@ -159,6 +172,7 @@ Item {
         }
 
         function cleanup() {
+            closeKegDialogs()
             while (statusShown())
                 closeStatus()
             tryCompare(page.innerStack, "busy", false)
@@ -220,7 +234,7 @@ Item {
             compare(JSON.stringify(pageModel.breadCrumbs.map(function (c) { return c.name })), "[\"Основное меню\"]")
 
             mouseClick(tileByName("menupage.category_view", "Разливное"))
-            waitForTiles("menupage.menuView", ["Пиво светлое"])
+            waitForTiles("menupage.menuView", draught)
             compare(pageModel.breadCrumbs.length, 2)
 
             mouseClick(find("breadcrumbs.chip_0"))
@@ -237,9 +251,9 @@ Item {
             search.text = "пи"
             verify(!find("menupage.category_view").visible)
             verify(!find("menupage.divider").visible)
-            waitForTiles("menupage.menuView", ["Пицца", "Пиво светлое"])
+            waitForTiles("menupage.menuView", ["Пицца", "Пиво светлое", "Пиво тёмное"])
             search.text = "ПИВО"
-            waitForTiles("menupage.menuView", ["Пиво светлое"])
+            waitForTiles("menupage.menuView", ["Пиво светлое", "Пиво тёмное"])
 
             mouseClick(findChild(search, "field"), search.width - DpiSettings.scaling(20), DpiSettings.scaling(20))
             search.text = ""
@@ -283,9 +297,7 @@ Item {
         // nothing and brings the dishes back.
         function test_draughtItemWithoutAKegShowsTheEmptyTap() {
             const total = pageModel.totalAmount
-            mouseClick(tileByName("menupage.category_view", "Основное меню"))
-            mouseClick(tileByName("menupage.category_view", "Разливное"))
-            waitForTiles("menupage.menuView", ["Пиво светлое"])
+            openDraught()
             mouseClick(tileByName("menupage.menuView", "Пиво светлое"))
             verify(page.isTapsView)
             verify(find("menupage.tap_view").visible)
@@ -299,9 +311,7 @@ Item {
         }
 
         function test_crumbsInTapsModeOnlyLeaveIt() {
-            mouseClick(tileByName("menupage.category_view", "Основное меню"))
-            mouseClick(tileByName("menupage.category_view", "Разливное"))
-            waitForTiles("menupage.menuView", ["Пиво светлое"])
+            openDraught()
             page.isTapsView = true
             mouseClick(find("breadcrumbs.all_menu"))
             verify(!page.isTapsView)
@@ -677,6 +687,85 @@ Item {
             tryCompare(backs, "count", 1, 10000)
             compare(page.innerStack.depth, 1)
             verify(!page.isOrderItemDialogOpened)
+        }
+
+
+        function openDraught() {
+            waitForTiles("menupage.category_view", ["Основное меню"])
+            waitForTiles("menupage.menuView", ["Суп дня"])
+            mouseClick(tileByName("menupage.category_view", "Основное меню"))
+            waitForTiles("menupage.category_view", ["Разливное"])
+            mouseClick(tileByName("menupage.category_view", "Разливное"))
+            waitForTiles("menupage.menuView", draught)
+        }
+
+        // One keg holds the beer: its record goes straight to the keg dialog; its answer ends taps mode.
+        function test_draughtItemOnOneTapGoesToTheKegDialog() {
+            openDraught()
+            const keg = find("menupage.select_keg_dialog")
+            const answers = spy(spyA, pageModel.selectKegDialogBinding, "addClicked")
+            mouseClick(tileByName("menupage.menuView", "Пиво тёмное"))
+            verify(page.isTapsView)
+            tryCompare(keg, "kegUuid", "fx-keg-53", 10000)
+            compare(keg.tapName, "Кран 1")
+            compare(keg.menuName, "Пиво тёмное")
+            const info = find("select_keg.info_dialog")
+            tryCompare(info, "opened", true)
+            keg.addClicked("fx-keg-53", 0.5)
+            verify(!page.isTapsView)
+            compare(answers.count, 1)
+            compare(answers.signalArguments[0][0], "fx-keg-53")
+            compare(answers.signalArguments[0][1], 0.5)
+        }
+
+        // Two taps hold the cider: the taps grid waits for the waiter's choice. Late in the run: after the
+        // keg dialog was shown from a tap tile, the offscreen window stops delivering clicks to the grids.
+        function test_zz0_draughtItemOnTwoTapsWaitsForATap() {
+            openDraught()
+            const keg = find("menupage.select_keg_dialog")
+            mouseClick(tileByName("menupage.menuView", "Сидр"))
+            verify(page.isTapsView)
+            const taps = find("menupage.tap_view")
+            tryVerify(function () { return taps.count === 2 && taps.itemAtIndex(1) !== null }, 10000)
+            verify(taps.visible)
+            const second = taps.itemAtIndex(1)
+            compare(second.tapName, "Кран 2")
+            second.selectClicked()
+            tryCompare(keg, "kegUuid", "fx-keg-54b")
+            const info = find("select_keg.info_dialog")
+            tryCompare(info, "opened", true)
+            const rejects = spy(spyB, pageModel.selectKegDialogBinding, "rejected")
+            const total = pageModel.totalAmount
+            keyClick(Qt.Key_Escape)
+            tryCompare(info, "visible", false)
+            compare(rejects.count, 1)
+            verify(!page.isTapsView)
+            verify(find("menupage.menuView").visible)
+            wait(100)
+            compare(pageModel.totalAmount, total)
+        }
+
+        function closeKegDialogs() {
+            for (const name of ["select_keg.info_dialog", "select_keg.quantity_dialog"]) {
+                const d = findChild(page, name)
+                if (d && d.visible) {
+                    keyClick(Qt.Key_Escape)
+                    tryCompare(d, "visible", false)
+                }
+            }
+        }
+
+        // A dish sold by weight asks for the quantity, preset with one unit.
+        function test_weighedItemAsksForItsQuantity() {
+            openDraught()
+            const total = pageModel.totalAmount
+            const bulk = find("menupage.bulk_dialog")
+            mouseClick(tileByName("menupage.menuView", "Квас разливной"))
+            tryCompare(bulk, "opened", true, 10000)
+            compare(Number(String(bulk.weight).replace(",", ".")), 1)
+            bulk.addClicked(1.5)
+            tryCompare(pageModel, "totalAmount", total + 18000, 10000)
+            tryCompare(bulk, "visible", false)
         }
 
         readonly property var looks: [
