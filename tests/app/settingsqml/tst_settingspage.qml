@@ -181,6 +181,21 @@ Item {
             compare(Theme.theme, "dark")
         }
 
+        function test_6_formScrollsOnlyWhenItDoesNotFit() {
+            const flick = find("settings.flickable")
+            DpiSettings.dFontScale = 1.0
+            DpiSettings.dpiScale = 1.0
+            waitForRendering(page)
+            verify(flick.contentHeight > flick.height)
+            verify(flick.interactive)
+            DpiSettings.dpiScale = 0.7
+            waitForRendering(page)
+            verify(flick.contentHeight <= flick.height, flick.contentHeight + " in " + flick.height)
+            verify(!flick.interactive)
+            DpiSettings.dFontScale = 1.3
+            DpiSettings.dpiScale = 1.0
+        }
+
         function test_5_saveWithoutChangeStillConfirms() {
             save()
             compare(AppCore.settingsPage.uiJson.fontScale, "1.3")
