@@ -71,6 +71,53 @@ private slots:
         QCOMPARE(found.first().first().toString(), text);
     }
 
+    // What the scanner views set on the decoder: the formats it reads and the inverted pass for codes
+    // printed light on dark.
+    void decoderSettings_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("inverted");
+        QTest::addColumn<int>("decoders");
+        QTest::addColumn<int>("sourceFilter");
+        QTest::addColumn<bool>("found");
+        const int qr = int(ZXing::BarcodeFormat::QRCode);
+        const int ean = int(ZXing::BarcodeFormat::EAN13);
+        const int normal = QZXing::SourceFilter_ImageNormal;
+        const int both = QZXing::SourceFilter_ImageNormal | QZXing::SourceFilter_ImageInverted;
+        QTest::newRow("QR with QR only") << qr << false << int(QZXing::DecoderFormat_QR_CODE) << normal << true;
+        QTest::newRow("EAN-13 with QR only") << ean << false << int(QZXing::DecoderFormat_QR_CODE) << normal << false;
+        QTest::newRow("EAN-13 with the card formats") << ean << false << 39918 << normal << true;
+        QTest::newRow("inverted QR, normal pass only") << qr << true << 0 << normal << false;
+        QTest::newRow("inverted QR, inverted pass too") << qr << true << 0 << both << true;
+    }
+
+    void decoderSettings()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, inverted);
+        QFETCH(int, decoders);
+        QFETCH(int, sourceFilter);
+        QFETCH(bool, found);
+        const bool qr = format == int(ZXing::BarcodeFormat::QRCode);
+        const QString text = qr ? QStringLiteral("{\"code\":\"123456\"}") : QStringLiteral("4006381333931");
+        QImage image = codeImage(ZXing::BarcodeFormat(format), text, 300, qr ? 300 : 120);
+        if (inverted)
+            image.invertPixels();
+
+        QVideoSink sink;
+        QZXingFilter filter;
+        filter.setVideoSink(&sink);
+        filter.decoder()->setEnabledDecoders(decoders);
+        filter.decoder()->setImageSourceFilter(sourceFilter);
+        QSignalSpy finished(filter.decoder(), &QZXing::decodingFinished);
+        QSignalSpy tags(filter.decoder(), &QZXing::tagFound);
+        sink.setVideoFrame(frameOf(image));
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(tags.size(), found ? 1 : 0);
+        if (found)
+            QCOMPARE(tags.first().first().toString(), text);
+    }
+
     void blankImageFindsNothing()
     {
         QImage blank(200, 200, QImage::Format_Grayscale8);
