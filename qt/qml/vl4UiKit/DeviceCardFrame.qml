@@ -15,6 +15,8 @@ Item {
     property bool colorTextHonoured: true
     property bool editable: true
     property bool expansionGated: true
+    // A card may fix the height of its action row (-1: as high as its tallest visible button).
+    property real actionRowHeight: -1
     property string iconSource: ""
     // Rows {key, value, colorText?, visible?}; a row whose visible is false takes no room.
     property var infoRows: []
@@ -24,6 +26,7 @@ Item {
     property string name: ""
     // A card with a header of its own lays out its left group itself.
     property bool standardLeftGroup: true
+    property real rightGroupSpacing: DpiSettings.scaling(8)
     readonly property int shortHeight: DpiSettings.scaling(44)
 
     signal editRequested()
@@ -79,7 +82,7 @@ Item {
         id: rightRow
         x: root.width - width - DpiSettings.scaling(8)
         height: root.shortHeight
-        spacing: DpiSettings.scaling(8)
+        spacing: root.rightGroupSpacing
 
         Row {
             id: badgeRow
@@ -155,6 +158,7 @@ Item {
             objectName: "devicecard.actions"
             width: body.width
             spacing: DpiSettings.scaling(8)
+            height: root.actionRowHeight >= 0 ? root.actionRowHeight : implicitHeight
         }
 
         Repeater {
