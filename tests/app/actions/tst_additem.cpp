@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
@@ -262,6 +263,9 @@ private slots:
 
     void cleanup()
     {
+        // Work the actions left to the pages (the rewards recount) ends before the pages go.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
         delete m_dialog;
         m_menuPage.reset();
         m_core.reset();

@@ -6,6 +6,8 @@
 #include "logic/mathcoreservice.h"
 #include "logic/orderlogic.h"
 #include "pages/menu/menupage.h"
+#include "pages/order/orderpage.h"
+#include "qmlappenv.h"
 #include "pages/pages.h"
 #include "services/env/appenv.h"
 #include "services/useraccess/businessaccessservice.h"
@@ -13,6 +15,7 @@
 
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
@@ -23,6 +26,8 @@ using TestSupport::StatusDialogStandIn;
 namespace {
 
 constexpr int kEditOrderRight = 9;
+constexpr int kFreeDiscountRight = 26;
+constexpr int kRemoveItemRight = 27;
 
 // The waiter at the cause dialog and the status dialog: notes each question and answers the next
 // in turn, later, as a view does: a reason uuid, "accept", "reject", or "-" to leave it open.
@@ -142,6 +147,9 @@ private slots:
         m_services.logicService = m_bench->logic();
         m_menuPage = std::make_unique<MenuPage>(nullptr, env, m_services, nullptr);
         m_pages.menuPage = m_menuPage.get();
+        m_qmlEnv = std::make_unique<QmlAppEnv>(env, m_bench->logic());
+        m_orderPage = std::make_unique<OrderPage>(m_qmlEnv.get(), env, m_services);
+        m_pages.orderPage = m_orderPage.get();
         m_dialog = new StatusDialogStandIn(&m_root);
         setRights(rights());
         selectOrder(u("o1"));
@@ -149,7 +157,12 @@ private slots:
 
     void cleanup()
     {
+        // Work the actions left to the pages (the rewards recount) ends before the pages go.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
         delete m_dialog;
+        m_orderPage.reset();
+        m_qmlEnv.reset();
         m_menuPage.reset();
         m_core.reset();
         m_access.reset();
@@ -431,6 +444,263 @@ private slots:
         QVERIFY(m_menuPage->receiptItemInfoDialogBinding()->enabled());
     }
 
+    void changeModifiersWithoutChoices_data()
+    {
+        QTest::addColumn<QJsonObject>("args");
+        QTest::newRow("nothing named") << QJsonObject();
+        QTest::newRow("no recipe") << QJsonObject{{"uuid", "i2"}, {"menu_id", 10}};
+        QTest::newRow("a recipe without modifiers") << QJsonObject{{"uuid", "i2"}, {"menu_id", 10}, {"recipe_id", 7}};
+    }
+
+    void changeModifiersWithoutChoices()
+    {
+        QFETCH(QJsonObject, args);
+        if (args.contains("uuid"))
+            args.insert("uuid", u("i2"));
+        m_menuPage->recipeChangeViewModel()->setActive(true);
+        QSignalSpy opens(m_menuPage->modDialogBinding(), &IDialogBinding::openRequested);
+        QVERIFY(run("change_recipe_change_clicked", args));
+        QVERIFY(!m_done.isCanceled());
+        QTRY_COMPARE(m_dialog->shown, (QList<QStringList>{{"Для позиции нет доступных модификаторов", "", "error"}}));
+        QCOMPARE(opens.size(), 0);
+        QVERIFY(m_core->names().isEmpty());
+        QVERIFY(m_menuPage->pageEnabled);
+    }
+
+    void freeItemDiscount_data()
+    {
+        QTest::addColumn<QString>("access");
+        QTest::addColumn<QStringList>("answer");
+        QTest::addColumn<bool>("closeWhileApplying");
+        QTest::addColumn<QList<QStringList>>("shown");
+        QTest::addColumn<bool>("endsAtAnswer");
+
+        QTest::newRow("applied") << rights() << QStringList() << false << QList<QStringList>() << true;
+        QTest::newRow("refused by the flow: the keypad stays")
+            << rights() << QStringList{"Скидка больше цены", "Позиция"} << false
+            << QList<QStringList>{{"Скидка больше цены", "Позиция", "error"}} << false;
+        QTest::newRow("a generic failure names the right")
+            << rights() << QStringList{"Неизвестная ошибка", ""} << false
+            << QList<QStringList>{{"Недостаточно прав", "Требуется разрешение «Редактировать заказ». Обратитесь к администратору.",
+                                   "error"}}
+            << false;
+        // Closing the keypad while the value is applied no longer hides the outcome.
+        QTest::newRow("keypad closed while applying, refused")
+            << rights() << QStringList{"Скидка больше цены", "Позиция"} << true
+            << QList<QStringList>{{"Скидка больше цены", "Позиция", "error"}} << true;
+        QTest::newRow("keypad closed while applying, applied") << rights() << QStringList() << true
+                                                               << QList<QStringList>() << true;
+    }
+
+    void freeItemDiscount()
+    {
+        QFETCH(QString, access);
+        QFETCH(QStringList, answer);
+        QFETCH(bool, closeWhileApplying);
+        QFETCH(QList<QStringList>, shown);
+        QFETCH(bool, endsAtAnswer);
+        setRights(access);
+        m_core->holdOpen("change_free_discount_receipt_item");
+        DiscountNumpadDialogBinding *keypad = m_menuPage->discountNumpadDialogBinding();
+        QSignalSpy opens(keypad, &IDialogBinding::openRequested);
+        QSignalSpy closes(keypad, &IDialogBinding::closeRequested);
+        const QJsonArray uuids = uuidArray({u("i2"), u("i1")});
+        std::unique_ptr<IAction> action(ActionFactory::create("free_discount_item_clicked",
+                                                              {{"uuids_array", uuids}, {"menu_price", 30000}},
+                                                              m_core.get(), m_bench->env(), m_pages, m_services, &m_root));
+        QFuture<void> done = action->run();
+        QTRY_COMPARE(opens.size(), 1);
+        QCOMPARE(keypad->type(), QStringLiteral("free_discount"));
+        QCOMPARE(keypad->currentPrice(), 60000); // the first item's base: two at 300.00
+        QVERIFY(!keypad->isOnlyPriceInput() && keypad->cash().isEmpty());
+
+        keypad->setCash(QStringLiteral("12,5"));
+        emit keypad->accepted();
+        emit keypad->accepted(); // a second press while the first applies dispatches nothing
+        QTRY_COMPARE(m_core->names(), QStringList{"change_free_discount_receipt_item"});
+        QCOMPARE(m_core->args("change_free_discount_receipt_item"),
+                 (QJsonObject{{"type", "cash"}, {"value", 1250}, {"uuids_array", uuids}}));
+        if (closeWhileApplying)
+            emit keypad->rejected();
+        QVERIFY(!done.isFinished());
+        m_core->release("change_free_discount_receipt_item", answer);
+        QTRY_COMPARE(m_dialog->shown, shown);
+        QCoreApplication::processEvents();
+        QCOMPARE(done.isFinished(), endsAtAnswer);
+        if (!endsAtAnswer) {
+            // The keypad stays with the value for another try.
+            emit keypad->accepted();
+            QTRY_COMPARE(m_core->names().size(), 2);
+            m_core->release("change_free_discount_receipt_item", {});
+            QTRY_VERIFY(done.isFinished());
+        }
+        QVERIFY(!done.isCanceled());
+        QCOMPARE(closes.size(), answer.isEmpty() || !endsAtAnswer ? 1 : 0);
+    }
+
+    void freeItemDiscountRights_data()
+    {
+        QTest::addColumn<QString>("access");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("free discounts not allowed") << rights({{kFreeDiscountRight, 'd'}}) << "Применять свободную скидку";
+        QTest::newRow("orders not editable") << rights({{kEditOrderRight, 'd'}}) << "Редактировать заказ";
+    }
+
+    void freeItemDiscountRights()
+    {
+        QFETCH(QString, access);
+        QFETCH(QString, right);
+        setRights(access);
+        QSignalSpy opens(m_menuPage->discountNumpadDialogBinding(), &IDialogBinding::openRequested);
+        QVERIFY(run("free_discount_item_clicked", {{"uuids_array", uuidArray({u("i2")})}}));
+        QTRY_COMPARE(m_dialog->shown,
+                     (QList<QStringList>{{"Недостаточно прав",
+                                          QStringLiteral("Требуется разрешение «%1». Обратитесь к администратору.").arg(right),
+                                          "error"}}));
+        QCOMPARE(opens.size(), 0);
+    }
+
+    // A discount the list does not offer is refused with the dialog left open; closing it ends the action.
+    void readyItemDiscountNotOffered()
+    {
+        DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
+        QSignalSpy opens(ready, &IDialogBinding::openRequested);
+        std::unique_ptr<IAction> action(ActionFactory::create("ready_discount_item_clicked",
+                                                              {{"uuids_array", uuidArray({u("i2")})}}, m_core.get(),
+                                                              m_bench->env(), m_pages, m_services, &m_root));
+        QFuture<void> done = action->run();
+        QTRY_COMPARE(opens.size(), 1);
+        QCOMPARE(ready->currentPrice(), 60000);
+        QCOMPARE(ready->model(), m_services.mathCoreService->discountReceiptItemViewModel());
+        QVERIFY(m_services.mathCoreService->discountReceiptItemViewModel()->minuteTimer().isActive());
+        for (const int id : {0, 404})
+            emit ready->applyDiscount(id);
+        QTRY_COMPARE(m_dialog->shown, (QList<QStringList>{{"Выберите доступную скидку", "", "error"},
+                                                          {"Выберите доступную скидку", "", "error"}}));
+        QVERIFY(m_core->names().isEmpty());
+        QVERIFY(!done.isFinished());
+        emit ready->rejected();
+        QVERIFY(done.isFinished() && !done.isCanceled());
+        action.reset();
+        QVERIFY(!m_services.mathCoreService->discountReceiptItemViewModel()->minuteTimer().isActive());
+    }
+
+    void removeOrder_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("dispatched");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QList<QStringList>>("shown");
+
+        const QString question = QStringLiteral("status: Необходимо очистить заказ");
+        QTest::newRow("empty order removed at once") << "o8" << "" << QStringList() << QStringList()
+                                                     << QStringList{"remove_order"} << "" << "finished"
+                                                     << QList<QStringList>();
+        QTest::newRow("nothing in work") << "o1" << "out of work" << QStringList{"accept"} << QStringList{question}
+                                         << QStringList{"clear_order", "remove_order"} << "" << "finished"
+                                         << QList<QStringList>();
+        QTest::newRow("items in work: a reason, then the departments")
+            << "o1" << "" << QStringList{"accept", "wr9"} << QStringList{question, "cause"}
+            << QStringList{"clear_order", "change_receipt_item_in_work", "remove_order"} << "wr9" << "finished"
+            << QList<QStringList>();
+        QTest::newRow("question declined") << "o1" << "" << QStringList{"reject"} << QStringList{question}
+                                           << QStringList() << "" << "cancelled" << QList<QStringList>();
+        QTest::newRow("reason dismissed") << "o1" << "" << QStringList{"accept", "reject"}
+                                          << QStringList{question, "cause"} << QStringList() << "" << "cancelled"
+                                          << QList<QStringList>();
+        // The in-work question failing ends the action: no later answer clears the order.
+        QTest::newRow("in-work question fails") << "o1" << "in-work fails" << QStringList{"accept", "wr9"}
+                                                << QStringList{question} << QStringList() << "" << "finished"
+                                                << QList<QStringList>{{"*"}};
+        QTest::newRow("paid order") << "o2" << "" << QStringList() << QStringList() << QStringList() << "" << "finished"
+                                    << QList<QStringList>{{"Невозможно изменить заказ!", "Заказ оплачен", "error"}};
+        QTest::newRow("no order named") << "" << "" << QStringList() << QStringList() << QStringList() << ""
+                                        << "finished"
+                                        << QList<QStringList>{{"Невозможно удалить заказ!", "Заказ не найден!", "error"}};
+        QTest::newRow("removing items needs its right")
+            << "o1" << "no remove_item" << QStringList() << QStringList() << QStringList() << "" << "finished"
+            << QList<QStringList>{{"Недостаточно прав", "", "error"}};
+    }
+
+    void removeOrder()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, setup);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, dispatched);
+        QFETCH(QString, reason);
+        QFETCH(QString, end);
+        QFETCH(QList<QStringList>, shown);
+        QVERIFY(m_bench->fixture().addOrder(u("o8"), {{"shift_uuid", u("g2")}, {"number", "20"}, {"created_by", 1},
+                                                      {"created_at", TestSupport::OrderFixture::at("18:00")}}));
+        if (setup == QLatin1String("out of work"))
+            exec(QStringLiteral("UPDATE receipt_item SET in_work = 0"));
+        if (setup == QLatin1String("no remove_item"))
+            setRights(rights({{kRemoveItemRight, 'd'}}));
+        m_core->answer("change_receipt_item_in_work", {});
+        // The order list works on the order named; the menu page has another one open.
+        selectOrder(u("o4"));
+        StatusDialogBinding *question = m_orderPage->statusDialogBinding();
+        CauseDialogBinding *cause = m_orderPage->causeDialogBinding();
+        QStringList seen;
+        QStringList toGive = answers;
+        const auto give = [this, &toGive](const std::function<void(const QString &)> &how) {
+            const QString next = toGive.isEmpty() ? QStringLiteral("-") : toGive.takeFirst();
+            QMetaObject::invokeMethod(this, [how, next]() { how(next); }, Qt::QueuedConnection);
+        };
+        connect(question, &IDialogBinding::openRequested, this, [&]() {
+            seen << QStringLiteral("status: ") + question->text();
+            if (setup == QLatin1String("in-work fails"))
+                exec(QStringLiteral("ALTER TABLE receipt_item RENAME TO receipt_item_away"));
+            give([question](const QString &how) {
+                if (how == QLatin1String("accept"))
+                    emit question->accepted();
+                else if (how == QLatin1String("reject"))
+                    emit question->rejected();
+            });
+        });
+        connect(cause, &IDialogBinding::openRequested, this, [&]() {
+            seen << QStringLiteral("cause");
+            give([cause](const QString &how) {
+                if (how == QLatin1String("reject"))
+                    emit cause->rejected();
+                else if (how != QLatin1String("-"))
+                    emit cause->causeClicked(how);
+            });
+        });
+        QSignalSpy menuLocks(m_menuPage.get(), &MenuPage::pageEnabledChanged);
+        const QString named = order.isEmpty() ? QString() : u(qPrintable(order));
+
+        QVERIFY(run("remove_order_clicked", order.isEmpty() ? QJsonObject() : QJsonObject{{"order_uuid", named}}));
+        QCOMPARE(m_done.isCanceled() ? QStringLiteral("cancelled") : QStringLiteral("finished"), end);
+        if (setup == QLatin1String("in-work fails")) {
+            // A late reason reaches no action.
+            emit cause->causeClicked("wr9");
+            QCoreApplication::processEvents();
+            exec(QStringLiteral("ALTER TABLE receipt_item_away RENAME TO receipt_item"));
+        }
+        QCOMPARE(seen, asked);
+        QCOMPARE(m_core->names(), dispatched);
+        if (dispatched.contains("clear_order"))
+            QCOMPARE(m_core->args("clear_order"), (QJsonObject{{"uuid", named}, {"reason_uuid", reason}}));
+        if (dispatched.contains("change_receipt_item_in_work"))
+            QCOMPARE(m_core->args("change_receipt_item_in_work"), (QJsonObject{{"uuid", named}}));
+        if (dispatched.contains("remove_order")) {
+            QCOMPARE(m_core->args("remove_order"), (QJsonObject{{"uuid", named}}));
+            QVERIFY(!value(QStringLiteral("SELECT deleted_at FROM `order` WHERE uuid = '%1'").arg(named)).isNull());
+        }
+        QTRY_COMPARE(m_dialog->shown.size(), shown.size());
+        if (shown.value(0) != QStringList{"*"})
+            QCOMPARE(m_dialog->shown, shown);
+        QVERIFY(m_orderPage->pageEnabled());
+        QCOMPARE(menuLocks.size(), 0);
+    }
+
 private:
     TestSupport::EmptyMathCoreContext m_math;
     std::unique_ptr<TestSupport::FlowBench> m_bench;
@@ -438,6 +708,8 @@ private:
     std::unique_ptr<RecordingCore> m_core;
     PageServices m_services;
     std::unique_ptr<MenuPage> m_menuPage;
+    std::unique_ptr<QmlAppEnv> m_qmlEnv;
+    std::unique_ptr<OrderPage> m_orderPage;
     Pages m_pages;
     QObject m_root;
     StatusDialogStandIn *m_dialog = nullptr;
