@@ -169,6 +169,35 @@ private slots:
         m_bench.reset();
     }
 
+    void itemActionKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("className");
+        const QList<QPair<const char *, const char *>> keys{
+            {"toggle_receipt_item_tag_clicked", "ToggleReceiptItemTagAction"},
+            {"comment_receipt_item_clicked", "CommentReceiptItemAction"},
+            {"change_recipe_change_clicked", "ChangeRecipeChangeAction"},
+            {"free_discount_item_clicked", "FreeDiscountItemAction"},
+            {"ready_discount_item_clicked", "ReadyDiscountItemAction"},
+            {"create_receipt_item_clicked", "CreateReceiptItemAction"},
+            {"down_receipt_item_clicked", "DownReceiptItemAction"},
+            {"repeat_item_clicked", "RepeatItemAction"},
+            {"change_quantity_clicked", "ChangeQuantityAction"},
+            {"remove_order_clicked", "RemoveOrderAction"},
+            {"Change_quantity_clicked", "UnknownAction"},
+        };
+        for (const auto &[key, className] : keys)
+            QTest::newRow(key) << QString::fromLatin1(key) << QString::fromLatin1(className);
+    }
+
+    void itemActionKeys()
+    {
+        QFETCH(QString, key);
+        std::unique_ptr<IAction> action(
+            ActionFactory::create(key, {}, m_core.get(), m_bench->env(), m_pages, m_services, &m_root));
+        QTEST(QString::fromLatin1(action->metaObject()->className()), "className");
+    }
+
     // Removing a line: a reason is asked for when items in work would go, weighed by quantity.
     void removeLine_data()
     {
