@@ -55,8 +55,9 @@ private:
 class ActionBench
 {
 public:
-    ActionBench()
-        : flows(&m_math)
+    // The money view of the point is an empty one unless a test gives its own.
+    explicit ActionBench(MathCoreContext *math = nullptr)
+        : flows(math ? math : &m_math)
     {
         AppEnv *env = flows.env();
         access = std::make_unique<UserAccessService>(env);

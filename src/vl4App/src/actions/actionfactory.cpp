@@ -13,6 +13,8 @@
 #include "actions/openorderaction.h"
 #include "actions/readydiscountitemaction.h"
 #include "actions/readydiscountreceiptaction.h"
+#include "actions/divideorderaction.h"
+#include "actions/divideorderconfirmaction.h"
 #include "actions/freepriceitemaction.h"
 #include "actions/removeorderaction.h"
 #include "actions/removeordermenuaction.h"
@@ -63,6 +65,8 @@ const ActionRegistrar orderListActions[] = {
     ActionRegistrar::of<ChangeFavoriteMenuAction>("change_favorite_menu_action"),
     ActionRegistrar::of<ChangeStopListAction>("change_stop_list_action"),
     ActionRegistrar::of<FreePriceItemAction>("free_price_item_clicked"),
+    ActionRegistrar::of<DivideOrderAction>("divide_order_clicked"),
+    ActionRegistrar::of<DivideOrderConfirmAction>("divide_order_confirm_clicked"),
 };
 
 } // namespace

@@ -1,0 +1,69 @@
+#include "actions/divideorderaction.h"
+
+#include "actions/actionending.h"
+#include "pages/menu/menupage.h"
+#include "pages/pages.h"
+#include "services/useraccess/businessaccessservice.h"
+#include "shared/exceptions/textexception.h"
+
+#include <QtConcurrent>
+
+namespace {
+
+constexpr int kDivideOrderRule = 18;
+
+} // namespace
+
+DivideOrderAction::DivideOrderAction(const QJsonObject &, IAppCore *core, const AppEnv *env, const Pages &pages,
+                                     const PageServices &services, QObject *root)
+    : IEditOrderAction(core, env, pages, services, root), m_menuPage(pages.menuPage)
+{
+}
+
+void DivideOrderAction::enableMenuPage()
+{
+    if (!m_menuPage)
+        return;
+    m_menuPage->pageEnabled = true;
+    emit m_menuPage->pageEnabledChanged();
+    emit m_menuPage->orderItemWidgetBinding()->enabledWidget();
+}
+
+QFuture<void> DivideOrderAction::run()
+{
+    promise.start();
+    if (m_menuPage) {
+        m_menuPage->pageEnabled = false;
+        emit m_menuPage->pageEnabledChanged();
+        emit m_menuPage->orderItemWidgetBinding()->disabledWidget();
+    }
+    BusinessAccessService *rules = businessAccessService;
+    const QString uuid = orderUuid;
+    // Whether the order can be divided at all comes before whose rights are asked for.
+    QFuture<void> divisible = QtConcurrent::run([rules, uuid]() {
+        const BusinessRuleResult rule = rules->check(kDivideOrderRule, QVariant(uuid));
+        if (!rule.allowed)
+            throw TextException(tr("Невозможно разделить заказ"), rule.message);
+    });
+    QFuture<void> checked =
+        divisible
+            .then([this, uuid]() {
+                return checkEditOrder(uuid, {QStringLiteral("create_order"), QStringLiteral("edit_order")});
+            })
+            .unwrap();
+    whenSettled(
+        checked, this,
+        [this]() {
+            enableMenuPage();
+            if (m_menuPage)
+                emit m_menuPage->divideOrderClicked();
+            finishAction();
+        },
+        [this](const ActionFailure &failure) {
+            enableMenuPage();
+            if (!failure.backedOut)
+                showStatus(failure.message, failure.description);
+            finishAction();
+        });
+    return promise.future();
+}
