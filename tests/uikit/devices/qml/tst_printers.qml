@@ -55,6 +55,21 @@ Item {
     }
 
     Component {
+        id: acquiringsViewComponent
+        AcquiringsView {
+            width: 1280
+            height: 700
+        }
+    }
+
+    ListModel {
+        id: acquirings
+        Component.onCompleted: {
+            append({ uuid: "a-1", name: "Сбер", type: "sber", actions: { compare: true }, lastStatus: { message: "" }, jsondata: "" })
+        }
+    }
+
+    Component {
         id: printersViewComponent
         PrintersView {
             width: 1280
@@ -193,6 +208,23 @@ Item {
             tryCompare(card, "height", 44 + 8 + rowsHeight)
             mouseClick(card, 300, 22)
             verify(!card.isFullShow)
+        }
+
+        function test_acquiringsViewForwards() {
+            const view = createTemporaryObject(acquiringsViewComponent, scene, { model: acquirings })
+            watch(view)
+            compare(view.count, 1)
+            waitForRendering(view)
+            const list = findChild(view, "acquiringsview.list")
+            const card = list.itemAtIndex(0)
+            mouseClick(card, 100, 22)
+            tryCompare(card, "height", 44 + 8 + 32 + 8)
+            mouseClick(findChild(card, "acquiring.compare_button"))
+            mouseClick(findChild(card, "devicecard.remove_button"))
+            mouseClick(findChild(card, "devicecard.edit_button"))
+            compare(args(actionSpy), [["a-1", "compare"]])
+            compare(args(removeSpy), [["a-1", "Сбер"]])
+            compare(args(editSpy), [["a-1"]])
         }
 
         function test_printersViewForwardsAndStacks() {
