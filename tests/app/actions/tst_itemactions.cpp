@@ -367,14 +367,15 @@ private slots:
                                          << "change_receipt_item_comment" << QList<QStringList>() << "";
         QTest::newRow("an item of another order")
             << "o1" << "comment_receipt_item_clicked" << QJsonObject{{"comment", "чужой"}, {"uuids_array", "i5"}}
-            << "change_receipt_item_comment" << QList<QStringList>{{"?"}} << "";
+            << "change_receipt_item_comment"
+            << QList<QStringList>{{"Невозможно изменить заказ!", "Позиция не найдена", "error"}} << "";
         QTest::newRow("paid order") << "o2" << "comment_receipt_item_clicked"
                                     << QJsonObject{{"comment", "x"}, {"uuids_array", "i5"}} << ""
                                     << QList<QStringList>{{"Невозможно изменить заказ!", "Заказ оплачен", "error"}}
                                     << "";
         QTest::newRow("tag the offer does not know")
             << "o1" << "toggle_receipt_item_tag_clicked" << QJsonObject{{"uuids_array", "i2"}, {"menu_tag_uuid", "t404"}}
-            << "toggle_receipt_item_tag" << QList<QStringList>{{"?"}} << "";
+            << "toggle_receipt_item_tag" << QList<QStringList>{{"Тег недоступен для этой позиции", "", "error"}} << "";
     }
 
     void pageFlows()
