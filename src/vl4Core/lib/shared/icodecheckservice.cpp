@@ -1,5 +1,6 @@
 #include "shared/icodecheckservice.h"
 
+#include "logic/menulogic.h"
 #include "logic/receiptitemlogic.h"
 #include "models/entity/menu.h"
 #include "models/entity/nomenclature.h"
@@ -17,7 +18,7 @@ bool ICodeCheckService::isMarkedGoods(int paymentObjectId) const
     if (paymentObjectId == 0)
         return false;
     const KktPaymentObject object = env->kktPaymentObjectModel.paymentObject(paymentObjectId);
-    return object.isValid() && (object.system_code == 31 || object.system_code == 33);
+    return object.isValid() && object.isMarked();
 }
 
 bool ICodeCheckService::needMarkcode(const Menu& menu, const Nomenclature& nomenclature) const
@@ -44,4 +45,14 @@ QFuture<QString> ICodeCheckService::markcodeError(const Menu& menu, const Markir
             return sold ? QCoreApplication::translate("ICodeCheckService", "Позиция с таким кодом маркировки уже есть")
                         : QString();
         });
+}
+
+QFuture<TruesignGtin> ICodeCheckService::truesignGtin(const Menu& menu) const
+{
+    if (!env || !env->pointConfig.get().is_horeca)
+        return QtFuture::makeReadyFuture(TruesignGtin());
+    const KktPaymentObject object = env->kktPaymentObjectModel.paymentObject(menu.kkt_payment_object_id());
+    if (!object.isValid() || !object.isMarked())
+        return QtFuture::makeReadyFuture(TruesignGtin());
+    return MenuLogic(menu.id()).truesignGtin();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appcore/iservice.h"
+#include "logic/truesigngtin.h"
 
 #include <QFuture>
 #include <QString>
@@ -27,6 +28,9 @@ public:
     // Why this scan cannot be sold as this item, as a message for the waiter; empty when it can.
     // The answer waits for one query when the code must be checked against the sold items.
     QFuture<QString> markcodeError(const Menu& menu, const MarkirovkaParser& code) const;
+    // At a HoReCa point, the marked-goods barcode of a marked item and what its legal entity still
+    // holds of it; the empty answer elsewhere.
+    QFuture<TruesignGtin> truesignGtin(const Menu& menu) const;
 
 protected:
     AppEnv* env;

@@ -22,3 +22,13 @@ bool KktPaymentObject::isValid() const
 {
     return id != 0;
 }
+
+bool KktPaymentObject::isMarked() const
+{
+    return isMarkedSystemCode(system_code);
+}
+
+bool isMarkedSystemCode(int systemCode)
+{
+    return systemCode == 31 || systemCode == 33;
+}

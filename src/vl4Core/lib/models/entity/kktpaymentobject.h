@@ -13,6 +13,8 @@ public:
     QString tableName() const override;
     void fromSqlQuery(const QSqlQuery &query) override;
     bool isValid() const override;
+    // Goods sold with a marking code on the package.
+    bool isMarked() const;
 
     int id = 0;
     int system_code = 0;
@@ -21,3 +23,6 @@ public:
     QDateTime created_at;
     QDateTime updated_at;
 };
+
+// System codes 31 and 33: the kinds of goods, excisable or not, that carry a marking code.
+bool isMarkedSystemCode(int systemCode);
