@@ -1,0 +1,7 @@
+#include "evotorscannerbridge.h"
+
+EvotorScannerBridge *EvotorScannerBridge::instance()
+{
+    static EvotorScannerBridge bridge;
+    return &bridge;
+}
