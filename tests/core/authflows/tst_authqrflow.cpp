@@ -393,6 +393,8 @@ void TestAuthQRFlow::demoSeedsAFreshPointAndRerunsAlike()
     QCOMPARE(answerOf({{"host_ip", "  demodata "}, {"code", "999999"}, {"hub", usableHub()}}), QStringList{"false"});
     QCOMPARE(demoTables(), kSeeded);
     QCOMPARE(rows("user_general", "WHERE id = 1 AND firstname = 'Demo' AND pin = '3582' AND is_active = 1"), 1);
+    // The demonstration's waiter may do everything: with no rights it could not take an order.
+    QCOMPARE(rows("user_general", "WHERE id = 1 AND access = '" + QString(28, 'a') + "'"), 1);
     QCOMPARE(rows("menu", "WHERE price = 35000 AND name = 'Бургер'"), 1);
     QCOMPARE(rows("shift", "WHERE uuid = 'demo-shift-uuid-1' AND type = 'general' AND closed_at IS NULL"), 1);
     QCOMPARE(rows("sync"), 0);

@@ -64,9 +64,13 @@ struct DemoRow
     QStringList identity;
 };
 
+// One grant per right the access service knows (0 to 27).
+const QString kDemoAccess = QString(28, QLatin1Char('a'));
+
 QList<DemoRow> demoRows(const QString &pin)
 {
-    const QStringList user{"id", "firstname", "lastname", "pin", "role_description", "is_active", "created_at", "updated_at"};
+    const QStringList user{"id",        "firstname",  "lastname",   "pin",   "role_description",
+                           "is_active", "created_at", "updated_at", "access"};
     const QStringList hall{"id", "uuid", "name", "created_at", "updated_at"};
     const QStringList table{"id", "uuid", "hall_uuid", "name", "x", "y", "width", "height", "shape", "max_guests",
                             "created_at", "updated_at"};
@@ -78,7 +82,8 @@ QList<DemoRow> demoRows(const QString &pin)
                             "updated_at"};
     const QStringList byUuid{"id", "uuid"};
     return {
-        {"user_general", user, {1, "Demo", "User", pin, "Официант", 1, 0, 0}, {"id", "firstname", "lastname"}},
+        // Every right granted: without rights the demonstration's waiter could not take a single order.
+        {"user_general", user, {1, "Demo", "User", pin, "Официант", 1, 0, 0, kDemoAccess}, {"id", "firstname", "lastname"}},
         {"hall", hall, {1, "demo-hall-uuid-1", "Основной зал", 0, 0}, byUuid},
         {"table", table, {1, "demo-table-uuid-1", "demo-hall-uuid-1", "Стол 1", 10, 10, 120, 80, "rect", 4, 0, 0}, byUuid},
         {"table", table, {2, "demo-table-uuid-2", "demo-hall-uuid-1", "Стол 2", 150, 10, 120, 80, "rect", 4, 0, 0}, byUuid},
