@@ -110,23 +110,37 @@ TestCase {
         step("1-5-orders")
     }
 
+    function byTextStart(prefix) {
+        return visibleItems().filter(item => typeof item.text === "string" && item.text.startsWith(prefix))
+    }
+
     // 2. The general shift is open and the hall offers its two tables.
     function test_2_shiftAndHall() {
         verify(kind() === "orders", "the road stopped before the order list")
         tap(byName("orderpage.create_button"))
-        const found = TestCore.waitFor(function () {
-            return road.byText("Стол 1") !== undefined && road.byText("Стол 2") !== undefined
-        }, 10000)
-        step("2-1-tables")
-        if (!found) {
+        const offered = TestCore.waitFor(function () { return road.byText("Выберите стол") !== undefined }, 10000)
+        if (!offered) {
+            step("2-1-tables")
             const texts = visibleItems().filter(item => item.objectName === "statusdialog.title" || item.objectName === "statusdialog.body")
                                         .map(item => item.text).join(" / ")
             skip("the new order does not offer the hall's tables yet: " + (texts || "nothing shown"))
         }
+        // The table choice is a drop-down list: opened, it lists every table of the hall.
+        tap(byTextStart("Стол 1")[0])
+        verify(TestCore.waitFor(function () { return road.byTextStart("Стол 2").length > 0 }, 5000), "Стол 2 is offered")
+        step("2-1-tables")
+        tap(byTextStart("Стол 1").pop())
+        tryVerify(function () { return road.byTextStart("Стол 2").length === 0 })
     }
 
+    // 3. The order on Стол 1 opens in the order editor.
     function test_3_orderWithItems() {
-        skip("creating the order on Стол 1 and adding Бургер ×2, Пицца and Кола 0.5л waits for the table choice and the menu page's road")
+        if (byText("Выберите стол") === undefined)
+            skip("the table choice of step 2 did not open")
+        tap(byText("Продолжить"))
+        waitForPage("menu")
+        step("3-1-order-editor")
+        skip("adding Бургер ×2, Пицца and Кола 0.5л and the bill's 1 300,00 Р are not driven yet")
     }
 
     function test_4_editItemsAndDiscount() {
