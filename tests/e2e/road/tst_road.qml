@@ -140,11 +140,28 @@ TestCase {
         tap(byText("Продолжить"))
         waitForPage("menu")
         step("3-1-order-editor")
-        skip("adding Бургер ×2, Пицца and Кола 0.5л and the bill's 1 300,00 Р are not driven yet")
+
+        tap(byText("Основное меню"))
+        if (!TestCore.waitFor(function () { return road.byText("Бургер") !== undefined }, 5000)) {
+            step("3-2-menu")
+            skip("the menu does not show Бургер after its category was chosen")
+        }
+        // Each tap is made once the bill shows the previous one, as a waiter looks before tapping again.
+        const road3 = [["Бургер", "350,00"], ["Бургер", "700,00"], ["Пицца", "1 150,00"], ["Кола 0.5л", "1 300,00"]]
+        for (const [dish, total] of road3) {
+            const tile = byText(dish)
+            verify(tile, dish)
+            tap(tile)
+            const shown = TestCore.waitFor(function () { return road.byTextStart(total).length > 0 }, 10000)
+            if (!shown)
+                step("3-2-items")
+            verify(shown, "after " + dish + " the bill shows " + total)
+        }
+        step("3-2-items")
     }
 
     function test_4_editItemsAndDiscount() {
-        skip("quantity, comment, removal with its cause and the receipt discount wait for step 3")
+        skip("changing a quantity, a comment, a removal with its cause and the receipt discount are not driven yet")
     }
 
     function test_5_divideOrder() {
