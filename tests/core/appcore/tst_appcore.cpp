@@ -97,8 +97,8 @@ private slots:
         QVERIFY(m_data.isValid());
         TestSupport::useDataHome(m_data.path());
         QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
-        qApp->setProperty("VERSION_CODE", QStringLiteral("144"));
-        qApp->setProperty("LONG_APP_NAME", QStringLiteral("waiter"));
+        QCoreApplication::instance()->setProperty("VERSION_CODE", QStringLiteral("144"));
+        QCoreApplication::instance()->setProperty("LONG_APP_NAME", QStringLiteral("waiter"));
     }
 
     void startMigratesAndLogsTheStartRecord_data()

@@ -121,8 +121,8 @@ void TestLocalSyncDBService::recreate(const QString &app, LocalSync::INetwork *n
 {
     m_service.reset();
     m_kit.reset();
-    qApp->setProperty("SHORT_APP_NAME", app);
-    qApp->setProperty("LONG_APP_NAME", app == QLatin1String("tr") ? "cashier" : "waiter");
+    QCoreApplication::instance()->setProperty("SHORT_APP_NAME", app);
+    QCoreApplication::instance()->setProperty("LONG_APP_NAME", app == QLatin1String("tr") ? "cashier" : "waiter");
     m_kit = std::make_unique<JournalTestKit>();
     QVERIFY(m_kit->isValid());
     m_service = std::make_unique<LocalSyncDBService>(m_kit->env.get(), m_kit->journal.get(), nullptr, network,

@@ -53,8 +53,8 @@ private:
 
 void TestPointCommandService::initTestCase()
 {
-    qApp->setProperty("LONG_APP_NAME", "waiter");
-    qApp->setProperty("SHORT_APP_NAME", "wt");
+    QCoreApplication::instance()->setProperty("LONG_APP_NAME", "waiter");
+    QCoreApplication::instance()->setProperty("SHORT_APP_NAME", "wt");
 }
 
 void TestPointCommandService::init()

@@ -294,9 +294,9 @@ void TestJournalMerge::kitchenLearnsOfItemsInWork()
     QVERIFY(!result.itemInWork); // a waiter's terminal does not cook
 
     m_kit.reset();
-    qApp->setProperty("SHORT_APP_NAME", "kt");
+    QCoreApplication::instance()->setProperty("SHORT_APP_NAME", "kt");
     m_kit = std::make_unique<JournalTestKit>();
-    qApp->setProperty("SHORT_APP_NAME", QVariant());
+    QCoreApplication::instance()->setProperty("SHORT_APP_NAME", QVariant());
     QVERIFY(m_kit->isValid());
     m_kit->apply({JournalTestKit::change("receipt_item", item)}, Source::HubFeed);
     result = m_kit->apply({JournalTestKit::change("receipt_item", inWork)}, Source::HubFeed);

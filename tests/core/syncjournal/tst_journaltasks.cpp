@@ -235,9 +235,9 @@ void TestJournalTasks::quietApplyAnnouncesNothing()
 void TestJournalTasks::kitchenInWorkFlag()
 {
     m_kit.reset();
-    qApp->setProperty("SHORT_APP_NAME", "kt");
+    QCoreApplication::instance()->setProperty("SHORT_APP_NAME", "kt");
     m_kit = std::make_unique<JournalTestKit>();
-    qApp->setProperty("SHORT_APP_NAME", QVariant());
+    QCoreApplication::instance()->setProperty("SHORT_APP_NAME", QVariant());
     QVERIFY(m_kit->isValid());
     AppEnv *env = m_kit->env.get();
     QSignalSpy announced(&env->itemInWork, &PrivateEnvVariable::changed);

@@ -98,7 +98,7 @@ void TestUpdater::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
-    qApp->setProperty("VERSION_CODE", "144");
+    QCoreApplication::instance()->setProperty("VERSION_CODE", "144");
     m_archive = makeArchive(m_dir.filePath("made"));
 }
 

@@ -165,7 +165,7 @@ void TestHttpRunners::startedFromAWorkerThread()
     QtConcurrent::run(&pool, [&future] { future = httpGet(requestTo("/worker"), false); }).waitForFinished();
     QVERIFY(TestSupport::waitForFuture(future));
     QNetworkReply *reply = future.result();
-    QCOMPARE(reply->thread(), qApp->thread());
+    QCOMPARE(reply->thread(), QCoreApplication::instance()->thread());
     QCOMPARE(m_server->lastRequest().path, QStringLiteral("/worker"));
     reply->deleteLater();
 }
