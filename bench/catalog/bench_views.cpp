@@ -1,5 +1,6 @@
 // Builds the menu grid and the bill of one order over a point database with a menu of 5,000
-// positions and an order of 300 lines, and prints the milliseconds each query takes.
+// positions and an order of 300 lines, and prints the milliseconds each query takes beside a bare
+// SELECT of the same rows and columns from the same tables, run in the same process, and the ratio.
 
 #include "logic/menuviewlogic.h"
 #include "logic/receiptitemviewlogic.h"
@@ -11,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTextStream>
 
 #include <functional>
@@ -122,6 +124,54 @@ double msPerQuery(const std::function<void()> &query)
     return double(timer.nsecsElapsed()) / 1e6 / rounds;
 }
 
+// The menu grid's rows and stored columns: every active position with its nomenclature, kind of
+// payment object, recipes and kegs, each value read.
+const QString bareMenu = QStringLiteral(
+    "SELECT m.id, m.uuid, m.category_id, m.legal_entity_uuid, m.name, m.vat, m.taxation, m.price, m.is_bulk,"
+    " m.is_active, m.sort_position, m.department_id, m.image, m.icon, m.icon_color, m.created_at,"
+    " m.updated_at, m.deleted_at, m.measurement, m.description, m.compound, m.allergens, m.carbohydrate,"
+    " m.fat, m.protein, m.kilocalories, kpo.system_code, m.kkt_payment_object_id, n.sale_specification, n.type,"
+    " m.is_favorite, m.is_stopped, m.stopped_comment, m.is_free_price"
+    " FROM menu m LEFT JOIN nomenclature n ON n.id = m.nomenclature_id"
+    " LEFT JOIN kkt_payment_object kpo ON kpo.id = m.kkt_payment_object_id"
+    " WHERE m.deleted_at IS NULL AND m.is_active ORDER BY m.sort_position, m.id");
+
+// The bill's rows and stored columns: the order's lines with their positions.
+const QString bareBill = QStringLiteral(
+    "SELECT ri.*, o.uuid, m.name, m.image, m.icon, m.icon_color, m.is_bulk, m.measurement, m.description,"
+    " m.allergens, m.fat, m.compound, m.protein, m.carbohydrate, m.kilocalories, m.legal_entity_uuid,"
+    " m.is_free_price, m.is_stopped, m.max_discount_percent, n.sale_specification"
+    " FROM receipt_item ri JOIN receipt r ON r.uuid = ri.receipt_uuid JOIN `order` o ON o.uuid = r.order_uuid"
+    " LEFT JOIN menu m ON m.id = ri.menu_id LEFT JOIN nomenclature n ON n.id = m.nomenclature_id"
+    " WHERE o.uuid = ? AND ri.deleted_at IS NULL ORDER BY ri.created_at");
+
+int bareRows(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    if (sql.contains(u'?'))
+        query.addBindValue(QStringLiteral("o1"));
+    if (!query.exec()) {
+        QTextStream(stderr) << sql << ": " << query.lastError().text() << '\n';
+        return -1;
+    }
+    const int columns = query.record().count();
+    int rows = 0;
+    while (query.next()) {
+        for (int c = 0; c < columns; ++c)
+            query.value(c);
+        ++rows;
+    }
+    return rows;
+}
+
+void report(QTextStream &out, const QString &what, int rows, double ms, int bareRowCount, double bareMs)
+{
+    out << what << ", " << rows << " rows: " << ms << " ms per query; bare SELECT of " << bareRowCount
+        << " rows: " << bareMs << " ms; ratio " << ms / bareMs << '\n';
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -142,13 +192,16 @@ int main(int argc, char **argv)
         };
     };
     int rows = 0;
+    int bare = 0;
+    const double bareMenuMs = msPerQuery([&] { bare = bareRows(db.database(), bareMenu); });
     const double menu = msPerQuery([&] { rows = MenuViewLogic().menuView(QStringLiteral("o1")).result().size(); });
-    out << "menu view, " << rows << " positions: " << menu << " ms per query\n";
+    report(out, QStringLiteral("menu view"), rows, menu, bare, bareMenuMs);
+    const double bareBillMs = msPerQuery([&] { bare = bareRows(db.database(), bareBill); });
     const double perItem = msPerQuery(
         [&] { rows = ReceiptItemViewLogic().receiptItemView(QStringLiteral("o1"), config(false)).result().size(); });
-    out << "bill, " << rows << " lines one by one: " << perItem << " ms per query\n";
+    report(out, QStringLiteral("bill, lines one by one"), rows, perItem, bare, bareBillMs);
     const double grouped = msPerQuery(
         [&] { rows = ReceiptItemViewLogic().receiptItemView(QStringLiteral("o1"), config(true)).result().size(); });
-    out << "bill, " << rows << " grouped rows: " << grouped << " ms per query\n";
+    report(out, QStringLiteral("bill, grouped"), rows, grouped, bare, bareBillMs);
     return 0;
 }

@@ -1,15 +1,24 @@
 // A hub's snapshot of 100,000 journal rows to a new terminal, in rows per second, beside inserting the same
 // rows straight into SQLite in one transaction; and the time one change takes from a terminal through the
 // hub to another terminal (p50, p99 over 1,000 changes). The hub and the terminals run as processes of their
-// own over loopback WebSocket, as the sync tests run them.
+// own over loopback WebSocket, as the sync tests run them. Beside the hop, a bare WebSocket echo over
+// loopback of a message of the size the hub sends for one change (a feed of one order), in the same run.
+
+#include "services/syncdb/local/syncmessages.h"
+
+#include "benchfigures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 #include <algorithm>
 #include <cstdio>
@@ -80,6 +89,55 @@ double directInsertRowsPerSecond(const QString &path)
     return kRows / (timer.nsecsElapsed() / 1e9);
 }
 
+// The feed the hub sends a terminal for one order written elsewhere, built as the hub builds it.
+QString oneChangeFeed(const QString &orderUuid)
+{
+    Sync row;
+    row.id = 100000;
+    row.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    row.entity_uuid = orderUuid;
+    row.name = QStringLiteral("order");
+    row.body = QJsonObject{{QStringLiteral("uuid"), orderUuid}, {QStringLiteral("shift_uuid"), QStringLiteral("shift-1")},
+                           {QStringLiteral("comment"), QStringLiteral("Hop")}};
+    row.updated_at = QDateTime::currentDateTimeUtc();
+    QJsonObject feed = LocalSync::makeEnvelope(LocalSync::MessageType::Feed, QStringLiteral("hub-0001"),
+                                               QStringLiteral("term-000b"));
+    feed.insert(QStringLiteral("epoch"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    feed.insert(QStringLiteral("from_seq"), row.id);
+    feed.insert(QStringLiteral("to_seq"), row.id);
+    feed.insert(QStringLiteral("entries"), QJsonArray{LocalSync::changeToJson(row, QStringLiteral("term-000a"))});
+    return QString::fromUtf8(QJsonDocument(feed).toJson(QJsonDocument::Compact));
+}
+
+// Round trips of a text message through a WebSocket server that sends each one back, both ends on
+// loopback: two crossings, as a change makes from a terminal through the hub to another terminal.
+QList<double> bareEchoMs(const QString &message, int count)
+{
+    QWebSocketServer server(QStringLiteral("echo"), QWebSocketServer::NonSecureMode);
+    server.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server, &QWebSocketServer::newConnection, &server, [&server] {
+        QWebSocket *peer = server.nextPendingConnection();
+        QObject::connect(peer, &QWebSocket::textMessageReceived, peer,
+                         [peer](const QString &text) { peer->sendTextMessage(text); });
+    });
+    QWebSocket client;
+    QEventLoop loop;
+    QObject::connect(&client, &QWebSocket::connected, &loop, &QEventLoop::quit);
+    QObject::connect(&client, &QWebSocket::textMessageReceived, &loop, &QEventLoop::quit);
+    client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())));
+    loop.exec();
+    QList<double> latencies;
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer trip;
+        trip.start();
+        client.sendTextMessage(message);
+        loop.exec();
+        latencies.append(trip.nsecsElapsed() / 1e6);
+    }
+    client.close();
+    return latencies;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -132,5 +190,13 @@ int main(int argc, char **argv)
 
     std::printf("one change terminal -> hub -> other terminal over %d changes: p50 %.2f ms, p99 %.2f ms, p99/p50 %.2f\n",
                 kChanges, p50, p99, p99 / p50);
+
+    const QString message = oneChangeFeed(QStringLiteral("hop-0"));
+    const QList<double> echo = bareEchoMs(message, kChanges);
+    const double echoP50 = percentile(echo, 0.5);
+    const double echoP99 = percentile(echo, 0.99);
+    std::printf("bare WebSocket echo over loopback of a %lld-byte message, %d round trips: p50 %.3f ms, p99 %.3f ms\n",
+                qint64(message.toUtf8().size()), kChanges, echoP50, echoP99);
+    std::printf("change hop to bare echo: p50 ratio %.1f, p99 ratio %.1f\n", p50 / echoP50, p99 / echoP99);
     return 0;
 }

@@ -121,5 +121,7 @@ int main(int argc, char **argv)
                 percentile(reportTimes, 0.5), *std::min_element(reportTimes.cbegin(), reportTimes.cend()), rounds);
     std::printf("bare SQL of its largest statement: median %.1f ms, best %.1f ms (%d runs)\n",
                 percentile(bareTimes, 0.5), *std::min_element(bareTimes.cbegin(), bareTimes.cend()), rounds);
+    std::printf("report to its largest statement: median ratio %.2f\n",
+                percentile(reportTimes, 0.5) / percentile(bareTimes, 0.5));
     return 0;
 }
