@@ -1,4 +1,5 @@
 #include "actionharness.h"
+#include "actions/changerecipechangeaction.h"
 #include "actions/createreceiptitemaction.h"
 #include "emptymathcorecontext.h"
 #include "flowbench.h"
@@ -49,9 +50,10 @@ public:
                            emit mods->rejected();
                            return;
                        }
-                       if (how == QLatin1String("sauce")) {
+                       if (how == QLatin1String("sauce") || how == QLatin1String("no sauce")) {
                            RecipeChangeViewModel *choices = page->recipeChangeViewModel();
-                           choices->setData(choices->index(0, 0), true, RecipeChangeViewModel::IsCheckedRole);
+                           choices->setData(choices->index(0, 0), how == QLatin1String("sauce"),
+                                            RecipeChangeViewModel::IsCheckedRole);
                        }
                        emit mods->accepted();
                    });
@@ -496,6 +498,40 @@ private slots:
         QCOMPARE(m_dialog->shown.first().value(2), QStringLiteral("error"));
         QVERIFY(!m_dialog->shown.first().value(0).isEmpty());
         QCOMPARE(added(args.value("menu_id").toInt()), 0);
+    }
+
+    // The modifiers of an item in the order change through the same dialog, in its save mode.
+    void changeModifiersOfAnAddedItem()
+    {
+        {
+            Waiter waiter(m_menuPage.get(), {"sauce"});
+            QVERIFY(run({{"menu_id", 23}, {"is_mod", true}}));
+        }
+        const QString item = value(QStringLiteral("SELECT uuid FROM receipt_item WHERE menu_id = 23")).toString();
+        const auto sauces = [this, &item]() {
+            return value(QStringLiteral("SELECT COUNT(*) FROM receipt_item_recipe_change WHERE receipt_item_uuid = '%1'"
+                                        " AND deleted_at IS NULL AND recipe_change_to_id = 11").arg(item)).toInt();
+        };
+        QCOMPARE(sauces(), 1);
+
+        User waiterUser;
+        waiterUser.id = 1;
+        waiterUser.access = QString(40, QLatin1Char('a'));
+        m_bench->env()->user.set(User());
+        m_bench->env()->user.set(waiterUser);
+        Waiter waiter(m_menuPage.get(), {"no sauce"});
+        ChangeRecipeChangeAction action({{"uuid", item}, {"menu_id", 23}, {"recipe_id", 54}}, m_core.get(),
+                                        m_bench->env(), m_pages, m_services, &m_root);
+        QFuture<void> done = action.run();
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 20000);
+        QVERIFY(!done.isCanceled());
+        QCOMPARE(waiter.asked, QStringList{"modifiers to save"});
+        QCOMPARE(m_core->names().last(), QStringLiteral("change_receipt_item_recipe"));
+        QCOMPARE(m_core->args("change_receipt_item_recipe"),
+                 (QJsonObject{{"receipt_item_uuid", item}, {"mod_items", QJsonObject{{"modItems", QJsonArray()}}}}));
+        QCOMPARE(sauces(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(m_dialog->shown.isEmpty());
     }
 
     void keypadPrices_data()
