@@ -183,20 +183,27 @@ TestCase {
         compare(app.activePage, menu)
         compare(app.currentPage, undefined)
 
-        const client = app.pushPage("client")
+        const client = app.pageComponent("client")
         if (client) {
+            menu.clientPageClicked()
             waitForPage("client")
             compare(stack.depth, 2)
-            client.backClicked()
+            app.activePage.backClicked()
             waitForPage("menu")
             compare(stack.depth, 1)
         }
 
-        const divide = app.pushPage("divide")
+        const divide = app.pageComponent("divide")
         if (divide) {
+            menu.divideOrderPageClicked()
             waitForPage("divide")
-            divide.divideFinished()
+            const divisionPage = app.activePage
+            if (AppCore.divideOrderPage.pageEnabled)
+                divisionPage.backClicked()
+            else
+                divisionPage.divideFinished()
             waitForPage("menu")
+            compare(stack.depth, 1)
         }
 
         menu.backClicked()
@@ -293,10 +300,27 @@ TestCase {
         compare(app.width, 375)
     }
 
-    // Log out: refused for the demonstration's waiter, who lacks the right, with the reason shown;
-    // for a manager the core asks about unsent changes: declined, the drawer stays open on the same
-    // page; agreed, the database goes and the sign-in page comes back.
+    // Log out: refused for a waiter without the right, with the reason shown; for a manager the core
+    // asks about unsent changes: declined, the drawer stays open on the same page; agreed, the
+    // database goes and the sign-in page comes back.
     function test_12_logOutRefusedDeclinedThenDone() {
+        // A waiter without the right to remove the database and a manager with it, arriving as the hub
+        // would send them.
+        const refused = "a".repeat(6) + "d" + "a".repeat(25)
+        let written = TestCore.sql("INSERT INTO user_general (id, firstname, lastname, pin, role_description, access, is_active, created_at, updated_at) "
+                                   + "VALUES (3, 'Ольга', 'Петрова', '6666', 'Официант', ?, 1, 0, 0)", [refused])
+        compare(written.length, 0, JSON.stringify(written))
+        written = TestCore.sql("INSERT INTO user_general (id, firstname, lastname, pin, role_description, access, is_active, created_at, updated_at) "
+                               + "VALUES (2, 'Мария', 'Иванова', '7777', 'Менеджер', ?, 1, 0, 0)", ["a".repeat(32)])
+        compare(written.length, 0, JSON.stringify(written))
+        AppCore.env.updateModel("user_general")
+
+        mouseClick(item("header.lock_button"))
+        waitForPage("block")
+        enterPin("6666")
+        waitForPage("orders")
+        tryCompare(AppCore.qmlEnv, "userFirstname", "Ольга")
+
         mouseClick(item("header.back_button"))
         tryCompare(app.drawer, "opened", true)
         mouseClick(findChild(app.drawer.contentItem, "drawer.logout_button"))
@@ -311,12 +335,6 @@ TestCase {
         compare(kind(), "orders")
         mouseClick(findChild(app.drawer.contentItem, "header.back_button"))
         tryCompare(app.drawer, "visible", false)
-
-        // A manager, who has the right to remove the database, arrives as the hub would send him.
-        const written = TestCore.sql("INSERT INTO user_general (id, firstname, lastname, pin, role_description, access, is_active, created_at, updated_at) "
-                                     + "VALUES (2, 'Мария', 'Иванова', '7777', 'Менеджер', ?, 1, 0, 0)", ["a".repeat(32)])
-        compare(written.length, 0, JSON.stringify(written))
-        AppCore.env.updateModel("user_general")
 
         mouseClick(item("header.lock_button"))
         waitForPage("block")
