@@ -20,7 +20,7 @@ Item {
             x: 24
             y: 24
             width: 500
-            height: 700
+            height: 600
             domain: "demo.example"
             pointName: "Кафе на набережной"
             terminalName: "Зал 1"
