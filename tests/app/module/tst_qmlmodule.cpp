@@ -68,10 +68,12 @@ QtObject {
     void noCompiledClassIsCreatableByName_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char *name : {"AppEnv", "QmlAppEnv", "IPage", "ShiftPage", "SettingsPage", "ViewModelBase",
+        // The page controllers and the interface settings object share their names with the module's QML
+        // pages and singleton, which are the types those names create.
+        for (const char *name : {"AppEnv", "QmlAppEnv", "IPage", "ViewModelBase",
                                  "TableViewModel", "PersonalShiftModel", "ReceiptAmountViewModel",
                                  "ShiftTransactionStatsViewModel", "StatsDepartmentViewModel",
-                                 "StatsPaymentViewModel", "UiSettings", "BulkDialogBinding", "StatusDialogBinding",
+                                 "StatsPaymentViewModel", "BulkDialogBinding", "StatusDialogBinding",
                                  "IDialogBinding", "LocalSyncDBService", "QmlAppCore"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }

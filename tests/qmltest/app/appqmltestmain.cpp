@@ -53,6 +53,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString testName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    // The program's own identity, as main() gives it.
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
+    app.setProperty("VERSION_CODE", QStringLiteral("144"));
+    app.setProperty("SHORT_APP_NAME", QStringLiteral("wt"));
+    app.setProperty("LONG_APP_NAME", QStringLiteral("waiter"));
 
     QTemporaryDir dataHome;
     if (!dataHome.isValid())
