@@ -10,7 +10,12 @@
 
 void MenuRow::fromSql(const QSqlQuery &query)
 {
-    const SqlRowReader row(query);
+    fromSql(query, SqlColumns(query.record()));
+}
+
+void MenuRow::fromSql(const QSqlQuery &query, const SqlColumns &columns)
+{
+    const SqlRowReader row(query, columns);
 
     id = row.toInt(QStringLiteral("id"));
     uuid = row.toText(QStringLiteral("uuid"));
@@ -54,8 +59,9 @@ void MenuRow::fromSql(const QSqlQuery &query)
     have_discount = row.toBool(QStringLiteral("have_discount"));
     have_rewards = row.toBool(QStringLiteral("have_rewards"));
     // The rewards view reads these columns without the quantities.
-    if (query.record().contains(QStringLiteral("n_plus_one_quantities")))
-        n_plus_one_quantities = quantities(query.value(QStringLiteral("n_plus_one_quantities")));
+    const int quantitiesColumn = columns.indexOf(QStringLiteral("n_plus_one_quantities"));
+    if (quantitiesColumn >= 0)
+        n_plus_one_quantities = quantities(query.value(quantitiesColumn));
 }
 
 QJsonArray MenuRow::jsonArray(const QVariant &value)

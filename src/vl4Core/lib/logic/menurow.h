@@ -5,6 +5,7 @@
 #include <QVariant>
 
 class QSqlQuery;
+class SqlColumns;
 
 // One position of the menu grid for an order. NULL columns read as 0, empty text or false;
 // times as seconds since the epoch.
@@ -55,6 +56,8 @@ struct MenuRow
     QJsonArray n_plus_one_quantities;
 
     void fromSql(const QSqlQuery &query);
+    // The same from a statement whose columns were found once for all of its rows.
+    void fromSql(const QSqlQuery &query, const SqlColumns &columns);
 
     // The JSON array held as text in an SQL value; anything else is an empty array.
     static QJsonArray jsonArray(const QVariant &value);

@@ -5,6 +5,7 @@
 #include "logic/menulogic.h"
 #include "logic/logicquery.h"
 #include "logic/sqlbinding.h"
+#include "models/entity/sqlrowreader.h"
 
 QString MenuViewLogic::menuColumns()
 {
@@ -62,9 +63,10 @@ QFuture<QList<MenuRow>> MenuViewLogic::menuView(const QString &orderUuid) const
             .arg(menuModificationCte(), nPlusOneMenuCte(), menuColumns(), menuJoins());
     return AsyncSQLQuery::exec(statement, QVariantList{sqlText(orderUuid)}).then([](QSqlQuery query) {
         QList<MenuRow> rows;
+        const SqlColumns columns(query.record());
         while (query.next()) {
             MenuRow row;
-            row.fromSql(query);
+            row.fromSql(query, columns);
             rows.append(row);
         }
         return rows;

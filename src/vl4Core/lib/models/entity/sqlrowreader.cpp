@@ -3,15 +3,40 @@
 #include "shared/datetimeutils.h"
 #include "shared/epochseconds.h"
 
+SqlColumns::SqlColumns(const QSqlRecord &record)
+    : m_record(record)
+{
+    m_indexes.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i).toCaseFolded();
+        if (!m_indexes.contains(name)) // the first of equal names wins
+            m_indexes.insert(name, i);
+    }
+}
+
+int SqlColumns::indexOf(const QString &column) const
+{
+    // A dotted name may also match a column by its table, which only the record knows.
+    if (column.contains(QLatin1Char('.')))
+        return m_record.indexOf(column);
+    return m_indexes.value(column.toCaseFolded(), -1);
+}
+
 SqlRowReader::SqlRowReader(const QSqlQuery &query)
     : m_query(query)
     , m_record(query.record())
 {
 }
 
+SqlRowReader::SqlRowReader(const QSqlQuery &query, const SqlColumns &columns)
+    : m_query(query)
+    , m_columns(&columns)
+{
+}
+
 QVariant SqlRowReader::value(const QString &column) const
 {
-    const int index = m_record.indexOf(column);
+    const int index = m_columns ? m_columns->indexOf(column) : m_record.indexOf(column);
     if (index < 0)
         return {};
     return m_query.value(index);
