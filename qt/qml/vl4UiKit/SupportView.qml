@@ -173,12 +173,12 @@ Item {
         Row {
             width: parent.width
             spacing: DpiSettings.scaling(12)
-            visible: removeButton.visible || exitButton.visible
+            visible: root.visibleRemoveButton || root.visibleExitButton
 
             TextButton {
                 id: removeButton
                 objectName: "supportdialog.remove_db_button"
-                width: exitButton.visible ? parent.width / 2 - DpiSettings.scaling(6) : parent.width
+                width: root.visibleExitButton ? parent.width / 2 - DpiSettings.scaling(6) : parent.width
                 size: "xs"
                 type: "attention"
                 beforeIcon: "qrc:/vl4uikit/icons/trash-white.svg"
@@ -190,7 +190,7 @@ Item {
             TextButton {
                 id: exitButton
                 objectName: "supportview.exit_button"
-                width: removeButton.visible ? parent.width / 2 - DpiSettings.scaling(6) : parent.width
+                width: root.visibleRemoveButton ? parent.width / 2 - DpiSettings.scaling(6) : parent.width
                 size: "xs"
                 type: "attention-stroke"
                 beforeIcon: "qrc:/vl4uikit/icons/logout-red.svg"

@@ -158,6 +158,7 @@ Item {
             tryCompare(dialog, "opened", true)
             compare(dialog.x, scene.width - dialog.width - 8)
             compare(findChild(dialog.contentItem, "supportview.networks").visible, true)
+            compare(findChild(dialog.contentItem, "supportdialog.remove_db_button").visible, true)
             for (const width of [1024, 1280]) {
                 for (const theme of ["dark", "light"]) {
                     Theme.theme = theme
