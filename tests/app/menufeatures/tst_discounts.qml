@@ -283,6 +283,8 @@ Item {
         function test_freePrice_data() {
             return [
                 { tag: "preset shown in roubles", keys: [], cash: "150,00", error: "", valid: true },
+                { tag: "preset given in roubles stays", preset: "150,00", keys: [], cash: "150,00", error: "",
+                  valid: true },
                 { tag: "first digit replaces the preset", keys: ["2"], cash: "2", error: "Минимальная цена: 120,00 ₽", valid: false },
                 { tag: "delete first keeps the rest", keys: ["del"], cash: "150,0", error: "", valid: true },
                 { tag: "a kopeck under the minimum", keys: ["1", "1", "9", ",", "9", "9"], cash: "119,99",
@@ -292,7 +294,7 @@ Item {
         }
 
         function test_freePrice(data) {
-            asFreePrice("15000", 12000);
+            asFreePrice(data.preset === undefined ? "15000" : data.preset, 12000);
             const dialog = openDialog();
             compare(findChild(dialog.contentItem, "discount_numpad.title").text, "Цена позиции");
             verify(!findChild(dialog.contentItem, "discount_numpad.discount_label").parent.parent.visible,

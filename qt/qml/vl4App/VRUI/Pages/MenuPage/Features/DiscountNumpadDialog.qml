@@ -58,12 +58,13 @@ Dialog {
     x: ((parent ? parent.width : 0) - width) / 2
     y: ((parent ? parent.height : 0) - height) / 2
 
-    // A free price arrives as the current price in kopecks; it is shown in roubles and the first
-    // digit typed replaces it.
+    // A free price arrives as the current price, in kopecks (digits only) or already in roubles
+    // ("250,00"); it is shown in roubles and the first digit typed replaces it.
     onOpened: {
         if (cash !== "" && type === "free_price") {
             inputField.isOldCash = true
-            cash = (Number(cash) / 100).toFixed(2).replace(".", ",")
+            if (/^[0-9]+$/.test(cash))
+                cash = (Number(cash) / 100).toFixed(2).replace(".", ",")
         }
     }
     onClosed: {
