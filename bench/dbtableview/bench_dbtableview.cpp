@@ -1,0 +1,139 @@
+// The kit's database table view over 10,000 rows of a point database table: its first frame and a
+// scroll to the last row, beside a table of bare rectangles over the same model, in the same run,
+// so that the ratio does not depend on the machine.
+#include "benchpointdb.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QSqlQueryModel>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(vl4UiKitPlugin)
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kRounds = 3;
+
+const char *const kTable = R"(
+import QtQuick
+import vl4UiKit
+DBTableDataView {
+    property var tableRows
+    function toEnd(view) { view.positionViewAtRow(view.rows - 1, TableView.Contain) }
+    width: 375; height: 812
+    tableColumns: ["id", "uuid", "name", "price", "category_id", "updated_at"]
+    tableData: tableRows
+})";
+
+const char *const kBare = R"(
+import QtQuick
+Item {
+    property var tableRows
+    function toEnd(view) { view.positionViewAtRow(view.rows - 1, TableView.Contain) }
+    width: 375; height: 812
+    TableView {
+        objectName: "dbtable.grid"
+        y: 50; width: parent.width; height: parent.height
+        clip: true
+        model: tableRows
+        delegate: Rectangle {
+            required property var display
+            implicitWidth: 150; implicitHeight: 45
+            border.color: "#3A3A3A"
+            color: "transparent"
+            Text { anchors.centerIn: parent; color: "#FFFFFF"; text: display === undefined ? "" : String(display) }
+        }
+    }
+})";
+
+struct Times
+{
+    double firstFrame = 1e300;
+    double toEnd = 1e300;
+};
+
+bool measure(QQmlEngine &engine, QQuickWindow &window, QObject *rows, const char *source, int rounds, Times &times)
+{
+    QQmlComponent component(&engine);
+    component.setData(source, QUrl(QStringLiteral("qrc:/bench/dbtable.qml")));
+    if (component.isError()) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return false;
+    }
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        std::unique_ptr<QObject> root(component.createWithInitialProperties(
+            {{QStringLiteral("tableRows"), QVariant::fromValue(rows)}}));
+        auto *item = qobject_cast<QQuickItem *>(root.get());
+        if (!item) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return false;
+        }
+        item->setParentItem(window.contentItem());
+        window.grabWindow();
+        times.firstFrame = std::min(times.firstFrame, timer.nsecsElapsed() / 1e6);
+
+        auto *grid = item->findChild<QQuickItem *>(QStringLiteral("dbtable.grid"));
+        if (!grid)
+            return false;
+        timer.restart();
+        QMetaObject::invokeMethod(item, "toEnd", Q_ARG(QVariant, QVariant::fromValue(grid)));
+        window.grabWindow();
+        times.toEnd = std::min(times.toEnd, timer.nsecsElapsed() / 1e6);
+        item->setParentItem(nullptr);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    BenchPointDb db;
+    if (!db.run(BenchPointDb::numbers(kRows)
+                + QStringLiteral(" INSERT INTO menu (id, uuid, category_id, name, price, is_bulk, is_active, "
+                                 "is_free_price, sort_position, created_at, updated_at) SELECT i, 'm' || i, i % 50, "
+                                 "'Позиция ' || i, 100 * i, 0, 1, 0, i % 97, 1, 1700000000 + i FROM n")))
+        return 1;
+    QSqlQueryModel rows;
+    rows.setQuery(QStringLiteral("SELECT id, uuid, name, price, category_id, updated_at FROM menu ORDER BY id"),
+                  db.database());
+    while (rows.canFetchMore())
+        rows.fetchMore();
+    if (rows.rowCount() != kRows) {
+        std::fprintf(stderr, "rows %d, expected %d\n", rows.rowCount(), kRows);
+        return 1;
+    }
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQuickWindow window;
+    window.resize(375, 812);
+    window.show();
+
+    Times warm;
+    if (!measure(engine, window, &rows, kBare, 1, warm) || !measure(engine, window, &rows, kTable, 1, warm))
+        return 1;
+    Times bare;
+    Times table;
+    if (!measure(engine, window, &rows, kBare, kRounds, bare) || !measure(engine, window, &rows, kTable, kRounds, table))
+        return 1;
+    std::printf("%d rows, table view: first frame %.1f ms (bare %.1f ms, ratio %.2f), to the end %.1f ms "
+                "(bare %.1f ms, ratio %.2f)\n",
+                kRows, table.firstFrame, bare.firstFrame, table.firstFrame / bare.firstFrame, table.toEnd, bare.toEnd,
+                table.toEnd / bare.toEnd);
+    return 0;
+}
