@@ -41,6 +41,7 @@ import vl4App
 Flickable {
     property var rows
     function toEnd() { contentY = Math.max(0, contentHeight - height) }
+    readonly property int viewCount: grid.count
     x: 0; y: 120; width: 375; height: 692
     clip: true
     contentHeight: grid.height
@@ -58,6 +59,7 @@ import QtQuick
 GridView {
     property var rows
     function toEnd() { positionViewAtEnd() }
+    readonly property int viewCount: count
     x: 0; y: 120; width: 375; height: 692
     clip: true
     cellWidth: 125; cellHeight: 124
@@ -78,6 +80,7 @@ import vl4App
 OrderItemDialog {
     property var rows
     function toEnd() { receiptItemsView.positionViewAtEnd() }
+    readonly property int viewCount: receiptItemsView.count
     width: 375; height: 812
     currency: "Р"
     headerTitle: "Заказ №1"
@@ -89,6 +92,7 @@ import QtQuick
 ListView {
     property var rows
     function toEnd() { positionViewAtEnd() }
+    readonly property int viewCount: count
     x: 8; y: 120; width: 359; height: 600
     clip: true
     spacing: 2
@@ -132,6 +136,12 @@ bool measure(QQmlEngine &engine, QQuickWindow &window, QObject *rows, const char
         item->setParentItem(window.contentItem());
         window.grabWindow();
         times.firstFrame = std::min(times.firstFrame, timer.nsecsElapsed() / 1e6);
+        // A view that lost its model would draw nothing, fast.
+        const int expected = qobject_cast<QAbstractItemModel *>(rows)->rowCount();
+        if (item->property("viewCount").toInt() != expected) {
+            std::fprintf(stderr, "the view shows %d rows of %d\n", item->property("viewCount").toInt(), expected);
+            return false;
+        }
 
         timer.restart();
         QMetaObject::invokeMethod(item, "toEnd");
