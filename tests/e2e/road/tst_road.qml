@@ -168,8 +168,24 @@ TestCase {
         skip("the division page is not in the module yet")
     }
 
+    // 6. The order list shows the order with its total; the drawer leads to the shift page.
     function test_6_orderListAndShiftTotals() {
-        skip("the order list's statuses and the shift totals wait for steps 3 to 5")
+        if (kind() !== "menu")
+            skip("the road stopped before the order editor")
+        tap(byName("header.back_button"))
+        waitForPage("orders")
+        verify(TestCore.waitFor(function () { return road.byTextStart("1 300,00").length > 0 }, 10000),
+               "the order's card shows 1 300,00")
+        step("6-1-order-list")
+
+        tap(byName("header.back_button"))
+        verify(TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "drawer.page_shifts") },
+                                5000), "the drawer lists the shift page")
+        step("6-2-drawer")
+        tap(byName("drawer.page_shifts"))
+        waitForPage("shifts")
+        verify(byName("shiftpage.personal_shift"))
+        step("6-3-shift")
     }
 
     function test_7_restartKeepsTheShift() {
