@@ -27,7 +27,7 @@ Dialog {
     padding: 0
     margins: DpiSettings.scaling(8)
     width: Math.min((parent ? parent.width : 0) - DpiSettings.scaling(16), DpiSettings.scaling(356))
-    height: content.height
+    height: content.implicitHeight
     x: ((parent ? parent.width : 0) - width) / 2
     y: ((parent ? parent.height : 0) - height) / 2
 
