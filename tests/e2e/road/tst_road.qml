@@ -165,7 +165,7 @@ TestCase {
     }
 
     function test_5_divideOrder() {
-        skip("the division page is not in the module yet")
+        skip("the division page is built and tested on its own (tst_divideqml); driving it from the bill's menu is not wired into this road yet")
     }
 
     // 6. The order list shows the order with its total; the drawer leads to the shift page.
