@@ -2,6 +2,7 @@
 // scroll to the last row, beside a table of bare rectangles over the same model, in the same run,
 // so that the ratio does not depend on the machine.
 #include "benchpointdb.h"
+#include "benchview.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -56,44 +57,19 @@ Item {
     }
 })";
 
-struct Times
+bool measure(QQmlEngine &engine, QQuickWindow &window, QObject *rows, const char *source, int rounds, ViewTimes &times)
 {
-    double firstFrame = 1e300;
-    double toEnd = 1e300;
-};
-
-bool measure(QQmlEngine &engine, QQuickWindow &window, QObject *rows, const char *source, int rounds, Times &times)
-{
-    QQmlComponent component(&engine);
-    component.setData(source, QUrl(QStringLiteral("qrc:/bench/dbtable.qml")));
-    if (component.isError()) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return false;
-    }
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        std::unique_ptr<QObject> root(component.createWithInitialProperties(
-            {{QStringLiteral("tableRows"), QVariant::fromValue(rows)}}));
-        auto *item = qobject_cast<QQuickItem *>(root.get());
-        if (!item) {
-            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-            return false;
-        }
-        item->setParentItem(window.contentItem());
-        window.grabWindow();
-        times.firstFrame = std::min(times.firstFrame, timer.nsecsElapsed() / 1e6);
-
-        auto *grid = item->findChild<QQuickItem *>(QStringLiteral("dbtable.grid"));
-        if (!grid)
-            return false;
-        timer.restart();
-        QMetaObject::invokeMethod(item, "toEnd", Q_ARG(QVariant, QVariant::fromValue(grid)));
-        window.grabWindow();
-        times.toEnd = std::min(times.toEnd, timer.nsecsElapsed() / 1e6);
-        item->setParentItem(nullptr);
-    }
-    return true;
+    return measureView(engine, window, source, QUrl(QStringLiteral("qrc:/bench/dbtable.qml")),
+                       {{QStringLiteral("tableRows"), QVariant::fromValue(rows)}}, rounds,
+                       [](QQuickItem *item) -> std::function<void()> {
+                           auto *grid = item->findChild<QQuickItem *>(QStringLiteral("dbtable.grid"));
+                           if (!grid)
+                               return {};
+                           return [item, grid] {
+                               QMetaObject::invokeMethod(item, "toEnd", Q_ARG(QVariant, QVariant::fromValue(grid)));
+                           };
+                       },
+                       times);
 }
 
 } // namespace
@@ -124,11 +100,11 @@ int main(int argc, char *argv[])
     window.resize(375, 812);
     window.show();
 
-    Times warm;
+    ViewTimes warm;
     if (!measure(engine, window, &rows, kBare, 1, warm) || !measure(engine, window, &rows, kTable, 1, warm))
         return 1;
-    Times bare;
-    Times table;
+    ViewTimes bare;
+    ViewTimes table;
     if (!measure(engine, window, &rows, kBare, kRounds, bare) || !measure(engine, window, &rows, kTable, kRounds, table))
         return 1;
     std::printf("%d rows, table view: first frame %.1f ms (bare %.1f ms, ratio %.2f), to the end %.1f ms "

@@ -9,6 +9,7 @@
 #include "services/env/appenv.h"
 
 #include "benchpointdb.h"
+#include "benchview.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -107,59 +108,33 @@ ListView {
     }
 })";
 
-struct Times
-{
-    double firstFrame = 1e300;
-    double toEnd = 1e300;
-};
-
 // The best of `rounds`: creating the screen and drawing its first frame, then moving to the last
 // row and drawing again. False on an error.
-bool measure(QQmlEngine &engine, QQuickWindow &window, QObject *rows, const char *source, int rounds, Times &times)
+bool measure(QQmlEngine &engine, QQuickWindow &window, QObject *rows, const char *source, int rounds, ViewTimes &times)
 {
-    QQmlComponent component(&engine);
-    component.setData(source, QUrl(QStringLiteral("qrc:/bench/menugrid.qml")));
-    if (component.isError()) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return false;
-    }
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        std::unique_ptr<QObject> root(component.createWithInitialProperties(
-            {{QStringLiteral("rows"), QVariant::fromValue(rows)}}));
-        auto *item = qobject_cast<QQuickItem *>(root.get());
-        if (!item) {
-            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-            return false;
-        }
-        item->setParentItem(window.contentItem());
-        window.grabWindow();
-        times.firstFrame = std::min(times.firstFrame, timer.nsecsElapsed() / 1e6);
-        // A view that lost its model would draw nothing, fast.
-        const int expected = qobject_cast<QAbstractItemModel *>(rows)->rowCount();
-        if (item->property("viewCount").toInt() != expected) {
-            std::fprintf(stderr, "the view shows %d rows of %d\n", item->property("viewCount").toInt(), expected);
-            return false;
-        }
-
-        timer.restart();
-        QMetaObject::invokeMethod(item, "toEnd");
-        window.grabWindow();
-        times.toEnd = std::min(times.toEnd, timer.nsecsElapsed() / 1e6);
-        item->setParentItem(nullptr);
-    }
-    return true;
+    return measureView(engine, window, source, QUrl(QStringLiteral("qrc:/bench/menugrid.qml")),
+                       {{QStringLiteral("rows"), QVariant::fromValue(rows)}}, rounds,
+                       [rows](QQuickItem *item) -> std::function<void()> {
+                           // A view that lost its model would draw nothing, fast.
+                           const int expected = qobject_cast<QAbstractItemModel *>(rows)->rowCount();
+                           if (item->property("viewCount").toInt() != expected) {
+                               std::fprintf(stderr, "the view shows %d rows of %d\n",
+                                            item->property("viewCount").toInt(), expected);
+                               return {};
+                           }
+                           return [item] { QMetaObject::invokeMethod(item, "toEnd"); };
+                       },
+                       times);
 }
 
 bool compare(const char *what, QQmlEngine &engine, QQuickWindow &window, QObject *rows, const char *screen,
              const char *bare)
 {
-    Times warm;
+    ViewTimes warm;
     if (!measure(engine, window, rows, bare, 1, warm) || !measure(engine, window, rows, screen, 1, warm))
         return false;
-    Times bareTimes;
-    Times screenTimes;
+    ViewTimes bareTimes;
+    ViewTimes screenTimes;
     if (!measure(engine, window, rows, bare, kRounds, bareTimes)
         || !measure(engine, window, rows, screen, kRounds, screenTimes))
         return false;

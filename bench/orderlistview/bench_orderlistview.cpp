@@ -1,6 +1,8 @@
 // The order list as the waiter sees it: 2,000 orders in the order widget (status chips and order
 // cards), its first frame and a scroll to the last card, beside a list of bare rectangles over the
 // same rows, in the same run, so the ratio does not depend on the machine.
+#include "benchview.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -72,46 +74,19 @@ Column {
     }
 })";
 
-struct Times
-{
-    double firstFrame = 1e300;
-    double toEnd = 1e300;
-};
-
 // The best of several rounds: creating the list and drawing its first frame, then moving to the
-// last row and drawing again. Negative on an error.
-bool measure(QQmlEngine &engine, QQuickWindow &window, QObject *rows, const char *source, Times &times)
+// last row and drawing again. False on an error.
+bool measure(QQmlEngine &engine, QQuickWindow &window, QObject *rows, const char *source, ViewTimes &times)
 {
-    QQmlComponent component(&engine);
-    component.setData(source, QUrl(QStringLiteral("qrc:/bench/orderlist.qml")));
-    if (component.isError()) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return false;
-    }
-    for (int round = 0; round < kRounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        std::unique_ptr<QObject> root(component.createWithInitialProperties(
-            {{QStringLiteral("rows"), QVariant::fromValue(rows)}}));
-        auto *item = qobject_cast<QQuickItem *>(root.get());
-        if (!item) {
-            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-            return false;
-        }
-        item->setParentItem(window.contentItem());
-        window.grabWindow();
-        times.firstFrame = std::min(times.firstFrame, timer.nsecsElapsed() / 1e6);
-
-        auto *list = item->findChild<QQuickItem *>(QStringLiteral("orderpage.orders_view"));
-        if (!list)
-            return false;
-        timer.restart();
-        QMetaObject::invokeMethod(list, "positionViewAtEnd");
-        window.grabWindow();
-        times.toEnd = std::min(times.toEnd, timer.nsecsElapsed() / 1e6);
-        item->setParentItem(nullptr);
-    }
-    return true;
+    return measureView(engine, window, source, QUrl(QStringLiteral("qrc:/bench/orderlist.qml")),
+                       {{QStringLiteral("rows"), QVariant::fromValue(rows)}}, kRounds,
+                       [](QQuickItem *item) -> std::function<void()> {
+                           auto *list = item->findChild<QQuickItem *>(QStringLiteral("orderpage.orders_view"));
+                           if (!list)
+                               return {};
+                           return [list] { QMetaObject::invokeMethod(list, "positionViewAtEnd"); };
+                       },
+                       times);
 }
 
 } // namespace
@@ -137,12 +112,12 @@ int main(int argc, char *argv[])
     QMetaObject::invokeMethod(rows.get(), "fill", Q_ARG(QVariant, kOrders));
 
     // Warm up both, so that type loading and compilation are not counted.
-    Times warm;
+    ViewTimes warm;
     if (!measure(engine, window, rows.get(), kBare, warm) || !measure(engine, window, rows.get(), kWidget, warm))
         return 1;
 
-    Times bare;
-    Times cards;
+    ViewTimes bare;
+    ViewTimes cards;
     if (!measure(engine, window, rows.get(), kBare, bare) || !measure(engine, window, rows.get(), kWidget, cards))
         return 1;
     std::printf("%d orders, bare rectangles: first frame %.1f ms, to the end %.1f ms\n", kOrders, bare.firstFrame,
