@@ -183,25 +183,36 @@ void IEditOrderAction::finishAction()
 
 void IEditOrderAction::endOnFailure(QFuture<void> chain, std::function<void()> unlock)
 {
+    // The outcome is handed to the GUI thread through the application object and taken there only while
+    // the action still lives: a continuation with the action as its context would post to an action that
+    // may be gone by the time the chain ends.
+    QPointer<IEditOrderAction> self(this);
     // The handler takes the future whole: a failure handler would pass a cancellation on as a success.
     chain
-        .then(this,
-              [this, unlock](QFuture<void> ended) {
-                  try {
-                      ended.waitForFinished();
-                      return;
-                  } catch (const OrderDangerousOperationException &) {
-                      // The waiter backed out: nothing to show.
-                  } catch (const AppException &e) {
-                      showStatus(e.message(), e.description());
-                  } catch (...) {
-                      showStatus(AppException().message(), QString());
-                  }
-                  unlock();
-                  finishAction();
-              })
-        .onCanceled(this, [this, unlock]() {
-            unlock();
-            finishAction();
+        .then([self, unlock](QFuture<void> ended) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [self, unlock, ended]() mutable {
+                if (!self)
+                    return;
+                try {
+                    ended.waitForFinished();
+                    return;
+                } catch (const OrderDangerousOperationException &) {
+                    // The waiter backed out: nothing to show.
+                } catch (const AppException &e) {
+                    self->showStatus(e.message(), e.description());
+                } catch (...) {
+                    self->showStatus(AppException().message(), QString());
+                }
+                unlock();
+                self->finishAction();
+            });
+        })
+        .onCanceled([self, unlock]() {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [self, unlock]() {
+                if (!self)
+                    return;
+                unlock();
+                self->finishAction();
+            });
         });
 }
