@@ -1,25 +1,10 @@
-#include "actionharness.h"
+#include "actionbench.h"
 #include "actions/changerecipechangeaction.h"
 #include "actions/createreceiptitemaction.h"
-#include "emptymathcorecontext.h"
-#include "flowbench.h"
-#include "logic/logicservice.h"
-#include "logic/mathcoreservice.h"
-#include "logic/orderlogic.h"
-#include "pages/menu/menupage.h"
-#include "services/env/appenv.h"
-#include "services/useraccess/businessaccessservice.h"
-#include "services/useraccess/useraccessservice.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
-#include <QThreadPool>
 #include <QtTest>
-
-#include <memory>
-
-using TestSupport::RecordingCore;
-using TestSupport::StatusDialogStandIn;
 
 namespace {
 
@@ -135,22 +120,14 @@ const QJsonObject kNoPromotion{{"have_discount", false}, {"have_reward", false},
 // choose, 31 a recipe without modifiers, 24 weighed by the kilo, 25 weighed with the sauce, 26 to 28
 // draught beer with no, one (ka) and two (kb, kc) kegs on taps, 29 at a free price of 250.00, 30 a
 // marked position.
-class TestAddItem : public QObject
+class TestAddItem : public TestSupport::ActionTestBase
 {
     Q_OBJECT
 
 private:
-    QString u(const char *base) const { return m_bench->uuid(base); }
-    QVariant value(const QString &sql) const { return m_bench->value(sql); }
     bool insert(const char *table, const QVariantMap &values) const
     {
         return m_bench->fixture().insert(QString::fromLatin1(table), values);
-    }
-
-    void selectOrder(const QString &uuid)
-    {
-        m_bench->env()->order.set(m_bench->logic()->orderLogic(uuid).order().result());
-        QCoreApplication::processEvents();
     }
 
     bool menu(int id, int nomenclature, const QVariantMap &values = {})
@@ -215,29 +192,13 @@ private:
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             }
         }
-        QDeadlineTimer deadline(20000);
-        while (!m_done.isFinished() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::processEvents();
-        return m_done.isFinished();
+        return awaitDone();
     }
 
 private slots:
     void init()
     {
-        m_bench = std::make_unique<TestSupport::FlowBench>(&m_math);
-        QVERIFY(m_bench->isValid());
-        AppEnv *env = m_bench->env();
-        m_access = std::make_unique<UserAccessService>(env);
-        m_core = std::make_unique<RecordingCore>(env, &m_bench->services());
-        m_services.businessAccessService = static_cast<BusinessAccessService *>(m_bench->services().businessAccessService);
-        m_services.userAccessService = m_access.get();
-        m_services.mathCoreService = static_cast<MathCoreService *>(m_bench->services().mathCoreService);
-        m_services.logicService = m_bench->logic();
-        m_menuPage = std::make_unique<MenuPage>(nullptr, env, m_services, nullptr);
-        m_pages.menuPage = m_menuPage.get();
-        m_dialog = new StatusDialogStandIn(&m_root);
-
+        setUp();
         QVERIFY(nomenclature(200) && nomenclature(201) && nomenclature(202) && nomenclature(203)
                 && nomenclature(204) && nomenclature(205, "keg_alcohol") && nomenclature(211));
         QVERIFY(menu(20, 200) && menu(21, 201) && menu(22, 202) && menu(23, 203) && menu(31, 204)
@@ -254,6 +215,7 @@ private slots:
             QVERIFY(insert("menu_group_rule", {{"uuid", QStringLiteral("mgr-%1").arg(menuUuid)}, {"owner_type", "recipe_change"},
                                                {"owner_uuid", "rcg1"}, {"menu_uuid", menuUuid}, {"is_include", 1}}));
         QVERIFY(keg("ka", 27, "t1") && keg("kb", 28, "t2") && keg("kc", 28, "t3"));
+        AppEnv *env = m_bench->env();
         for (EntityModel *list : std::initializer_list<EntityModel *>{&env->menuModel, &env->recipeModel,
                                                                       &env->recipeChangeModel, &env->recipeChangeToModel}) {
             const QFuture<void> loaded = list->update();
@@ -263,17 +225,7 @@ private slots:
         selectOrder(u("o1"));
     }
 
-    void cleanup()
-    {
-        // Work the actions left to the pages (the rewards recount) ends before the pages go.
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
-        delete m_dialog;
-        m_menuPage.reset();
-        m_core.reset();
-        m_access.reset();
-        m_bench.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void addPaths_data()
     {
@@ -564,17 +516,6 @@ private slots:
         QCOMPARE(CreateReceiptItemAction::priceText(5), QStringLiteral("0,05"));
     }
 
-private:
-    TestSupport::EmptyMathCoreContext m_math;
-    std::unique_ptr<TestSupport::FlowBench> m_bench;
-    std::unique_ptr<UserAccessService> m_access;
-    std::unique_ptr<RecordingCore> m_core;
-    PageServices m_services;
-    std::unique_ptr<MenuPage> m_menuPage;
-    Pages m_pages;
-    QObject m_root;
-    StatusDialogStandIn *m_dialog = nullptr;
-    QFuture<void> m_done;
 };
 
 QTEST_MAIN(TestAddItem)

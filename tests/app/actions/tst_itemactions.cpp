@@ -1,82 +1,16 @@
-#include "actionharness.h"
-#include "actions/actionfactory.h"
-#include "emptymathcorecontext.h"
-#include "flowbench.h"
-#include "logic/logicservice.h"
-#include "logic/mathcoreservice.h"
-#include "logic/orderlogic.h"
-#include "pages/menu/menupage.h"
-#include "pages/order/orderpage.h"
-#include "qmlappenv.h"
-#include "pages/pages.h"
-#include "services/env/appenv.h"
-#include "services/useraccess/businessaccessservice.h"
-#include "services/useraccess/useraccessservice.h"
+#include "actionbench.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
-#include <QThreadPool>
 #include <QtTest>
 
-#include <memory>
-
-using TestSupport::RecordingCore;
-using TestSupport::StatusDialogStandIn;
+using TestSupport::rights;
 
 namespace {
 
 constexpr int kEditOrderRight = 9;
 constexpr int kFreeDiscountRight = 26;
 constexpr int kRemoveItemRight = 27;
-
-// The waiter at the cause dialog and the status dialog: notes each question and answers the next
-// in turn, later, as a view does: a reason uuid, "accept", "reject", or "-" to leave it open.
-class Waiter : public QObject
-{
-public:
-    Waiter(MenuPage *page, QStringList answers) : m_answers(std::move(answers))
-    {
-        StatusDialogBinding *status = page->statusDialogBinding();
-        CauseDialogBinding *cause = page->causeDialogBinding();
-        connect(status, &IDialogBinding::openRequested, this, [this, status]() {
-            asked << QStringLiteral("status: ") + status->text();
-            answer([status](const QString &how) {
-                if (how == QLatin1String("accept"))
-                    emit status->accepted();
-                else if (how == QLatin1String("reject"))
-                    emit status->rejected();
-            });
-        });
-        connect(cause, &IDialogBinding::openRequested, this, [this, cause]() {
-            asked << QStringLiteral("cause");
-            answer([cause](const QString &how) {
-                if (how == QLatin1String("reject"))
-                    emit cause->rejected();
-                else if (how != QLatin1String("-"))
-                    emit cause->causeClicked(how);
-            });
-        });
-    }
-
-    QStringList asked;
-
-private:
-    void answer(const std::function<void(const QString &)> &give)
-    {
-        const QString how = m_answers.isEmpty() ? QStringLiteral("-") : m_answers.takeFirst();
-        QMetaObject::invokeMethod(this, [give, how]() { give(how); }, Qt::QueuedConnection);
-    }
-
-    QStringList m_answers;
-};
-
-QString rights(QList<QPair<int, QChar>> grants = {})
-{
-    QString access(40, QLatin1Char('a'));
-    for (const auto &[right, grant] : grants)
-        access[right] = grant;
-    return access;
-}
 
 QJsonArray uuidArray(const QStringList &uuids)
 {
@@ -91,83 +25,20 @@ QJsonArray uuidArray(const QStringList &uuids)
 // The item actions over the open order o1 of the point database, with the real item flows. Its
 // live items, oldest first: i1 (one, in work), i2 (two, not in work), i3, i17 (one each) on r1, i16
 // on r11.
-class TestItemActions : public QObject
+class TestItemActions : public TestSupport::ActionTestBase
 {
     Q_OBJECT
 
 private:
-    QString u(const char *base) const { return m_bench->uuid(base); }
-    QVariant value(const QString &sql) const { return m_bench->value(sql); }
-    void exec(const QString &sql) { QVERIFY2(m_bench->exec(sql), qPrintable(sql)); }
-
-    void selectOrder(const QString &uuid)
-    {
-        m_bench->env()->order.set(m_bench->logic()->orderLogic(uuid).order().result());
-        QCoreApplication::processEvents();
-    }
-
-    void setRights(const QString &access)
-    {
-        User user;
-        user.id = 1;
-        user.access = access;
-        m_bench->env()->user.set(User());
-        m_bench->env()->user.set(user);
-    }
-
     double quantityOf(const char *item) const
     {
         return value(QStringLiteral("SELECT CASE WHEN deleted_at IS NULL THEN quantity ELSE -1 END FROM receipt_item"
                                     " WHERE uuid = '%1'").arg(u(item))).toDouble();
     }
 
-    bool run(const QString &name, const QJsonObject &args = {})
-    {
-        std::unique_ptr<IAction> action(ActionFactory::create(name, args, m_core.get(), m_bench->env(), m_pages,
-                                                              m_services, &m_root));
-        m_done = action->run();
-        QDeadlineTimer deadline(20000);
-        while (!m_done.isFinished() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::processEvents();
-        return m_done.isFinished();
-    }
-
 private slots:
-    void init()
-    {
-        m_bench = std::make_unique<TestSupport::FlowBench>(&m_math);
-        QVERIFY(m_bench->isValid());
-        AppEnv *env = m_bench->env();
-        m_access = std::make_unique<UserAccessService>(env);
-        m_core = std::make_unique<RecordingCore>(env, &m_bench->services());
-        m_services.businessAccessService = static_cast<BusinessAccessService *>(m_bench->services().businessAccessService);
-        m_services.userAccessService = m_access.get();
-        m_services.mathCoreService = static_cast<MathCoreService *>(m_bench->services().mathCoreService);
-        m_services.logicService = m_bench->logic();
-        m_menuPage = std::make_unique<MenuPage>(nullptr, env, m_services, nullptr);
-        m_pages.menuPage = m_menuPage.get();
-        m_qmlEnv = std::make_unique<QmlAppEnv>(env, m_bench->logic());
-        m_orderPage = std::make_unique<OrderPage>(m_qmlEnv.get(), env, m_services);
-        m_pages.orderPage = m_orderPage.get();
-        m_dialog = new StatusDialogStandIn(&m_root);
-        setRights(rights());
-        selectOrder(u("o1"));
-    }
-
-    void cleanup()
-    {
-        // Work the actions left to the pages (the rewards recount) ends before the pages go.
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
-        delete m_dialog;
-        m_orderPage.reset();
-        m_qmlEnv.reset();
-        m_menuPage.reset();
-        m_core.reset();
-        m_access.reset();
-        m_bench.reset();
-    }
+    void init() { setUp(WithOrderPage); }
+    void cleanup() { tearDown(); }
 
     void itemActionKeys_data()
     {
@@ -236,7 +107,7 @@ private slots:
         QFETCH(QList<QStringList>, shown);
         if (bulk)
             m_core->answer("change_receipt_item_bulk_qty", {});
-        Waiter waiter(m_menuPage.get(), answers);
+        TestSupport::CauseWaiter waiter(m_menuPage.get(), answers);
         ReceiptItemInfoDialogBinding *info = m_menuPage->receiptItemInfoDialogBinding();
         QSignalSpy locks(info, &ReceiptItemInfoDialogBinding::enabledChanged);
         QStringList uuids;
@@ -318,7 +189,7 @@ private slots:
         QFETCH(double, after);
         // Bulk quantities are the flow's own business; here only what reaches it counts.
         m_core->answer("change_receipt_item_bulk_qty", {});
-        Waiter waiter(m_menuPage.get(), answers);
+        TestSupport::CauseWaiter waiter(m_menuPage.get(), answers);
         QSignalSpy blocked(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::disabledWidget);
         QSignalSpy unblocked(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::enabledWidget);
         const QString uuid = u(qPrintable(item));
@@ -731,19 +602,6 @@ private slots:
         QCOMPARE(menuLocks.size(), 0);
     }
 
-private:
-    TestSupport::EmptyMathCoreContext m_math;
-    std::unique_ptr<TestSupport::FlowBench> m_bench;
-    std::unique_ptr<UserAccessService> m_access;
-    std::unique_ptr<RecordingCore> m_core;
-    PageServices m_services;
-    std::unique_ptr<MenuPage> m_menuPage;
-    std::unique_ptr<QmlAppEnv> m_qmlEnv;
-    std::unique_ptr<OrderPage> m_orderPage;
-    Pages m_pages;
-    QObject m_root;
-    StatusDialogStandIn *m_dialog = nullptr;
-    QFuture<void> m_done;
 };
 
 QTEST_MAIN(TestItemActions)

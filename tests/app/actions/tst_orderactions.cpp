@@ -1,153 +1,26 @@
-#include "actionharness.h"
+#include "actionbench.h"
 #include "models/discountdialogmodel.h"
-#include "actions/actionfactory.h"
 #include "actions/freediscountreceiptaction.h"
-#include "emptymathcorecontext.h"
-#include "flowbench.h"
-#include "logic/logicservice.h"
-#include "logic/mathcoreservice.h"
-#include "logic/orderlogic.h"
-#include "pages/client/clientpage.h"
-#include "pages/menu/menupage.h"
-#include "services/env/appenv.h"
-#include "services/useraccess/businessaccessservice.h"
-#include "services/useraccess/useraccessservice.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <memory>
-
-using TestSupport::RecordingCore;
-using TestSupport::StatusDialogStandIn;
+using TestSupport::rights;
 
 namespace {
 
 constexpr int kEditOrderRight = 9;
 constexpr int kRemoveItemRight = 27;
 
-// How the waiter answers each question a dialog opens, in turn: "accept", "reject", a reason uuid
-// for the cause dialog, or "-" to leave it open.
-class Waiter : public QObject
-{
-public:
-    Waiter(MenuPage *page, QStringList answers) : m_answers(std::move(answers))
-    {
-        StatusDialogBinding *status = page->statusDialogBinding();
-        CauseDialogBinding *cause = page->causeDialogBinding();
-        connect(status, &IDialogBinding::openRequested, this, [this, status]() {
-            asked << QStringLiteral("status: ") + status->text();
-            answer([status](const QString &how) {
-                if (how == QLatin1String("accept"))
-                    emit status->accepted();
-                else if (how == QLatin1String("reject"))
-                    emit status->rejected();
-            });
-        });
-        connect(cause, &IDialogBinding::openRequested, this, [this, cause]() {
-            asked << QStringLiteral("cause");
-            answer([cause](const QString &how) {
-                if (how == QLatin1String("reject"))
-                    emit cause->rejected();
-                else if (how != QLatin1String("-"))
-                    emit cause->causeClicked(how);
-            });
-        });
-    }
-
-    QStringList asked;
-
-private:
-    void answer(const std::function<void(const QString &)> &give)
-    {
-        const QString how = m_answers.isEmpty() ? QStringLiteral("-") : m_answers.takeFirst();
-        // The view answers later, as a waiter does.
-        QMetaObject::invokeMethod(this, [give, how]() { give(how); }, Qt::QueuedConnection);
-    }
-
-    QStringList m_answers;
-};
-
-QString rights(QList<QPair<int, QChar>> grants = {})
-{
-    QString access(40, QLatin1Char('a'));
-    for (const auto &[right, grant] : grants)
-        access[right] = grant;
-    return access;
-}
-
 } // namespace
 
-class TestOrderActions : public QObject
+class TestOrderActions : public TestSupport::ActionTestBase
 {
     Q_OBJECT
 
-private:
-    QString u(const char *base) const { return m_bench->uuid(base); }
-    QVariant value(const QString &sql) const { return m_bench->value(sql); }
-    void exec(const QString &sql) { QVERIFY2(m_bench->exec(sql), qPrintable(sql)); }
-
-    void selectOrder(const QString &uuid)
-    {
-        m_bench->env()->order.set(m_bench->logic()->orderLogic(uuid).order().result());
-        QCoreApplication::processEvents();
-    }
-
-    // A user equal by id is not stored again, so the rights go through a blank user.
-    void setRights(const QString &access)
-    {
-        User user;
-        user.id = 1;
-        user.access = access;
-        m_bench->env()->user.set(User());
-        m_bench->env()->user.set(user);
-    }
-
-    // Runs the action to its end; false when it never ends.
-    bool run(const QString &name, const QJsonObject &args = {})
-    {
-        std::unique_ptr<IAction> action(ActionFactory::create(name, args, m_core.get(), m_bench->env(), m_pages,
-                                                              m_services, &m_root));
-        m_done = action->run();
-        QDeadlineTimer deadline(20000);
-        while (!m_done.isFinished() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::processEvents();
-        return m_done.isFinished();
-    }
-
-    QString outcome() const { return m_done.isCanceled() ? QStringLiteral("cancelled") : QStringLiteral("finished"); }
-
 private slots:
-    void init()
-    {
-        m_bench = std::make_unique<TestSupport::FlowBench>(&m_math);
-        QVERIFY(m_bench->isValid());
-        AppEnv *env = m_bench->env();
-        m_access = std::make_unique<UserAccessService>(env);
-        m_core = std::make_unique<RecordingCore>(env, &m_bench->services());
-        m_services.businessAccessService = static_cast<BusinessAccessService *>(m_bench->services().businessAccessService);
-        m_services.userAccessService = m_access.get();
-        m_services.mathCoreService = static_cast<MathCoreService *>(m_bench->services().mathCoreService);
-        m_services.logicService = m_bench->logic();
-        m_menuPage = std::make_unique<MenuPage>(nullptr, env, m_services, nullptr);
-        m_clientPage = std::make_unique<ClientPage>(env, m_services);
-        m_pages.menuPage = m_menuPage.get();
-        m_pages.clientPage = m_clientPage.get();
-        m_dialog = new StatusDialogStandIn(&m_root);
-        setRights(rights());
-        selectOrder(u("o1"));
-    }
-
-    void cleanup()
-    {
-        delete m_dialog;
-        m_menuPage.reset();
-        m_clientPage.reset();
-        m_core.reset();
-        m_access.reset();
-        m_bench.reset();
-    }
+    void init() { setUp(WithClientPage); }
+    void cleanup() { tearDown(); }
 
     // The edit check, step by step, seen through the simplest action.
     void editCheckRunsItsStepsInOrder_data()
@@ -193,7 +66,7 @@ private slots:
             exec(QStringLiteral("UPDATE `order` SET is_printed_predcheck = 1 WHERE uuid = '%1'").arg(u("o1")));
         selectOrder(u(qPrintable(order)));
         setRights(access);
-        Waiter waiter(m_menuPage.get(), answers);
+        TestSupport::CauseWaiter waiter(m_menuPage.get(), answers);
         QSignalSpy disabled(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::disabledWidget);
         QSignalSpy enabled(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::enabledWidget);
 
@@ -257,7 +130,7 @@ private slots:
         QFETCH(int, itemsLeft);
         if (allOutOfWork)
             exec(QStringLiteral("UPDATE receipt_item SET in_work = 0"));
-        Waiter waiter(m_menuPage.get(), answers);
+        TestSupport::CauseWaiter waiter(m_menuPage.get(), answers);
         QSignalSpy enabled(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::enabledWidget);
         QSignalSpy closed(m_menuPage->causeDialogBinding(), &IDialogBinding::closeRequested);
 
@@ -285,7 +158,7 @@ private slots:
     void clearOrderShowsAFailedClear()
     {
         m_core->answer("clear_order", {"Невозможно очистить заказ", "Заказ оплачен"});
-        Waiter waiter(m_menuPage.get(), {"wr9"});
+        TestSupport::CauseWaiter waiter(m_menuPage.get(), {"wr9"});
         QSignalSpy enabled(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::enabledWidget);
         QVERIFY(run("clear_order_clicked"));
         QCOMPARE(m_core->names(), QStringList{"clear_order"});
@@ -296,7 +169,7 @@ private slots:
     // Another action's reason dialog answering reaches no action that did not open it.
     void actionDestroyedWhileAskingEndsItsFuture()
     {
-        Waiter waiter(m_menuPage.get(), {"-"});
+        TestSupport::CauseWaiter waiter(m_menuPage.get(), {"-"});
         std::unique_ptr<IAction> action(ActionFactory::create("clear_order_clicked", {}, m_core.get(), m_bench->env(),
                                                               m_pages, m_services, &m_root));
         QFuture<void> done = action->run();
@@ -372,7 +245,7 @@ private slots:
         selectOrder(u("o1")); // the selected order as the flows leave it
         if (setup == QLatin1String("no remove_item"))
             setRights(rights({{kRemoveItemRight, 'd'}}));
-        Waiter waiter(m_menuPage.get(), answers);
+        TestSupport::CauseWaiter waiter(m_menuPage.get(), answers);
         QSignalSpy ended(m_menuPage.get(), &MenuPage::ordersEnded);
         const QString named = order.isEmpty() ? QString() : u(qPrintable(order));
 
@@ -615,18 +488,6 @@ private slots:
         QTRY_COMPARE(m_dialog->shown, shown);
     }
 
-private:
-    TestSupport::EmptyMathCoreContext m_math;
-    std::unique_ptr<TestSupport::FlowBench> m_bench;
-    std::unique_ptr<UserAccessService> m_access;
-    std::unique_ptr<RecordingCore> m_core;
-    PageServices m_services;
-    std::unique_ptr<MenuPage> m_menuPage;
-    std::unique_ptr<ClientPage> m_clientPage;
-    Pages m_pages;
-    QObject m_root;
-    StatusDialogStandIn *m_dialog = nullptr;
-    QFuture<void> m_done;
 };
 
 QTEST_MAIN(TestOrderActions)
