@@ -61,6 +61,16 @@ Item {
         }
     }
 
+    Component {
+        id: logsComponent
+        LogsDBViewWidget {
+            id: logsWidget
+            height: frame.height
+            dbTableNames: ["logs"]
+            onTableSelected: table => scene.load(logsWidget, table)
+        }
+    }
+
     SignalSpy { id: selectedSpy; signalName: "tableSelected" }
 
     TestCase {
@@ -165,6 +175,47 @@ Item {
                     DpiSettings.parentWidth = width
                     waitForRendering(scene)
                     Screenshots.save(scene, "dbtablewidget-" + width + "-" + theme)
+                }
+            }
+            Theme.theme = "dark"
+            scene.width = 1024
+            DpiSettings.parentWidth = 0
+        }
+    }
+
+    TestCase {
+        name: "LogsDBViewWidget"
+        when: windowShown
+
+        function test_logTableShownAsPlainText() {
+            scene.loaded = ({})
+            const widget = createTemporaryObject(logsComponent, frame)
+            selectedSpy.target = widget
+            selectedSpy.clear()
+            const combo = findChild(widget, "dbtablewidget.tables")
+            compare([combo.x, combo.y, combo.width, combo.height], [20, 20, frame.width - 100, 40])
+            mouseClick(combo)
+            tryVerify(() => combo.popup.opened)
+            const list = findChild(combo.popup.contentItem, "vlcombobox.list") || combo.popup.contentItem
+            let row = null
+            tryVerify(() => (row = list.itemAtIndex(0)) !== null)
+            mouseClick(row)
+            compare(selectedSpy.count, 1)
+            compare(selectedSpy.signalArguments[0][0], "logs")
+            const grid = findChild(widget, "dbtable.grid")
+            tryCompare(grid, "rows", 5)
+            let cell = null
+            tryVerify(() => (cell = grid.itemAtCell(Qt.point(2, 0))) !== null)
+            const text = findChild(cell, "dbtable.cell_text")
+            compare(text.text, "<b>op=0</b>")
+            compare(text.textFormat, Text.PlainText)
+            for (const width of [1024, 1280]) {
+                for (const theme of ["dark", "light"]) {
+                    Theme.theme = theme
+                    scene.width = width
+                    DpiSettings.parentWidth = width
+                    waitForRendering(scene)
+                    Screenshots.save(scene, "logsdbviewwidget-" + width + "-" + theme)
                 }
             }
             Theme.theme = "dark"
