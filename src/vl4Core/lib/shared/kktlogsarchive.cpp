@@ -126,11 +126,16 @@ void logCreateFailure(const QString &error, const QString &path)
 
 } // namespace
 
-QByteArray rawDeflate(const QByteArray &data)
+namespace {
+
+// Deflates the whole of `data` in one go with the given level and window bits (negative: raw,
+// 16 + 15: gzip framing); empty on any zlib failure.
+QByteArray deflateAll(const QByteArray &data, int level, int windowBits)
 {
     z_stream stream{};
-    if (deflateInit2(&stream, 9, Z_DEFLATED, -15, deflateMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, level, Z_DEFLATED, windowBits, deflateMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
         return {};
+    // zlib takes a non-const pointer but does not write through it.
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
     stream.avail_in = static_cast<uInt>(data.size());
 
@@ -150,6 +155,13 @@ QByteArray rawDeflate(const QByteArray &data)
     }
     deflateEnd(&stream);
     return out;
+}
+
+} // namespace
+
+QByteArray rawDeflate(const QByteArray &data)
+{
+    return deflateAll(data, 9, -15);
 }
 
 QByteArray KktLogsArchive::buildZip(const QList<QFileInfo> &files, qint64 limit)
@@ -254,29 +266,7 @@ void KktLogsArchive::remove(const QString &path)
 
 QByteArray gzip(const QByteArray &data, int level)
 {
-    z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, gzipWindowBits, deflateMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
-    // zlib takes a non-const pointer but does not write through it.
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    stream.avail_in = static_cast<uInt>(data.size());
-
-    QByteArray out;
-    char step[deflateOutputStep];
-    for (;;) {
-        stream.next_out = reinterpret_cast<Bytef *>(step);
-        stream.avail_out = deflateOutputStep;
-        const int status = deflate(&stream, Z_FINISH);
-        if (status == Z_STREAM_ERROR || status == Z_BUF_ERROR) {
-            deflateEnd(&stream);
-            return {};
-        }
-        out.append(step, deflateOutputStep - static_cast<int>(stream.avail_out));
-        if (status == Z_STREAM_END || stream.avail_out != 0)
-            break;
-    }
-    deflateEnd(&stream);
-    return out;
+    return deflateAll(data, level, gzipWindowBits);
 }
 
 QByteArray gunzip(const QByteArray &data)
