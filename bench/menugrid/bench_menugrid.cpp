@@ -35,11 +35,13 @@ constexpr int kCategories = 50;
 constexpr int kBillLines = 300;
 constexpr int kRounds = 3;
 
-// The grid as the menu page holds it: laid out at its full height inside the page's scroller.
+// The grid as the menu page holds it: at its full height inside the page's scroller, which it is
+// given so as to make only the tiles in sight.
 const char *const kMenuGrid = R"(
 import QtQuick
 import vl4App
 Flickable {
+    id: flick
     property var rows
     function toEnd() { contentY = Math.max(0, contentHeight - height) }
     readonly property int viewCount: grid.count
@@ -52,6 +54,7 @@ Flickable {
         nameLineCount: 1
         currency: "Р"
         model: rows
+        scroller: flick
     }
 })";
 

@@ -318,6 +318,7 @@ Page {
                         nameLineCount: UiSettings.menuRowCount
                         currency: page.envModel.currency
                         favoriteStopListButtonVisible: page.pageModel.userAccessEditMenu
+                        scroller: menuFlickable
                         model: page.isFavoriteView ? page.pageModel.filterFavoriteMenuModel : page.pageModel.filterMenuModel
                         onAddMenuClicked: function (data, menuId, saleSpecification) {
                             if (saleSpecification === "keg_non_alcohol" || saleSpecification === "keg_alcohol")

@@ -5,6 +5,11 @@ import vl4App
 
 // The dish grid of the menu page. A touch on a tile asks to add the dish, the heart toggles the
 // favourite mark, and the details go to the dish's information dialog, which the grid owns.
+//
+// The grid is as tall as its content and scrolls with the page. Laid out whole, it would make a
+// tile for every dish before the first frame (seconds for a menu of thousands), so when it lies in
+// a scrolling area (`scroller`) it makes tiles only for the rows inside the area's window, plus
+// the cache buffer: the display margins are set negative to cut off what lies above and below.
 GridView {
     id: root
 
@@ -14,6 +19,19 @@ GridView {
     required property int nameLineCount
     readonly property int gap: 3
     readonly property alias infoDialog: infoDialog
+    // The scrolling area the grid lies in; none: the grid makes every tile.
+    property Flickable scroller: null
+    // The area's window in the grid's own coordinates: the top and how much of the grid lies
+    // above and below it.
+    readonly property real windowTop: {
+        if (!scroller)
+            return 0
+        // Named so that the window follows the scrolling and the grid's own place in the content.
+        void (scroller.contentY + scroller.height + root.y + (root.parent ? root.parent.y : 0))
+        return root.mapFromItem(scroller, 0, 0).y
+    }
+    readonly property real cutAbove: scroller ? Math.min(Math.max(windowTop, 0), height) : 0
+    readonly property real cutBelow: scroller ? Math.min(Math.max(height - windowTop - scroller.height, 0), height) : 0
 
     signal addMenuClicked(var data, int menuId, string saleSpecification)
     signal addFavoriteClicked(var data)
@@ -61,6 +79,8 @@ GridView {
     interactive: false
     leftMargin: 0
     rightMargin: 0
+    displayMarginBeginning: -Math.floor(cutAbove)
+    displayMarginEnd: -Math.floor(cutBelow)
     cellWidth: width / Math.max(1, columnCount)
     cellHeight: cellWidth * 0.56 + DpiSettings.scaling(34) + nameLineCount * DpiSettings.scaling(20)
 
