@@ -1,9 +1,16 @@
-// A main cash desk for the sign-in suites: this project's own LAN sync service in the hub's role, in
-// the test's process, listening on loopback. QML module SignInLan 1.0, singleton LanHub.
+// A main cash desk for the application suites: this project's own LAN sync service in the hub's role,
+// in the test's process, listening on loopback. QML module SignInLan 1.0, singleton LanHub.
+//
+// The flows a terminal asks the hub to run (printing, sending items to work) belong to the cash desk's
+// own program; here the hub notes each one it is asked to run and answers as the suite told it: done,
+// refused with a text, or held until the suite releases it.
+#include "flows/flowresult.h"
+#include "logic/logicservice.h"
 #include "services/env/appenv.h"
 #include "services/env/config/termianlconfig.h"
 #include "services/syncdb/local/imqttclient.h"
 #include "services/syncdb/local/inetworkwatch.h"
+#include "services/ordernumber/ordernumberservice.h"
 #include "services/syncdb/local/localsyncdbservice.h"
 #include "services/syncdb/local/syncjournal.h"
 #include "services/syncdb/local/systemnetwork.h"
@@ -11,10 +18,16 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QJsonObject>
+#include <QJSValue>
+#include <QList>
+#include <QPromise>
 #include <QQmlEngine>
+#include <QSharedPointer>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -54,6 +67,15 @@ public:
     // Starts the hub once; answers {"port": its WebSocket port, "code": a pairing code for the user}.
     Q_INVOKABLE QVariantMap pairingFor(int terminalUserId)
     {
+        if (!start())
+            return {};
+        const QString code = m_service->issuePairingCode(terminalUserId).result();
+        return {{QStringLiteral("port"), m_service->ownPresence().ws_port}, {QStringLiteral("code"), code}};
+    }
+
+    // Starts the hub (again, after stop()) on its port; true while it runs as the hub.
+    Q_INVOKABLE bool start()
+    {
         if (!m_service) {
             // The hub is a cash desk: its environment is made under the cash desk's short name.
             const QVariant ownName = qApp->property("SHORT_APP_NAME");
@@ -63,15 +85,15 @@ public:
             m_env->terminalConfig.set(
                 TermianlConfig(QJsonObject{{"user_id", 5}, {"is_master", true}, {"name", "Касса"}}));
             m_journal = std::make_unique<LocalSync::SyncJournal>(m_env.get());
-            m_service = std::make_unique<LocalSyncDBService>(m_env.get(), m_journal.get(), nullptr,
+            m_logic = std::make_unique<LogicService>(m_env.get());
+            m_numbers = std::make_unique<OrderNumberService>(m_env.get(), m_logic.get());
+            m_service = std::make_unique<LocalSyncDBService>(m_env.get(), m_journal.get(), m_numbers.get(),
                                                              new LoopbackNetwork, nullptr, new NoNetworkWatch);
+            connect(m_service.get(), &LocalSyncDBService::runFlow, this, &LanHub::onRunFlow);
         }
         if (!m_service->isRunning())
             m_service->run();
-        if (m_service->role() != LocalSyncDBService::Hub)
-            return {};
-        const QString code = m_service->issuePairingCode(terminalUserId).result();
-        return {{QStringLiteral("port"), m_service->ownPresence().ws_port}, {QStringLiteral("code"), code}};
+        return m_service->role() == LocalSyncDBService::Hub;
     }
 
     Q_INVOKABLE void stop()
@@ -80,10 +102,59 @@ public:
             m_service->stop();
     }
 
+    Q_INVOKABLE int port() const { return m_service && m_service->isRunning() ? m_service->ownPresence().ws_port : 0; }
+
+    // The flows asked of the hub so far, oldest first: [{"flow": name, "args": {...}}].
+    Q_INVOKABLE QVariantList requests() const { return m_requests; }
+    Q_INVOKABLE void clearRequests() { m_requests.clear(); }
+
+    // How the following requests are answered: an empty message is done, any other a refusal.
+    Q_INVOKABLE void answerWith(const QString &message, const QString &description)
+    {
+        m_message = message;
+        m_description = description;
+    }
+
+    // While held, requests wait for release(); they are answered then as answerWith() says.
+    Q_INVOKABLE void hold() { m_holding = true; }
+    Q_INVOKABLE int heldCount() const { return int(m_held.size()); }
+    Q_INVOKABLE void release()
+    {
+        m_holding = false;
+        const auto held = std::exchange(m_held, {});
+        for (const auto &promise : held)
+            answer(promise);
+    }
+
 private:
+    void onRunFlow(const QString &flowName, const QJsonObject &args, QSharedPointer<QPromise<FlowResult>> promise)
+    {
+        m_requests.append(QVariantMap{{QStringLiteral("flow"), flowName}, {QStringLiteral("args"), args.toVariantMap()}});
+        if (m_holding)
+            m_held.append(promise);
+        else
+            answer(promise);
+    }
+
+    void answer(const QSharedPointer<QPromise<FlowResult>> &promise)
+    {
+        if (m_message.isEmpty())
+            promise->addResult(FlowResult());
+        else
+            promise->addResult(FlowResult({QJSValue(m_message), QJSValue(m_description)}));
+        promise->finish();
+    }
+
     std::unique_ptr<AppEnv> m_env;
     std::unique_ptr<LocalSync::SyncJournal> m_journal;
+    std::unique_ptr<LogicService> m_logic;
+    std::unique_ptr<OrderNumberService> m_numbers;
     std::unique_ptr<LocalSyncDBService> m_service;
+    QVariantList m_requests;
+    QString m_message;
+    QString m_description;
+    bool m_holding = false;
+    QList<QSharedPointer<QPromise<FlowResult>>> m_held;
 };
 
 void registerFixture()
@@ -92,8 +163,9 @@ void registerFixture()
     // sync links to the hub once paired.
     qApp->setProperty("SHORT_APP_NAME", "wt");
     qApp->setProperty("LONG_APP_NAME", "waiter");
-    qmlRegisterSingletonType<LanHub>("SignInLan", 1, 0, "LanHub",
-                                     [](QQmlEngine *engine, QJSEngine *) { return new LanHub(engine); });
+    // One cash desk for the whole run: every suite file has an engine of its own, and a later file
+    // finds the terminal still paired to the hub an earlier one started.
+    qmlRegisterSingletonInstance("SignInLan", 1, 0, "LanHub", new LanHub(qApp));
 }
 
 } // namespace
