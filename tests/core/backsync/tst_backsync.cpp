@@ -7,10 +7,12 @@
 #include "services/env/appenv.h"
 #include "services/syncdb/backsyncdbservice.h"
 #include "services/syncdb/local/syncjournal.h"
+#include "services/syncdb/local/synctables.h"
 #include "services/vlapi/httprunners.h"
 #include "services/vlapi/vlapi.h"
 #include "services/vlapi/vlapiservice.h"
 #include "shared/exceptions/vlapiexception.h"
+#include "shared/kktlogsarchive.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,7 +54,8 @@ Answer tokenAnswer()
 
 QJsonArray changesOf(const Request &request)
 {
-    return QJsonDocument::fromJson(request.body).array();
+    const bool packed = request.header("Content-Encoding") == "gzip";
+    return QJsonDocument::fromJson(packed ? gunzip(request.body) : request.body).array();
 }
 
 QStringList entitiesOf(const Request &request)
@@ -78,6 +81,39 @@ QList<QVariantList> rows(const QString &sql)
     return result;
 }
 
+void exec(const QString &sql)
+{
+    QSqlQuery query(QSqlDatabase::database());
+    if (!query.exec(sql))
+        qFatal("%s", qPrintable(sql));
+}
+
+int count(const QString &sql)
+{
+    return rows(sql).first().first().toInt();
+}
+
+Answer accepted()
+{
+    return Answer::json(200, R"({"tables":{},"timestamp":0})");
+}
+
+// No answer at all: the request ends by its time-out.
+Answer silence()
+{
+    return Answer{200, {}, "{}", Answer::Delivery::Never};
+}
+
+// Changes per exchange that carried any.
+QList<int> changeCounts(const QList<Request> &requests)
+{
+    QList<int> counts;
+    for (const Request &request : requests)
+        if (!changesOf(request).isEmpty())
+            counts.append(int(changesOf(request).size()));
+    return counts;
+}
+
 } // namespace
 
 // The cloud upload service against the loopback back end, over a migrated point database.
@@ -92,25 +128,39 @@ private slots:
 
     void offlineEndsTheFirstWaitWithoutRequests();
     void onlineStartsACycleAndStopEndsIt();
+    void localDataEndsTheFirstWaitAtRun_data();
+    void localDataEndsTheFirstWaitAtRun();
+    void stopDuringAPassWaitsForItAndKeepsTheRows();
     void disabledPassesDoNothing();
-    void linkDownloadsConfigAndKeepsTheServerTime();
+    void downloadOnlyPasses_data();
+    void downloadOnlyPasses();
     void clockWarningAbove300Seconds_data();
     void clockWarningAbove300Seconds();
     void hubMergesRowsPerEntity();
     void hubFindsTheRefusedEntityByHalving();
     void hubServerFailureRetriesOnceThenQuarantines();
+    void serverFailureQuarantinesAreReleasedHourly();
+    void neverUploadedEntityHoldsItsDependants_data();
+    void neverUploadedEntityHoldsItsDependants();
+    void batchShrinksAfterTransportFailures_data();
+    void batchShrinksAfterTransportFailures();
+    void batchGrowsBackAfterTwentyFullBatches();
     void nothingIsLostAfterAFailedExchange_data();
     void nothingIsLostAfterAFailedExchange();
     void documentsGoToTheirResources();
     void refusedDocumentIsParkedWithItsLaterRows();
+    void documentFailuresAreCountedToFive_data();
+    void documentFailuresAreCountedToFive();
     void unsendableDocumentsWaitWithTheirReason_data();
     void unsendableDocumentsWaitWithTheirReason();
     void immediateWrite_data();
     void immediateWrite();
 
 private:
-    void makeService(const QString &appName, bool hub);
+    void makeService(const QString &appName, bool hub, int userId = 7);
     QString addJournalRow(const QString &table, const QString &entity, const QJsonObject &body);
+    // Pending rows of clients named prefix0, prefix1, ..., one row each.
+    void addClients(const QString &prefix, int number);
     QString addDocument(const QString &name, const QString &entity, const QJsonObject &body);
     void pass();
     void documentPass();
@@ -126,6 +176,7 @@ private:
     std::unique_ptr<LocalSync::SyncJournal> m_journal;
     std::unique_ptr<BackSyncDBService> m_service;
     FakeCloudServer::Handler m_handler;
+    std::atomic<qint64> m_monotonicMs{1000};
 };
 
 void TestBackSync::initTestCase()
@@ -165,7 +216,7 @@ void TestBackSync::cleanup()
     sharedNetworkAccessManager()->clearConnectionCache();
 }
 
-void TestBackSync::makeService(const QString &appName, bool hub)
+void TestBackSync::makeService(const QString &appName, bool hub, int userId)
 {
     qApp->setProperty("SHORT_APP_NAME", appName);
     m_env = std::make_unique<AppEnv>();
@@ -173,12 +224,12 @@ void TestBackSync::makeService(const QString &appName, bool hub)
     m_env->domain.set("point");
     if (hub) {
         TermianlConfig terminal;
-        terminal.user_id = 7;
+        terminal.user_id = userId;
         terminal.is_master = true;
         m_env->terminalConfig.set(terminal);
     } else {
         WaiterConfig waiter;
-        waiter.user_id = 7;
+        waiter.user_id = userId;
         m_env->waiterConfig.set(waiter);
     }
     m_api = std::make_unique<VLAPI>();
@@ -190,6 +241,18 @@ void TestBackSync::makeService(const QString &appName, bool hub)
     m_server->clearRequests();
     m_journal = std::make_unique<LocalSync::SyncJournal>(m_env.get());
     m_service = std::make_unique<BackSyncDBService>(m_api.get(), m_env.get(), m_journal.get());
+    m_service->setClock([this] { return m_monotonicMs.load(); });
+}
+
+void TestBackSync::addClients(const QString &prefix, int number)
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    db.transaction();
+    for (int i = 0; i < number; ++i) {
+        const QString entity = prefix + QString::number(i);
+        addJournalRow("client", entity, {{"uuid", entity}});
+    }
+    db.commit();
 }
 
 QString TestBackSync::addJournalRow(const QString &table, const QString &entity, const QJsonObject &body)
@@ -300,6 +363,62 @@ void TestBackSync::onlineStartsACycleAndStopEndsIt()
     QCOMPARE(syncRequests().size(), 1);
 }
 
+void TestBackSync::localDataEndsTheFirstWaitAtRun_data()
+{
+    QTest::addColumn<qint64>("lastUpdate");
+    QTest::addColumn<bool>("beforeThePass");
+    QTest::newRow("synchronised before") << qint64(1) << true;
+    QTest::newRow("never synchronised") << qint64(0) << false;
+}
+
+void TestBackSync::localDataEndsTheFirstWaitAtRun()
+{
+    QFETCH(qint64, lastUpdate);
+    QFETCH(bool, beforeThePass);
+    makeService("wt", false);
+    m_env->lastUpdate.set(lastUpdate);
+    QSignalSpy finished(m_service.get(), &ISyncDBService::syncFinished);
+    bool released = false;
+    bool passEndedAtRelease = false;
+    connect(m_service.get(), &ISyncDBService::firstSyncFinished, this, [&] {
+        released = true;
+        passEndedAtRelease = m_log->contains("[SYNC] op=sent status=ok");
+    });
+    m_service->run();
+    QVERIFY(m_service->waitingFirstSync()); // released on a later turn of the event loop, not inside run()
+    QTRY_VERIFY(m_log->contains("[SYNC] op=sent status=ok"));
+    QTRY_VERIFY(released);
+    QCOMPARE(passEndedAtRelease, !beforeThePass);
+    QCOMPARE(m_log->count("[SYNC] op=firstSync status=released reason=local_data"), beforeThePass ? 1 : 0);
+    // The release says the sync finished on its own; then the pass says so again.
+    QTRY_COMPARE(finished.count(), beforeThePass ? 2 : 1);
+    QCOMPARE(syncRequests().size(), 1);
+}
+
+void TestBackSync::stopDuringAPassWaitsForItAndKeepsTheRows()
+{
+    makeService("tr", true);
+    addJournalRow("client", "c1", {{"uuid", "c1"}});
+    SyncConfig config;
+    config.http_sync_ms = 0; // a pass's end would start the next cycle at once
+    m_env->syncConfig.set(config);
+    m_clock->cutTimeoutsTo(300);
+    m_handler = [](const Request &) { return silence(); };
+    m_service->run();
+    QTRY_COMPARE(syncRequests().size(), 1);
+    QVERIFY(!m_log->contains("[SYNC][HTTP] op=sent status=error"));
+    m_service->stop();
+    // The pass ended (by its time-out) before stop() returned.
+    QVERIFY(m_log->contains("[SYNC][HTTP] op=sent status=error"));
+    QVERIFY(m_service->waitingFirstSync());
+    m_handler = [](const Request &) { return accepted(); };
+    QTest::qWait(100);
+    QCOMPARE(syncRequests().size(), 1); // no cycle after stop()
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 0 AND upload_error IS NULL"), 1);
+    m_service->run();
+    QTRY_COMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 1"), 1);
+}
+
 void TestBackSync::disabledPassesDoNothing()
 {
     makeService("tr", true);
@@ -313,10 +432,20 @@ void TestBackSync::disabledPassesDoNothing()
     QCOMPARE(SyncConfig(QJsonObject{{"http_sync_ms", "5000"}}).http_sync_ms, 30000);
 }
 
-void TestBackSync::linkDownloadsConfigAndKeepsTheServerTime()
+void TestBackSync::downloadOnlyPasses_data()
 {
-    makeService("wt", false);
-    addJournalRow("order", "o1", {{"uuid", "o1"}}); // a link's own rows go to the hub, never here
+    QTest::addColumn<int>("userId");
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("link") << 7 << QStringList{"config"};
+    QTest::newRow("LAN sync off") << 0 << LocalSync::syncedTables();
+}
+
+void TestBackSync::downloadOnlyPasses()
+{
+    QFETCH(int, userId);
+    QFETCH(QStringList, asked);
+    makeService("wt", false, userId);
+    addJournalRow("order", "o1", {{"uuid", "o1"}}); // only a hub sends journal rows
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     m_handler = [now](const Request &) {
         return Answer::json(200, json(QJsonObject{
@@ -325,21 +454,23 @@ void TestBackSync::linkDownloadsConfigAndKeepsTheServerTime()
                                      {"timestamp", now}}));
     };
     QSignalSpy tables(m_service.get(), &ISyncDBService::tableSyncing);
+    QSignalSpy uploaded(m_service.get(), &BackSyncDBService::uploaded);
     pass();
     const QList<Request> requests = syncRequests();
     QCOMPARE(requests.size(), 1);
     QCOMPARE(changesOf(requests.first()).size(), 0);
-    QList<QString> asked;
+    QStringList requested;
     for (const auto &item : requests.first().query)
         if (item.first == "return_only[]")
-            asked.append(item.second);
-    QCOMPARE(asked, QList<QString>{"config"});
+            requested.append(item.second);
+    QCOMPARE(requested, asked);
     // Never synchronised: the window starts one period before the epoch.
     QCOMPARE(requests.first().queryValue("updated_after"), QStringLiteral("1969-12-31T23:59:30.000Z"));
     QCOMPARE(tables.count(), 1);
     QCOMPARE(m_env->lastUpdate.get(), now);
     QCOMPARE(rows("SELECT value FROM config WHERE key = 'last_update'").size(), 1);
-    QCOMPARE(rows("SELECT COUNT(*) FROM sync WHERE is_sync = 0").first().first().toInt(), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 0 AND upload_error IS NULL"), 1);
+    QCOMPARE(uploaded.count(), 0);
 }
 
 void TestBackSync::clockWarningAbove300Seconds_data()
@@ -447,6 +578,141 @@ void TestBackSync::hubServerFailureRetriesOnceThenQuarantines()
     QCOMPARE(rows("SELECT is_sync FROM sync").first().first().toInt(), 0);
 }
 
+void TestBackSync::serverFailureQuarantinesAreReleasedHourly()
+{
+    makeService("tr", true);
+    addJournalRow("client", "old", {{"uuid", "old"}});
+    addJournalRow("client", "bad", {{"uuid", "bad"}});
+    addJournalRow("client", "refused", {{"uuid", "refused"}});
+    // Left by an earlier run of the program: released by the first pass after a start.
+    exec("UPDATE sync SET upload_error = '500 упал' WHERE entity_uuid = 'old'");
+    exec("UPDATE sync SET upload_error = 'нет такого гостя' WHERE entity_uuid = 'refused'");
+    bool failing = true;
+    m_handler = [&failing](const Request &request) {
+        return failing && entitiesOf(request).contains("bad") ? Answer::json(500, R"({"message":"упал"})") : accepted();
+    };
+    pass();
+    QCOMPARE(m_log->count("[SYNC] op=retry status=released rows=1"), 1);
+    QCOMPARE(count("SELECT is_sync FROM sync WHERE entity_uuid = 'old'"), 1);
+    QCOMPARE(rows("SELECT upload_error FROM sync WHERE entity_uuid = 'bad'").first().first().toString(),
+             QStringLiteral("500 упал"));
+
+    failing = false;
+    m_monotonicMs += 3600000; // an hour to the millisecond is not yet more than an hour
+    m_server->clearRequests();
+    pass();
+    QVERIFY(!entitiesOf(syncRequests().last()).contains("bad"));
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE entity_uuid = 'bad' AND upload_error IS NOT NULL"), 1);
+
+    m_monotonicMs += 1;
+    pass();
+    QCOMPARE(m_log->count("[SYNC] op=retry status=released rows=1"), 2);
+    QCOMPARE(count("SELECT is_sync FROM sync WHERE entity_uuid = 'bad'"), 1);
+    // Only server failures are released.
+    QCOMPARE(rows("SELECT upload_error FROM sync WHERE entity_uuid = 'refused'").first().first().toString(),
+             QStringLiteral("нет такого гостя"));
+}
+
+void TestBackSync::neverUploadedEntityHoldsItsDependants_data()
+{
+    QTest::addColumn<bool>("refusedEarlier");
+    QTest::newRow("refused in an earlier pass") << true;
+    QTest::newRow("refused in this pass") << false;
+}
+
+void TestBackSync::neverUploadedEntityHoldsItsDependants()
+{
+    QFETCH(bool, refusedEarlier);
+    makeService("tr", true);
+    // O never reached the back end; its receipt R and R's line I follow it. P was uploaded before, so its
+    // receipt R2 can go without it.
+    addJournalRow("order", "O", {{"uuid", "O"}});
+    addJournalRow("receipt", "R", {{"uuid", "R"}, {"order_uuid", "O"}});
+    addJournalRow("receipt_item", "I", {{"uuid", "I"}, {"receipt_uuid", "R"}});
+    addJournalRow("order", "P", {{"uuid", "P"}});
+    exec("UPDATE sync SET is_sync = 1 WHERE entity_uuid = 'P'");
+    addJournalRow("order", "P", {{"uuid", "P"}, {"sum", 5}});
+    addJournalRow("receipt", "R2", {{"uuid", "R2"}, {"order_uuid", "P"}});
+    if (refusedEarlier) {
+        exec("UPDATE sync SET upload_error = 'нет' WHERE is_sync = 0 AND entity_uuid IN ('O', 'P')");
+        m_handler = [](const Request &) { return accepted(); };
+    } else {
+        m_handler = [](const Request &request) {
+            const QStringList sent = entitiesOf(request);
+            return sent.contains("O") || sent.contains("P") ? Answer::json(422, R"({"message":"нет"})") : accepted();
+        };
+    }
+    QSignalSpy uploaded(m_service.get(), &BackSyncDBService::uploaded);
+    pass();
+    QStringList uploadedNow;
+    for (const QVariantList &row : rows("SELECT entity_uuid FROM sync WHERE is_sync = 1 AND entity_uuid <> 'P'"))
+        uploadedNow.append(row.first().toString());
+    QCOMPARE(uploadedNow, QStringList{"R2"});
+    for (const Request &request : syncRequests()) {
+        const QStringList sent = entitiesOf(request);
+        if (!sent.contains("O") && !sent.contains("P")) // an exchange the back end accepted
+            QVERIFY(!sent.contains("R") && !sent.contains("I"));
+    }
+    // Every pending row is held: the upload reaches the last id, all of them parked.
+    QList<qint64> pending;
+    for (const QVariantList &row : rows("SELECT id FROM sync WHERE is_sync = 0 ORDER BY id"))
+        pending.append(row.first().toLongLong());
+    QCOMPARE(pending.size(), 4);
+    QVERIFY(!uploaded.isEmpty());
+    QCOMPARE(uploaded.last().at(0).toLongLong(), qint64(count("SELECT MAX(id) FROM sync")));
+    QCOMPARE(uploaded.last().at(1).value<QList<qint64>>(), pending);
+}
+
+void TestBackSync::batchShrinksAfterTransportFailures_data()
+{
+    QTest::addColumn<Answer>("failure");
+    QTest::addColumn<int>("nextBatch");
+    QTest::newRow("time-out") << silence() << 40;
+    QTest::newRow("too large") << Answer::json(413, R"({"message":"много"})") << 40;
+    QTest::newRow("server error keeps the size") << Answer::json(503, R"({"message":"нет"})") << 80;
+}
+
+void TestBackSync::batchShrinksAfterTransportFailures()
+{
+    QFETCH(Answer, failure);
+    QFETCH(int, nextBatch);
+    makeService("tr", true);
+    m_clock->cutTimeoutsTo(300);
+    addClients("c", 80);
+    m_handler = [failure](const Request &) { return failure; };
+    pass();
+    QCOMPARE(m_log->count("[SYNC] op=batch status=shrink rows=40"), nextBatch == 40 ? 1 : 0);
+    m_handler = [](const Request &) { return accepted(); };
+    m_server->clearRequests();
+    pass();
+    QCOMPARE(changeCounts(syncRequests()), QList<int>{nextBatch});
+}
+
+void TestBackSync::batchGrowsBackAfterTwentyFullBatches()
+{
+    makeService("tr", true);
+    m_clock->cutTimeoutsTo(300);
+    addClients("a", 80);
+    m_handler = [](const Request &) { return silence(); };
+    pass(); // 80 rows read, then a time-out: 40 from now on
+    QCOMPARE(m_log->count("[SYNC] op=batch status=shrink rows=40"), 1);
+    m_handler = [](const Request &) { return accepted(); };
+    addClients("b", 20 * 40 - 80 + 20 * 80 + 150);
+    m_server->clearRequests();
+    for (int i = 0; i < 19; ++i)
+        pass();
+    QCOMPARE(m_log->count("[SYNC] op=batch status=grow"), 0);
+    for (int i = 0; i < 1 + 20 + 1; ++i)
+        pass();
+    QList<int> expected;
+    expected << QList<int>(20, 40) << QList<int>(20, 80) << 100;
+    QCOMPARE(changeCounts(syncRequests()), expected);
+    const QStringList grows = m_log->lines().filter("[SYNC] op=batch status=grow");
+    QCOMPARE(grows.size(), 2);
+    QVERIFY(grows.at(0).contains("rows=80"));
+    QVERIFY(grows.at(1).contains("rows=100"));
+}
+
 void TestBackSync::nothingIsLostAfterAFailedExchange_data()
 {
     QTest::addColumn<Answer>("failure");
@@ -515,6 +781,53 @@ void TestBackSync::refusedDocumentIsParkedWithItsLaterRows()
     documentPass();
     for (const Request &request : m_server->requests())
         QVERIFY(isToken(request) || isSyncDb(request));
+}
+
+void TestBackSync::documentFailuresAreCountedToFive_data()
+{
+    // One pass per letter: n a request that ends by its time-out (counted), a a refusal of the back
+    // end (noticed every time, not counted), o a completed pass (starts the count again). The notices
+    // expected after each pass: ! a notice, . none.
+    QTest::addColumn<QString>("passes");
+    QTest::addColumn<QString>("notices");
+    QTest::newRow("the fifth") << "nnnnnnnnnn" << "....!....!";
+    QTest::newRow("a completed pass in between") << "nnnnonnnnn" << ".........!";
+    QTest::newRow("refusals are not counted") << "nnannan" << "..!..!!";
+}
+
+void TestBackSync::documentFailuresAreCountedToFive()
+{
+    QFETCH(QString, passes);
+    QFETCH(QString, notices);
+    makeService("wt", false);
+    m_clock->cutTimeoutsTo(100);
+    QChar outcome;
+    m_handler = [&outcome](const Request &request) {
+        if (isSyncDb(request) || outcome == u'o')
+            return accepted();
+        return outcome == u'n' ? silence() : Answer::json(503, R"({"message":"нет"})");
+    };
+    std::atomic<int> pushes{0};
+    connect(
+        m_service.get(), qOverload<PushType, QString, bool>(&IService::push), this,
+        [&pushes](PushType, const QString &text, bool) {
+            if (text.startsWith(QStringLiteral("Не удалось синхронизировать http-данные")))
+                ++pushes;
+        },
+        Qt::DirectConnection);
+    QString seen;
+    for (int i = 0; i < passes.size(); ++i) {
+        outcome = passes.at(i);
+        addDocument("orders", QStringLiteral("d%1").arg(i), {{"type_operation", "post"}, {"uuid", "d"}});
+        const int before = pushes;
+        documentPass();
+        seen.append(pushes > before ? u'!' : u'.');
+    }
+    QCOMPARE(seen, notices);
+    // Failed rows stay pending and go with the next completed pass.
+    outcome = u'o';
+    documentPass();
+    QCOMPARE(count("SELECT COUNT(*) FROM http_sync WHERE is_sync = 0"), 0);
 }
 
 void TestBackSync::unsendableDocumentsWaitWithTheirReason_data()

@@ -26,6 +26,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <chrono>
 #include <exception>
 
 namespace {
@@ -184,6 +185,10 @@ BackSyncDBService::BackSyncDBService(VLAPI *api, AppEnv *env, LocalSync::SyncJou
         {QStringLiteral("warehouse_produce"), QStringLiteral("/warehouse/produces")},
         {QStringLiteral("warehouse_moving"), QStringLiteral("/warehouse/movings")},
     };
+    m_nowMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &BackSyncDBService::update);
     if (m_env)
@@ -191,6 +196,11 @@ BackSyncDBService::BackSyncDBService(VLAPI *api, AppEnv *env, LocalSync::SyncJou
 }
 
 BackSyncDBService::~BackSyncDBService() = default;
+
+void BackSyncDBService::setClock(std::function<qint64()> monotonicMs)
+{
+    m_nowMs = std::move(monotonicMs);
+}
 
 bool BackSyncDBService::isConnect() const
 {
@@ -323,9 +333,10 @@ void BackSyncDBService::terminalExchange(bool withJournal)
         Batch batch;
         const int sizeBefore = effectiveBatchSize(m_batchSize, config.rows_to_sent);
         if (role == 1 && withJournal) {
-            if (!m_releaseTimer.isValid() || m_releaseTimer.elapsed() > 3600000) {
+            const qint64 now = m_nowMs();
+            if (m_releasedAtMs < 0 || now - m_releasedAtMs > 3600000) {
                 retryServerFailures();
-                m_releaseTimer.start();
+                m_releasedAtMs = now;
             }
             heldEntities(state);
             batch = readBatch(sizeBefore, state);

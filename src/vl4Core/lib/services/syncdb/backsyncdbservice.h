@@ -2,7 +2,6 @@
 
 #include "services/syncdb/isyncdbservice.h"
 
-#include <QElapsedTimer>
 #include <QFuture>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -61,6 +60,10 @@ public:
     QFuture<QJsonObject> httpRequestFuture(const QJsonObject &document) override;
 
     bool waitingFirstSync() const { return m_waitingFirstSync.load(); }
+
+    // The monotonic clock, in ms, of the hourly release of server-failure quarantines; call it before
+    // the first pass.
+    void setClock(std::function<qint64()> monotonicMs);
 
     // One merged change of one entity of the journal.
     struct BatchEntry
@@ -147,7 +150,8 @@ private:
     int m_batchSize = 0;
     int m_fullBatches = 0;
     qint64 m_lastStamp = 0;
-    QElapsedTimer m_releaseTimer;
+    std::function<qint64()> m_nowMs;
+    qint64 m_releasedAtMs = -1; // the last release of server-failure quarantines; -1 before the first
     QMap<QString, QString> m_resourcePaths;
     // Immediate writes still running; stop() waits for them too.
     std::atomic<int> m_immediateWrites{0};
