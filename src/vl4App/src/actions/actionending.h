@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/alivecontinuation.h"
+
 #include <QFuture>
 #include <QObject>
 #include <QPromise>
@@ -52,27 +54,27 @@ private:
 template<typename T, typename OnResult, typename OnFailure>
 void whenSettled(QFuture<T> work, QObject *context, OnResult onResult, OnFailure onFailure)
 {
-    work.then(context,
-              [onResult, onFailure](QFuture<T> ended) {
-                  if constexpr (std::is_void_v<T>) {
-                      try {
-                          ended.waitForFinished();
-                      } catch (...) {
-                          onFailure(ActionFailure::current());
-                          return;
-                      }
-                      onResult();
-                  } else {
-                      T value;
-                      try {
-                          value = ended.result();
-                      } catch (...) {
-                          onFailure(ActionFailure::current());
-                          return;
-                      }
-                      onResult(value);
-                  }
-              })
+    thenWhileAlive(work, context,
+                   [onResult, onFailure](QFuture<T> ended) {
+                       if constexpr (std::is_void_v<T>) {
+                           try {
+                               ended.waitForFinished();
+                           } catch (...) {
+                               onFailure(ActionFailure::current());
+                               return;
+                           }
+                           onResult();
+                       } else {
+                           T value;
+                           try {
+                               value = ended.result();
+                           } catch (...) {
+                               onFailure(ActionFailure::current());
+                               return;
+                           }
+                           onResult(value);
+                       }
+                   })
         .onCanceled(context, [onFailure]() { onFailure(ActionFailure::backOut()); });
 }
 

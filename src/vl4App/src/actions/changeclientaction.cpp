@@ -3,6 +3,7 @@
 #include "appcore/iappcore.h"
 #include "pages/client/clientpage.h"
 #include "pages/menu/menupage.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 
 ChangeClientAction::ChangeClientAction(const QJsonObject &args, IAppCore *core, const AppEnv *env, const Pages &pages,
@@ -26,17 +27,17 @@ QFuture<void> ChangeClientAction::run()
     promise.start();
     setClientPageEnabled(false);
     // The client's discount must not land on an order that may not be edited.
-    QFuture<void> chain = checkEditOrder(QString(), {QStringLiteral("edit_order")})
-                              .then(this, [this]() { return changeOrderClient(m_clientUuid, m_unpin); })
-                              .unwrap()
-                              .then(this, [this](FlowResult) {
-                                  setClientPageEnabled(true);
-                                  if (m_menuPage)
-                                      m_menuPage->rewardsMenuViewModel()->updateEnabled();
-                                  if (!m_clientUuid.isEmpty() && m_clientPage)
-                                      emit m_clientPage->clientSelected();
-                                  finishAction();
-                              });
+    QFuture<FlowResult> flow = thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this,
+                                              [this]() { return changeOrderClient(m_clientUuid, m_unpin); })
+                                   .unwrap();
+    QFuture<void> chain = thenWhileAlive(flow, this, [this](FlowResult) {
+        setClientPageEnabled(true);
+        if (m_menuPage)
+            m_menuPage->rewardsMenuViewModel()->updateEnabled();
+        if (!m_clientUuid.isEmpty() && m_clientPage)
+            emit m_clientPage->clientSelected();
+        finishAction();
+    });
     endOnFailure(chain, [this]() { setClientPageEnabled(true); });
     return promise.future();
 }

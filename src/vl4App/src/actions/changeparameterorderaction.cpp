@@ -2,6 +2,7 @@
 
 #include "appcore/iappcore.h"
 #include "pages/menu/menupage.h"
+#include "shared/alivecontinuation.h"
 
 namespace {
 
@@ -40,17 +41,14 @@ void ChangeParameterOrderAction::setPanelEnabled(bool enabled)
 QFuture<void> ChangeParameterOrderAction::run()
 {
     promise.start();
-    QFuture<void> chain = checkEditOrder(QString(), {QStringLiteral("edit_order")})
-                              .then(this,
-                                    [this]() {
-                                        setPanelEnabled(false);
-                                        return core->dispatch(QStringLiteral("change_parameters_order_flow"), m_args);
-                                    })
-                              .unwrap()
-                              .then(this, [this](FlowResult) {
-                                  setPanelEnabled(true);
-                                  finishAction();
-                              });
+    QFuture<FlowResult> flow = thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this, [this]() {
+                                   setPanelEnabled(false);
+                                   return core->dispatch(QStringLiteral("change_parameters_order_flow"), m_args);
+                               }).unwrap();
+    QFuture<void> chain = thenWhileAlive(flow, this, [this](FlowResult) {
+        setPanelEnabled(true);
+        finishAction();
+    });
     endOnFailure(chain, [this]() { setPanelEnabled(true); });
     return promise.future();
 }

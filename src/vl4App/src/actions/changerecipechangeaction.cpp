@@ -7,6 +7,7 @@
 #include "logic/receiptitemlogic.h"
 #include "pages/menu/menupage.h"
 #include "pages/pages.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/textexception.h"
 
 ChangeRecipeChangeAction::ChangeRecipeChangeAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
@@ -25,17 +26,16 @@ QFuture<void> ChangeRecipeChangeAction::run()
     promise.start();
     RecipeChangeViewModel *choices = m_menuPage->recipeChangeViewModel();
     const auto none = []() { return TextException(tr("Для позиции нет доступных модификаторов"), QString()); };
-    QFuture<void> chain =
-        checkEditOrder(QString(), {QStringLiteral("edit_order")})
-            .then(this,
+    QFuture<void> filtered =
+        thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this,
                   [this, choices, none]() {
                       const ReceiptItem item = logicService->receiptItemLogic(m_itemUuid).item().result();
                       if (item.uuid().isEmpty() || m_recipeId == 0)
                           throw none();
                       return choices->filterByMenuId(m_menuId, m_recipeId, m_itemUuid, LinePrice::fromItem(item));
                   })
-            .unwrap()
-            .then(this, [this, choices, none]() {
+            .unwrap();
+    QFuture<void> chain = thenWhileAlive(filtered, this, [this, choices, none]() {
                 if (choices->rowCount() == 0)
                     throw none();
                 ModDialogBinding *mods = m_menuPage->modDialogBinding();

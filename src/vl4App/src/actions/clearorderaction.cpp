@@ -5,6 +5,7 @@
 #include "logic/orderlogic.h"
 #include "pages/menu/menupage.h"
 #include "services/useraccess/businessaccessservice.h"
+#include "shared/alivecontinuation.h"
 
 #include <QJsonArray>
 #include <QtConcurrent>
@@ -38,15 +39,15 @@ QFuture<void> ClearOrderAction::run()
 {
     promise.start();
     BusinessAccessService *rules = businessAccessService;
-    QFuture<void> chain =
-        checkEditOrder(QString(), {QStringLiteral("edit_order"), QStringLiteral("remove_item")})
-            .then(this,
+    QFuture<QList<ReceiptItem>> items =
+        thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order"), QStringLiteral("remove_item")}), this,
                   [this]() {
                       setPanelEnabled(false);
                       return logicService->orderLogic(orderUuid).items(QStringLiteral("full"));
                   })
-            .unwrap()
-            .then(this,
+            .unwrap();
+    QFuture<BusinessRuleResult> judged =
+        thenWhileAlive(items, this,
                   [rules](QList<ReceiptItem> items) {
                       // The quantity that goes, so that out-of-work quantities never cover an
                       // item in work.
@@ -59,16 +60,18 @@ QFuture<void> ClearOrderAction::run()
                       const QVariantMap value{{QStringLiteral("count"), quantity}, {QStringLiteral("item_uuids"), uuids}};
                       return QtConcurrent::run([rules, value]() { return rules->check(kDeletedReasonRule, value); });
                   })
-            .unwrap()
-            .then(this,
+            .unwrap();
+    QFuture<void> chain =
+        thenWhileAlive(judged, this,
                   [this](BusinessRuleResult rule) {
                       if (!rule.allowed) {
                           m_askedForReason = true;
                           m_menuPage->causeDialogBinding()->open();
                           return QtFuture::makeReadyFuture();
                       }
-                      return core->dispatch(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), orderUuid}})
-                          .then(this, [this](FlowResult) {
+                      return thenWhileAlive(
+                          core->dispatch(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), orderUuid}}),
+                          this, [this](FlowResult) {
                               setPanelEnabled(true);
                               finishAction();
                           });
@@ -84,15 +87,15 @@ void ClearOrderAction::causeClicked(QString reasonUuid)
         return;
     m_askedForReason = false;
     m_menuPage->causeDialogBinding()->close();
-    QFuture<void> chain =
-        core->dispatch(QStringLiteral("clear_order"),
-                       QJsonObject{{QStringLiteral("uuid"), orderUuid}, {QStringLiteral("reason_uuid"), reasonUuid}})
-            .then(this, [this](FlowResult) { return printCancelToDepartments(); })
-            .unwrap()
-            .then(this, [this]() {
-                setPanelEnabled(true);
-                finishAction();
-            });
+    QFuture<void> printed =
+        thenWhileAlive(core->dispatch(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), orderUuid},
+                                                                                  {QStringLiteral("reason_uuid"), reasonUuid}}),
+                       this, [this](FlowResult) { return printCancelToDepartments(); })
+            .unwrap();
+    QFuture<void> chain = thenWhileAlive(printed, this, [this]() {
+        setPanelEnabled(true);
+        finishAction();
+    });
     endOnFailure(chain, [this]() { setPanelEnabled(true); });
 }
 

@@ -3,6 +3,7 @@
 #include "appcore/iappcore.h"
 #include "pages/menu/menupage.h"
 #include "pages/pages.h"
+#include "shared/alivecontinuation.h"
 
 CommentReceiptItemAction::CommentReceiptItemAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
                                                        const Pages &pages, const PageServices &services, QObject *root)
@@ -15,19 +16,16 @@ CommentReceiptItemAction::CommentReceiptItemAction(const QJsonObject &args, IApp
 QFuture<void> CommentReceiptItemAction::run()
 {
     promise.start();
-    QFuture<void> chain = checkEditOrder(QString(), {QStringLiteral("edit_order")})
-                              .then(this,
-                                    [this]() {
-                                        setPageEnabled(m_menuPage, false);
-                                        return core->dispatch(QStringLiteral("change_receipt_item_comment"),
-                                                              {{QStringLiteral("comment"), m_comment},
-                                                               {QStringLiteral("uuids_array"), m_uuids}});
-                                    })
-                              .unwrap()
-                              .then(this, [this](FlowResult) {
-                                  setPageEnabled(m_menuPage, true);
-                                  finishAction();
-                              });
+    QFuture<FlowResult> flow = thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this, [this]() {
+                                   setPageEnabled(m_menuPage, false);
+                                   return core->dispatch(QStringLiteral("change_receipt_item_comment"),
+                                                         {{QStringLiteral("comment"), m_comment},
+                                                          {QStringLiteral("uuids_array"), m_uuids}});
+                               }).unwrap();
+    QFuture<void> chain = thenWhileAlive(flow, this, [this](FlowResult) {
+        setPageEnabled(m_menuPage, true);
+        finishAction();
+    });
     endOnFailure(chain, [this]() { setPageEnabled(m_menuPage, true); });
     return promise.future();
 }

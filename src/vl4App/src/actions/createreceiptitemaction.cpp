@@ -11,6 +11,7 @@
 #include "pages/pages.h"
 #include "pages/pageservices.h"
 #include "services/env/appenv.h"
+#include "shared/alivecontinuation.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -205,7 +206,7 @@ void CreateReceiptItemAction::runSimple()
         return;
     }
     RecipeViewModel *recipes = m_menuPage->recipeViewModel();
-    QFuture<void> chain = recipes->update(m_menuId).then(this, [this, recipes]() {
+    QFuture<void> chain = thenWhileAlive(recipes->update(m_menuId), this, [this, recipes]() {
         const int rows = recipes->rowCount();
         if (rows >= 2) {
             waitFor(Dialog::Recipe);
@@ -273,7 +274,7 @@ void CreateReceiptItemAction::loadModifiers()
         fail(e.message(), e.description());
         return;
     }
-    endOnFailure(chain.then(this, [this]() { runRecipeChange(); }), []() {});
+    endOnFailure(thenWhileAlive(chain, this, [this]() { runRecipeChange(); }), []() {});
 }
 
 void CreateReceiptItemAction::runRecipeChange()
@@ -352,7 +353,7 @@ void CreateReceiptItemAction::runKeg()
         return;
     }
     TapKegViewModel *kegs = m_menuPage->tapKegViewModel();
-    QFuture<void> chain = kegs->filterByMenuId(m_menuId).then(this, [this, kegs]() {
+    QFuture<void> chain = thenWhileAlive(kegs->filterByMenuId(m_menuId), this, [this, kegs]() {
         SelectKegDialogBinding *dialog = m_menuPage->selectKegDialogBinding();
         const int rows = kegs->rowCount();
         waitFor(Dialog::Keg);
@@ -482,7 +483,7 @@ void CreateReceiptItemAction::dispatchAdd(const QJsonObject &args, Path path)
         // Runs where the flow ends; it only posts to the page and finishes the promise.
         flow.then(settle).onCanceled([this]() { finishAction(); });
     } else {
-        flow.then(this, settle).onCanceled(this, [this, path]() {
+        thenWhileAlive(flow, this, settle).onCanceled(this, [this, path]() {
             if (path == Path::Marking)
                 m_menuPage->requiredScanDialogBinding()->close();
             finishAction();

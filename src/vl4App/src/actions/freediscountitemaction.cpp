@@ -7,6 +7,7 @@
 #include "pages/pages.h"
 #include "pages/pageservices.h"
 #include "services/useraccess/useraccessservice.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/exceptions/textexception.h"
 
@@ -60,11 +61,11 @@ QFuture<void> FreeDiscountItemAction::run()
     promise.start();
     MathCoreService *math = m_mathCore;
     const QString firstUuid = m_uuids.isEmpty() ? QString() : m_uuids.first().toString();
-    QFuture<void> chain =
+    QFuture<int> discountBase =
         checkEditOrder(QString(), {QStringLiteral("edit_order"), QStringLiteral("apply_free_discount")})
             .then([math, firstUuid]() { return math->itemDiscountBase(firstUuid); })
-            .unwrap()
-            .then(this, [this](int base) {
+            .unwrap();
+    QFuture<void> chain = thenWhileAlive(discountBase, this, [this](int base) {
                 DiscountNumpadDialogBinding *keypad = m_menuPage->discountNumpadDialogBinding();
                 keypad->setType(QStringLiteral("free_discount"));
                 keypad->setTitle(tr("Свободная скидка"));
@@ -80,7 +81,7 @@ QFuture<void> FreeDiscountItemAction::run()
                 keypad->open();
             });
     // The check's own texts, with the refused right named.
-    chain.then(this, [this](QFuture<void> ended) {
+    thenWhileAlive(chain, this, [this](QFuture<void> ended) {
             try {
                 ended.waitForFinished();
             } catch (const OrderDangerousOperationException &) {
@@ -105,14 +106,14 @@ void FreeDiscountItemAction::discountAccepted()
     const QJsonObject args = discountArgs(keypad->cash(), keypad->isPercent(), m_uuids);
     m_busy = true;
     // The steps take their futures whole, so that a dismissed PIN request stays a cancellation.
-    userAccessService->can(QStringLiteral("edit_order"))
-        .then(this,
+    QFuture<FlowResult> applied =
+        thenWhileAlive(userAccessService->can(QStringLiteral("edit_order")), this,
               [this, args](QFuture<void> granted) {
                   granted.waitForFinished();
                   return core->dispatch(QStringLiteral("change_free_discount_receipt_item"), args);
               })
-        .unwrap()
-        .then(this,
+            .unwrap();
+    thenWhileAlive(applied, this,
               [this, keypad](QFuture<FlowResult> done) {
                   try {
                       done.waitForFinished();

@@ -5,6 +5,7 @@
 #include "pages/menu/menupage.h"
 #include "services/env/appenv.h"
 #include "services/useraccess/useraccessservice.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/textexception.h"
 
 #include <cmath>
@@ -35,8 +36,8 @@ QFuture<void> FreeDiscountReceiptAction::run()
 {
     promise.start();
     QFuture<void> chain =
-        checkEditOrder(QString(), {QStringLiteral("edit_order"), QStringLiteral("apply_free_discount")})
-            .then(this, [this]() {
+        thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order"), QStringLiteral("apply_free_discount")}),
+                       this, [this]() {
                 const OrderBillOverview *bill = m_menuPage->billOverview();
                 const int sum = bill->totalSum();
                 const int discount = bill->totalDiscountReceipt();
@@ -71,8 +72,8 @@ void FreeDiscountReceiptAction::discountAccepted()
         finishAction();
     };
     // The steps take their futures whole, so that a dismissed PIN request stays a cancellation.
-    userAccessService->can(QStringLiteral("edit_order"))
-        .then(this,
+    QFuture<FlowResult> applied =
+        thenWhileAlive(userAccessService->can(QStringLiteral("edit_order")), this,
               [this, numpad](QFuture<void> granted) {
                   try {
                       granted.waitForFinished();
@@ -82,8 +83,8 @@ void FreeDiscountReceiptAction::discountAccepted()
                   return core->dispatch(QStringLiteral("change_free_discount_receipt"),
                                         discountArgs(numpad->cash(), numpad->isPercent()));
               })
-        .unwrap()
-        .then(this,
+            .unwrap();
+    thenWhileAlive(applied, this,
               [this, numpad, ended](QFuture<FlowResult> done) {
                   try {
                       done.waitForFinished();

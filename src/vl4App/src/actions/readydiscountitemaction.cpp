@@ -9,6 +9,7 @@
 #include "pages/pages.h"
 #include "pages/pageservices.h"
 #include "services/useraccess/useraccessservice.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 
 ReadyDiscountItemAction::ReadyDiscountItemAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
@@ -34,10 +35,10 @@ QFuture<void> ReadyDiscountItemAction::run()
     promise.start();
     MathCoreService *math = m_mathCore;
     const QString firstUuid = m_uuids.isEmpty() ? QString() : m_uuids.first().toString();
-    QFuture<void> chain = checkEditOrder(QString(), {QStringLiteral("edit_order")})
-                              .then([math, firstUuid]() { return math->itemDiscountBase(firstUuid); })
-                              .unwrap()
-                              .then(this, [this](int base) {
+    QFuture<int> discountBase = checkEditOrder(QString(), {QStringLiteral("edit_order")})
+                            .then([math, firstUuid]() { return math->itemDiscountBase(firstUuid); })
+                            .unwrap();
+    QFuture<void> chain = thenWhileAlive(discountBase, this, [this](int base) {
                                   DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
                                   // The list offers what the schedules allow now, and again at every minute.
                                   if (m_discounts) {
@@ -51,8 +52,7 @@ QFuture<void> ReadyDiscountItemAction::run()
                                   m_opened = true;
                                   ready->open();
                               });
-    chain
-        .then(this,
+    thenWhileAlive(chain, this,
               [this](QFuture<void> ended) {
                   try {
                       ended.waitForFinished();
@@ -102,14 +102,14 @@ void ReadyDiscountItemAction::discountAccepted(int discountId)
             finishAction();
     };
     // The steps take their futures whole, so that a dismissed PIN request stays a cancellation.
-    userAccessService->can(QStringLiteral("edit_order"))
-        .then(this,
+    QFuture<FlowResult> applied =
+        thenWhileAlive(userAccessService->can(QStringLiteral("edit_order")), this,
               [this, args](QFuture<void> granted) {
                   granted.waitForFinished();
                   return core->dispatch(QStringLiteral("change_discount_receipt_item"), args);
               })
-        .unwrap()
-        .then(this,
+            .unwrap();
+    thenWhileAlive(applied, this,
               [this, ready, failed](QFuture<FlowResult> done) {
                   try {
                       done.waitForFinished();

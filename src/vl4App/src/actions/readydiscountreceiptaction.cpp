@@ -7,6 +7,7 @@
 #include "pages/pageservices.h"
 #include "services/env/appenv.h"
 #include "services/useraccess/useraccessservice.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/textexception.h"
 
 ReadyDiscountReceiptAction::ReadyDiscountReceiptAction(const QJsonObject &, IAppCore *core, const AppEnv *env,
@@ -28,7 +29,7 @@ ReadyDiscountReceiptAction::~ReadyDiscountReceiptAction()
 QFuture<void> ReadyDiscountReceiptAction::run()
 {
     promise.start();
-    QFuture<void> chain = checkEditOrder(QString(), {QStringLiteral("edit_order")}).then(this, [this]() {
+    QFuture<void> chain = thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this, [this]() {
         const OrderBillOverview *bill = m_menuPage->billOverview();
         DiscountPriceContext prices;
         prices.includedServiceFee = bill->totalServiceFee();
@@ -67,8 +68,8 @@ void ReadyDiscountReceiptAction::discountAccepted(int discountId)
     }
     m_applying = true;
     // The steps take their futures whole, so that a dismissed PIN request stays a cancellation.
-    userAccessService->can(QStringLiteral("edit_order"))
-        .then(this,
+    QFuture<FlowResult> applied =
+        thenWhileAlive(userAccessService->can(QStringLiteral("edit_order")), this,
               [this, discountId](QFuture<void> granted) {
                   try {
                       granted.waitForFinished();
@@ -78,8 +79,8 @@ void ReadyDiscountReceiptAction::discountAccepted(int discountId)
                   return core->dispatch(QStringLiteral("change_discount_receipt"),
                                         QJsonObject{{QStringLiteral("id"), discountId}});
               })
-        .unwrap()
-        .then(this,
+            .unwrap();
+    thenWhileAlive(applied, this,
               [this, ready, ended](QFuture<FlowResult> done) {
                   try {
                       done.waitForFinished();

@@ -5,6 +5,7 @@
 #include "logic/orderlogic.h"
 #include "pages/order/orderpage.h"
 #include "pages/pages.h"
+#include "shared/alivecontinuation.h"
 
 RemoveOrderAction::RemoveOrderAction(const QJsonObject &args, IAppCore *core, const AppEnv *env, const Pages &pages,
                                      const PageServices &services, QObject *root)
@@ -35,7 +36,7 @@ QFuture<void> RemoveOrderAction::run()
         return promise.future();
     }
     auto count = std::make_shared<int>(0);
-    QFuture<void> chain =
+    QFuture<void> checked =
         logicService->orderLogic(orderUuid)
             .receiptItemCount()
             .then([this, count](int items) {
@@ -45,8 +46,9 @@ QFuture<void> RemoveOrderAction::run()
                     rights << QStringLiteral("remove_item");
                 return checkEditOrder(orderUuid, rights);
             })
-            .unwrap()
-            .then(this,
+            .unwrap();
+    QFuture<void> chain =
+        thenWhileAlive(checked, this,
                   [this, count]() {
                       if (*count <= 0) {
                           setPageEnabled(false);
@@ -77,9 +79,7 @@ void RemoveOrderAction::clearOrderClicked()
     // Every failure here ends the action, the question's own too: no action is left waiting on a
     // later answer.
     QFuture<void> chain =
-        logicService->orderLogic(orderUuid)
-            .haveItemsInWork()
-            .then(this,
+        thenWhileAlive(logicService->orderLogic(orderUuid).haveItemsInWork(), this,
                   [this](bool inWork) {
                       if (inWork) {
                           m_asking = Asking::Reason;
@@ -87,10 +87,10 @@ void RemoveOrderAction::clearOrderClicked()
                           return QtFuture::makeReadyFuture();
                       }
                       setPageEnabled(false);
-                      return core
-                          ->dispatch(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), orderUuid},
-                                                                               {QStringLiteral("reason_uuid"), QString()}})
-                          .then(this, [this](FlowResult) { return removeOrder(); })
+                      return thenWhileAlive(core->dispatch(QStringLiteral("clear_order"),
+                                                           QJsonObject{{QStringLiteral("uuid"), orderUuid},
+                                                                       {QStringLiteral("reason_uuid"), QString()}}),
+                                            this, [this](FlowResult) { return removeOrder(); })
                           .unwrap();
                   })
             .unwrap();
@@ -104,20 +104,20 @@ void RemoveOrderAction::causeClicked(QString reasonUuid)
     m_asking = Asking::Nothing;
     m_orderPage->causeDialogBinding()->close();
     setPageEnabled(false);
-    QFuture<void> chain =
+    QFuture<void> printed =
         core->dispatch(QStringLiteral("clear_order"),
                        QJsonObject{{QStringLiteral("uuid"), orderUuid}, {QStringLiteral("reason_uuid"), reasonUuid}})
             .then([this](FlowResult) { return printCancelToDepartments(); })
-            .unwrap()
-            .then(this, [this]() { return removeOrder(); })
             .unwrap();
+    QFuture<void> chain = thenWhileAlive(printed, this, [this]() { return removeOrder(); }).unwrap();
     endOnFailure(chain, [this]() { setPageEnabled(true); });
 }
 
 QFuture<void> RemoveOrderAction::removeOrder()
 {
-    return core->dispatch(QStringLiteral("remove_order"), QJsonObject{{QStringLiteral("uuid"), orderUuid}})
-        .then(this, [this](FlowResult) {
+    return thenWhileAlive(
+        core->dispatch(QStringLiteral("remove_order"), QJsonObject{{QStringLiteral("uuid"), orderUuid}}), this,
+        [this](FlowResult) {
             setPageEnabled(true);
             m_orderPage->causeDialogBinding()->close();
             finishAction();

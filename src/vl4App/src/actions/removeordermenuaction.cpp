@@ -4,6 +4,7 @@
 #include "logic/logicservice.h"
 #include "logic/orderlogic.h"
 #include "pages/menu/menupage.h"
+#include "shared/alivecontinuation.h"
 
 RemoveOrderMenuAction::RemoveOrderMenuAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
                                              const Pages &pages, const PageServices &services, QObject *root)
@@ -28,10 +29,8 @@ QFuture<void> RemoveOrderMenuAction::run()
         return promise.future();
     }
     auto count = std::make_shared<int>(0);
-    QFuture<void> chain =
-        logicService->orderLogic(m_orderUuid)
-            .receiptItemCount()
-            .then(this,
+    QFuture<void> checked =
+        thenWhileAlive(logicService->orderLogic(m_orderUuid).receiptItemCount(), this,
                   [this, count](int items) {
                       *count = items;
                       QStringList rights{QStringLiteral("edit_order"), QStringLiteral("remove_order")};
@@ -39,8 +38,9 @@ QFuture<void> RemoveOrderMenuAction::run()
                           rights << QStringLiteral("remove_item");
                       return checkEditOrder(m_orderUuid, rights);
                   })
-            .unwrap()
-            .then(this,
+            .unwrap();
+    QFuture<void> chain =
+        thenWhileAlive(checked, this,
                   [this, count]() {
                       if (*count <= 0) {
                           setPageEnabled(m_menuPage, false);
@@ -69,9 +69,7 @@ void RemoveOrderMenuAction::clearOrderClicked()
         return;
     m_asking = Asking::Nothing;
     QFuture<void> chain =
-        logicService->orderLogic(m_orderUuid)
-            .haveItemsInWork()
-            .then(this,
+        thenWhileAlive(logicService->orderLogic(m_orderUuid).haveItemsInWork(), this,
                   [this](bool inWork) {
                       if (inWork) {
                           m_asking = Asking::Reason;
@@ -79,11 +77,10 @@ void RemoveOrderMenuAction::clearOrderClicked()
                           return QtFuture::makeReadyFuture();
                       }
                       setPageEnabled(m_menuPage, false);
-                      return core
-                          ->dispatch(QStringLiteral("clear_order"),
-                                     QJsonObject{{QStringLiteral("uuid"), m_orderUuid},
-                                                 {QStringLiteral("reason_uuid"), QString()}})
-                          .then(this, [this](FlowResult) { return removeOrder(); })
+                      return thenWhileAlive(core->dispatch(QStringLiteral("clear_order"),
+                                                           QJsonObject{{QStringLiteral("uuid"), m_orderUuid},
+                                                                       {QStringLiteral("reason_uuid"), QString()}}),
+                                            this, [this](FlowResult) { return removeOrder(); })
                           .unwrap();
                   })
             .unwrap();
@@ -97,17 +94,18 @@ void RemoveOrderMenuAction::causeClicked(QString reasonUuid)
     m_asking = Asking::Nothing;
     m_menuPage->causeDialogBinding()->close();
     QFuture<void> chain =
-        core->dispatch(QStringLiteral("clear_order"),
-                       QJsonObject{{QStringLiteral("uuid"), m_orderUuid}, {QStringLiteral("reason_uuid"), reasonUuid}})
-            .then(this, [this](FlowResult) { return removeOrder(); })
+        thenWhileAlive(core->dispatch(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), m_orderUuid},
+                                                                                  {QStringLiteral("reason_uuid"), reasonUuid}}),
+                       this, [this](FlowResult) { return removeOrder(); })
             .unwrap();
     endOnFailure(chain, [this]() { setPageEnabled(m_menuPage, true); });
 }
 
 QFuture<void> RemoveOrderMenuAction::removeOrder()
 {
-    return core->dispatch(QStringLiteral("remove_order"), QJsonObject{{QStringLiteral("uuid"), m_orderUuid}})
-        .then(this, [this](FlowResult) {
+    return thenWhileAlive(
+        core->dispatch(QStringLiteral("remove_order"), QJsonObject{{QStringLiteral("uuid"), m_orderUuid}}), this,
+        [this](FlowResult) {
             setPageEnabled(m_menuPage, true);
             m_menuPage->causeDialogBinding()->close();
             emit m_menuPage->ordersEnded();

@@ -5,6 +5,7 @@
 #include "logic/receiptitemlogic.h"
 #include "pages/menu/menupage.h"
 #include "pages/pages.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 
 RepeatItemAction::RepeatItemAction(const QJsonObject &args, IAppCore *core, const AppEnv *env, const Pages &pages,
@@ -42,8 +43,7 @@ QFuture<void> RepeatItemAction::run()
     }
 
     QFuture<void> chain =
-        modifiers
-            .then(this,
+        thenWhileAlive(modifiers, this,
                   [this]() {
                       if (m_isMod)
                           m_modItems = m_menuPage->recipeChangeViewModel()->modItems();

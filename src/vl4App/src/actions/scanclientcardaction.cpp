@@ -5,6 +5,7 @@
 #include "logic/logicservice.h"
 #include "pages/client/clientpage.h"
 #include "pages/pages.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/textexception.h"
 
 #include <QRegularExpression>
@@ -97,10 +98,10 @@ QFuture<void> ScanClientCardAction::run()
     }
 
     const ScanClientCardAction *self = this;
+    QFuture<Client> found = checkEditOrder(QString(), {QStringLiteral("edit_order")})
+                                .then(QtFuture::Launch::Sync, [self, text]() { return self->findClient(text); });
     QFuture<FlowResult> attached =
-        checkEditOrder(QString(), {QStringLiteral("edit_order")})
-            .then(QtFuture::Launch::Sync, [self, text]() { return self->findClient(text); })
-            .then(this,
+        thenWhileAlive(found, this,
                   [this, notFound](Client client) {
                       if (client.uuid().isEmpty())
                           throw TextException(notFound, QString());
@@ -126,7 +127,7 @@ QFuture<void> ScanClientCardAction::run()
 QFuture<FlowResult> ScanClientCardAction::addClientToOrder(const Client &client)
 {
     const QString name = (client.firstname() + QLatin1Char(' ') + client.lastname()).trimmed();
-    return changeOrderClient(client.uuid(), false).then(this, [this, name](FlowResult result) {
+    return thenWhileAlive(changeOrderClient(client.uuid(), false), this, [this, name](FlowResult result) {
         showStatus(tr("Клиент %1 добавлен в заказ").arg(name), QString(), false);
         return result;
     });

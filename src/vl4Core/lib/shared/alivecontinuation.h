@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QFuture>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+
+#include <exception>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+// thenWhileAlive(future, context, f) does what future.then(context, f) does (f runs on the context's thread
+// with the value, the whole future or nothing; a failure passes on, a cancellation cancels the result), and
+// f never runs once the context is gone: the result is then cancelled.
+//
+// With future.then(context, f) the thread that ends the future looks at the context and posts the call to it
+// there; a context deleted on its own thread at that moment gets the call posted to freed memory. Here the call
+// is posted to the application object, which outlives the contexts of its thread, and the context is looked at
+// on its own thread when the call is taken.
+//
+// What follows the result in the chain (onFailed(context, ...), onCanceled(context, ...), then(context, ...))
+// runs on the context's thread, where the result ends, and is safe in the same way.
+
+namespace alivecontinuation {
+
+// What f returns when called as future.then() would call it.
+template<typename F, typename T>
+auto resultOf()
+{
+    using Fn = std::decay_t<F>;
+    if constexpr (std::is_invocable_v<Fn, QFuture<T>>)
+        return std::type_identity<std::invoke_result_t<Fn, QFuture<T>>>{};
+    else if constexpr (std::is_void_v<T>)
+        return std::type_identity<std::invoke_result_t<Fn>>{};
+    else
+        return std::type_identity<std::invoke_result_t<Fn, T>>{};
+}
+
+template<typename F, typename T>
+using Result = typename decltype(resultOf<F, T>())::type;
+
+template<typename R, typename T, typename F>
+void settle(QPromise<R> &promise, F &f, QFuture<T> &ended)
+{
+    try {
+        if constexpr (std::is_invocable_v<std::decay_t<F>, QFuture<T>>) {
+            if constexpr (std::is_void_v<R>)
+                f(ended);
+            else
+                promise.addResult(f(ended));
+        } else if constexpr (std::is_void_v<T>) {
+            ended.waitForFinished(); // passes a failure on without calling f
+            if constexpr (std::is_void_v<R>)
+                f();
+            else
+                promise.addResult(f());
+        } else {
+            if constexpr (std::is_void_v<R>)
+                f(ended.result());
+            else
+                promise.addResult(f(ended.result()));
+        }
+    } catch (...) {
+        promise.setException(std::current_exception());
+    }
+    promise.finish();
+}
+
+} // namespace alivecontinuation
+
+template<typename T, typename F>
+auto thenWhileAlive(QFuture<T> future, QObject *context, F f)
+{
+    using R = alivecontinuation::Result<F, T>;
+    struct State
+    {
+        QPromise<R> promise;
+        QPointer<QObject> context;
+        F f;
+        State(QObject *c, F &&fn) : context(c), f(std::move(fn)) {}
+    };
+    auto state = std::make_shared<State>(context, std::move(f));
+    QFuture<R> result = state->promise.future();
+    state->promise.start();
+
+    // Contexts of the application's thread are reached through the application object; a context of another
+    // thread (none of the callers have one) is left to the plain continuation.
+    QObject *app = QCoreApplication::instance();
+    QObject *relay = app && context && context->thread() == app->thread() ? app : context;
+
+    // Taken on the context's thread. `cancelled` is the cancellation of the future itself: f is not called.
+    auto take = [state](QFuture<T> ended, bool cancelled) {
+        if (cancelled || !state->context) {
+            state->promise.future().cancel();
+            state->promise.finish();
+            return;
+        }
+        alivecontinuation::settle(state->promise, state->f, ended);
+    };
+    // Each hop runs where the future ends (at once if it has ended); the state is let go there, so an
+    // application object already gone leaves the result cancelled by the promise's own end.
+    future
+        .then(QtFuture::Launch::Sync,
+              [relay, take](QFuture<T> ended) {
+                  QMetaObject::invokeMethod(relay, [take, ended]() { take(ended, false); });
+              })
+        .onCanceled([relay, take, future]() {
+            QMetaObject::invokeMethod(relay, [take, future]() { take(future, true); });
+        });
+    return result;
+}

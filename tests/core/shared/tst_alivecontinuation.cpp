@@ -1,0 +1,154 @@
+#include "shared/alivecontinuation.h"
+
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+enum class Parent { Value, Failure, Cancellation };
+
+QFuture<int> endedWith(Parent how)
+{
+    QPromise<int> promise;
+    promise.start();
+    if (how == Parent::Value)
+        promise.addResult(4);
+    else if (how == Parent::Failure)
+        promise.setException(std::make_exception_ptr(std::runtime_error("broken")));
+    else
+        promise.future().cancel();
+    promise.finish();
+    return promise.future();
+}
+
+QString outcome(QFuture<int> future)
+{
+    if (!future.isFinished())
+        return QStringLiteral("pending");
+    try {
+        future.waitForFinished();
+    } catch (const std::runtime_error &e) {
+        return QStringLiteral("failed: ") + QString::fromLatin1(e.what());
+    }
+    if (future.isCanceled())
+        return QStringLiteral("cancelled");
+    return QString::number(future.result());
+}
+
+} // namespace
+
+class TestAliveContinuation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The continuation is called as future.then() calls it: with the value, or with the whole future, which
+    // then also sees failures; a cancellation passes on without a call.
+    void callsAsThenDoes_data()
+    {
+        QTest::addColumn<int>("parent");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("called");
+        QTest::newRow("value") << int(Parent::Value) << false << "5" << true;
+        QTest::newRow("value, whole future") << int(Parent::Value) << true << "5" << true;
+        QTest::newRow("failure passes on") << int(Parent::Failure) << false << "failed: broken" << false;
+        QTest::newRow("failure seen by the whole future") << int(Parent::Failure) << true << "-1" << true;
+        QTest::newRow("cancellation passes on") << int(Parent::Cancellation) << false << "cancelled" << false;
+        QTest::newRow("cancellation, whole future") << int(Parent::Cancellation) << true << "cancelled" << false;
+    }
+
+    void callsAsThenDoes()
+    {
+        QFETCH(int, parent);
+        QFETCH(bool, whole);
+        QFETCH(QString, expected);
+        QFETCH(bool, called);
+        QObject context;
+        bool ran = false;
+        QFuture<int> next;
+        if (whole) {
+            next = thenWhileAlive(endedWith(Parent(parent)), &context, [&ran](QFuture<int> ended) {
+                ran = true;
+                try {
+                    return ended.result() + 1;
+                } catch (const std::runtime_error &) {
+                    return -1;
+                }
+            });
+        } else {
+            next = thenWhileAlive(endedWith(Parent(parent)), &context, [&ran](int value) {
+                ran = true;
+                return value + 1;
+            });
+        }
+        // A future that has ended is taken at once, as then() takes it on the context's own thread.
+        QCOMPARE(outcome(next), expected);
+        QCOMPARE(ran, called);
+    }
+
+    // A context gone before the future ends: never called, the result is cancelled and what follows the
+    // result learns of it.
+    void contextGoneFirstCancels()
+    {
+        auto context = std::make_unique<QObject>();
+        QPromise<int> promise;
+        promise.start();
+        bool ran = false;
+        bool cancelSeen = false;
+        QFuture<void> next = thenWhileAlive(promise.future(), context.get(), [&ran](int) { ran = true; })
+                                 .onCanceled([&cancelSeen] { cancelSeen = true; });
+        context.reset();
+        promise.addResult(1);
+        promise.finish();
+        QTRY_VERIFY(next.isFinished());
+        QVERIFY(!ran);
+        QVERIFY(cancelSeen);
+    }
+
+    // The future ends on a worker thread at the moment its context is deleted here. A plain then(context, ...)
+    // may post the call to the freed context (a crash under the address sanitizer within a few hundred
+    // rounds); here every round ends cancelled and the continuation never runs.
+    void contextDeletedWhileTheFutureEndsElsewhere()
+    {
+        int ran = 0;
+        int cancelled = 0;
+        const int rounds = 5000;
+        for (int round = 0; round < rounds; ++round) {
+            auto *context = new QObject;
+            QPromise<int> promise;
+            promise.start();
+            QFuture<int> next = thenWhileAlive(promise.future(), context, [&ran](int value) {
+                ++ran;
+                return value;
+            });
+            std::atomic_int step{0};
+            QThread *worker = QThread::create([&] {
+                step = 1;
+                while (step.load() != 2) {
+                }
+                promise.addResult(round);
+                promise.finish();
+            });
+            worker->start();
+            while (step.load() != 1) {
+            }
+            step = 2;
+            delete context;
+            worker->wait();
+            delete worker;
+            QTRY_VERIFY(next.isFinished());
+            if (next.isCanceled())
+                ++cancelled;
+        }
+        QCOMPARE(ran, 0);
+        QCOMPARE(cancelled, rounds);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAliveContinuation)
+#include "tst_alivecontinuation.moc"
