@@ -36,11 +36,15 @@ QJsonArray uuidsByCreation(const QJsonArray &pairs)
 
 } // namespace
 
-void ReceiptItemRow::fromSql(const QSqlQuery &query)
+void ReceiptItemRow::fromSql(const QSqlQuery &query, const SqlColumns &columns)
 {
     // Where two columns share a name the first one counts: a grouped row's computed price stands
     // before the item's own.
-    const SqlRowReader row(query);
+    const SqlRowReader row(query, columns);
+    const auto raw = [&query, &columns](const QString &column) {
+        const int index = columns.indexOf(column);
+        return index < 0 ? QVariant() : query.value(index);
+    };
 
     id = row.toInt(QStringLiteral("id"));
     uuid = row.toText(QStringLiteral("uuid"));
@@ -69,7 +73,7 @@ void ReceiptItemRow::fromSql(const QSqlQuery &query)
     created_at = row.toEpochSeconds(QStringLiteral("created_at"));
     updated_at = row.toEpochSeconds(QStringLiteral("updated_at"));
     deleted_at = row.toEpochSeconds(QStringLiteral("deleted_at"));
-    markcode = QString::fromUtf8(QByteArray::fromBase64(query.value(QStringLiteral("markcode")).toByteArray()));
+    markcode = QString::fromUtf8(QByteArray::fromBase64(raw(QStringLiteral("markcode")).toByteArray()));
     egais_status = row.toText(QStringLiteral("egais_status"));
     egais_description = row.toText(QStringLiteral("egais_description"));
     rr_status = row.toText(QStringLiteral("rr_status"));
@@ -104,13 +108,13 @@ void ReceiptItemRow::fromSql(const QSqlQuery &query)
     count_preparing_items = row.toInt(QStringLiteral("count_preparing_items"));
     count_pending_items = row.toInt(QStringLiteral("count_pending_items"));
     sale_specification = row.toText(QStringLiteral("sale_specification"));
-    if (query.record().contains(QStringLiteral("uuids_by_created")))
-        uuids_array = uuidsByCreation(MenuRow::jsonArray(query.value(QStringLiteral("uuids_by_created"))));
+    if (columns.indexOf(QStringLiteral("uuids_by_created")) >= 0)
+        uuids_array = uuidsByCreation(MenuRow::jsonArray(raw(QStringLiteral("uuids_by_created"))));
     else
-        uuids_array = MenuRow::jsonArray(query.value(QStringLiteral("uuids_array")));
+        uuids_array = MenuRow::jsonArray(raw(QStringLiteral("uuids_array")));
     kpo_system_code = row.toInt(QStringLiteral("kpo_system_code"));
     is_stopped = row.toBool(QStringLiteral("is_stopped"));
-    max_discount_percent = query.value(QStringLiteral("max_discount_percent")).toFloat();
+    max_discount_percent = raw(QStringLiteral("max_discount_percent")).toFloat();
     is_promo = row.toBool(QStringLiteral("is_promo"));
     menu_have_discount = row.toBool(QStringLiteral("menu_have_discount"));
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QSqlQuery;
+class SqlColumns;
 
 // One row of an order's bill: one receipt item, or one group of like items when the point groups
 // them. Money in kopecks, percentages in hundredths, times in seconds since the epoch; NULL
@@ -90,7 +91,8 @@ struct ReceiptItemRow
     bool is_promo = false;
     bool menu_have_discount = false;
 
-    void fromSql(const QSqlQuery &query);
+    // Reads the current row of a statement whose columns were found once for all of its rows.
+    void fromSql(const QSqlQuery &query, const SqlColumns &columns);
     // The item whose tags the row shows: the earliest of its items.
     QString tagKey() const;
 };

@@ -3,6 +3,7 @@
 #include "logic/menuapplicability.h"
 #include "logic/menugrouprulecondition.h"
 #include "logic/sqlbinding.h"
+#include "models/entity/sqlrowreader.h"
 #include "services/env/appenv.h"
 #include "shared/sql/asyncsqlquery.h"
 
@@ -82,9 +83,10 @@ QFuture<QList<ReceiptItemRow>> ReceiptItemViewLogic::receiptItemView(const QStri
         .then([logic, pointConfig](QSqlQuery query) {
             const bool horeca = pointConfig().is_horeca;
             QList<ReceiptItemRow> rows;
+            const SqlColumns columns(query.record());
             while (query.next()) {
                 ReceiptItemRow row;
-                row.fromSql(query);
+                row.fromSql(query, columns);
                 if (row.is_have_mod)
                     row.recipe_change_array = logic.arrayModifiers(row.uuid).result();
                 row.is_horeca = horeca;
