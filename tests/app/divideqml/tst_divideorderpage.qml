@@ -14,10 +14,11 @@ Item {
     width: 375
     height: 812
 
+    // The terminal's screen: at the interface scale 0.7 the same 375 × 812 pixels hold more.
     StackView {
         id: rootStack
-        width: DpiSettings.scaling(375)
-        height: DpiSettings.scaling(812)
+        width: window.width
+        height: window.height
         initialItem: Item {}
     }
 
@@ -110,6 +111,9 @@ Item {
             rootStack.pop(null, StackView.Immediate)
             page.destroy()
             page = null
+            Theme.theme = "dark"
+            DpiSettings.dpiScale = 1.0
+            DpiSettings.dFontScale = 1.0
         }
 
         function test_a_rowsAndTotal() {
@@ -240,20 +244,31 @@ Item {
             page.pageModel.pageEnabled = true
         }
 
+        // The page and the dialog in both themes, at the interface scales 1.0 and 0.7 and with fonts
+        // at 1.3.
         function test_h_looks() {
+            const looks = [
+                { name: "dark", theme: "dark", scale: 1.0, font: 1.0 },
+                { name: "light", theme: "light", scale: 1.0, font: 1.0 },
+                { name: "dark_s07", theme: "dark", scale: 0.7, font: 1.0 },
+                { name: "light_s07", theme: "light", scale: 0.7, font: 1.0 },
+                { name: "dark_f13", theme: "dark", scale: 1.0, font: 1.3 },
+                { name: "light_f13", theme: "light", scale: 1.0, font: 1.3 }
+            ]
             const triple = rowsShown().filter(function (r) { return r.quantityText.indexOf("3") === 0 })[0]
-            for (const theme of ["dark", "light"]) {
-                Theme.theme = theme
+            for (const look of looks) {
+                Theme.theme = look.theme
+                DpiSettings.dpiScale = look.scale
+                DpiSettings.dFontScale = look.font
                 waitForRendering(page)
-                Screenshots.save(window, "divide_" + theme)
+                Screenshots.save(window, "divide_" + look.name)
                 mouseClick(triple)
                 tryVerify(function () { return quantityDialog() !== null && quantityDialog().opened })
                 waitForRendering(page)
-                Screenshots.save(window, "quantity_" + theme)
+                Screenshots.save(window, "quantity_" + look.name)
                 quantityDialog().reject()
                 tryCompare(quantityDialog(), "opened", false)
             }
-            Theme.theme = "dark"
         }
 
         // Two of three soups move through the real action; the screen reports the end.
