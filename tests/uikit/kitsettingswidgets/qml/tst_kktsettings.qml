@@ -112,9 +112,14 @@ Item {
                 mouseClick(item, 600, 22)
                 tryCompare(item, "isFullShow", true)
             }
-            // Its buttons take clicks once the opening card has grown past them.
+            // Its buttons take clicks once the card has stopped growing and the other terminals' list
+            // has moved down past it (lists lay out on the next frame).
+            let lastHeight = -1
             const actions = findChild(item, "devicecard.actions")
             tryVerify(() => actions.mapToItem(item, 0, actions.height).y <= item.height)
+            tryVerify(() => { const same = item.height === lastHeight; lastHeight = item.height; return same })
+            const remote = findChild(widget, "kktwidget.remotekktview")
+            tryVerify(() => remote.y >= item.mapToItem(remote.parent, 0, item.height).y - 1)
             return item
         }
 
@@ -344,9 +349,7 @@ Item {
 
         function test_looks() {
             const widget = make()
-            const opened = card(widget)
-            let lastHeight = -1
-            tryVerify(() => { const same = opened.height === lastHeight; lastHeight = opened.height; return same })
+            card(widget)
             const shots = [
                 ["list", () => {}],
                 ["settings", () => play(widget, ["request:Касса 1"])],
