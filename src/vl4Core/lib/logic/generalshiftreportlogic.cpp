@@ -2,14 +2,17 @@
 
 #include "logic/logicquery.h"
 #include "logic/sqlbinding.h"
+#include "models/entity/sqlrowreader.h"
 #include "shared/epochseconds.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QCoreApplication>
+#include <QException>
+#include <QFutureInterface>
 #include <QHash>
 #include <QSet>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QUnhandledException>
 
 
 namespace {
@@ -38,13 +41,28 @@ QSqlQuery run(const QString &sql, const QString &shiftUuid)
     return AsyncSQLQuery::exec(sql, {sqlText(shiftUuid)}).result();
 }
 
+// The columns of a statement's rows by name, found once for all of them.
+class Columns
+{
+public:
+    explicit Columns(const QSqlQuery &query) : m_query(query), m_columns(query.record()) {}
+
+    int index(const QString &name) const { return m_columns.indexOf(name); }
+    QVariant value(int index) const { return index < 0 ? QVariant() : m_query.value(index); }
+
+private:
+    const QSqlQuery &m_query;
+    SqlColumns m_columns;
+};
+
 // Spreads the paid amount of a receipt over its department lines by their weights; the last line
 // (or the first, when the weights sum to 0) takes what rounding left.
-void spreadOverDepartments(const ReceiptSummary &summary, int sign, QMap<QString, qint64> &byDepartment)
+void spreadOverDepartments(const ReceiptSummary &summary, int sign, const QString &noDepartment,
+                           QMap<QString, qint64> &byDepartment)
 {
     const qint64 paid = qint64(summary.cash) + summary.cashless;
     if (summary.isAdvance || summary.departments.isEmpty()) {
-        byDepartment[GeneralShiftReportLogic::noDepartmentName()] += sign * paid;
+        byDepartment[noDepartment] += sign * paid;
         return;
     }
     qint64 weights = 0;
@@ -74,7 +92,22 @@ QString GeneralShiftReportLogic::noDepartmentName()
 
 QFuture<GeneralShiftReportLogic::Report> GeneralShiftReportLogic::report() const
 {
-    return QtConcurrent::run(QThreadPool::globalInstance(), [uuid = m_uuid] { return collectReport(uuid); });
+    // Started as a plain pool task rather than through QtConcurrent, whose task a GUI thread waiting
+    // on the future would take back and run itself, statements and all.
+    QFutureInterface<Report> promise;
+    promise.reportStarted();
+    QFuture<Report> future = promise.future();
+    QThreadPool::globalInstance()->start([promise, uuid = m_uuid]() mutable {
+        try {
+            promise.reportResult(collectReport(uuid));
+        } catch (const QException &failure) {
+            promise.reportException(failure);
+        } catch (...) {
+            promise.reportException(QUnhandledException(std::current_exception()));
+        }
+        promise.reportFinished();
+    });
+    return future;
 }
 
 GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QString &shiftUuid)
@@ -99,14 +132,22 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
                        "LEFT JOIN user_general ON user_general.id = receipt.created_by WHERE %1")
             .arg(receiptCondition),
         shiftUuid);
-    while (receipts.next()) {
-        ReceiptSummary &summary = summaries[receipts.value(QStringLiteral("uuid")).toString()];
-        summary.isReturn = receipts.value(QStringLiteral("is_return")).toBool();
-        summary.isAdvance = receipts.value(QStringLiteral("is_advance")).toBool();
-        summary.waiter = receipts.value(QStringLiteral("waiter")).toString();
-        const QString orderUuid = receipts.value(QStringLiteral("order_uuid")).toString();
-        if (!orderUuid.isEmpty())
-            orders.insert(orderUuid);
+    {
+        const Columns row(receipts);
+        const int uuid = row.index(QStringLiteral("uuid"));
+        const int isReturn = row.index(QStringLiteral("is_return"));
+        const int isAdvance = row.index(QStringLiteral("is_advance"));
+        const int waiter = row.index(QStringLiteral("waiter"));
+        const int orderUuid = row.index(QStringLiteral("order_uuid"));
+        while (receipts.next()) {
+            ReceiptSummary &summary = summaries[row.value(uuid).toString()];
+            summary.isReturn = row.value(isReturn).toBool();
+            summary.isAdvance = row.value(isAdvance).toBool();
+            summary.waiter = row.value(waiter).toString();
+            const QString order = row.value(orderUuid).toString();
+            if (!order.isEmpty())
+                orders.insert(order);
+        }
     }
 
     QSqlQuery payments = run(
@@ -118,12 +159,18 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
                        "WHERE %1 AND receipt_payment.deleted_at IS NULL GROUP BY receipt_payment.receipt_uuid")
             .arg(receiptCondition),
         shiftUuid);
-    while (payments.next()) {
-        auto it = summaries.find(payments.value(QStringLiteral("receipt_uuid")).toString());
-        if (it == summaries.end())
-            continue;
-        it->cash = payments.value(QStringLiteral("cash")).toInt();
-        it->cashless = payments.value(QStringLiteral("cashless")).toInt();
+    {
+        const Columns row(payments);
+        const int receiptUuid = row.index(QStringLiteral("receipt_uuid"));
+        const int cash = row.index(QStringLiteral("cash"));
+        const int cashless = row.index(QStringLiteral("cashless"));
+        while (payments.next()) {
+            auto it = summaries.find(row.value(receiptUuid).toString());
+            if (it == summaries.end())
+                continue;
+            it->cash = row.value(cash).toInt();
+            it->cashless = row.value(cashless).toInt();
+        }
     }
 
     QSqlQuery departments = run(
@@ -139,18 +186,29 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
                        "GROUP BY receipt_item.receipt_uuid, menu.department_id")
             .arg(receiptCondition),
         shiftUuid);
-    while (departments.next()) {
-        auto it = summaries.find(departments.value(QStringLiteral("receipt_uuid")).toString());
-        if (it == summaries.end())
-            continue;
-        QString name = departments.value(QStringLiteral("name")).toString();
-        if (name.isEmpty())
-            name = noDepartmentName();
-        it->departments.append({name, departments.value(QStringLiteral("amount")).toInt()});
-        it->expenseBonus += departments.value(QStringLiteral("expense_bonus")).toInt();
-        it->replenishmentBonus += departments.value(QStringLiteral("replenishment_bonus")).toInt();
-        it->discount += departments.value(QStringLiteral("discount")).toInt();
-        it->serviceFee += departments.value(QStringLiteral("service_fee")).toInt();
+    const QString noDepartment = noDepartmentName();
+    {
+        const Columns row(departments);
+        const int receiptUuid = row.index(QStringLiteral("receipt_uuid"));
+        const int name = row.index(QStringLiteral("name"));
+        const int amount = row.index(QStringLiteral("amount"));
+        const int expenseBonus = row.index(QStringLiteral("expense_bonus"));
+        const int replenishmentBonus = row.index(QStringLiteral("replenishment_bonus"));
+        const int discount = row.index(QStringLiteral("discount"));
+        const int serviceFee = row.index(QStringLiteral("service_fee"));
+        while (departments.next()) {
+            auto it = summaries.find(row.value(receiptUuid).toString());
+            if (it == summaries.end())
+                continue;
+            QString department = row.value(name).toString();
+            if (department.isEmpty())
+                department = noDepartment;
+            it->departments.append({department, row.value(amount).toInt()});
+            it->expenseBonus += row.value(expenseBonus).toInt();
+            it->replenishmentBonus += row.value(replenishmentBonus).toInt();
+            it->discount += row.value(discount).toInt();
+            it->serviceFee += row.value(serviceFee).toInt();
+        }
     }
 
     QSqlQuery paymentTypes = run(
@@ -165,13 +223,18 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
                        "ORDER BY CASE WHEN type = 'cash' THEN 0 ELSE 1 END, name, id")
             .arg(receiptCondition),
         shiftUuid);
-    while (paymentTypes.next()) {
-        const ReportLine line{paymentTypes.value(QStringLiteral("name")).toString(),
-                              paymentTypes.value(QStringLiteral("amount")).toInt()};
-        if (paymentTypes.value(QStringLiteral("type")).toString() == QLatin1String("cash"))
-            report.cashPayments.append(line);
-        else
-            report.otherPayments.append(line);
+    {
+        const Columns row(paymentTypes);
+        const int name = row.index(QStringLiteral("name"));
+        const int amount = row.index(QStringLiteral("amount"));
+        const int type = row.index(QStringLiteral("type"));
+        while (paymentTypes.next()) {
+            const ReportLine line{row.value(name).toString(), row.value(amount).toInt()};
+            if (row.value(type).toString() == QLatin1String("cash"))
+                report.cashPayments.append(line);
+            else
+                report.otherPayments.append(line);
+        }
     }
 
     QSqlQuery transactions = run(QStringLiteral("SELECT type, SUM(amount) AS amount FROM shift_transaction "
@@ -212,11 +275,10 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
             report.serviceFee += summary.serviceFee;
         }
         report.waiters[summary.waiter] += sign * paid;
-        spreadOverDepartments(summary, sign, byDepartment);
+        spreadOverDepartments(summary, sign, noDepartment, byDepartment);
     }
 
     qint64 total = 0;
-    const QString noDepartment = noDepartmentName();
     for (auto it = byDepartment.cbegin(); it != byDepartment.cend(); ++it) {
         total += it.value();
         if (it.key() != noDepartment)
