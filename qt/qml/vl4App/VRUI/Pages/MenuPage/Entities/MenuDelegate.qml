@@ -50,6 +50,37 @@ Rectangle {
     signal infoClicked()
     signal likeClicked()
 
+    // The flash counts the touches the order does not show yet: `count` follows the order only
+    // once an add has gone through, so a quick second touch must not show the first one's number
+    // again. Each rise of `count` settles as many touches; touches whose add never arrives (refused,
+    // or waiting in a dialog) are forgotten after a while.
+    QtObject {
+        id: taps
+        property int lastCount: 0
+        property int pending: 0
+        readonly property Timer expiry: Timer {
+            interval: 3000
+            onTriggered: taps.pending = 0
+        }
+    }
+
+    function forgetTouches() {
+        flash.stop()
+        countOverlay.opacity = 0
+        taps.pending = 0
+        taps.lastCount = Number(count) || 0
+    }
+
+    onCountChanged: {
+        const now = Number(count) || 0
+        if (now > taps.lastCount)
+            taps.pending = Math.max(0, taps.pending - (now - taps.lastCount))
+        taps.lastCount = now
+    }
+    Component.onCompleted: taps.lastCount = Number(count) || 0
+    // A tile taken again for another dish starts without the last one's flash.
+    GridView.onReused: forgetTouches()
+
     width: DpiSettings.scaling(118)
     height: DpiSettings.scaling(118)
     radius: DpiSettings.scaling(8)
@@ -69,7 +100,9 @@ Rectangle {
                 root.infoClicked()
             } else if (!root.isStopped) {
                 if (Theme.isEnabledEffects) {
-                    countLabel.text = String(Number(root.count) + 1)
+                    taps.pending += 1
+                    taps.expiry.restart()
+                    countLabel.text = String(taps.lastCount + taps.pending)
                     if (!flash.running)
                         flash.start()
                 }
@@ -210,6 +243,7 @@ Rectangle {
         radius: root.radius
         color: Qt.rgba(0, 0, 0, 128 / 255)
         opacity: 0
+        visible: opacity > 0
 
         Label {
             id: countLabel
