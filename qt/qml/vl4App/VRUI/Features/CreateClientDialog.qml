@@ -1,0 +1,461 @@
+import QtQuick
+import QtQuick.Controls
+import vl4UiKit
+import vl4App
+
+// The guest form, for a new guest or to change one. The point's guest settings decide which fields
+// it shows, in which order and which are required; the form checks what it can check itself and
+// hands the guest over in one object. Every field offers isRequired, load, save and validate, so
+// the form treats them alike.
+Dialog {
+    id: root
+
+    required property var pageModel
+    property var source: ({})
+    property string uuid: ""
+    readonly property var fieldComponents: ({
+        "lastname": lastNameField,
+        "firstname": firstNameField,
+        "patronymic": patronymicField,
+        "phone_number": phoneField,
+        "email": emailField,
+        "date_birth": birthDateField,
+        "is_male": genderField,
+        "card_number": cardNumberField,
+        "discount": programmeField
+    })
+
+    signal saveClicked(var user)
+
+    function clear() {
+        setInputText({})
+    }
+
+    function setInputText(user) {
+        source = user || {}
+        uuid = source.uuid ? String(source.uuid) : ""
+        for (const field of fieldItems())
+            field.load(source)
+        commentArea.clearArea()
+        commentArea.text = source.comment ? String(source.comment) : ""
+    }
+
+    function fieldItems() {
+        const items = []
+        for (let i = 0; i < places.count; ++i) {
+            const place = places.itemAt(i)
+            if (place && place.item)
+                items.push(place.item)
+        }
+        return items
+    }
+
+    // Every field is checked, so that all wrong fields show their message at once.
+    function save() {
+        const fields = fieldItems()
+        let valid = true
+        for (const field of fields) {
+            if (!field.validate())
+                valid = false
+        }
+        if (!valid)
+            return
+        const guest = { "uuid": uuid, "comment": commentArea.text }
+        for (const field of fields)
+            field.save(guest)
+        saveClicked(guest)
+    }
+
+    function caption(title, required) {
+        return required ? title + "*" : title
+    }
+
+    padding: 0
+    x: DpiSettings.scaling(8)
+    y: DpiSettings.scaling(8)
+    width: (parent ? parent.width : 0) - DpiSettings.scaling(16)
+    height: parent ? parent.height : 0
+
+    header: Item {}
+
+    background: Rectangle {
+        width: root.width
+        height: root.height
+        color: Theme.colorBackgroundMain
+    }
+
+    contentItem: Item {
+        id: body
+
+        HeaderWidget {
+            id: header
+            width: body.width
+            imageSorce: "qrc:/icons/back-white.svg"
+            titleText: root.uuid !== "" ? qsTr("Редактировать данные") : qsTr("Новый гость")
+            onClicked: root.reject()
+        }
+
+        Flickable {
+            id: scroller
+            y: header.height + DpiSettings.scaling(12)
+            width: body.width
+            height: saveButton.y - DpiSettings.scaling(12) - y
+            clip: true
+            contentHeight: formColumn.height
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+
+            Column {
+                id: formColumn
+                width: scroller.width
+                spacing: DpiSettings.scaling(12)
+
+                Label {
+                    objectName: "createclient.unavailable_label"
+                    width: formColumn.width
+                    visible: !root.pageModel.isGuestFormAvailable
+                    text: qsTr("В настройках точки скрыты все поля гостя, по которым его можно найти. Включите в админке хотя бы одно из полей: фамилия, имя, отчество, телефон, e-mail или номер карты (Точки → «Настройки показа гостей»).")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    color: Theme.colorTextSecondary
+                    font.pixelSize: DpiSettings.fontScaling(16)
+                }
+
+                Column {
+                    objectName: "createclient.fields"
+                    width: formColumn.width
+                    spacing: DpiSettings.scaling(12)
+
+                    Repeater {
+                        id: places
+                        model: root.pageModel.guestFields
+
+                        Loader {
+                            id: place
+                            required property var modelData
+                            objectName: "createclient.field_" + modelData.name
+                            width: formColumn.width
+                            sourceComponent: root.fieldComponents[modelData.name] || null
+                            onLoaded: {
+                                item.isRequired = !!modelData.isRequired
+                                item.load(root.source)
+                            }
+                        }
+                    }
+                }
+
+                VLTextArea {
+                    id: commentArea
+                    objectName: "createclient.comment"
+                    width: formColumn.width
+                    height: DpiSettings.scaling(72)
+                    areaHeight: DpiSettings.scaling(72)
+                    areaColor: Theme.colorBackgroundSecondary
+                    placeholderText: qsTr("Ваш комментарий") + (root.pageModel.isGuestCommentRequired ? "*" : "")
+                    visible: root.pageModel.isGuestCommentVisible
+                }
+            }
+        }
+
+        TextButton {
+            id: saveButton
+            objectName: "createclient.save_button"
+            width: body.width
+            y: body.height - height - DpiSettings.scaling(16)
+            size: "m"
+            type: "secondary"
+            text: qsTr("Сохранить")
+            enabled: root.pageModel.isGuestFormAvailable
+            onClicked: root.save()
+        }
+    }
+
+    // Names keep letters, digits, blanks, hyphens and apostrophes; anything else typed or pasted
+    // goes at once.
+    component NameField: VLTextInput {
+        required property string key
+        required property string title
+        property bool isRequired: false
+
+        function load(guest) {
+            text = guest[key] ? String(guest[key]) : ""
+        }
+
+        function save(guest) {
+            guest[key] = text.trim()
+        }
+
+        function validate() {
+            return true
+        }
+
+        headerText: isRequired ? title + "*" : title
+        fieldHeight: DpiSettings.scaling(48)
+        backgroundColor: Theme.colorBackgroundSecondary
+        afterIcon: "qrc:/icons/exit-white.svg"
+        afterIconVisible: text.trim().length > 0
+        onAfterIconClicked: reset()
+        onTextChanged: {
+            const kept = text.replace(/[^А-яЁёA-Za-z0-9 \-'’]/g, "")
+            if (kept !== text)
+                text = kept
+        }
+    }
+
+    Component {
+        id: lastNameField
+        NameField {
+            key: "lastname"
+            title: qsTr("Фамилия")
+        }
+    }
+
+    Component {
+        id: firstNameField
+        NameField {
+            objectName: "createclientview.nameinput"
+            key: "firstname"
+            title: qsTr("Имя")
+        }
+    }
+
+    Component {
+        id: patronymicField
+        NameField {
+            key: "patronymic"
+            title: qsTr("Отчество")
+        }
+    }
+
+    Component {
+        id: phoneField
+        VLPhoneInput {
+            property bool isRequired: false
+            // Only a country code typed: no number.
+            readonly property bool isBlank: text.indexOf("(") < 0
+
+            function load(guest) {
+                text = guest.phone ? String(guest.phone) : "+7"
+            }
+
+            function save(guest) {
+                guest.phone = isBlank ? "" : clearPhone()
+            }
+
+            function validate() {
+                if (isBlank || isValid())
+                    return true
+                footerText = qsTr("Введите корректное значение")
+                isError = true
+                return false
+            }
+
+            objectName: "createclientview.phoneinput"
+            model: root.pageModel.phoneCountries
+            headerText: root.caption(qsTr("Телефон"), isRequired)
+            fieldHeight: DpiSettings.scaling(48)
+            backgroundColor: Theme.colorBackgroundSecondary
+        }
+    }
+
+    Component {
+        id: emailField
+        VLTextInput {
+            property bool isRequired: false
+
+            function load(guest) {
+                text = guest.email ? String(guest.email) : ""
+            }
+
+            function save(guest) {
+                guest.email = text
+            }
+
+            function validate() {
+                if (text.length === 0 || root.pageModel.isValidEmail(text))
+                    return true
+                footerText = qsTr("Введите корректное значение")
+                isError = true
+                return false
+            }
+
+            objectName: "createclient.email_input"
+            headerText: root.caption(qsTr("E-mail"), isRequired)
+            fieldHeight: DpiSettings.scaling(48)
+            backgroundColor: Theme.colorBackgroundSecondary
+            afterIcon: "qrc:/icons/exit-white.svg"
+            afterIconVisible: text.trim().length > 0
+            onAfterIconClicked: reset()
+        }
+    }
+
+    // The date field always holds a date (today at first); only what the waiter entered counts, so
+    // a field without digits is no birth date.
+    Component {
+        id: birthDateField
+        MDatePicker {
+            property bool isRequired: false
+            readonly property bool isBlank: !/[0-9]/.test(text)
+
+            function load(guest) {
+                const parts = guest.bornDate ? String(guest.bornDate).split("-") : []
+                if (parts.length === 3) {
+                    currentDate = new Date(Number(parts[0]), Number(parts[1]) - 1, Number(parts[2]))
+                    text = Qt.formatDate(currentDate, "dd.MM.yyyy")
+                } else {
+                    text = ""
+                }
+            }
+
+            function save(guest) {
+                guest.bornDate = isBlank ? "" : Qt.formatDate(currentDate, "yyyy-MM-dd")
+            }
+
+            function validate() {
+                if (isBlank) {
+                    isError = false
+                    return true
+                }
+                // The field judges typing only once it pauses: a date typed just before the tap is
+                // judged now, so that the date saved is the one on the screen.
+                checkTypedText()
+                if (!isError)
+                    return true
+                footerText = qsTr("Введите корректное значение")
+                return false
+            }
+
+            objectName: "createclient.birth_date_input"
+            headerText: root.caption(qsTr("Дата рождения"), isRequired)
+        }
+    }
+
+    Component {
+        id: cardNumberField
+        VLTextInput {
+            property bool isRequired: false
+
+            function load(guest) {
+                text = guest.cardNumber ? String(guest.cardNumber) : ""
+            }
+
+            function save(guest) {
+                guest.cardNumber = text
+            }
+
+            function validate() {
+                return true
+            }
+
+            objectName: "createclient.card_input"
+            headerText: root.caption(qsTr("Номер карты"), isRequired)
+            fieldHeight: DpiSettings.scaling(48)
+            backgroundColor: Theme.colorBackgroundSecondary
+            textField.inputMethodHints: Qt.ImhDigitsOnly
+        }
+    }
+
+    Component {
+        id: programmeField
+        Column {
+            id: programme
+
+            property bool isRequired: false
+            // The programme the loaded guest had, kept when the list no longer offers it.
+            property int loadedId: 0
+
+            function load(guest) {
+                loadedId = Number(guest.discountId) || 0
+                programmeBox.currentIndex = guest.uuid ? programmeBox.indexOfValue(loadedId) : 0
+            }
+
+            function save(guest) {
+                guest.discountId = programmeBox.currentIndex >= 0 ? Number(programmeBox.currentValue) : loadedId
+            }
+
+            function validate() {
+                return true
+            }
+
+            spacing: DpiSettings.scaling(4)
+
+            Label {
+                width: programme.width
+                height: DpiSettings.scaling(24)
+                text: root.caption(qsTr("Программа"), programme.isRequired)
+                color: Theme.colorTextSecondary
+                font.pixelSize: DpiSettings.fontScaling(14)
+                verticalAlignment: Text.AlignVCenter
+            }
+
+            VLComboBox {
+                id: programmeBox
+                objectName: "createclient.programme_box"
+                width: programme.width
+                backgroundColor: Theme.colorBackgroundSecondary
+                model: root.pageModel.bonusProgramModel
+                textRole: "nameRole"
+                valueRole: "idRole"
+            }
+        }
+    }
+
+    // Exactly one option is chosen at any time: the form switches the kit's buttons.
+    Component {
+        id: genderField
+        Column {
+            id: gender
+
+            property bool isRequired: false
+            property bool isMale: true
+
+            function load(guest) {
+                isMale = guest.isMale === undefined || guest.isMale === null ? true : !!guest.isMale
+            }
+
+            function save(guest) {
+                guest.isMale = isMale
+            }
+
+            function validate() {
+                return true
+            }
+
+            spacing: DpiSettings.scaling(4)
+
+            Label {
+                width: gender.width
+                height: DpiSettings.scaling(24)
+                text: root.caption(qsTr("Пол"), gender.isRequired)
+                color: Theme.colorTextSecondary
+                font.pixelSize: DpiSettings.fontScaling(14)
+                verticalAlignment: Text.AlignVCenter
+            }
+
+            Row {
+                height: DpiSettings.scaling(48)
+                spacing: DpiSettings.scaling(20)
+
+                VLRadioButton {
+                    objectName: "createclient.male"
+                    height: parent.height
+                    mirror: true
+                    text: qsTr("мужской")
+                    font.pixelSize: DpiSettings.fontScaling(18)
+                    checked: gender.isMale
+                    onClicked: gender.isMale = true
+                }
+
+                VLRadioButton {
+                    objectName: "createclient.female"
+                    height: parent.height
+                    mirror: true
+                    text: qsTr("женский")
+                    font.pixelSize: DpiSettings.fontScaling(18)
+                    checked: !gender.isMale
+                    onClicked: gender.isMale = false
+                }
+            }
+        }
+    }
+}
