@@ -77,6 +77,7 @@ TestCase {
             { tag: "saved pairing", enabled: true, pairing: pairing, calls: 1 },
             { tag: "automatic connection off", enabled: false, pairing: pairing, calls: 0 },
             { tag: "user id 0", enabled: true, pairing: { "user_id": 0, "hub": {} }, calls: 0 },
+            { tag: "waiter without a hub (demonstration)", enabled: true, pairing: { "user_id": 1, "hub": {} }, calls: 0 },
             { tag: "no pairing", enabled: true, pairing: {}, calls: 0 }
         ];
     }
@@ -96,7 +97,7 @@ TestCase {
     // While the automatic attempt runs nothing else can be started; its failure is shown once.
     function test_failedAutomaticAttemptShowsItsMessage() {
         const page = makePage({ "automaticConnectionEnabled": true,
-                                "waiterPairing": { "user_id": 3, "hub": {} } });
+                                "waiterPairing": { "user_id": 3, "hub": { "uuid": "hub-1" } } });
         compare(page.calls.length, 1);
         verify(!child(page, "authpage.choice").enabled, "choices wait for the answer");
         mouseClick(child(page, "authpage.manual_button"));
@@ -193,7 +194,7 @@ TestCase {
     }
 
     function test_answerAfterThePageIsGoneIsDropped() {
-        const page = makePage({ "automaticConnectionEnabled": true, "waiterPairing": { "user_id": 1, "hub": {} } });
+        const page = makePage({ "automaticConnectionEnabled": true, "waiterPairing": { "user_id": 1, "hub": { "uuid": "hub-1" } } });
         const callback = page.calls[0].callback;
         page.destroy();
         wait(0);

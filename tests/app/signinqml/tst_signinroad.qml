@@ -106,12 +106,14 @@ TestCase {
         verify(!form.isLoading);
     }
 
-    // The demo pairing has no hub record: at the next start the saved pairing is tried and refused.
-    function test_savedPairingWithoutAHubIsRefused() {
+    // The demo pairing has no hub record: at the next start no attempt is made with it (it could
+    // only fail), and the page offers its choices without an error.
+    function test_savedPairingWithoutAHubIsNotTried() {
         verify(TestCore.dispatch("auth_qr", { "host_ip": "demodata" }).ok);
         tryCompare(AppCore.qmlEnv.waiterPairing, "user_id", 1);
         const page = makeAuth();
-        compare(closeErrorDialog(page), "Не удалось подключиться к серверу.");
+        verify(!page.authPending, "no sign-in was started");
+        verify(findChild(page, "statusdialog.title") === null, "no error is shown");
         compare(qrSpy.count, 0);
         verify(findChild(page, "authpage.choice").enabled);
     }

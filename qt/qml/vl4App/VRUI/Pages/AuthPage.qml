@@ -61,8 +61,11 @@ Page {
         color: Theme.colorBackgroundPrimary
     }
 
+    // Only a pairing that names a hub can be taken up again: the demonstration point keeps its
+    // waiter without one, and an attempt with it could only fail.
     Component.onCompleted: {
-        if (automaticConnectionEnabled && waiterPairing && waiterPairing.user_id > 0)
+        if (automaticConnectionEnabled && waiterPairing && waiterPairing.user_id > 0 && waiterPairing.hub
+                && waiterPairing.hub.uuid)
             auth(waiterPairing, false);
     }
     Component.onDestruction: life.alive = false
