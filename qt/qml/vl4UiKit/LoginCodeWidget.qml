@@ -11,10 +11,6 @@ Rectangle {
     readonly property string code: codeInput.password
     property string errorText: ""
 
-    // True from errorCode() until its display has ended.
-    property bool errorShown: false
-    property real shakeOffset: 0
-
     signal input(string code)
     signal supportClicked()
     signal exitClicked()
@@ -43,7 +39,7 @@ Rectangle {
     function errorCode() {
         if (errorAnimation.running)
             return;
-        errorShown = true;
+        display.errorShown = true;
         errorAnimation.start();
     }
 
@@ -57,6 +53,14 @@ Rectangle {
     color: Theme.colorBackgroundPrimary
     radius: DpiSettings.scaling(12)
 
+    QtObject {
+        id: display
+
+        // True from errorCode() until its display has ended.
+        property bool errorShown: false
+        property real shakeOffset: 0
+    }
+
     SequentialAnimation {
         id: errorAnimation
 
@@ -64,7 +68,7 @@ Rectangle {
             loops: 4
 
             NumberAnimation {
-                target: root
+                target: display
                 property: "shakeOffset"
                 from: 0
                 to: 10
@@ -72,7 +76,7 @@ Rectangle {
             }
 
             NumberAnimation {
-                target: root
+                target: display
                 property: "shakeOffset"
                 from: 10
                 to: 0
@@ -87,7 +91,7 @@ Rectangle {
         ScriptAction {
             script: {
                 codeInput.reset();
-                root.errorShown = false;
+                display.errorShown = false;
                 root.errorText = "";
             }
         }
@@ -117,8 +121,8 @@ Rectangle {
             VLOTPInput {
                 id: codeInput
                 objectName: "logincode.code_input"
-                x: (parent.width - width) / 2 + root.shakeOffset
-                isError: root.errorShown || root.errorText.trim().length > 0
+                x: (parent.width - width) / 2 + display.shakeOffset
+                isError: display.errorShown || root.errorText.trim().length > 0
                 onFilled: root.input(password)
             }
         }
