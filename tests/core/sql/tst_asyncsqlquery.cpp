@@ -24,6 +24,7 @@ private slots:
     void boundValuesArriveWhole_data();
     void boundValuesArriveWhole();
     void failureIsLoggedOnceAndCarried();
+    void readingTheLiveQuery();
 
 private:
     QTemporaryDir m_dir;
@@ -181,6 +182,40 @@ void TestAsyncSqlQuery::failureIsLoggedOnceAndCarried()
         return outcome + (AsyncSQLQuery::exec(QStringLiteral("SELECT 1")).result().next() ? " usable" : "");
     });
     QCOMPARE(caught, QStringLiteral("finished Синтаксическая ошибка SQL usable"));
+}
+
+// The reader gets the executed statement on the pool thread (at once off the GUI thread); a
+// failing statement reaches no reader and is carried and logged as exec()'s failures are.
+void TestAsyncSqlQuery::readingTheLiveQuery()
+{
+    QStringList names;
+    QThread *readingThread = nullptr;
+    AsyncSQLQuery::execRead(QStringLiteral("SELECT name FROM dish WHERE price > ? ORDER BY id"), QVariantList{1000},
+                            [&](QSqlQuery &query) {
+                                readingThread = QThread::currentThread();
+                                while (query.next())
+                                    names << query.value(0).toString();
+                            })
+        .waitForFinished();
+    QCOMPARE(names, (QStringList{QStringLiteral("Борщ"), QStringLiteral("Чай")}));
+    QVERIFY(readingThread && readingThread != QThread::currentThread());
+
+    bool read = false;
+    QFuture<void> failed = AsyncSQLQuery::execRead(QStringLiteral("SELECT * FROM missing"), {},
+                                                   [&read](QSqlQuery &) { read = true; });
+    QVERIFY_THROWS_EXCEPTION(DBException, failed.waitForFinished());
+    QVERIFY(!read);
+    QCOMPARE(m_log.lines().size(), 1);
+
+    const QString offGui = TestSupport::onWorkerThread([] {
+        int rows = 0;
+        QFuture<void> future = AsyncSQLQuery::execRead(QStringLiteral("SELECT id FROM dish"), {}, [&rows](QSqlQuery &query) {
+            while (query.next())
+                ++rows;
+        });
+        return QStringLiteral("%1 %2").arg(future.isFinished() ? "finished" : "pending").arg(rows);
+    });
+    QCOMPARE(offGui, QStringLiteral("finished 2"));
 }
 
 QTEST_GUILESS_MAIN(TestAsyncSqlQuery)

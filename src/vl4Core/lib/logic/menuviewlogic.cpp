@@ -7,6 +7,8 @@
 #include "logic/sqlbinding.h"
 #include "models/entity/sqlrowreader.h"
 
+#include <memory>
+
 QString MenuViewLogic::menuColumns()
 {
     return QStringLiteral(
@@ -61,16 +63,15 @@ QFuture<QList<MenuRow>> MenuViewLogic::menuView(const QString &orderUuid) const
                        " WHERE m.deleted_at IS NULL AND m.is_active GROUP BY m.id"
                        " ORDER BY COALESCE(m.sort_position, 2147483647), m.id")
             .arg(menuModificationCte(), nPlusOneMenuCte(), menuColumns(), menuJoins());
-    return AsyncSQLQuery::exec(statement, QVariantList{sqlText(orderUuid)}).then([](QSqlQuery query) {
-        QList<MenuRow> rows;
-        const SqlColumns columns(query.record());
-        while (query.next()) {
-            MenuRow row;
-            row.fromSql(query, columns);
-            rows.append(row);
-        }
-        return rows;
-    });
+    // Thousands of rows: read straight from the statement rather than from a copy of every value.
+    auto rows = std::make_shared<QList<MenuRow>>();
+    return AsyncSQLQuery::execRead(statement, QVariantList{sqlText(orderUuid)},
+                                   [rows](QSqlQuery &query) {
+                                       const SqlColumns columns(query.record());
+                                       while (query.next())
+                                           rows->emplace_back().fromSql(query, columns);
+                                   })
+        .then([rows] { return std::move(*rows); });
 }
 
 QString MenuViewLogic::nPlusOneMenuCte()

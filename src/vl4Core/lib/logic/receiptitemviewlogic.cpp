@@ -85,12 +85,11 @@ QFuture<QList<ReceiptItemRow>> ReceiptItemViewLogic::receiptItemView(const QStri
             QList<ReceiptItemRow> rows;
             const SqlColumns columns(query.record());
             while (query.next()) {
-                ReceiptItemRow row;
+                ReceiptItemRow &row = rows.emplace_back();
                 row.fromSql(query, columns);
                 if (row.is_have_mod)
                     row.recipe_change_array = logic.arrayModifiers(row.uuid).result();
                 row.is_horeca = horeca;
-                rows.append(row);
             }
             QList<QString> keys;
             for (const ReceiptItemRow &row : rows)

@@ -11,6 +11,7 @@
 #include <QUnhandledException>
 
 #include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -32,7 +33,10 @@ QSqlError failureOf(const QSqlQuery &query, const QSqlDatabase &db)
     return QSqlError(QString(), QStringLiteral("database not open"), QSqlError::ConnectionError);
 }
 
-QSqlQuery run(const QString &sql, const Binder &bind, bool useLogDatabase)
+// Prepares, binds and runs the statement on the calling thread's connection and hands the executed
+// query to `use`; a failure is logged and thrown.
+template <typename Use>
+auto runWith(const QString &sql, const Binder &bind, bool useLogDatabase, const Use &use)
 {
     const QSqlDatabase db = useLogDatabase ? DbConnections::logDatabase() : DbConnections::database();
     QSqlQuery query(db);
@@ -42,29 +46,45 @@ QSqlQuery run(const QString &sql, const Binder &bind, bool useLogDatabase)
         if (bind)
             bind(query);
         if (query.exec())
-            return AsyncSQLQuery::detachedQuery(query);
+            return use(query);
     }
     AsyncSQLQuery::logSqlFailure(QStringLiteral("exec"), useLogDatabase, db, query, prepared, sql);
     throw DBException(failureOf(query, db));
 }
 
-QFuture<QSqlQuery> start(const QString &sql, const Binder &bind, bool useLogDatabase)
+QSqlQuery run(const QString &sql, const Binder &bind, bool useLogDatabase)
+{
+    return runWith(sql, bind, useLogDatabase, [](QSqlQuery &query) { return AsyncSQLQuery::detachedQuery(query); });
+}
+
+// Runs the task at once off the GUI thread, else on a pool thread; its result or exception goes
+// into the future.
+template <typename T, typename Task>
+QFuture<T> start(const Task &task)
 {
     if (!DbConnections::isGuiThread()) {
         try {
-            return QtFuture::makeReadyFuture(run(sql, bind, useLogDatabase));
+            if constexpr (std::is_void_v<T>) {
+                task();
+                return QtFuture::makeReadyFuture();
+            } else {
+                return QtFuture::makeReadyFuture(task());
+            }
         } catch (...) {
-            return QtFuture::makeExceptionalFuture<QSqlQuery>(std::current_exception());
+            return QtFuture::makeExceptionalFuture<T>(std::current_exception());
         }
     }
     // The GUI thread never runs SQL itself: the statement runs on a pool thread's own connection.
     // (A QtConcurrent task could be taken back and run by a GUI thread that waits on its future.)
-    QFutureInterface<QSqlQuery> promise;
+    QFutureInterface<T> promise;
     promise.reportStarted();
-    QFuture<QSqlQuery> future = promise.future();
-    QThreadPool::globalInstance()->start([promise, sql, bind, useLogDatabase]() mutable {
+    QFuture<T> future = promise.future();
+    QThreadPool::globalInstance()->start([promise, task]() mutable {
         try {
-            promise.reportResult(run(sql, bind, useLogDatabase));
+            if constexpr (std::is_void_v<T>)
+                task();
+            else
+                promise.reportResult(task());
         } catch (const QException &failure) {
             promise.reportException(failure);
         } catch (...) {
@@ -73,6 +93,11 @@ QFuture<QSqlQuery> start(const QString &sql, const Binder &bind, bool useLogData
         promise.reportFinished();
     });
     return future;
+}
+
+QFuture<QSqlQuery> start(const QString &sql, const Binder &bind, bool useLogDatabase)
+{
+    return start<QSqlQuery>([sql, bind, useLogDatabase] { return run(sql, bind, useLogDatabase); });
 }
 
 Binder positional(const QVariantList &values)
@@ -106,6 +131,13 @@ QFuture<QSqlQuery> AsyncSQLQuery::exec(const QString &sql, const QVariantList &v
 QFuture<QSqlQuery> AsyncSQLQuery::exec(const QString &sql, const QVariantMap &values)
 {
     return start(sql, named(values), false);
+}
+
+QFuture<void> AsyncSQLQuery::execRead(const QString &sql, const QVariantList &values,
+                                      const std::function<void(QSqlQuery &)> &read)
+{
+    const Binder bind = positional(values);
+    return start<void>([sql, bind, read] { runWith(sql, bind, false, read); });
 }
 
 QFuture<QSqlQuery> AsyncSQLQuery::logExec(const QString &sql)

@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
 // Runs one complete statement on the calling thread's own connection and hands back its whole
 // result, detached from the connection. Called on the GUI thread the statement runs as a task of
 // the global thread pool; on any other thread it runs at once, so a flow's statements and its
@@ -24,6 +26,11 @@ public:
     static QFuture<QSqlQuery> exec(const QString &sql);
     static QFuture<QSqlQuery> exec(const QString &sql, const QVariantList &values);
     static QFuture<QSqlQuery> exec(const QString &sql, const QVariantMap &values);
+    // Runs the statement as exec() does, but instead of detaching a copy of every value hands the
+    // executed query to `read`, on the thread that ran it: for long lists read once into rows of
+    // their own. The query lives only for the call.
+    static QFuture<void> execRead(const QString &sql, const QVariantList &values,
+                                  const std::function<void(QSqlQuery &)> &read);
     // The same on the log database.
     static QFuture<QSqlQuery> logExec(const QString &sql);
 
