@@ -7,6 +7,7 @@
 #include "logic/mathcoreservice.h"
 #include "logic/menulogic.h"
 #include "logic/nomenclaturelogic.h"
+#include "models/entity/kktpaymentobject.h"
 #include "pages/menu/menupage.h"
 #include "pages/pages.h"
 #include "pages/pageservices.h"
@@ -179,8 +180,16 @@ QFuture<void> CreateReceiptItemAction::run()
 
 void CreateReceiptItemAction::prepare()
 {
-    const Menu menu = logicService->menuLogic(m_menuId).menu().result();
+    const MenuLogic item = logicService->menuLogic(m_menuId);
+    const Menu menu = item.menu().result();
     m_freePrice = menu.price();
+    // The menu grid hands over the id of the position's payment object, not its code: whether it is
+    // sold with a marking code is read from the payment object of the position itself.
+    if (menu.kkt_payment_object_id() != 0) {
+        const KktPaymentObject object = item.kktPaymentObject().result();
+        if (object.id != 0)
+            m_paymentObject = object.system_code;
+    }
     if (menu.is_free_price()) {
         openFreePriceKeypad();
         return;

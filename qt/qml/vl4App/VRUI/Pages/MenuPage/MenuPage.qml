@@ -644,6 +644,12 @@ Page {
             binding.accepted()
         }
         onRejected: binding.rejected()
+        // The keypad empties itself and returns to money when it closes; the binding follows, so the
+        // next opening does not start from the last value typed.
+        onClosed: {
+            binding.cash = ""
+            binding.isPercent = false
+        }
     }
 
     Connections {

@@ -1,0 +1,396 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import vl4UiKit
+import vl4App
+import vl4AppTest
+import vl4QmlTest
+
+// The order editor over the real core of a demonstration point, signed in as its waiter, with marked
+// goods, a strong spirit and a dish sold at a free price: marked items through the scan notice, and the
+// free-price and discount keypads, each reached by the waiter's own touches and answered by the real
+// add, price and discount actions.
+Item {
+    id: window
+    width: 375
+    height: 812
+
+    StackView {
+        id: rootStack
+        anchors.fill: parent
+    }
+
+    Component {
+        id: pageComponent
+        MenuPage {}
+    }
+
+    TestCase {
+        id: testCase
+        name: "MenuKeypads"
+        when: windowShown
+
+        property var page: null
+        readonly property var pageModel: AppCore.menuPage
+
+        function sqlOk(statement, values) {
+            const rows = TestCore.sql(statement, values || [])
+            verify(rows.length === 0 || rows[0].error === undefined, statement + " → " + JSON.stringify(rows))
+            return rows
+        }
+
+        function flowOk(name, args) {
+            const answer = TestCore.dispatch(name, args || {})
+            verify(answer.ok, name + " → " + JSON.stringify(answer))
+            return answer
+        }
+
+        function find(name, root) {
+            const item = findChild(root || page, name)
+            verify(item !== null, "no " + name)
+            return item
+        }
+
+        // The shown items of the window's overlay with that object name.
+        function overlayItems(name, root, out) {
+            const item = root || Overlay.overlay
+            const found = out || []
+            if (!item || !item.visible)
+                return found
+            if (item.objectName === name)
+                found.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                overlayItems(name, item.children[i], found)
+            return found
+        }
+
+        function shownTitles() {
+            return overlayItems("statusdialog.title").map(function (title) { return title.text })
+        }
+
+        function shot(name) {
+            waitForRendering(window)
+            Screenshots.save(window, name)
+        }
+
+        // The order's live lines of a menu position.
+        function lines(menuId) {
+            return sqlOk("SELECT ri.uuid, ri.price, ri.total, ri.oism_status FROM receipt_item ri"
+                         + " JOIN receipt r ON r.uuid = ri.receipt_uuid WHERE r.order_uuid = ? AND ri.menu_id = ?"
+                         + " AND ri.deleted_at IS NULL AND ri.return_uuid IS NULL ORDER BY ri.id",
+                         [AppCore.qmlEnv.orderUuid, menuId])
+        }
+
+        function addFixtureRows() {
+            sqlOk("INSERT INTO kkt_payment_object (id, system_code, system_name) VALUES (5, '31', 'marked')")
+            sqlOk("INSERT INTO kkt_payment_object (id, system_code, system_name) VALUES (6, '33', 'excise')")
+            sqlOk("INSERT INTO nomenclature (id, uuid, name, type, sale_specification, created_at, updated_at)"
+                  + " VALUES (60, 'fx-nom-60', 'Водка', 'goods', 'strong_alcohol', 0, 0)")
+            const menu = "INSERT INTO menu (id, uuid, category_id, nomenclature_id, name, price, is_bulk, is_active,"
+                       + " is_free_price, kkt_payment_object_id, sort_position, created_at, updated_at)"
+                       + " VALUES (?, ?, 1, ?, ?, ?, 0, 1, ?, ?, ?, 0, 0)"
+            sqlOk(menu, [60, "fx-menu-60", null, "Вода «Родник»", 9000, 0, 5, 10])
+            sqlOk(menu, [61, "fx-menu-61", null, "Пиво бутылочное", 20000, 0, 6, 11])
+            sqlOk(menu, [62, "fx-menu-62", 60, "Водка 0.5", 50000, 0, 6, 12])
+            sqlOk(menu, [63, "fx-menu-63", null, "Банкет", 500000, 1, null, 13])
+        }
+
+        function tileByName(gridName, name) {
+            const grid = find(gridName)
+            grid.forceLayout()
+            for (let i = 0; i < grid.count; ++i) {
+                const tile = grid.itemAtIndex(i)
+                if (tile && tile.name === name)
+                    return tile
+            }
+            fail("no tile " + name)
+        }
+
+        function touchDish(name) {
+            tryVerify(function () {
+                const grid = testCase.find("menupage.menuView")
+                grid.forceLayout()
+                for (let i = 0; i < grid.count; ++i)
+                    if (grid.itemAtIndex(i) && grid.itemAtIndex(i).name === name)
+                        return true
+                return false
+            }, 5000, "no tile " + name)
+            mouseClick(tileByName("menupage.menuView", name))
+        }
+
+        function initTestCase() {
+            flowOk("auth_qr", { "host_ip": "demodata" })
+            addFixtureRows()
+            sqlOk("UPDATE user_general SET access = ? WHERE id = 1", ["a".repeat(200)])
+            flowOk("init_user_flow", { "code": "3582" })
+            AppCore.env.updateModel("menu")
+            flowOk("create_order", { "tableUuid": "demo-table-uuid-1" })
+            verify(TestCore.waitFor(function () { return AppCore.qmlEnv.orderUuid !== "" }))
+            page = pageComponent.createObject(rootStack)
+            rootStack.push(page)
+            tryCompare(page, "visible", true)
+            tryVerify(function () { return page.pageModel.menuCategoriesModel.rowCount() > 0 })
+            tryVerify(function () { return testCase.find("menupage.category_view").count > 0 })
+            mouseClick(tileByName("menupage.category_view", "Основное меню"))
+        }
+
+        function cleanup() {
+            while (overlayItems("statusdialog.title").length > 0) {
+                const before = overlayItems("statusdialog.title").length
+                const buttons = overlayItems("statusdialog.accept_button")
+                mouseClick(buttons[buttons.length - 1])
+                tryVerify(function () { return testCase.overlayItems("statusdialog.title").length < before })
+            }
+            tryCompare(pageModel, "pageEnabled", true)
+        }
+
+        // ---- marked goods ----
+
+        function test_1_markedItems_data() {
+            return [
+                { tag: "marked goods: continue adds it, the marking left for the payment terminal",
+                  name: "Вода «Родник»", menuId: 60, asks: true, answer: "continue", added: 1, status: "pending_scan" },
+                { tag: "marked goods: the close button adds nothing", name: "Вода «Родник»", menuId: 60, asks: true,
+                  answer: "close", added: 0 },
+                { tag: "marked goods: Escape adds nothing", name: "Вода «Родник»", menuId: 60, asks: true,
+                  answer: "escape", added: 0 },
+                { tag: "excise beer asks too", name: "Пиво бутылочное", menuId: 61, asks: true, answer: "continue",
+                  added: 1, status: "pending_scan" },
+                { tag: "a strong spirit is added at once", name: "Водка 0.5", menuId: 62, asks: false, added: 1 }
+            ]
+        }
+
+        function test_1_markedItems(data) {
+            const dialog = find("menupage.required_scan_dialog")
+            const before = lines(data.menuId).length
+            touchDish(data.name)
+            if (!data.asks) {
+                verify(TestCore.waitFor(function () { return testCase.lines(data.menuId).length === before + 1 }, 10000))
+                verify(!dialog.opened)
+                return
+            }
+            tryCompare(dialog, "opened", true, 10000)
+            compare(find("requiredscan.text", dialog.contentItem).text,
+                    "После добавления позиции необходимо отсканировать маркировку на терминале оплаты")
+            compare(find("requiredscan.error", dialog.contentItem).visible, false)
+            const footer = find("requiredscan.footer", dialog.contentItem)
+            verify(footer.visible)
+            const accept = find("statusdialog.accept_button", footer)
+            compare(accept.text, "Продолжить")
+            // A touch beside it does not answer it.
+            mouseClick(window, 5, 5)
+            verify(dialog.opened)
+            if (data.tag.indexOf("continue") >= 0 && data.menuId === 60)
+                shot("marking_notice")
+
+            if (data.answer === "continue") {
+                mouseClick(accept)
+                verify(dialog.opened, "the notice stays until the item is added")
+                tryCompare(dialog, "opened", false, 10000)
+            } else if (data.answer === "close") {
+                mouseClick(find("requiredscan.close_button", dialog.contentItem))
+                tryCompare(dialog, "opened", false)
+            } else {
+                keyClick(Qt.Key_Escape)
+                tryCompare(dialog, "opened", false)
+            }
+            tryCompare(pageModel, "pageEnabled", true)
+            if (data.added)
+                verify(TestCore.waitFor(function () { return testCase.lines(data.menuId).length === before + 1 }, 10000))
+            const now = lines(data.menuId)
+            compare(now.length, before + data.added)
+            if (data.added)
+                compare(now[now.length - 1].oism_status, data.status)
+            compare(shownTitles(), [])
+        }
+
+        // A new add is asked again after an answered notice: nothing of the last answer is left over.
+        function test_2_noticeAnsweredTwiceAddsOnce() {
+            const dialog = find("menupage.required_scan_dialog")
+            const before = lines(60).length
+            touchDish("Вода «Родник»")
+            tryCompare(dialog, "opened", true, 10000)
+            const accept = find("statusdialog.accept_button", find("requiredscan.footer", dialog.contentItem))
+            mouseClick(accept)
+            mouseClick(accept)
+            tryCompare(dialog, "opened", false, 10000)
+            verify(TestCore.waitFor(function () { return testCase.lines(60).length === before + 1 }, 10000))
+            // The next touch is a new add.
+            touchDish("Кола 0.5л")
+            verify(TestCore.waitFor(function () { return testCase.lines(3).length >= 1 }, 10000))
+            compare(lines(60).length, before + 1)
+        }
+
+        // ---- keypads ----
+
+        function keypad() {
+            return find("menupage.discount_receipt_numpad_dialog")
+        }
+
+        function type(keys) {
+            const dialog = keypad()
+            for (const key of keys)
+                mouseClick(find(key === "," ? "numpad.key_comma" : "numpad.key_" + key, dialog.contentItem))
+        }
+
+        function apply() {
+            const button = overlayItems("discount_numpad.accept_button")
+            compare(button.length, 1)
+            verify(button[0].enabled, "the keypad takes the value")
+            mouseClick(button[0])
+        }
+
+        function test_3_freePriceOfANewLine_data() {
+            return [
+                { tag: "whole roubles", keys: "1234", cash: "1234", price: 123400 },
+                { tag: "roubles and kopecks", keys: "9,5", cash: "9,5", price: 950 },
+                { tag: "Escape adds nothing", keys: "77", escape: true }
+            ]
+        }
+
+        // The keypad opens at the position's price in roubles, the first key replaces it, the new price
+        // follows every key, and the line is added at the typed price.
+        function test_3_freePriceOfANewLine(data) {
+            const dialog = keypad()
+            const before = lines(63).length
+            touchDish("Банкет")
+            tryCompare(dialog, "opened", true, 10000)
+            compare(dialog.title, "Свободная цена")
+            compare(dialog.cash, "5000,00")
+            verify(dialog.isOnlyPriceInput)
+            type(data.keys)
+            compare(dialog.cash, data.escape ? "77" : data.cash)
+            if (data.escape) {
+                keyClick(Qt.Key_Escape)
+                tryCompare(dialog, "opened", false)
+                tryCompare(pageModel, "pageEnabled", true)
+                compare(lines(63).length, before)
+                return
+            }
+            tryCompare(dialog, "priceAfter", data.price)
+            if (data.price === 123400)
+                shot("free_price_new_line")
+            apply()
+            tryCompare(dialog, "opened", false, 10000)
+            verify(TestCore.waitFor(function () { return testCase.lines(63).length === before + 1 }, 10000))
+            const added = lines(63)
+            compare(added[added.length - 1].price, data.price)
+            compare(shownTitles(), [])
+        }
+
+        function openBill() {
+            if (page.innerStack.currentItem !== page.orderItems) {
+                page.innerStack.push(page.orderItems, StackView.Immediate)
+                page.isOrderItemDialogOpened = true
+            }
+            return page.orderItems
+        }
+
+        // Opens the details of the bill's first line of that name.
+        function openLine(name) {
+            const bill = openBill()
+            const list = find("menupage.receipt_items_view", bill)
+            let line = null
+            tryVerify(function () {
+                list.forceLayout()
+                for (let i = 0; i < list.count && !line; ++i) {
+                    // At the top of the list: its lower part lies under the bill's panel.
+                    list.positionViewAtIndex(i, ListView.Beginning)
+                    const item = list.itemAtIndex(i)
+                    if (item && item.name === name)
+                        line = item
+                }
+                return line !== null
+            }, 5000, "no line " + name)
+            waitForRendering(bill)
+            mouseClick(line, DpiSettings.scaling(40), DpiSettings.scaling(20))
+            tryCompare(bill.infoDialog, "opened", true)
+            // Its buttons lie in a Flow, placed when the frame is drawn.
+            waitForRendering(window)
+            return bill.infoDialog
+        }
+
+        function test_4_freePriceOfALineThroughItsDetails() {
+            const line = lines(63)[0]
+            const details = openLine("Банкет")
+            const button = find("receipt_item.free_price_button", details.contentItem)
+            tryCompare(button, "visible", true)
+            mouseClick(button)
+            const dialog = keypad()
+            tryCompare(dialog, "opened", true, 10000)
+            tryCompare(details, "visible", false)
+            compare(dialog.title, "Свободная цена")
+            compare(dialog.cash, "1234,00", "the line's price in roubles")
+            type("2000")
+            tryCompare(dialog, "priceAfter", 200000)
+            apply()
+            tryCompare(dialog, "opened", false, 10000)
+            verify(TestCore.waitFor(function () {
+                return testCase.lines(63).filter(function (row) { return row.uuid === line.uuid && row.price === 200000 }).length === 1
+            }, 10000), JSON.stringify(lines(63)))
+            compare(shownTitles(), [])
+        }
+
+        function test_5_freeDiscountOfALine_data() {
+            return [
+                { tag: "percent", percent: true, keys: "10", total: 13500 },
+                { tag: "money", percent: false, keys: "20", total: 13000 }
+            ]
+        }
+
+        // The discount keypad of a line: the price with the discount follows the keys and the switch,
+        // and the line's total is the one shown.
+        function test_5_freeDiscountOfALine(data) {
+            verify(lines(3).length >= 1)
+            const line = lines(3)[0]
+            const details = openLine("Кола 0.5л")
+            mouseClick(find("receipt_item.free_discount_button", details.contentItem))
+            const dialog = keypad()
+            tryCompare(dialog, "opened", true, 10000)
+            compare(dialog.title, "Свободная скидка")
+            compare(dialog.cash, "")
+            verify(!dialog.isOnlyPriceInput)
+            if (data.percent)
+                mouseClick(overlayItems("discount_numpad.percent_mode")[0])
+            compare(dialog.isPercent, data.percent)
+            type(data.keys)
+            tryCompare(dialog, "priceAfter", data.total)
+            if (data.percent)
+                shot("free_discount_line")
+            apply()
+            tryCompare(dialog, "opened", false, 10000)
+            verify(TestCore.waitFor(function () {
+                return testCase.lines(3).filter(function (row) { return row.uuid === line.uuid && row.total === data.total }).length === 1
+            }, 10000), JSON.stringify(lines(3)))
+            compare(shownTitles(), [])
+        }
+
+        function test_6_freeDiscountOfTheBill() {
+            const bill = openBill()
+            bill.infoDialog.close()
+            tryCompare(bill.infoDialog, "visible", false)
+            mouseClick(find("menupage.discount_button", bill))
+            tryCompare(find("menupage.popup_discount", bill), "opened", true)
+            const entries = overlayItems("title").filter(function (title) { return title.text === "Свободная скидка" })
+            compare(entries.length, 1)
+            mouseClick(entries[0])
+            const dialog = keypad()
+            tryCompare(dialog, "opened", true, 10000)
+            compare(dialog.title, "Свободная скидка")
+            // A new discount starts empty, in money, whatever was typed on the keypad before.
+            compare(dialog.cash, "")
+            compare(dialog.isPercent, false)
+            mouseClick(overlayItems("discount_numpad.percent_mode")[0])
+            type("10")
+            const before = dialog.priceBefore
+            verify(before > 0)
+            tryCompare(dialog, "priceAfter", before - Math.round(before / 10))
+            apply()
+            tryCompare(dialog, "opened", false, 10000)
+            tryVerify(function () { return testCase.find("receipt.discount_label", bill).text.indexOf("10%") === 0 }, 10000,
+                      find("receipt.discount_label", bill).text)
+            compare(shownTitles(), [])
+            shot("free_discount_bill")
+        }
+    }
+}
