@@ -4,6 +4,7 @@
 #include "services/db/dbservice.h"
 #include "shared/exceptions/textexception.h"
 #include "appdatahome.h"
+#include "fakecloudserver.h"
 #include "flowtestlog.h"
 
 #include <QJSEngine>
@@ -75,6 +76,7 @@ public:
     using AppCore::localSyncDbService;
     using AppCore::started;
     using AppCore::quitFlowWaitMs;
+    using AppCore::vlApiService;
 };
 
 QStringList texts(const QList<TestSupport::FlowTestLog::Record> &records)
@@ -367,6 +369,46 @@ private slots:
             QTRY_COMPARE(log.records(QStringLiteral("[FLOW_RESULT]")).size(), 1);
         }
         QThreadPool::globalInstance()->waitForDone();
+    }
+
+    // A cloud request still on its way when the core goes: its reply ends afterwards, as a failure of the
+    // network, and its steps reach nothing of the core that is gone.
+    void quitWithACloudRequestInFlight()
+    {
+        auto server = std::make_unique<FakeCloudServer>();
+        QVERIFY(server->start());
+        // The sign-in is answered and the sync it starts refused at once; the guest's orders are never answered.
+        const QString ordersPath = QStringLiteral("/terminal/v1/orders");
+        server->setHandler([ordersPath](const FakeCloudServer::Request &request) {
+            if (request.path == QLatin1String("/terminal/v1/oauth/token"))
+                return FakeCloudServer::Answer::json(
+                    200, R"({"access_token":"a1","refresh_token":"r1","expires_in":3600})");
+            if (request.path != ordersPath)
+                return FakeCloudServer::Answer::json(500, R"({"message":"down"})");
+            FakeCloudServer::Answer silent;
+            silent.delivery = FakeCloudServer::Answer::Delivery::Never;
+            return silent;
+        });
+        auto core = std::make_unique<ProbeCore>();
+        core->env.domain.set(QStringLiteral("point"));
+        core->env.host.set(FakeCloudServer::cloudHost());
+        QFuture<QJsonObject> signedIn = core->vlApiService.requestToken(QStringLiteral("point"));
+        QTRY_VERIFY(signedIn.isFinished());
+        QFuture<QJsonObject> request = core->vlApiService.requestClientOrders(1, QStringLiteral("c1"));
+        QTRY_VERIFY(!server->requests().isEmpty() && server->lastRequest().path == ordersPath);
+        QVERIFY(QMetaObject::invokeMethod(core.get(), "prepareQuit"));
+        QVERIFY(!request.isFinished());
+        core.reset();
+        // The connection drops: the reply ends now, after the core.
+        server.reset();
+        QTRY_VERIFY(request.isFinished());
+        bool failed = false;
+        try {
+            request.waitForFinished();
+        } catch (const AppException &) {
+            failed = true;
+        }
+        QVERIFY(failed);
     }
 
     void servicesListIsTheBlockWithoutOrderNumbers()

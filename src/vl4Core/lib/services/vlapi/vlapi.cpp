@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QMutexLocker>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSysInfo>
 #include <QThread>
 #include <QUrlQuery>
@@ -258,7 +259,10 @@ std::optional<APIFuture> VLAPI::refreshFirst(Repeat repeat)
         return std::nullopt;
     return requestRefresh()
         .then(QtFuture::Launch::Sync,
-              [repeat = std::move(repeat)](const QJsonObject &) {
+              [self = QPointer<VLAPI>(this), repeat = std::move(repeat)](const QJsonObject &) {
+                  // The repeated request belongs to the client; gone meanwhile (a quit), the request ends here.
+                  if (!self)
+                      throw NetworkException(QNetworkReply::OperationCanceledError, 1, QJsonObject());
                   const RefreshedTokenScope refreshed;
                   return repeat();
               })
@@ -268,16 +272,28 @@ std::optional<APIFuture> VLAPI::refreshFirst(Repeat repeat)
 APIFuture VLAPI::chain(QFuture<QNetworkReply *> reply, AnswerStep answer, FailureNotice notice,
                        std::function<void()> beforeNotice)
 {
-    APIFuture answered = reply.then(QtFuture::Launch::Sync, std::move(answer));
+    // A reply may end after the client is gone (a request still on its way at quit): its steps read and
+    // write the client, so the request then ends as a cancelled one, without them.
+    const QPointer<VLAPI> self(this);
+    APIFuture answered = reply.then(QtFuture::Launch::Sync, [self, answer = std::move(answer)](QNetworkReply *ended) {
+        if (!self) {
+            if (ended)
+                ended->deleteLater();
+            throw NetworkException(QNetworkReply::OperationCanceledError, 1, QJsonObject());
+        }
+        return answer(ended);
+    });
     if (notice == FailureNotice::None && !beforeNotice)
         return answered;
-    return answered.onFailed([this, notice, beforeNotice = std::move(beforeNotice)](
+    return answered.onFailed([self, notice, beforeNotice = std::move(beforeNotice)](
                                  const NetworkException &failure) -> QJsonObject {
+        if (!self)
+            failure.raise();
         if (beforeNotice)
             beforeNotice();
         const bool unprocessable = failure.httpStatus() == 422;
         if (notice == FailureNotice::Always || (notice == FailureNotice::UnlessUnprocessable && !unprocessable))
-            notifyRequestFailure(failure);
+            self->notifyRequestFailure(failure);
         failure.raise();
         return {};
     });
