@@ -14,6 +14,8 @@
 #include <QThreadPool>
 #include <QUnhandledException>
 
+#include <functional>
+
 
 namespace {
 
@@ -36,9 +38,11 @@ struct ReceiptSummary
 const QString receiptCondition =
     QStringLiteral("receipt.shift_uuid = ? AND receipt.is_paid = 1 AND receipt.deleted_at IS NULL");
 
-QSqlQuery run(const QString &sql, const QString &shiftUuid)
+// Runs one statement of the report on this thread and hands the executed query to `read`, which
+// reads the rows straight from it (no copy of the whole result); throws the statement's DBException.
+void forRows(const QString &sql, const QString &shiftUuid, const std::function<void(QSqlQuery &)> &read)
 {
-    return AsyncSQLQuery::exec(sql, {sqlText(shiftUuid)}).result();
+    AsyncSQLQuery::execRead(sql, {sqlText(shiftUuid)}, read).waitForFinished();
 }
 
 // The columns of a statement's rows by name, found once for all of them.
@@ -113,141 +117,150 @@ QFuture<GeneralShiftReportLogic::Report> GeneralShiftReportLogic::report() const
 GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QString &shiftUuid)
 {
     Report report;
-    QSqlQuery header = run(QStringLiteral("SELECT number, created_at, created_amount FROM shift WHERE uuid = ?"),
-                           shiftUuid);
-    if (!header.first())
+    bool found = false;
+    forRows(QStringLiteral("SELECT number, created_at, created_amount FROM shift WHERE uuid = ?"), shiftUuid,
+            [&](QSqlQuery &header) {
+                if (!header.next())
+                    return;
+                found = true;
+                const Columns row(header);
+                report.number = row.value(row.index(QStringLiteral("number"))).toInt();
+                report.openedAt = variantToEpochSeconds(row.value(row.index(QStringLiteral("created_at"))));
+                report.openingCash = row.value(row.index(QStringLiteral("created_amount"))).toInt();
+            });
+    if (!found)
         return report;
-    report.number = header.value(QStringLiteral("number")).toInt();
-    report.openedAt = variantToEpochSeconds(header.value(QStringLiteral("created_at")));
-    report.openingCash = header.value(QStringLiteral("created_amount")).toInt();
 
     QHash<QString, ReceiptSummary> summaries;
     QSet<QString> orders;
 
-    QSqlQuery receipts = run(
-        QStringLiteral("SELECT receipt.uuid, receipt.order_uuid, receipt.type = 'return' AS is_return, "
-                       "IFNULL(origin.type, receipt.type) IN ('advance', 'pre_payment') AS is_advance, "
-                       "TRIM(IFNULL(user_general.lastname, '') || ' ' || IFNULL(user_general.firstname, '')) AS waiter "
-                       "FROM receipt LEFT JOIN receipt origin ON origin.uuid = receipt.return_uuid "
-                       "LEFT JOIN user_general ON user_general.id = receipt.created_by WHERE %1")
-            .arg(receiptCondition),
-        shiftUuid);
-    {
-        const Columns row(receipts);
-        const int uuid = row.index(QStringLiteral("uuid"));
-        const int isReturn = row.index(QStringLiteral("is_return"));
-        const int isAdvance = row.index(QStringLiteral("is_advance"));
-        const int waiter = row.index(QStringLiteral("waiter"));
-        const int orderUuid = row.index(QStringLiteral("order_uuid"));
-        while (receipts.next()) {
-            ReceiptSummary &summary = summaries[row.value(uuid).toString()];
-            summary.isReturn = row.value(isReturn).toBool();
-            summary.isAdvance = row.value(isAdvance).toBool();
-            summary.waiter = row.value(waiter).toString();
-            const QString order = row.value(orderUuid).toString();
-            if (!order.isEmpty())
-                orders.insert(order);
-        }
-    }
+    forRows(QStringLiteral("SELECT receipt.uuid, receipt.order_uuid, receipt.type = 'return' AS is_return, "
+                           "IFNULL(origin.type, receipt.type) IN ('advance', 'pre_payment') AS is_advance, "
+                           "TRIM(IFNULL(user_general.lastname, '') || ' ' || IFNULL(user_general.firstname, '')) "
+                           "AS waiter FROM receipt LEFT JOIN receipt origin ON origin.uuid = receipt.return_uuid "
+                           "LEFT JOIN user_general ON user_general.id = receipt.created_by WHERE %1")
+                .arg(receiptCondition),
+            shiftUuid, [&](QSqlQuery &receipts) {
+                const Columns row(receipts);
+                const int uuid = row.index(QStringLiteral("uuid"));
+                const int isReturn = row.index(QStringLiteral("is_return"));
+                const int isAdvance = row.index(QStringLiteral("is_advance"));
+                const int waiter = row.index(QStringLiteral("waiter"));
+                const int orderUuid = row.index(QStringLiteral("order_uuid"));
+                while (receipts.next()) {
+                    ReceiptSummary &summary = summaries[row.value(uuid).toString()];
+                    summary.isReturn = row.value(isReturn).toBool();
+                    summary.isAdvance = row.value(isAdvance).toBool();
+                    summary.waiter = row.value(waiter).toString();
+                    const QString order = row.value(orderUuid).toString();
+                    if (!order.isEmpty())
+                        orders.insert(order);
+                }
+            });
 
-    QSqlQuery payments = run(
-        QStringLiteral("SELECT receipt_payment.receipt_uuid, "
-                       "SUM(CASE WHEN payment_type.type = 'cash' THEN receipt_payment.amount ELSE 0 END) AS cash, "
-                       "SUM(CASE WHEN payment_type.type = 'cash' THEN 0 ELSE receipt_payment.amount END) AS cashless "
-                       "FROM receipt_payment JOIN receipt ON receipt.uuid = receipt_payment.receipt_uuid "
-                       "LEFT JOIN payment_type ON payment_type.id = receipt_payment.payment_type_id "
-                       "WHERE %1 AND receipt_payment.deleted_at IS NULL GROUP BY receipt_payment.receipt_uuid")
-            .arg(receiptCondition),
-        shiftUuid);
-    {
-        const Columns row(payments);
-        const int receiptUuid = row.index(QStringLiteral("receipt_uuid"));
-        const int cash = row.index(QStringLiteral("cash"));
-        const int cashless = row.index(QStringLiteral("cashless"));
-        while (payments.next()) {
-            auto it = summaries.find(row.value(receiptUuid).toString());
-            if (it == summaries.end())
-                continue;
-            it->cash = row.value(cash).toInt();
-            it->cashless = row.value(cashless).toInt();
-        }
-    }
+    forRows(QStringLiteral("SELECT receipt_payment.receipt_uuid, "
+                           "SUM(CASE WHEN payment_type.type = 'cash' THEN receipt_payment.amount ELSE 0 END) AS cash, "
+                           "SUM(CASE WHEN payment_type.type = 'cash' THEN 0 ELSE receipt_payment.amount END) "
+                           "AS cashless FROM receipt_payment JOIN receipt ON receipt.uuid = receipt_payment.receipt_uuid "
+                           "LEFT JOIN payment_type ON payment_type.id = receipt_payment.payment_type_id "
+                           "WHERE %1 AND receipt_payment.deleted_at IS NULL GROUP BY receipt_payment.receipt_uuid")
+                .arg(receiptCondition),
+            shiftUuid, [&](QSqlQuery &payments) {
+                const Columns row(payments);
+                const int receiptUuid = row.index(QStringLiteral("receipt_uuid"));
+                const int cash = row.index(QStringLiteral("cash"));
+                const int cashless = row.index(QStringLiteral("cashless"));
+                while (payments.next()) {
+                    auto it = summaries.find(row.value(receiptUuid).toString());
+                    if (it == summaries.end())
+                        continue;
+                    it->cash = row.value(cash).toInt();
+                    it->cashless = row.value(cashless).toInt();
+                }
+            });
 
-    QSqlQuery departments = run(
-        QStringLiteral("SELECT receipt_item.receipt_uuid, department.name, SUM(receipt_item.total) AS amount, "
-                       "SUM(receipt_item.expense_bonus) AS expense_bonus, "
-                       "SUM(receipt_item.replenishment_bonus) AS replenishment_bonus, "
-                       "SUM(receipt_item.discount_amount + receipt_item.discount_receipt) AS discount, "
-                       "SUM(receipt_item.service_fee_amount) AS service_fee "
-                       "FROM receipt_item JOIN receipt ON receipt.uuid = receipt_item.receipt_uuid "
-                       "LEFT JOIN menu ON menu.id = receipt_item.menu_id "
-                       "LEFT JOIN department ON department.id = menu.department_id "
-                       "WHERE %1 AND receipt_item.deleted_at IS NULL "
-                       "GROUP BY receipt_item.receipt_uuid, menu.department_id")
-            .arg(receiptCondition),
-        shiftUuid);
     const QString noDepartment = noDepartmentName();
-    {
-        const Columns row(departments);
-        const int receiptUuid = row.index(QStringLiteral("receipt_uuid"));
-        const int name = row.index(QStringLiteral("name"));
-        const int amount = row.index(QStringLiteral("amount"));
-        const int expenseBonus = row.index(QStringLiteral("expense_bonus"));
-        const int replenishmentBonus = row.index(QStringLiteral("replenishment_bonus"));
-        const int discount = row.index(QStringLiteral("discount"));
-        const int serviceFee = row.index(QStringLiteral("service_fee"));
-        while (departments.next()) {
-            auto it = summaries.find(row.value(receiptUuid).toString());
-            if (it == summaries.end())
-                continue;
-            QString department = row.value(name).toString();
-            if (department.isEmpty())
-                department = noDepartment;
-            it->departments.append({department, row.value(amount).toInt()});
-            it->expenseBonus += row.value(expenseBonus).toInt();
-            it->replenishmentBonus += row.value(replenishmentBonus).toInt();
-            it->discount += row.value(discount).toInt();
-            it->serviceFee += row.value(serviceFee).toInt();
-        }
-    }
+    forRows(QStringLiteral("SELECT receipt_item.receipt_uuid, department.name, SUM(receipt_item.total) AS amount, "
+                           "SUM(receipt_item.expense_bonus) AS expense_bonus, "
+                           "SUM(receipt_item.replenishment_bonus) AS replenishment_bonus, "
+                           "SUM(receipt_item.discount_amount + receipt_item.discount_receipt) AS discount, "
+                           "SUM(receipt_item.service_fee_amount) AS service_fee "
+                           "FROM receipt_item JOIN receipt ON receipt.uuid = receipt_item.receipt_uuid "
+                           "LEFT JOIN menu ON menu.id = receipt_item.menu_id "
+                           "LEFT JOIN department ON department.id = menu.department_id "
+                           "WHERE %1 AND receipt_item.deleted_at IS NULL "
+                           "GROUP BY receipt_item.receipt_uuid, menu.department_id")
+                .arg(receiptCondition),
+            shiftUuid, [&](QSqlQuery &departments) {
+                const Columns row(departments);
+                const int receiptUuid = row.index(QStringLiteral("receipt_uuid"));
+                const int name = row.index(QStringLiteral("name"));
+                const int amount = row.index(QStringLiteral("amount"));
+                const int expenseBonus = row.index(QStringLiteral("expense_bonus"));
+                const int replenishmentBonus = row.index(QStringLiteral("replenishment_bonus"));
+                const int discount = row.index(QStringLiteral("discount"));
+                const int serviceFee = row.index(QStringLiteral("service_fee"));
+                // The lines of one receipt mostly come one after another: its summary is looked up once.
+                QString lastUuid;
+                ReceiptSummary *summary = nullptr;
+                while (departments.next()) {
+                    const QString uuid = row.value(receiptUuid).toString();
+                    if (summary == nullptr || uuid != lastUuid) {
+                        auto it = summaries.find(uuid);
+                        summary = it == summaries.end() ? nullptr : &it.value();
+                        lastUuid = uuid;
+                    }
+                    if (summary == nullptr)
+                        continue;
+                    QString department = row.value(name).toString();
+                    if (department.isEmpty())
+                        department = noDepartment;
+                    summary->departments.append({department, row.value(amount).toInt()});
+                    summary->expenseBonus += row.value(expenseBonus).toInt();
+                    summary->replenishmentBonus += row.value(replenishmentBonus).toInt();
+                    summary->discount += row.value(discount).toInt();
+                    summary->serviceFee += row.value(serviceFee).toInt();
+                }
+            });
 
-    QSqlQuery paymentTypes = run(
-        QStringLiteral("SELECT name, type, SUM(amount) AS amount FROM (SELECT id, name, type, 0 AS amount "
-                       "FROM payment_type WHERE is_active = 1 AND deleted_at IS NULL UNION ALL "
-                       "SELECT receipt_payment.payment_type_id, IFNULL(payment_type.name, ''), "
-                       "IFNULL(payment_type.type, ''), CASE WHEN receipt.type = 'return' "
-                       "THEN -receipt_payment.amount ELSE receipt_payment.amount END "
-                       "FROM receipt_payment JOIN receipt ON receipt.uuid = receipt_payment.receipt_uuid "
-                       "LEFT JOIN payment_type ON payment_type.id = receipt_payment.payment_type_id "
-                       "WHERE %1 AND receipt_payment.deleted_at IS NULL) GROUP BY id "
-                       "ORDER BY CASE WHEN type = 'cash' THEN 0 ELSE 1 END, name, id")
-            .arg(receiptCondition),
-        shiftUuid);
-    {
-        const Columns row(paymentTypes);
-        const int name = row.index(QStringLiteral("name"));
-        const int amount = row.index(QStringLiteral("amount"));
-        const int type = row.index(QStringLiteral("type"));
-        while (paymentTypes.next()) {
-            const ReportLine line{row.value(name).toString(), row.value(amount).toInt()};
-            if (row.value(type).toString() == QLatin1String("cash"))
-                report.cashPayments.append(line);
-            else
-                report.otherPayments.append(line);
-        }
-    }
+    forRows(QStringLiteral("SELECT name, type, SUM(amount) AS amount FROM (SELECT id, name, type, 0 AS amount "
+                           "FROM payment_type WHERE is_active = 1 AND deleted_at IS NULL UNION ALL "
+                           "SELECT receipt_payment.payment_type_id, IFNULL(payment_type.name, ''), "
+                           "IFNULL(payment_type.type, ''), CASE WHEN receipt.type = 'return' "
+                           "THEN -receipt_payment.amount ELSE receipt_payment.amount END "
+                           "FROM receipt_payment JOIN receipt ON receipt.uuid = receipt_payment.receipt_uuid "
+                           "LEFT JOIN payment_type ON payment_type.id = receipt_payment.payment_type_id "
+                           "WHERE %1 AND receipt_payment.deleted_at IS NULL) GROUP BY id "
+                           "ORDER BY CASE WHEN type = 'cash' THEN 0 ELSE 1 END, name, id")
+                .arg(receiptCondition),
+            shiftUuid, [&](QSqlQuery &paymentTypes) {
+                const Columns row(paymentTypes);
+                const int name = row.index(QStringLiteral("name"));
+                const int amount = row.index(QStringLiteral("amount"));
+                const int type = row.index(QStringLiteral("type"));
+                while (paymentTypes.next()) {
+                    const ReportLine line{row.value(name).toString(), row.value(amount).toInt()};
+                    if (row.value(type).toString() == QLatin1String("cash"))
+                        report.cashPayments.append(line);
+                    else
+                        report.otherPayments.append(line);
+                }
+            });
 
-    QSqlQuery transactions = run(QStringLiteral("SELECT type, SUM(amount) AS amount FROM shift_transaction "
-                                                "WHERE shift_uuid = ? AND deleted_at IS NULL GROUP BY type"),
-                                 shiftUuid);
-    while (transactions.next()) {
-        const QString type = transactions.value(QStringLiteral("type")).toString();
-        const int amount = transactions.value(QStringLiteral("amount")).toInt();
-        if (type == QLatin1String("expense") || type == QLatin1String("cash-in-transit"))
-            report.cashWithdrawals += amount;
-        else if (type == QLatin1String("replenishment"))
-            report.cashDeposits += amount;
-    }
+    forRows(QStringLiteral("SELECT type, SUM(amount) AS amount FROM shift_transaction "
+                           "WHERE shift_uuid = ? AND deleted_at IS NULL GROUP BY type"),
+            shiftUuid, [&](QSqlQuery &transactions) {
+                const Columns row(transactions);
+                const int type = row.index(QStringLiteral("type"));
+                const int amount = row.index(QStringLiteral("amount"));
+                while (transactions.next()) {
+                    const QString kind = row.value(type).toString();
+                    if (kind == QLatin1String("expense") || kind == QLatin1String("cash-in-transit"))
+                        report.cashWithdrawals += row.value(amount).toInt();
+                    else if (kind == QLatin1String("replenishment"))
+                        report.cashDeposits += row.value(amount).toInt();
+                }
+            });
 
     QMap<QString, qint64> byDepartment;
     for (const ReceiptSummary &summary : std::as_const(summaries)) {
