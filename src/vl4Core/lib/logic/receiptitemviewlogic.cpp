@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <memory>
+
 namespace {
 
 // An order without a shift is billed from its unpaid pre-payment receipts, an order with one from
@@ -79,25 +81,26 @@ QFuture<QList<ReceiptItemRow>> ReceiptItemViewLogic::receiptItemView(const QStri
 {
     const bool grouped = pointConfig().is_group_receipt_item;
     const ReceiptItemViewLogic logic = *this;
-    return AsyncSQLQuery::exec(billStatement(grouped), QVariantList{sqlText(orderUuid), sqlText(orderUuid)})
-        .then([logic, pointConfig](QSqlQuery query) {
+    auto rows = std::make_shared<QList<ReceiptItemRow>>();
+    return AsyncSQLQuery::execRead(billStatement(grouped), QVariantList{sqlText(orderUuid), sqlText(orderUuid)},
+                                   [rows](QSqlQuery &query) {
+                                       const SqlColumns columns(query.record());
+                                       while (query.next())
+                                           rows->emplace_back().fromSql(query, columns);
+                                   })
+        .then([logic, pointConfig, rows] {
             const bool horeca = pointConfig().is_horeca;
-            QList<ReceiptItemRow> rows;
-            const SqlColumns columns(query.record());
-            while (query.next()) {
-                ReceiptItemRow &row = rows.emplace_back();
-                row.fromSql(query, columns);
+            QList<QString> keys;
+            for (ReceiptItemRow &row : *rows) {
                 if (row.is_have_mod)
                     row.recipe_change_array = logic.arrayModifiers(row.uuid).result();
                 row.is_horeca = horeca;
-            }
-            QList<QString> keys;
-            for (const ReceiptItemRow &row : rows)
                 keys.append(row.tagKey());
+            }
             const QHash<QString, QJsonArray> tags = logic.tagsByItem(keys).result();
-            for (ReceiptItemRow &row : rows)
+            for (ReceiptItemRow &row : *rows)
                 row.tags = tags.value(row.tagKey());
-            return rows;
+            return std::move(*rows);
         });
 }
 
