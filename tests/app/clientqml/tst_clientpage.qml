@@ -220,6 +220,11 @@ Item {
             mouseClick(remove)
             tryCompare(page.pageModel, "orderClientUuid", "", 5000)
             tryCompare(select, "visible", true)
+            // While an action works the dialog takes no tap, as the page below it.
+            page.pageModel.pageEnabled = false
+            compare(d.enabled, false)
+            page.pageModel.pageEnabled = true
+            compare(d.enabled, true)
 
             mouseClick(find("clientinfo.edit_button", d.contentItem))
             tryCompare(d, "opened", false)

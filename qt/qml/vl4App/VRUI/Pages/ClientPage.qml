@@ -159,6 +159,8 @@ Page {
     ClientInfoDialog {
         id: infoDialog
         objectName: "clientpage.info_dialog"
+        // A dialog lies above the page, not in it: it takes no second tap while an action works either.
+        enabled: page.pageModel.pageEnabled
         orderClientUuid: page.pageModel.orderClientUuid
         onAddClicked: (uuid) => page.attach(uuid)
         onRemoveClientClicked: page.detach()
