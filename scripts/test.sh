@@ -40,7 +40,9 @@ else
       flags="-fsanitize=thread -fno-omit-frame-pointer"
       link="-fsanitize=thread"
       build="${BUILD_DIR:-$here/build-tsan}"
-      export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+      # Qt is not built with ThreadSanitizer: what its own locks and queues order is looked past (see the file).
+      # Tests start helper programs (openssl, the LAN nodes): the forked child only runs exec.
+      export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$here/tests/support/tsan.supp}"
       ;;
     *) echo "SANITIZE must be address or thread, not $sanitize" >&2; exit 2 ;;
   esac
