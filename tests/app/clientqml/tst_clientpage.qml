@@ -427,6 +427,8 @@ Item {
             tryCompare(loader, "status", Loader.Ready)
             const video = find("scanner.video", loader.item)
             video.visible = true
+            waitForRendering(window)
+            Screenshots.save(window, "card_scanner")
             verify(CodeFrames.push(video.videoSink, "4601234567893", "ean13"))
             tryCompare(loader, "active", false, 5000)
             tryCompare(page.pageModel, "orderClientUuid", "guest-1", 5000)
