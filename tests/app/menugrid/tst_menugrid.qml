@@ -71,7 +71,13 @@ Item {
             page = pageComponent.createObject(window)
             rootStack.push(page)
             tryCompare(page, "visible", true)
-            tryCompare(find("menupage.menuView"), "count", dishes, 10000)
+            const grid = find("menupage.menuView")
+            tryCompare(grid, "count", dishes, 10000)
+            // Laid out: the page's content holds every row of the grid.
+            tryVerify(function () {
+                return grid.height >= Math.ceil(dishes / grid.columnCount) * grid.cellHeight - 1
+                    && find("menupage.menu_flickable").contentHeight > grid.height
+            }, 10000)
         }
 
         function cleanup() {
@@ -179,9 +185,12 @@ Item {
         function test_lastDishIsAdded() {
             const grid = find("menupage.menuView")
             const flick = find("menupage.menu_flickable")
-            scrollTo(flick, endOf(flick))
+            tryVerify(function () {
+                flick.contentY = endOf(flick)
+                return grid.itemAtIndex(dishes - 1) !== null
+            }, 5000, "no last tile at the end")
+            waitForRendering(flick)
             const last = grid.itemAtIndex(dishes - 1)
-            verify(last !== null)
             const total = pageModel.totalAmount
             mouseClick(last)
             tryCompare(pageModel, "totalAmount", total + 100 * (firstId + dishes - 1), 10000)
