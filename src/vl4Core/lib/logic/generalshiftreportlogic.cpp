@@ -11,6 +11,7 @@
 #include <QFutureInterface>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <QThreadPool>
 #include <QUnhandledException>
 
@@ -18,6 +19,13 @@
 
 
 namespace {
+
+// One department line of a receipt: the department's slot in DepartmentTotals and the items' amount.
+struct DepartmentLine
+{
+    int slot = 0;
+    int amount = 0;
+};
 
 // What the report keeps of one paid receipt while it runs.
 struct ReceiptSummary
@@ -31,7 +39,49 @@ struct ReceiptSummary
     int discount = 0;
     int serviceFee = 0;
     QString waiter;
-    QList<ReportLine> departments;
+    QList<DepartmentLine> departments;
+};
+
+// Money by department name while the report runs. Each name gets a slot once, and the receipts'
+// lines carry the slot, so the spreading over thousands of lines never compares names.
+class DepartmentTotals
+{
+public:
+    int slotOf(const QString &name)
+    {
+        const auto found = m_slots.constFind(name);
+        if (found != m_slots.cend())
+            return found.value();
+        const int slot = int(m_names.size());
+        m_slots.insert(name, slot);
+        m_names.append(name);
+        m_amounts.append(0);
+        m_entered.append(false);
+        return slot;
+    }
+
+    // A department is entered even when it gets 0.
+    void add(int slot, qint64 amount)
+    {
+        m_amounts[slot] += amount;
+        m_entered[slot] = true;
+    }
+
+    QMap<QString, qint64> byName() const
+    {
+        QMap<QString, qint64> totals;
+        for (qsizetype slot = 0; slot < m_names.size(); ++slot) {
+            if (m_entered.at(slot))
+                totals.insert(m_names.at(slot), m_amounts.at(slot));
+        }
+        return totals;
+    }
+
+private:
+    QHash<QString, int> m_slots;
+    QStringList m_names;
+    QList<qint64> m_amounts;
+    QList<bool> m_entered;
 };
 
 // The paid, live receipts of the shift, of every type; each statement below sees the same ones.
@@ -61,24 +111,24 @@ private:
 
 // Spreads the paid amount of a receipt over its department lines by their weights; the last line
 // (or the first, when the weights sum to 0) takes what rounding left.
-void spreadOverDepartments(const ReceiptSummary &summary, int sign, const QString &noDepartment,
-                           QMap<QString, qint64> &byDepartment)
+void spreadOverDepartments(const ReceiptSummary &summary, int sign, int noDepartmentSlot,
+                           DepartmentTotals &byDepartment)
 {
     const qint64 paid = qint64(summary.cash) + summary.cashless;
     if (summary.isAdvance || summary.departments.isEmpty()) {
-        byDepartment[noDepartment] += sign * paid;
+        byDepartment.add(noDepartmentSlot, sign * paid);
         return;
     }
     qint64 weights = 0;
-    for (const ReportLine &line : summary.departments)
+    for (const DepartmentLine &line : summary.departments)
         weights += line.amount;
     qint64 given = 0;
     for (qsizetype i = 0; i < summary.departments.size(); ++i) {
-        const ReportLine &line = summary.departments.at(i);
+        const DepartmentLine &line = summary.departments.at(i);
         const bool last = i == summary.departments.size() - 1;
         const qint64 share = (last || weights == 0) ? paid - given : qint64(line.amount) * paid / weights;
         given += share;
-        byDepartment[line.name] += sign * share;
+        byDepartment.add(line.slot, sign * share);
     }
 }
 
@@ -180,6 +230,8 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
             });
 
     const QString noDepartment = noDepartmentName();
+    DepartmentTotals departmentTotals;
+    const int noDepartmentSlot = departmentTotals.slotOf(noDepartment);
     forRows(QStringLiteral("SELECT receipt_item.receipt_uuid, department.name, SUM(receipt_item.total) AS amount, "
                            "SUM(receipt_item.expense_bonus) AS expense_bonus, "
                            "SUM(receipt_item.replenishment_bonus) AS replenishment_bonus, "
@@ -212,10 +264,10 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
                     }
                     if (summary == nullptr)
                         continue;
-                    QString department = row.value(name).toString();
-                    if (department.isEmpty())
-                        department = noDepartment;
-                    summary->departments.append({department, row.value(amount).toInt()});
+                    const QString department = row.value(name).toString();
+                    const int slot =
+                        department.isEmpty() ? noDepartmentSlot : departmentTotals.slotOf(department);
+                    summary->departments.append({slot, row.value(amount).toInt()});
                     summary->expenseBonus += row.value(expenseBonus).toInt();
                     summary->replenishmentBonus += row.value(replenishmentBonus).toInt();
                     summary->discount += row.value(discount).toInt();
@@ -262,7 +314,6 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
                 }
             });
 
-    QMap<QString, qint64> byDepartment;
     for (const ReceiptSummary &summary : std::as_const(summaries)) {
         const int paid = summary.cash + summary.cashless;
         const int sign = summary.isReturn ? -1 : 1;
@@ -288,8 +339,10 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
             report.serviceFee += summary.serviceFee;
         }
         report.waiters[summary.waiter] += sign * paid;
-        spreadOverDepartments(summary, sign, noDepartment, byDepartment);
+        spreadOverDepartments(summary, sign, noDepartmentSlot, departmentTotals);
     }
+
+    const QMap<QString, qint64> byDepartment = departmentTotals.byName();
 
     qint64 total = 0;
     for (auto it = byDepartment.cbegin(); it != byDepartment.cend(); ++it) {
