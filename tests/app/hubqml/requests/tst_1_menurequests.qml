@@ -184,5 +184,22 @@ Item {
             waitForRendering(window)
             Screenshots.save(window, "refused_" + data.request)
         }
+
+        // The cash desk goes away while it prints: the page does not wait for an answer that cannot come.
+        function test_zz_hubLostWhileItWorks() {
+            LanHub.clearRequests()
+            LanHub.hold()
+            press("print_precheck")
+            verify(TestCore.waitFor(function () { return LanHub.heldCount() === 1 }, 15000), "the hub was not asked")
+            verify(!pageModel.pageEnabled)
+            LanHub.stop()
+            tryCompare(pageModel, "pageEnabled", true, 15000)
+            tryVerify(function () { return testCase.shownDialogs().length === 1 }, 5000)
+            compare(shownDialogs(), ["Нет связи с главной кассой"])
+            LanHub.release()
+            // Back for the suites that follow.
+            verify(LanHub.start())
+            tryCompare(AppCore.authPage, "waiterConnected", true, 30000)
+        }
     }
 }
