@@ -9,13 +9,21 @@ import vl4E2E
 
 // A new waiter's shift, step by step, on the program's own root window over the program's own core
 // in a fresh data folder. Items are found by objectName or by their text, tapped with the mouse and
-// typed into with the keyboard; after every step the window is saved as the waiter sees it.
+// typed into with the keyboard; after every step the window is saved as the waiter sees it. Last,
+// the program's own binary starts again on the same folder and is tapped through its X server.
 TestCase {
     id: road
     name: "Road"
     when: windowShown
 
     property var app: null
+    // Where step 1 found the sign-in controls, for the restarted program: the same QML at the same
+    // size puts them at the same points of its window.
+    property var signInPoints: ({})
+
+    function centre(item) {
+        return item.mapToItem(null, item.width / 2, item.height / 2)
+    }
 
     function kind() {
         return app.kindOf(app.activePage)
@@ -52,8 +60,17 @@ TestCase {
         return visibleItems().find(item => item.text === text)
     }
 
+    // A tap where the item is drawn: a dialog just opened may still be laying its content out, so
+    // the tap waits until the item has kept its place for a few turns of the event loop.
     function tap(item) {
         verify(item)
+        let last = centre(item)
+        for (let still = 0, turns = 0; still < 3 && turns < 200; ++turns) {
+            wait(10)
+            const now = centre(item)
+            still = now.x === last.x && now.y === last.y ? still + 1 : 0
+            last = now
+        }
         mouseClick(item)
     }
 
@@ -88,16 +105,21 @@ TestCase {
         compare(app.height, 812)
         step("1-1-signin")
 
+        signInPoints.manual = centre(byText("Ручной ввод"))
         tap(byText("Ручной ввод"))
         const address = byName("manualauth.ip")
+        signInPoints.address = centre(address.textField)
         tap(address.textField)
         tryCompare(address.textField, "activeFocus", true)
         verify(Keyboard.typeText(address.textField, "demodata"))
         compare(address.text, "demodata")
         step("1-2-manual-pairing")
 
+        signInPoints.enter = centre(byText("Войти"))
         tap(byText("Войти"))
         waitForPage("block")
+        for (const digit of "3582")
+            signInPoints["key_" + digit] = centre(byName("numpad.key_" + digit))
         step("1-3-pin")
 
         enterPin("1111")
@@ -160,22 +182,170 @@ TestCase {
         step("3-2-items")
     }
 
+    // The bill's line of that dish, as its list shows it now.
+    function billLine(dish) {
+        const list = byName("menupage.receipt_items_view")
+        for (let i = 0; i < list.count; ++i) {
+            const line = list.itemAtIndex(i)
+            if (line && line.name === dish)
+                return line
+        }
+        return null
+    }
+
+    function waitForBillTotal(total) {
+        const shown = TestCore.waitFor(function () { return road.byName("receipt.total_label").text === total }, 10000)
+        if (!shown)
+            step("4-x-bill")
+        compare(byName("receipt.total_label").text, total)
+    }
+
+    // A row of the bill's pop-up menus, tapped by its caption.
+    function tapMenuRow(caption) {
+        verify(TestCore.waitFor(function () { return road.byText(caption) !== undefined }, 5000), caption + " is offered")
+        const row = byText(caption)
+        tryVerify(function () { return row.visible && row.opacity === 1 })
+        tap(row)
+    }
+
+    function details() {
+        return byName("menupage.order_items").infoDialog
+    }
+
+    // 4. On the bill: one more Бургер, a comment on Кола 0.5л, Пицца removed through its details, and a
+    // free receipt discount applied and cancelled; the totals follow to the kopeck.
     function test_4_editItemsAndDiscount() {
-        skip("changing a quantity, a comment, a removal with its cause and the receipt discount are not driven yet")
+        if (kind() !== "menu")
+            skip("the road stopped before the order editor")
+        tap(byName("menupage.next_button"))
+        tryCompare(byName("menupage.inner_stack"), "busy", false)
+        tryVerify(function () { return road.billLine("Бургер") !== null }, 10000, "the bill lists Бургер")
+        waitForBillTotal("1 300,00")
+        step("4-1-bill")
+
+        // The demonstration's dishes have no nomenclature, so their lines count as individual and carry
+        // no counter: one more Бургер comes through the line's details.
+        compare(billLine("Бургер").quantity, 2)
+        tap(billLine("Бургер"))
+        tryCompare(details(), "opened", true)
+        tap(byName("receipt_item.repeat_button"))
+        waitForBillTotal("1 650,00")
+        tryCompare(billLine("Бургер"), "quantity", 3)
+        tryCompare(findChild(details(), "receipt_item.quantity_label"), "text", "Количество: 3 ", 5000)
+        step("4-2-quantity")
+        tap(findChild(byName("receipt_item.header_widget"), "header.back_button"))
+        tryCompare(details(), "visible", false)
+
+        tap(billLine("Кола 0.5л"))
+        tryCompare(details(), "opened", true)
+        tap(byName("receipt_item.comment_button"))
+        const comment = byName("receipt_item.comment_input")
+        tap(comment)
+        tryCompare(comment, "activeFocus", true)
+        verify(Keyboard.typeText(comment, "Без льда"))
+        compare(comment.text, "Без льда")
+        tap(byName("receipt_item.comment_accept"))
+        tryCompare(byName("receipt_item.comment_label"), "text", "Без льда", 10000)
+        step("4-3-comment")
+        tap(findChild(byName("receipt_item.header_widget"), "header.back_button"))
+        tryCompare(details(), "visible", false)
+        tryVerify(function () { return findChild(road.billLine("Кола 0.5л"), "receipt_item.comment_icon").visible })
+        waitForBillTotal("1 650,00")
+
+        tap(billLine("Пицца"))
+        tryCompare(details(), "opened", true)
+        tap(byName("receipt_item.delete_button"))
+        // A line not yet sent to work goes without a cause; one in work asks for it first.
+        if (TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "menupage.cause_binding_dialog") }, 1000)) {
+            step("4-4-cause")
+            tap(findChild(byName("menupage.cause_binding_dialog"), "cause_dialog.reasons").itemAtIndex(0))
+        }
+        tryVerify(function () { return road.billLine("Пицца") === null }, 10000, "Пицца left the bill")
+        waitForBillTotal("1 200,00")
+        step("4-4-removed")
+
+        tap(byName("menupage.discount_button"))
+        tapMenuRow("Свободная скидка")
+        tryVerify(function () { return road.visibleItems().some(item => item.objectName === "discount_numpad.numpad") }, 10000,
+                  "the free discount's keypad opens")
+        const numpad = byName("discount_numpad.numpad")
+        step("4-5-discount")
+        // The keypad takes money first: 12,34 off the bill.
+        for (const key of ["1", "2", "comma", "3", "4"])
+            tap(findChild(numpad, "numpad.key_" + key))
+        tryCompare(byName("discount_numpad.accept_button"), "enabled", true)
+        step("4-5-discount-typed")
+        tap(byName("discount_numpad.accept_button"))
+        waitForBillTotal("1 187,66")
+        verify(byName("receipt.discount_label").text.endsWith("(12,34)"), byName("receipt.discount_label").text)
+        // The lines carry their shares of the discount: together they make the amount to pay.
+        tryVerify(function () { return road.billLine("Бургер").total + road.billLine("Кола 0.5л").total === 118766 }, 10000,
+                  "lines " + billLine("Бургер").total + " + " + billLine("Кола 0.5л").total)
+        compare(byName("receipt.subtotal_label").text, "1 200,00")
+        step("4-6-discounted")
+
+        tap(byName("menupage.discount_button"))
+        tapMenuRow("Отменить скидку")
+        waitForBillTotal("1 200,00")
+        compare(byName("receipt.discount_label").text, "0% (0,00)")
+        step("4-7-discount-cancelled")
     }
 
+    // The division screen's row of that dish.
+    function divideRow(dish) {
+        const list = byName("divideorderpage.order_list")
+        for (let i = 0; i < list.count; ++i) {
+            const row = list.itemAtIndex(i)
+            if (row && row.name === dish)
+                return row
+        }
+        return null
+    }
+
+    // 5. The bill's menu divides the order: Кола 0.5л goes to a new order; the two totals make the
+    // one before.
     function test_5_divideOrder() {
-        skip("the division page is built and tested on its own (tst_divideqml); driving it from the bill's menu is not wired into this road yet")
+        if (kind() !== "menu" || byName("menupage.inner_stack").currentItem !== byName("menupage.order_items"))
+            skip("the road stopped before the bill")
+        waitForBillTotal("1 200,00")
+        tap(byName("menupage.burger_button"))
+        tapMenuRow("Разделить заказ")
+        waitForPage("divide")
+        tryVerify(function () { return road.divideRow("Кола 0.5л") !== null }, 10000, "the division lists Кола 0.5л")
+        compare(byName("divideorderpage.order_total").text, "1 200,00 Р")
+        verify(!byName("divideorderpage.accept_button").enabled, "nothing is chosen yet")
+        step("5-1-division")
+
+        tap(findChild(divideRow("Кола 0.5л"), "divideorderpage.row_check"))
+        tryCompare(divideRow("Кола 0.5л"), "isSelected", true)
+        tryCompare(byName("divideorderpage.accept_button"), "enabled", true)
+        step("5-2-chosen")
+        tap(byName("divideorderpage.accept_button"))
+        waitForPage("menu")
+        waitForBillTotal("1 050,00")
+        verify(billLine("Кола 0.5л") === null, "Кола 0.5л left this order")
+        verify(TestCore.waitFor(function () { return road.byText("Позиции перенесены в новый заказ") !== undefined }, 10000),
+               "the division is reported")
+        step("5-3-divided")
+        tap(byText("Продолжить"))
+        tryVerify(function () { return road.byText("Позиции перенесены в новый заказ") === undefined })
+        step("5-4-bill-after")
     }
 
-    // 6. The order list shows the order with its total; the drawer leads to the shift page.
+    // 6. The order list shows both orders with their totals; the drawer leads to the shift page.
     function test_6_orderListAndShiftTotals() {
         if (kind() !== "menu")
             skip("the road stopped before the order editor")
+        if (byName("menupage.inner_stack").currentItem === byName("menupage.order_items")) {
+            tap(findChild(byName("menupage.order_items_header"), "header.back_button"))
+            tryCompare(byName("menupage.inner_stack"), "busy", false)
+        }
         tap(byName("header.back_button"))
         waitForPage("orders")
-        verify(TestCore.waitFor(function () { return road.byTextStart("1 300,00").length > 0 }, 10000),
-               "the order's card shows 1 300,00")
+        verify(TestCore.waitFor(function () { return road.byTextStart("1 050,00").length > 0 }, 10000),
+               "the first order's card shows 1 050,00")
+        verify(TestCore.waitFor(function () { return road.byTextStart("150,00").length > 0 }, 10000),
+               "the new order's card shows 150,00")
         step("6-1-order-list")
 
         tap(byName("header.back_button"))
@@ -188,7 +358,68 @@ TestCase {
         step("6-3-shift")
     }
 
-    function test_7_restartKeepsTheShift() {
-        skip("a restart over the same data folder needs a second run of the program; this harness holds one core per process")
+    // Taps the restarted program at the point where step 1 found the control.
+    function tapTerminal(point) {
+        verify(point, "step 1 did not record this control")
+        verify(Terminal.tap(point.x, point.y))
+    }
+
+    function waitForTerminal(text) {
+        verify(Terminal.waitForOutput(text, 30000), "the program did not log " + text + ":\n" + Terminal.output().slice(-3000))
+    }
+
+    // 7. The terminal ends and its own binary starts again on the same data folder, on an X server as
+    // the README runs it: it comes up on the sign-in page (the demonstration's pairing names no hub
+    // to go back to), enters the demonstration again by hand and by PIN, and shows both orders as the
+    // first terminal left them.
+    function test_7_restartKeepsTheOrders() {
+        if (kind() !== "shifts")
+            skip("the road stopped before the shift page")
+        const reason = Terminal.unavailable()
+        if (reason !== "")
+            skip("the program cannot be run in a process of its own here: " + reason)
+
+        tap(byName("header.back_button"))
+        verify(TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "drawer.page_orders") },
+                                5000), "the drawer lists the order list")
+        tap(byName("drawer.page_orders"))
+        waitForPage("orders")
+        verify(TestCore.waitFor(function () { return road.byTextStart("150,00").length > 0 }, 10000))
+        waitForRendering(app.contentItem)
+        const before = Screenshots.save(app.contentItem, "7-0-order-list-before")
+        verify(before !== "")
+        // The first terminal's window goes; its core stays idle in this process, as a program that
+        // has ended leaves its files.
+        app.destroy()
+        app = null
+        wait(0)
+
+        verify(Terminal.start(TestCore.dataHome, TestCore.dataHome + "/config"), Terminal.output())
+        showsAsBefore("1-1-signin", "7-1-restart-signin")
+        tapTerminal(signInPoints.manual)
+        tapTerminal(signInPoints.address)
+        verify(Terminal.typeText("demodata"))
+        showsAsBefore("1-2-manual-pairing", "7-2-restart-manual-pairing")
+        tapTerminal(signInPoints.enter)
+        waitForTerminal("name=\"auth_qr\" status=ok")
+        showsAsBefore("1-3-pin", "7-3-restart-pin")
+        for (const digit of "3582")
+            tapTerminal(signInPoints["key_" + digit])
+        waitForTerminal("name=\"init_user_flow\" status=ok")
+        showsAsBefore("7-0-order-list-before", "7-4-restart-order-list")
+        verify(Terminal.quit(), "the program did not end")
+    }
+
+    function screenshotPath(name) {
+        return Screenshots.directory + "/" + name + ".png"
+    }
+
+    // The restarted program's screen against the first terminal's window at the same step: the same
+    // but for a few dozen pixels (a blinking text cursor); one changed figure on a card is more.
+    function showsAsBefore(reference, name) {
+        const same = Terminal.waitForScreen(screenshotPath(reference), 0.0005, 30000)
+        const saved = Terminal.screenshot(name)
+        verify(same, name + " differs from " + reference + " in " + (Terminal.difference() * 100).toFixed(1)
+                     + "% of its pixels; see " + saved + "\n" + Terminal.output().slice(-2000))
     }
 }

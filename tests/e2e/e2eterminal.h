@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The program's own binary, run in a process of its own on an X server of its own (Xvfb) the size of
+// the terminal's window, over a data folder the caller names. The road taps and types into it
+// through the X server's test extension, as a touch screen and a keyboard would, reads what it
+// logs, and saves its screen as the X server holds it.
+class E2eTerminal : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit E2eTerminal(QObject *parent = nullptr);
+    ~E2eTerminal() override;
+
+    // Why the program cannot be run here (no Xvfb, no X libraries); empty when it can.
+    Q_INVOKABLE QString unavailable() const;
+
+    // Starts the X server and the program over the data and settings homes; false when either
+    // did not come up.
+    Q_INVOKABLE bool start(const QString &dataHome, const QString &configHome);
+
+    // Lets events run until the program's output holds the text, or the time is up.
+    Q_INVOKABLE bool waitForOutput(const QString &text, int timeoutMs);
+    Q_INVOKABLE QString output() const;
+
+    Q_INVOKABLE bool tap(double x, double y);
+    Q_INVOKABLE bool typeText(const QString &text);
+
+    // The X server's screen as a PNG under the build's screenshot folder of the road; the path,
+    // empty on a failure.
+    Q_INVOKABLE QString screenshot(const QString &name) const;
+
+    // Lets events run until the screen differs from the reference picture (a PNG of the window at
+    // the same size) in at most that share of its pixels; the share last seen stays in difference.
+    Q_INVOKABLE bool waitForScreen(const QString &referencePng, double tolerance, int timeoutMs);
+    Q_INVOKABLE double difference() const { return m_difference; }
+
+    // Ends the program as the system does at shutdown (a termination signal) and waits for it;
+    // true when it has ended.
+    Q_INVOKABLE bool quit();
+
+private:
+    void stop();
+    void restPointer();
+    QImage screen() const;
+
+    QProcess m_server;
+    QProcess m_program;
+    QByteArray m_output;
+    QString m_display;
+    double m_difference = 1.0;
+    std::unique_ptr<QTemporaryDir> m_frameBuffers;
+    struct X11;
+    std::unique_ptr<X11> m_x11;
+};
