@@ -3,6 +3,7 @@
 #include "logic/logicservice.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 
 #include <QJsonObject>
 
@@ -161,7 +162,7 @@ void QmlAppEnv::invalidateClient()
         announce();
         return;
     }
-    m_logic->clientLogic(m_clientUuid).client().then(this, [this, announce](Client client) {
+    thenWhileAlive(m_logic->clientLogic(m_clientUuid).client(), this, [this, announce](Client client) {
         m_clientFirstname = client.firstname();
         m_clientLastname = client.lastname();
         m_clientPatronymic = client.patronymic();

@@ -1,4 +1,5 @@
 #include "qzxing/qzxingfilter.h"
+#include "shared/alivecontinuation.h"
 
 #include <QElapsedTimer>
 #include <QTransform>
@@ -61,12 +62,12 @@ void QZXingFilter::processFrame(const QVideoFrame &frame)
     emit decodingStarted();
     emit m_decoder.decodingStarted();
     const QZXing::Settings settings = m_decoder.settings();
-    QtConcurrent::run([image, settings] {
+    thenWhileAlive(QtConcurrent::run([image, settings] {
         QElapsedTimer timer;
         timer.start();
         const QString tag = QZXing::decode(image, settings);
         return qMakePair(tag, int(timer.elapsed()));
-    }).then(this, [this](QPair<QString, int> outcome) {
+    }), this, [this](QPair<QString, int> outcome) {
         setDecoding(false);
         const bool found = !outcome.first.isEmpty();
         emit decodingFinished(found, outcome.second);

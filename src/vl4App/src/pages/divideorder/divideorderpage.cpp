@@ -8,6 +8,7 @@
 #include "logic/receiptitemviewlogic.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/voidfuture.h"
 
 #include <QDebug>
@@ -134,8 +135,7 @@ QFuture<void> DivideOrderPage::load()
     LogicService *logic = logicService;
     const AppEnv *environment = env;
     const QString orderUuid = m_orderUuid;
-    return QtConcurrent::run([logic, environment, orderUuid]() { return read(logic, environment, orderUuid); })
-        .then(this,
+    return thenWhileAlive(QtConcurrent::run([logic, environment, orderUuid]() { return read(logic, environment, orderUuid); }), this,
               [this, generation](Loaded loaded) {
                   // The screen was left, or a newer load started, meanwhile.
                   if (generation != m_loadGeneration)

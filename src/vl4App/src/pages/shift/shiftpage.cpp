@@ -5,6 +5,7 @@
 #include "services/useraccess/useraccessservice.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -135,9 +136,8 @@ void ShiftPage::updatePersonalReport()
     m_visiblePersonalReport = !shown.uuid().isEmpty();
     emit visiblePersonalReportChanged();
 
-    logicService->personalShiftReportLogic(uuid)
-        .report()
-        .then(this,
+    thenWhileAlive(logicService->personalShiftReportLogic(uuid)
+        .report(), this,
               [this, uuid](const PersonalShiftReportLogic::Report &report) {
                   // A newer request for another shift has taken this one's place.
                   if (uuid != m_personalReportShiftUuid)

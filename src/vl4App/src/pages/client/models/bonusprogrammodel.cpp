@@ -2,6 +2,7 @@
 
 #include "base/failurerecord.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QSqlQuery>
@@ -51,9 +52,8 @@ void BonusProgramModel::filterByClient(QString uuid)
 
 QFuture<void> BonusProgramModel::templateUpdate()
 {
-    return AsyncSQLQuery::exec(selectPrograms)
-        .then([](QSqlQuery query) { return readRows(query); })
-        .then(this,
+    return thenWhileAlive(AsyncSQLQuery::exec(selectPrograms)
+        .then([](QSqlQuery query) { return readRows(query); }), this,
               [this](QList<BonusProgram> rows) {
                   beginResetModel();
                   m_rows = std::move(rows);

@@ -5,6 +5,7 @@
 #include "logic/menuviewlogic.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 
 MenuViewModel::MenuViewModel(const AppEnv *env, LogicService *logic, QObject *parent)
     : AbstractViewModelV2<MenuRow>(Start::Inactive, parent), m_env(env), m_logic(logic)
@@ -20,9 +21,8 @@ MenuViewModel::MenuViewModel(const AppEnv *env, LogicService *logic, QObject *pa
 QFuture<void> MenuViewModel::templateUpdate()
 {
     const QString orderUuid = m_env->order.get().uuid();
-    return m_logic->menuViewLogic()
-        .menuView(orderUuid)
-        .then(this,
+    return thenWhileAlive(m_logic->menuViewLogic()
+        .menuView(orderUuid), this,
               [this](QList<MenuRow> rows) {
                   setRows(std::move(rows));
                   emit changed();

@@ -3,6 +3,7 @@
 #include "base/failurerecord.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QSqlQuery>
@@ -91,9 +92,8 @@ void OrderBillOverview::update()
         return;
     }
     m_loading = true;
-    AsyncSQLQuery::exec(selectBill, QVariantMap{{QStringLiteral(":order_uuid"), orderUuid}})
-        .then([](QSqlQuery query) { return readBill(query); })
-        .then(this,
+    thenWhileAlive(AsyncSQLQuery::exec(selectBill, QVariantMap{{QStringLiteral(":order_uuid"), orderUuid}})
+        .then([](QSqlQuery query) { return readBill(query); }), this,
               [this](OrderBillOverviewInfo info) {
                   m_info = info;
                   completed();

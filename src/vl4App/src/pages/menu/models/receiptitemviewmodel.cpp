@@ -5,6 +5,7 @@
 #include "logic/receiptitemviewlogic.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/voidfuture.h"
 
 namespace {
@@ -105,9 +106,8 @@ QFuture<void> ReceiptItemViewModel::templateUpdate()
 {
     if (m_orderUuid.isEmpty())
         return finishedVoidFuture();
-    return m_logic->receiptItemViewLogic()
-        .receiptItemView(m_orderUuid, m_env)
-        .then(this,
+    return thenWhileAlive(m_logic->receiptItemViewLogic()
+        .receiptItemView(m_orderUuid, m_env), this,
               [this](QList<ReceiptItemRow> rows) {
                   setRows(std::move(rows));
                   emit updateInfo();

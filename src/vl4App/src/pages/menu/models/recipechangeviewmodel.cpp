@@ -7,6 +7,7 @@
 #include "moneyformatter.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/voidfuture.h"
 
@@ -308,15 +309,14 @@ QFuture<void> RecipeChangeViewModel::templateUpdate()
                              {QStringLiteral(":recipe_size_id"), keys.recipeSizeId}};
 
     // The rows are completed on a pool thread, where the further statements run at once.
-    return AsyncSQLQuery::exec(statement, values)
+    return thenWhileAlive(AsyncSQLQuery::exec(statement, values)
         .then(QtFuture::Launch::Async,
               [keys](QSqlQuery query) {
                   QList<RecipeChangeRow> rows = readGroups(query, keys.itemUuid);
                   selectRequiredDefaults(rows);
                   appendRemovable(rows, keys.recipeId, keys.itemUuid);
                   return rows;
-              })
-        .then(this, [this, itemName](QList<RecipeChangeRow> rows) { applyChoices(std::move(rows), itemName); })
+              }), this, [this, itemName](QList<RecipeChangeRow> rows) { applyChoices(std::move(rows), itemName); })
         .onFailed([](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][RECIPECHANGE] op=load status=error ", error),
                      QStringLiteral(__FILE__), QStringLiteral("RecipeChangeViewModel::templateUpdate::onFailed"),

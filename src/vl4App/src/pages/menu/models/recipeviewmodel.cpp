@@ -2,6 +2,7 @@
 
 #include "base/failurerecord.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QDateTime>
@@ -116,7 +117,7 @@ VoidFuture RecipeViewModel::update(int id)
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     const std::function<qint64()> now = m_now;
-    AsyncSQLQuery::exec(selectRecipes(id))
+    thenWhileAlive(AsyncSQLQuery::exec(selectRecipes(id))
         .then([now](QSqlQuery query) {
             Loaded loaded;
             while (query.next()) {
@@ -133,8 +134,7 @@ VoidFuture RecipeViewModel::update(int id)
                     loaded.rows.append(row);
             }
             return loaded;
-        })
-        .then(this,
+        }), this,
               [this, id, load, done](Loaded loaded) {
                   if (!applyRecipes(id, load, std::move(loaded)))
                       done->future().cancel();

@@ -5,6 +5,7 @@
 #include "logic/rewardmenuviewlogic.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 
 #include <QJsonObject>
 #include <QThread>
@@ -71,7 +72,7 @@ QFuture<void> RewardsMenuViewModel::templateUpdate()
     const QString clientUuid = order.client_uuid();
     const MathCoreService *mathCore = m_mathCore;
     ++m_generation;
-    return m_logic->rewardMenuViewLogic()
+    return thenWhileAlive(m_logic->rewardMenuViewLogic()
         .rewardMenuView(orderUuid)
         .then(QtFuture::Launch::Sync,
               [mathCore, orderUuid, clientUuid](QList<RewardsRow> raw) {
@@ -80,8 +81,7 @@ QFuture<void> RewardsMenuViewModel::templateUpdate()
                       mathCore ? mathCore->promotionUsageData(orderUuid, clientUuid) : MathCoreService::PromotionUsageData();
                   const int count = markAvailableGroups(groups, usage);
                   return qMakePair(groups, count);
-              })
-        .then(this,
+              }), this,
               [this](QPair<QList<RewardsRow>, int> result) {
                   setRows(std::move(result.first));
                   m_availableCount = result.second;
@@ -107,8 +107,7 @@ void RewardsMenuViewModel::updateEnabled()
     const quint64 generation = m_generation;
     if (!mathCore)
         return;
-    QtConcurrent::run([mathCore, orderUuid, clientUuid]() { return mathCore->promotionUsageData(orderUuid, clientUuid); })
-        .then(this, [this, generation](MathCoreService::PromotionUsageData usage) {
+    thenWhileAlive(QtConcurrent::run([mathCore, orderUuid, clientUuid]() { return mathCore->promotionUsageData(orderUuid, clientUuid); }), this, [this, generation](MathCoreService::PromotionUsageData usage) {
             // Counters read before a reload started would mark that reload's rows with old numbers.
             if (generation != m_generation)
                 return;

@@ -3,6 +3,7 @@
 #include "base/failurerecord.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/epochseconds.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/sql/asyncsqlquery.h"
@@ -77,8 +78,7 @@ QFuture<void> TapKegViewModel::asyncUpdate()
     const quint64 load = ++m_loadsStarted;
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    readKegs()
-        .then(this,
+    thenWhileAlive(readKegs(), this,
               [this, menuId, load, done](QList<TapKegRow> rows) {
                   if (applyKegs(menuId, load, std::move(rows)) == Outcome::OtherItem)
                       done->future().cancel();
@@ -109,8 +109,7 @@ QFuture<void> TapKegViewModel::templateUpdate()
 
     const int menuId = m_menuId;
     const quint64 load = ++m_loadsStarted;
-    return readKegs()
-        .then(this, [this, menuId, load](QList<TapKegRow> rows) { applyKegs(menuId, load, std::move(rows)); })
+    return thenWhileAlive(readKegs(), this, [this, menuId, load](QList<TapKegRow> rows) { applyKegs(menuId, load, std::move(rows)); })
         .onFailed([](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][TAPKEG] op=load status=error ", error), QStringLiteral(__FILE__),
                      QStringLiteral("TapKegViewModel::templateUpdate::onFailed"), __LINE__, LogLevel::Warning);

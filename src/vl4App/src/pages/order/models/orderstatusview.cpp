@@ -3,6 +3,7 @@
 #include "base/failurerecord.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/voidfuture.h"
 
@@ -51,9 +52,8 @@ QFuture<void> OrderStatusView::templateUpdate()
     if (shiftUuid.isEmpty())
         return finishedVoidFuture();
 
-    return AsyncSQLQuery::exec(selectStatusCounts, QVariantList{shiftUuid, m_filterUserId, m_filterUserId})
-        .then([](QSqlQuery query) { return readStatuses(query); })
-        .then(this, [this](QList<OrderStatusRow> rows) { applyStatuses(std::move(rows)); })
+    return thenWhileAlive(AsyncSQLQuery::exec(selectStatusCounts, QVariantList{shiftUuid, m_filterUserId, m_filterUserId})
+        .then([](QSqlQuery query) { return readStatuses(query); }), this, [this](QList<OrderStatusRow> rows) { applyStatuses(std::move(rows)); })
         .onFailed([](const AppException &error) {
             writeLog(FailureRecord::plain(error), QStringLiteral(__FILE__),
                      QStringLiteral("OrderStatusView::templateUpdate::onFailed"), __LINE__, LogLevel::Warning);

@@ -3,6 +3,7 @@
 #include "base/failurerecord.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/epochseconds.h"
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/voidfuture.h"
@@ -133,9 +134,8 @@ QFuture<void> OrderViewModel::templateUpdate()
     if (shiftUuid.isEmpty())
         return finishedVoidFuture();
 
-    return AsyncSQLQuery::exec(selectOrders, QVariantList{shiftUuid, m_userId, m_userId})
-        .then([](QSqlQuery query) { return readOrders(query); })
-        .then(this, [this](QList<OrderRow> rows) { applyOrders(std::move(rows)); })
+    return thenWhileAlive(AsyncSQLQuery::exec(selectOrders, QVariantList{shiftUuid, m_userId, m_userId})
+        .then([](QSqlQuery query) { return readOrders(query); }), this, [this](QList<OrderRow> rows) { applyOrders(std::move(rows)); })
         .onFailed([](const AppException &error) {
             writeLog(FailureRecord::plain(error), QStringLiteral(__FILE__),
                      QStringLiteral("OrderViewModel::templateUpdate::onFailed"), __LINE__, LogLevel::Warning);

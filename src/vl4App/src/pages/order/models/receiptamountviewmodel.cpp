@@ -3,6 +3,7 @@
 #include "base/failurerecord.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QSqlQuery>
@@ -54,9 +55,8 @@ void ReceiptAmountViewModel::update()
         return;
     const QString shiftUuid = m_selectedShiftUuid.isEmpty() ? generalUuid : m_selectedShiftUuid;
     m_loading = true;
-    AsyncSQLQuery::exec(selectTotals, QVariantList{shiftUuid})
-        .then([](QSqlQuery query) { return readTotals(query); })
-        .then(this,
+    thenWhileAlive(AsyncSQLQuery::exec(selectTotals, QVariantList{shiftUuid})
+        .then([](QSqlQuery query) { return readTotals(query); }), this,
               [this](ReceiptAmountRow row) {
                   m_row = row;
                   m_selectedShiftUuid = QString();

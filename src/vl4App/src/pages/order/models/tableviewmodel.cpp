@@ -3,6 +3,7 @@
 #include "base/failurerecord.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/voidfuture.h"
 
@@ -67,9 +68,8 @@ QFuture<void> TableViewModel::templateUpdate()
     if (shiftUuid.isEmpty())
         return finishedVoidFuture();
 
-    return AsyncSQLQuery::exec(selectTables, QVariantList{shiftUuid})
-        .then([](QSqlQuery query) { return readTables(query); })
-        .then(this, [this](QList<TableViewRow> rows) { applyRows(std::move(rows)); })
+    return thenWhileAlive(AsyncSQLQuery::exec(selectTables, QVariantList{shiftUuid})
+        .then([](QSqlQuery query) { return readTables(query); }), this, [this](QList<TableViewRow> rows) { applyRows(std::move(rows)); })
         .onFailed([](const AppException &error) {
             writeLog(FailureRecord::plain(error), QStringLiteral(__FILE__),
                      QStringLiteral("TableViewModel::templateUpdate::onFailed"), __LINE__, LogLevel::Warning);

@@ -3,6 +3,7 @@
 #include "base/failurerecord.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/epochseconds.h"
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/voidfuture.h"
@@ -128,9 +129,8 @@ QFuture<void> PersonalShiftModel::templateUpdate()
     }
     sql += QStringLiteral(" ORDER BY shift.created_at DESC");
 
-    return AsyncSQLQuery::exec(sql, values)
-        .then([](QSqlQuery query) { return readShifts(query); })
-        .then(this,
+    return thenWhileAlive(AsyncSQLQuery::exec(sql, values)
+        .then([](QSqlQuery query) { return readShifts(query); }), this,
               [this](QList<PersonalShiftRow> rows) {
                   beginResetModel();
                   m_rows = std::move(rows);

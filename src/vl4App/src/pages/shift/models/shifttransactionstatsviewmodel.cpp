@@ -3,6 +3,7 @@
 #include "base/failurerecord.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QSqlQuery>
@@ -48,9 +49,8 @@ void ShiftTransactionStatsViewModel::update()
         return;
     const QString shiftUuid = m_selectedShiftUuid.isEmpty() ? generalUuid : m_selectedShiftUuid;
     m_loading = true;
-    AsyncSQLQuery::exec(selectMovements, QVariantList{shiftUuid})
-        .then([](QSqlQuery query) { return readMovements(query); })
-        .then(this,
+    thenWhileAlive(AsyncSQLQuery::exec(selectMovements, QVariantList{shiftUuid})
+        .then([](QSqlQuery query) { return readMovements(query); }), this,
               [this](ShiftTransactionStatsView row) {
                   m_row = row;
                   m_selectedShiftUuid = QString();

@@ -2,6 +2,7 @@
 
 #include "base/failurerecord.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/voidfuture.h"
 
@@ -74,9 +75,8 @@ QFuture<void> StatsDepartmentViewModel::update(const QString &shiftUuid)
              __LINE__, LogLevel::Debug);
     if (shiftUuid.isEmpty())
         return finishedVoidFuture();
-    return AsyncSQLQuery::exec(selectDepartments, QVariantList{shiftUuid})
-        .then([](QSqlQuery query) { return readDepartments(query); })
-        .then(this,
+    return thenWhileAlive(AsyncSQLQuery::exec(selectDepartments, QVariantList{shiftUuid})
+        .then([](QSqlQuery query) { return readDepartments(query); }), this,
               [this](QList<PaymentCategory> categories) {
                   beginResetModel();
                   m_categories = std::move(categories);

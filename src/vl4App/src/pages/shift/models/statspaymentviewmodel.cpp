@@ -2,6 +2,7 @@
 
 #include "base/failurerecord.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/voidfuture.h"
 
 namespace {
@@ -57,9 +58,8 @@ QFuture<void> StatsPaymentViewModel::update(const QString &shiftUuid)
 {
     if (shiftUuid.isEmpty())
         return finishedVoidFuture();
-    return GeneralShiftReportLogic(shiftUuid)
-        .report()
-        .then(this, [this](const GeneralShiftReportLogic::Report &report) { setGeneralReport(report); })
+    return thenWhileAlive(GeneralShiftReportLogic(shiftUuid)
+        .report(), this, [this](const GeneralShiftReportLogic::Report &report) { setGeneralReport(report); })
         .onFailed(this, [](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][STATSPAYMENT] op=load status=error ", error),
                      QStringLiteral(__FILE__), QStringLiteral("StatsPaymentViewModel::update::onFailed"), __LINE__,
