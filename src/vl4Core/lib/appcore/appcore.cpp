@@ -5,6 +5,7 @@
 #include "flows/iflow.h"
 #include "flows/qmlflowcall.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/maskedargs.h"
@@ -371,8 +372,7 @@ void AppCore::remoteDispatch(QString name, QJsonObject args, QJSValue cb)
         QDebug(&failure).nospace() << "[FLOW][REMOTE] name=" << name << " status=error msg=" << message;
         log(failure, "AppCore::remoteDispatch", __LINE__, LogLevel::Warning);
     };
-    localSyncDbService.request(QStringLiteral("runFlow"), body)
-        .then(this,
+    thenWhileAlive(localSyncDbService.request(QStringLiteral("runFlow"), body), this,
               [answerCallback, logFailure](QJsonObject answer) {
                   const auto [message, description] = remoteAnswerTexts(answer);
                   if (!message.isEmpty())

@@ -1,5 +1,6 @@
 #include "services/env/envservice.h"
 
+#include "shared/alivecontinuation.h"
 #include "shared/failurebox.h"
 
 #include "services/env/appenv.h"
@@ -220,8 +221,7 @@ void ENVService::updateEnvEntities(const QString& table)
 void ENVService::reloadGeneralShift()
 {
     const Shift captured = m_env->generalShift.get();
-    EntityQueries::lastGeneralShift()
-        .then(this,
+    thenWhileAlive(EntityQueries::lastGeneralShift(), this,
               [this, captured](const Shift& loaded) {
                   if (!loaded.isValid())
                       return;
@@ -243,8 +243,7 @@ void ENVService::reloadOrder()
     const Order captured = m_env->order.get();
     if (captured.uuid().isEmpty())
         return;
-    EntityQueries::orderByUuid(captured.uuid())
-        .then(this,
+    thenWhileAlive(EntityQueries::orderByUuid(captured.uuid()), this,
               [this, captured](const Order& loaded) {
                   const Order current = m_env->order.get();
                   if (loaded.isValid() && current.updated_at() == captured.updated_at() && current == captured)
