@@ -3,6 +3,7 @@
 #include "shared/exceptions/dbexception.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -38,6 +39,7 @@ private slots:
     void deviceTaken();
     void writeBarrierLeavesOpenTransaction();
     void recordChangeOnce();
+    void compactRowTextIsTheDocumentsText();
     void confirmOwnChangeOnly();
 
 private:
@@ -281,6 +283,55 @@ void TestJournalSql::confirmOwnChangeOnly()
     QCOMPARE(rows.value(1).toLongLong(), qint64(41));
     QVERIFY(rows.next());
     QVERIFY(rows.isNull(1));
+}
+
+// The snapshot writes rows as text without building their objects: the text must be the document's, byte
+// for byte, for every kind of value: each character of the basic plane on its own, pairs, escapes, NULL,
+// numbers with and without fraction, large integers and blobs.
+void TestJournalSql::compactRowTextIsTheDocumentsText()
+{
+    exec("CREATE TABLE texts (id INTEGER, t TEXT, r REAL, b BLOB, \"a b\" TEXT)");
+    QVERIFY(m_db.transaction());
+    QSqlQuery insert(m_db);
+    QVERIFY(insert.prepare("INSERT INTO texts (id, t, r, b, \"a b\") VALUES (?, ?, ?, ?, ?)"));
+    const auto add = [&](const QVariant &id, const QVariant &text, const QVariant &real, const QVariant &blob) {
+        insert.addBindValue(id);
+        insert.addBindValue(text);
+        insert.addBindValue(real);
+        insert.addBindValue(blob);
+        insert.addBindValue(QStringLiteral("x"));
+        QVERIFY(insert.exec());
+    };
+    for (char16_t u = 1; u != 0; ++u) {
+        if (!QChar::isSurrogate(u))
+            add(qint64(u), QString(QChar(u)), QVariant(), QVariant());
+    }
+    const QList<QString> texts{QString(), QStringLiteral(""), QStringLiteral("Стол \"12\" \\ окно\n\tзал"),
+                               QString::fromUtf8("\xF0\x9F\x98\x80 и \xF0\x9F\x8D\xBA"), QString(QChar(0xD83D)) + u'a',
+                               QStringLiteral("\x7f\u2028\u2029\ufeff\uffff")};
+    const QList<QVariant> reals{QVariant(), 0.1, 2.0, -0.0, 1e300, -123456.789, 3.0e-7};
+    const QList<QVariant> ids{QVariant(), qint64(-1), qint64(9007199254740993LL), qint64(-9223372036854775807LL)};
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        add(ids.value(i % ids.size()), texts.at(i), reals.value(i % reals.size()),
+            i % 2 ? QVariant(QByteArray("\x00\xff\"\\bin", 8)) : QVariant());
+    for (qsizetype i = 0; i < reals.size(); ++i)
+        add(QVariant(), QVariant(), reals.at(i), QVariant());
+    QVERIFY(m_db.commit());
+
+    QSqlQuery query(m_db);
+    QVERIFY(query.exec("SELECT * FROM texts"));
+    const RowColumns columns(query);
+    int rows = 0;
+    while (query.next()) {
+        ++rows;
+        const QByteArray expected = QJsonDocument(columns.rowToJson(query)).toJson(QJsonDocument::Compact);
+        const QByteArray written = columns.rowToCompactJson(query);
+        if (written != expected)
+            QFAIL(qPrintable(QStringLiteral("row %1: %2 instead of %3")
+                                 .arg(rows)
+                                 .arg(QString::fromUtf8(written), QString::fromUtf8(expected))));
+    }
+    QCOMPARE(rows, 0xFFFF - 0x800 + 6 + 7);
 }
 
 QTEST_GUILESS_MAIN(TestJournalSql)

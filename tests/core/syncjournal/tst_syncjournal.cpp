@@ -209,8 +209,8 @@ void TestSyncJournal::readAfterRowAndSnapshot()
     QCOMPARE(snapshot.seq, JournalTestKit::scalar("SELECT MAX(id) FROM sync").toLongLong());
     QCOMPARE(snapshot.tables.keys().size(), 2);
     QStringList keys;
-    for (const QJsonObject &row : snapshot.tables.value("config"))
-        keys << row.value("key").toString();
+    for (const QByteArray &row : snapshot.tables.value("config"))
+        keys << QJsonDocument::fromJson(row).object().value("key").toString();
     QVERIFY(keys.contains("point"));
     QVERIFY(!keys.contains("terminal"));
     QVERIFY(!keys.contains("local-sync-ws-token"));

@@ -19,6 +19,9 @@ public:
     virtual bool hasPeer(const QString &peerUuid) const = 0;
     // Hands one envelope to the transport for that node; false when it cannot be handed over.
     virtual bool send(const QString &peerUuid, const QJsonObject &envelope) = 0;
+    // The same for an envelope already written as compact JSON text. The default reads it back and
+    // sends the object; a transport that carries text sends it as it is.
+    virtual bool sendCompact(const QString &peerUuid, const QByteArray &envelope);
     // Asks the transport to reach the node the presence describes; transports that cannot dial ignore it.
     virtual void connectToPeer(const LocalSync::PeerPresence &presence);
 

@@ -79,6 +79,23 @@ void inTransaction(const std::function<void(const QSqlDatabase &db)> &body)
     }
 }
 
+void appendJsonString(QByteArray &out, const QString &text)
+{
+    // Text without control characters, quotes, backslashes or surrogates goes as its UTF-8; anything else
+    // is left to the document writer, so that escapes come out as it writes them.
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == u'"' || u == u'\\' || c.isSurrogate()) {
+            const QByteArray one = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+            out += QByteArrayView(one).sliced(1, one.size() - 2);
+            return;
+        }
+    }
+    out += '"';
+    out += text.toUtf8();
+    out += '"';
+}
+
 QJsonObject rowToJson(const QSqlQuery &query)
 {
     return RowColumns(query).rowToJson(query);
@@ -92,6 +109,49 @@ RowColumns::RowColumns(const QSqlQuery &query)
         m_byName << i;
     }
     std::sort(m_byName.begin(), m_byName.end(), [this](int a, int b) { return m_names.at(a) < m_names.at(b); });
+    for (const int i : std::as_const(m_byName)) {
+        QByteArray key;
+        appendJsonString(key, m_names.at(i));
+        key += ':';
+        m_keyTexts << key;
+    }
+}
+
+QByteArray RowColumns::rowToCompactJson(const QSqlQuery &query) const
+{
+    QByteArray out;
+    out.reserve(64 * m_byName.size());
+    out += '{';
+    for (qsizetype n = 0; n < m_byName.size(); ++n) {
+        const int i = m_byName.at(n);
+        if (n > 0)
+            out += ',';
+        out += m_keyTexts.at(n);
+        const QVariant value = query.value(i);
+        if (!value.isValid() || query.isNull(i)) {
+            out += "null";
+            continue;
+        }
+        switch (value.metaType().id()) {
+        case QMetaType::LongLong:
+            out += QByteArray::number(value.toLongLong());
+            break;
+        case QMetaType::Int:
+            out += QByteArray::number(value.toInt());
+            break;
+        case QMetaType::QString:
+            appendJsonString(out, value.toString());
+            break;
+        default: {
+            // Numbers with a fraction, blobs and whatever else: exactly as the document writes them.
+            const QByteArray one = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
+            out += QByteArrayView(one).sliced(1, one.size() - 2);
+            break;
+        }
+        }
+    }
+    out += '}';
+    return out;
 }
 
 QJsonObject RowColumns::rowToJson(const QSqlQuery &query) const

@@ -34,6 +34,9 @@ QSqlQuery runStatement(const QSqlDatabase &db, const QString &sql, const QVarian
 // throwing body rolls back and the exception goes on; a failing begin or commit throws DBException.
 void inTransaction(const std::function<void(const QSqlDatabase &db)> &body);
 
+// Appends a text as a JSON string, as QJsonDocument writes it.
+void appendJsonString(QByteArray &out, const QString &text);
+
 // The current row of an executed query, every column under its name, SQL NULL as JSON null.
 QJsonObject rowToJson(const QSqlQuery &query);
 
@@ -43,9 +46,14 @@ class RowColumns
 public:
     explicit RowColumns(const QSqlQuery &query);
     QJsonObject rowToJson(const QSqlQuery &query) const;
+    // The compact JSON text of rowToJson's object, byte for byte as QJsonDocument writes it, without
+    // building the object.
+    QByteArray rowToCompactJson(const QSqlQuery &query) const;
 
 private:
     QStringList m_names;
+    // Per column, in the order of m_byName: the key as JSON text followed by a colon.
+    QList<QByteArray> m_keyTexts;
     // Column indexes in the order of their names, the order a JSON object keeps its keys in: the
     // object is then built by appending.
     QList<int> m_byName;

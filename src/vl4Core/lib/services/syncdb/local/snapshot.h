@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -12,8 +12,8 @@ struct Snapshot
 {
     // The newest id of the hub's journal when the rows were read; 0 for an empty journal.
     qint64 seq = 0;
-    // Every row of each requested table that exists.
-    QHash<QString, QList<QJsonObject>> tables;
+    // Every row of each requested table that exists, each as its compact JSON text.
+    QHash<QString, QList<QByteArray>> tables;
 };
 
 } // namespace LocalSync

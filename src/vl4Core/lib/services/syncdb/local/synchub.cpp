@@ -6,6 +6,7 @@
 #include "services/ordernumber/ordernumberservice.h"
 #include "services/syncdb/local/channelclock.h"
 #include "services/syncdb/local/ilocalchannel.h"
+#include "services/syncdb/local/journalsql.h"
 #include "services/syncdb/local/syncjournal.h"
 #include "services/syncdb/local/synclog.h"
 #include "services/syncdb/local/syncmessages.h"
@@ -174,6 +175,15 @@ bool SyncHub::sendTo(const QString &peer, const QJsonObject &envelope)
     return channel && channel->send(peer, envelope);
 }
 
+bool SyncHub::sendCompactTo(const QString &peer, const QByteArray &envelope)
+{
+    const auto found = m_peers.constFind(peer);
+    if (found == m_peers.constEnd())
+        return false;
+    ILocalChannel *channel = found->channel == kLan ? m_lanChannel : m_mqttChannel;
+    return channel && channel->sendCompact(peer, envelope);
+}
+
 QJsonObject SyncHub::uploadedJson() const
 {
     QJsonArray parked;
@@ -314,14 +324,25 @@ void SyncHub::broadcastRoster()
 
 namespace {
 
-// The sum of the compact sizes of the rows of a slice, taken from the slice's own compact text less its
-// brackets and commas: one pass over the slice instead of one per row. A slice within the budget is one
-// part, as splitting it would leave it.
-qsizetype rowBytes(const QJsonArray &rows)
+// The "tables" value of one snapshot part, {"<table>":[row,...]}, from rows already written as compact
+// JSON text.
+QByteArray partText(const QString &table, const QList<QByteArray> &rows, qsizetype from, qsizetype to)
 {
-    if (rows.isEmpty())
-        return 0;
-    return QJsonDocument(rows).toJson(QJsonDocument::Compact).size() - 2 - (rows.size() - 1);
+    qsizetype size = table.size() + 8;
+    for (qsizetype i = from; i < to; ++i)
+        size += rows.at(i).size() + 1;
+    QByteArray text;
+    text.reserve(size);
+    text += '{';
+    appendJsonString(text, table);
+    text += ":[";
+    for (qsizetype i = from; i < to; ++i) {
+        if (i > from)
+            text += ',';
+        text += rows.at(i);
+    }
+    text += "]}";
+    return text;
 }
 
 } // namespace
@@ -339,24 +360,39 @@ void SyncHub::sendSnapshot(const QString &peerId)
                   const auto peer = m_peers.find(peerId);
                   if (peer == m_peers.end() || peer->helloSeq != helloSeq)
                       return;
-                  QList<QJsonObject> parts;
+                  // Slices of JournalBatchRows rows; a slice over the byte budget is cut into chunks as
+                  // splitBySize cuts it. The rows are already text: each part is joined, never re-written.
+                  QList<QByteArray> parts;
                   for (auto table = snapshot.tables.constBegin(); table != snapshot.tables.constEnd(); ++table) {
-                      const QList<QJsonObject> &rows = table.value();
+                      const QList<QByteArray> &rows = table.value();
                       for (qsizetype offset = 0; offset < rows.size(); offset += JournalBatchRows) {
-                          QJsonArray slice;
-                          for (qsizetype i = offset; i < qMin(rows.size(), offset + JournalBatchRows); ++i)
-                              slice.append(rows.at(i));
-                          if (rowBytes(slice) <= MessageByteBudget) {
-                              parts.append(QJsonObject{{table.key(), slice}});
+                          const qsizetype end = qMin(rows.size(), offset + JournalBatchRows);
+                          qsizetype sliceBytes = 0;
+                          for (qsizetype i = offset; i < end; ++i)
+                              sliceBytes += rows.at(i).size();
+                          if (sliceBytes <= MessageByteBudget) {
+                              parts.append(partText(table.key(), rows, offset, end));
                               continue;
                           }
-                          for (const QJsonArray &chunk : splitBySize(slice))
-                              parts.append(QJsonObject{{table.key(), chunk}});
+                          qsizetype chunkStart = offset;
+                          qsizetype running = 0;
+                          for (qsizetype i = offset; i < end; ++i) {
+                              if (i > chunkStart && running + rows.at(i).size() > MessageByteBudget) {
+                                  parts.append(partText(table.key(), rows, chunkStart, i));
+                                  chunkStart = i;
+                                  running = 0;
+                              }
+                              running += rows.at(i).size();
+                          }
+                          parts.append(partText(table.key(), rows, chunkStart, end));
                       }
                   }
                   if (parts.isEmpty())
-                      parts.append(QJsonObject());
+                      parts.append(QByteArrayLiteral("{}"));
                   const QString snapshotId = newUuid();
+                  // The envelope is written with a stand-in for "tables", which the part's text replaces.
+                  const QString standIn = newUuid();
+                  const QByteArray standInText = '"' + standIn.toUtf8() + '"';
                   for (qsizetype part = 0; part < parts.size(); ++part) {
                       QJsonObject message = makeEnvelope(MessageType::Snapshot, m_node, peerId);
                       message.insert(QStringLiteral("epoch"), m_epoch);
@@ -364,8 +400,11 @@ void SyncHub::sendSnapshot(const QString &peerId)
                       message.insert(QStringLiteral("seq"), snapshot.seq);
                       message.insert(QStringLiteral("part"), part);
                       message.insert(QStringLiteral("total"), parts.size());
-                      message.insert(QStringLiteral("tables"), parts.at(part));
-                      sendTo(peerId, message);
+                      message.insert(QStringLiteral("tables"), standIn);
+                      QByteArray text = QJsonDocument(message).toJson(QJsonDocument::Compact);
+                      const qsizetype at = text.indexOf(standInText);
+                      text.replace(at, standInText.size(), parts.at(part));
+                      sendCompactTo(peerId, text);
                   }
                   log(LogLevel::Debug, "LocalSync::SyncHub::sendSnapshot",
                       logText("[SYNC][HUB] op=snapshot peer=", peerId, " seq=", snapshot.seq, " parts=",

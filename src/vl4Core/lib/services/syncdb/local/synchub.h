@@ -66,6 +66,7 @@ signals:
 
 private:
     bool sendTo(const QString &peer, const QJsonObject &envelope);
+    bool sendCompactTo(const QString &peer, const QByteArray &envelope);
     QJsonObject uploadedJson() const;
     void onEnvelope(const QJsonObject &envelope, const QString &channel);
     void onHello(const QJsonObject &envelope, const QString &channel);

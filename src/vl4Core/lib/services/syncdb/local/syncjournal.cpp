@@ -970,15 +970,15 @@ QFuture<Snapshot> SyncJournal::snapshot(const QStringList &tables)
             for (const QString &table : tables) {
                 if (!isServedTable(table) || tableSchema(db, table).columns.isEmpty())
                     continue;
-                QList<QJsonObject> rows;
+                QList<QByteArray> rows;
                 QSqlQuery query = runStatement(db, QStringLiteral("SELECT * FROM `%1`").arg(table), {});
                 const RowColumns columns(query);
                 const bool config = table == QLatin1String("config");
+                // Written straight to the text that travels: the hub parses nothing and builds no object.
                 while (query.next()) {
-                    QJsonObject row = columns.rowToJson(query);
-                    if (config && !isSyncedConfigKey(row.value(QStringLiteral("key")).toString()))
+                    if (config && !isSyncedConfigKey(query.value(QStringLiteral("key")).toString()))
                         continue;
-                    rows << row;
+                    rows << columns.rowToCompactJson(query);
                 }
                 snapshot.tables.insert(table, rows);
             }

@@ -349,6 +349,14 @@ bool WsChannel::send(const QString &peerUuid, const QJsonObject &envelope)
     return it->socket->sendText(compact(envelope));
 }
 
+bool WsChannel::sendCompact(const QString &peerUuid, const QByteArray &envelope)
+{
+    const auto it = m_peers.constFind(peerUuid);
+    if (it == m_peers.cend() || !it->socket->isConnected())
+        return false;
+    return it->socket->sendText(QString::fromUtf8(envelope));
+}
+
 void WsChannel::connectToPeer(const PeerPresence &presence)
 {
     if (m_node.isEmpty() || presence.uuid.isEmpty() || presence.uuid == m_node)

@@ -51,6 +51,7 @@ public:
 
     bool hasPeer(const QString &peerUuid) const override;
     bool send(const QString &peerUuid, const QJsonObject &envelope) override;
+    bool sendCompact(const QString &peerUuid, const QByteArray &envelope) override;
     void connectToPeer(const LocalSync::PeerPresence &presence) override;
 
     // Listens on the first free port of firstPort and the nine after it; the port, or 0 when none was free.
