@@ -119,8 +119,8 @@ RowColumns::RowColumns(const QSqlQuery &query)
 
 QByteArray RowColumns::rowToCompactJson(const QSqlQuery &query) const
 {
-    QByteArray out;
-    out.reserve(64 * m_byName.size());
+    QByteArray &out = m_scratch;
+    out.resize(0); // keeps the capacity
     out += '{';
     for (qsizetype n = 0; n < m_byName.size(); ++n) {
         const int i = m_byName.at(n);
@@ -151,7 +151,7 @@ QByteArray RowColumns::rowToCompactJson(const QSqlQuery &query) const
         }
     }
     out += '}';
-    return out;
+    return QByteArray(out.constData(), out.size());
 }
 
 QJsonObject RowColumns::rowToJson(const QSqlQuery &query) const
