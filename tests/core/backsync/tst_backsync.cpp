@@ -380,7 +380,9 @@ void TestBackSync::localDataEndsTheFirstWaitAtRun()
     QSignalSpy finished(m_service.get(), &ISyncDBService::syncFinished);
     bool released = false;
     bool passEndedAtRelease = false;
-    connect(m_service.get(), &ISyncDBService::firstSyncFinished, this, [&] {
+    // The receiver ends with this function: a later release must not write its finished locals.
+    QObject scope;
+    connect(m_service.get(), &ISyncDBService::firstSyncFinished, &scope, [&] {
         released = true;
         passEndedAtRelease = m_log->contains("[SYNC] op=sent status=ok");
     });
