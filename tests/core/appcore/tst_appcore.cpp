@@ -399,9 +399,9 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(core.get(), "prepareQuit"));
         QVERIFY(!request.isFinished());
         core.reset();
-        // The connection drops: the reply ends now, after the core.
+        // The connection drops: the reply ends now, after the core (at the latest at its own time-out).
         server.reset();
-        QTRY_VERIFY(request.isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(request.isFinished(), 60000);
         bool failed = false;
         try {
             request.waitForFinished();

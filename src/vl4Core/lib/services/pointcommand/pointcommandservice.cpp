@@ -2,6 +2,7 @@
 
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/quoting.h"
 
@@ -82,7 +83,7 @@ void PointCommandService::sendDb(const QString &id, const QString &replyTo)
         upload = QtFuture::makeExceptionalFuture<QJsonObject>(std::current_exception());
     }
     // A cancellation is looked at before the failures: a failure handler would pass it on as a plain end.
-    upload.then(this, [this](const QJsonObject &) { finishSendDb(QString()); })
+    thenWhileAlive(upload, this, [this](const QJsonObject &) { finishSendDb(QString()); })
         .onCanceled(this, [this] { finishSendDb(tr("Отправка БД отменена")); })
         .onFailed(this, [this](const AppException &failure) { finishSendDb(failure.message()); })
         .onFailed(this, [this] { finishSendDb(tr("Не удалось отправить БД")); });
