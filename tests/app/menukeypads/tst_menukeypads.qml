@@ -132,6 +132,8 @@ Item {
             tryVerify(function () { return page.pageModel.menuCategoriesModel.rowCount() > 0 })
             tryVerify(function () { return testCase.find("menupage.category_view").count > 0 })
             mouseClick(tileByName("menupage.category_view", "Основное меню"))
+            // The marking check reads the payment objects from the core's records, loaded after sign-in.
+            verify(TestCore.settle())
         }
 
         function cleanup() {

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 
@@ -106,4 +107,17 @@ bool AppTestCore::waitFor(const QJSValue &predicate, int timeoutMs)
         done = check.call().toBool();
     }
     return done;
+}
+
+bool AppTestCore::settle(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    int quietTurns = 0;
+    while (quietTurns < 2 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const bool idle = QThreadPool::globalInstance()->waitForDone(20);
+        quietTurns = idle ? quietTurns + 1 : 0;
+    }
+    QCoreApplication::processEvents();
+    return quietTurns >= 2;
 }

@@ -39,6 +39,10 @@ public:
     // returns the predicate's last answer. For waits that TestCase.tryCompare cannot express.
     Q_INVOKABLE bool waitFor(const QJSValue &predicate, int timeoutMs = 10000);
 
+    // Lets the event loop run until the worker pool has nothing left to do and stays so over a
+    // turn of the loop (the core's loads of its records in memory end there); false after timeoutMs.
+    Q_INVOKABLE bool settle(int timeoutMs = 10000);
+
 private:
     QmlAppCore *m_core;
     QString m_dataHome;
