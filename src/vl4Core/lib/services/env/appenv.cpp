@@ -1,7 +1,6 @@
 #include "services/env/appenv.h"
 
 #include "services/logs/writelog.h"
-#include "shared/alivecontinuation.h"
 
 #include <QCoreApplication>
 #include <QMetaType>
@@ -94,7 +93,7 @@ void AppEnv::refreshThenAnnounce(QFuture<void> refresh, std::function<void()> an
 {
     // The announcement is made on the environment's thread, after the model's
     // rows are in place; a refresh that fails announces nothing.
-    thenWhileAlive(refresh, this, [announce] { announce(); });
+    refresh.then(this, [announce] { announce(); });
 }
 
 void AppEnv::refreshUser()
@@ -182,7 +181,7 @@ void AppEnv::updateModel(const QString& table)
 
 void AppEnv::updateAllModels()
 {
-    thenWhileAlive(shiftModel.update(QString()), this, [this] {
+    shiftModel.update(QString()).then(this, [this] {
         if (!shiftModel.lastGeneralShift().uuid().isEmpty())
             emit tablesChanged(TableSet{QStringLiteral("shift_transaction"), QStringLiteral("order")});
         emit updateEnvEntity(QStringLiteral("shift"));
@@ -224,7 +223,8 @@ void AppEnv::runFullRefreshStep(int step)
 
     // One model at a time. A step that fails is logged and the chain goes on, so
     // that every model is loaded and the gate always opens.
-    thenWhileAlive(steps[step](), this, [this, step] { runFullRefreshStep(step + 1); })
+    steps[step]()
+        .then(this, [this, step] { runFullRefreshStep(step + 1); })
         .onFailed(this, [this, step] {
             writeLog(QStringLiteral("[ENV][MODELS] op=updateAll status=error step=%1").arg(step),
                      QStringLiteral(__FILE__), QStringLiteral("AppEnv::updateAllModels"), __LINE__,
