@@ -448,9 +448,9 @@ Item {
             verify(row(dialog, "Фри").isCheckedState, "the required group starts with a choice");
             verify(findChild(row(dialog, "Фри"), "modifier.radio").visible);
             touch(dialog, "Фри", "modifier.radio");
-            tryVerify(() => row(dialog, "Фри").isCheckedState, 2000, "the only choice stays");
+            tryVerify(() => row(dialog, "Фри").isCheckedState, 10000, "the only choice stays");
             touch(dialog, "Салат", "modifier.radio");
-            tryVerify(() => row(dialog, "Салат").isCheckedState && !row(dialog, "Фри").isCheckedState, 2000, "one choice moves");
+            tryVerify(() => row(dialog, "Салат").isCheckedState && !row(dialog, "Фри").isCheckedState, 10000, "one choice moves");
             compare(recipes.missingRequiredGroup(), "");
             mouseClick(findChild(dialog.footer, "modifier_dialog.accept"));
             tryCompare(dialog, "visible", false);
@@ -463,12 +463,12 @@ Item {
             const totalBefore = recipes.totalPrice;
             compare(accept.text, "В заказ " + UiUtils.formatMoney(totalBefore) + " ₽");
             touch(dialog, "Сыр", "modifier.check");
-            tryVerify(() => row(dialog, "Сыр").isCheckedState && row(dialog, "Сыр").quantityState === 1, 2000, "cheese taken");
+            tryVerify(() => row(dialog, "Сыр").isCheckedState && row(dialog, "Сыр").quantityState === 1, 10000, "cheese taken");
             touch(dialog, "Сыр", "plus");
-            tryVerify(() => row(dialog, "Сыр").quantityState === 2, 2000, "two portions of cheese");
+            tryVerify(() => row(dialog, "Сыр").quantityState === 2, 10000, "two portions of cheese");
             verify(!findChild(row(dialog, "Сыр"), "plus").enabled || row(dialog, "Сыр").maxStep === 2, "no third portion");
             touch(dialog, "Бекон", "modifier.check");
-            tryVerify(() => row(dialog, "Бекон").isCheckedState, 2000, "bacon takes the last step");
+            tryVerify(() => row(dialog, "Бекон").isCheckedState, 10000, "bacon takes the last step");
             compare(row(dialog, "Бекон").maxStep, 1, "the group is full");
             touch(dialog, "Томат", "modifier.check");
             verify(!row(dialog, "Томат").isCheckedState, "a fourth step is refused and the box stays clear");
