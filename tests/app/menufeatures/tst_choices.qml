@@ -449,8 +449,9 @@ Item {
             verify(findChild(row(dialog, "Фри"), "modifier.radio").visible);
             touch(dialog, "Фри", "modifier.radio");
             tryVerify(() => row(dialog, "Фри").isCheckedState, 10000, "the only choice stays");
-            // The touch on the chosen dish starts a recount of its own; a choice made before that
-            // recount lands is still overwritten by it, so this case waits for it.
+            // Opening the dialog reads the dish's choices again while the rows of the last opening
+            // stand; a choice made before that read lands is still overwritten by it, so this case
+            // waits for it.
             verify(TestCore.settle());
             touch(dialog, "Салат", "modifier.radio");
             tryVerify(() => row(dialog, "Салат").isCheckedState && !row(dialog, "Фри").isCheckedState, 10000, "one choice moves");
