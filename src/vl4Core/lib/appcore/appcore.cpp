@@ -363,9 +363,10 @@ void AppCore::remoteDispatch(QString name, QJsonObject args, QJSValue cb)
     log(text, "AppCore::remoteDispatch", __LINE__);
 
     const QJsonObject body{{QStringLiteral("flow_name"), name}, {QStringLiteral("args"), args}};
-    const auto answerCallback = [cb](const QString &message, const QString &description) {
-        if (cb.isCallable())
-            cb.call({QJSValue(message), QJSValue(description)});
+    const std::shared_ptr<QJSValue> callback = QmlFlowCall::holdOnGuiThread(cb);
+    const auto answerCallback = [callback](const QString &message, const QString &description) {
+        if (callback->isCallable())
+            callback->call({QJSValue(message), QJSValue(description)});
     };
     const auto logFailure = [name](const QString &message) {
         QString failure;

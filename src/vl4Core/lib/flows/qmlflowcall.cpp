@@ -7,24 +7,41 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
-void answer(QJSValue callback, const QJSValueList &arguments)
+using Callback = std::shared_ptr<QJSValue>;
+
+void answer(const Callback &callback, const QJSValueList &arguments)
 {
     // A callback that is not a function is simply not called; a script error it throws
     // comes back as the call's value and is dropped.
-    if (callback.isCallable())
-        callback.call(arguments);
+    if (callback->isCallable())
+        callback->call(arguments);
 }
 
 } // namespace
 
 namespace QmlFlowCall {
 
-void run(const std::shared_ptr<IFlow> &flow, const QString &key, const QJSValue &callback)
+std::shared_ptr<QJSValue> holdOnGuiThread(const QJSValue &value)
+{
+    return std::shared_ptr<QJSValue>(new QJSValue(value), [](QJSValue *held) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() == app->thread())
+            delete held;
+        else
+            QMetaObject::invokeMethod(app, [held]() { delete held; }, Qt::QueuedConnection);
+    });
+}
+
+void run(const std::shared_ptr<IFlow> &flow, const QString &key, const QJSValue &script)
 {
     QObject *gui = QCoreApplication::instance();
+    const Callback callback = holdOnGuiThread(script);
     flow->run()
         .then(gui,
               [callback, key, flow](QList<QJSValue> result) {
