@@ -212,6 +212,37 @@ private slots:
                  QStringLiteral("1/-/13"));
     }
 
+    // An item added by its tile with the code left for the payment terminal waits for that scan,
+    // also when its payment object came after the terminal read the point's records.
+    void addForLaterScan_data()
+    {
+        QTest::addColumn<int>("paymentObject");
+        QTest::addColumn<bool>("horeca");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("marked goods") << 5 << false << "pending_scan";
+        QTest::newRow("marked goods not yet loaded") << 8 << false << "pending_scan";
+        QTest::newRow("plain goods not yet loaded") << 9 << false << "-";
+        QTest::newRow("horeca point") << 8 << true << "-";
+    }
+
+    void addForLaterScan()
+    {
+        QFETCH(int, paymentObject);
+        QFETCH(bool, horeca);
+        QFETCH(QString, status);
+        const TestSupport::OrderFixture &db = m_fx->db();
+        QVERIFY(db.insert("kkt_payment_object", {{"id", 8}, {"system_code", "33"}, {"system_name", "marked"}}));
+        QVERIFY(db.insert("kkt_payment_object", {{"id", 9}, {"system_code", "1"}, {"system_name", "commodity"}}));
+        QVERIFY(db.exec(QStringLiteral("UPDATE menu SET kkt_payment_object_id = %1 WHERE id = 13").arg(paymentObject)));
+        setHoreca(horeca);
+        QCOMPARE(run(QStringLiteral("create_receipt_item"), {{"id", 13}, {"qty", 1}, {"markcode_later", true}}), kAdded);
+        QCOMPARE(value(QStringLiteral("SELECT IFNULL(rr_status, '-') || '/' || IFNULL(lmchz_status, '-') || '/'"
+                                      " || IFNULL(oism_status, '-') || '/' || IFNULL(tspiot_status, '-') FROM receipt_item"
+                                      " WHERE menu_id = 13 AND created_at = (SELECT MAX(created_at) FROM receipt_item)"))
+                     .toString(),
+                 QStringList(4, status).join('/'));
+    }
+
     void addRefusals_data()
     {
         QTest::addColumn<QJsonObject>("args");

@@ -21,6 +21,13 @@ bool ICodeCheckService::isMarkedGoods(int paymentObjectId) const
     return object.isValid() && object.isMarked();
 }
 
+bool ICodeCheckService::isMarkedGoods(const KktPaymentObject& object) const
+{
+    if (!env || env->pointConfig.get().is_horeca)
+        return false;
+    return object.isValid() && object.isMarked();
+}
+
 bool ICodeCheckService::needMarkcode(const Menu& menu, const Nomenclature& nomenclature) const
 {
     return isMarkedGoods(menu.kkt_payment_object_id()) && !nomenclature.isKeg();

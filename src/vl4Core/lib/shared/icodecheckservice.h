@@ -7,6 +7,7 @@
 #include <QString>
 
 class AppEnv;
+class KktPaymentObject;
 class MarkirovkaParser;
 class Menu;
 class Nomenclature;
@@ -21,6 +22,9 @@ public:
     // The fiscal payment object is of a marked-goods kind (system code 31 or 33);
     // never in HoReCa mode.
     bool isMarkedGoods(int paymentObjectId) const;
+    // The same for a payment object read from the database, for callers that must not depend on
+    // the environment's records having loaded.
+    bool isMarkedGoods(const KktPaymentObject& object) const;
     // The item must be sold with a scanned marking code.
     bool needMarkcode(const Menu& menu, const Nomenclature& nomenclature) const;
     // The scan is no marking code although the item is sold with one.

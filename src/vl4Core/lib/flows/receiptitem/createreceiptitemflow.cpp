@@ -273,7 +273,10 @@ ReceiptItem CreateReceiptItemFlow::createItem(const QString &receiptUuid, const 
     const LinePrice prices = money->itemPrices(menu, nomenclatureType, m_recipeId, m_quantity, m_freePrice, completesGroup);
 
     auto *codeCheck = qobject_cast<ICodeCheckService *>(m_codeCheckService);
-    const bool marked = codeCheck && codeCheck->isMarkedGoods(menu.kkt_payment_object_id());
+    // Read from the database, as the add action reads it: the environment's payment objects load only
+    // after sign-in, and a marked item added before then would never be asked for its code.
+    const bool marked = codeCheck && menu.kkt_payment_object_id() != 0
+                        && codeCheck->isMarkedGoods(logicService->menuLogic(menu.id()).kktPaymentObject().result());
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     ReceiptItem item;
