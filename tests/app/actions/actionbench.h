@@ -8,24 +8,28 @@
 #include "logic/mathcoreservice.h"
 #include "logic/orderlogic.h"
 #include "pages/client/clientpage.h"
+#include "pages/divideorder/divideorderpage.h"
 #include "pages/menu/menupage.h"
 #include "pages/order/orderpage.h"
 #include "pages/pages.h"
+#include "pages/pageservices.h"
 #include "qmlappenv.h"
 #include "services/env/appenv.h"
 #include "services/useraccess/businessaccessservice.h"
 #include "services/useraccess/useraccessservice.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThreadPool>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace TestSupport {
 
-// All rights granted but those given.
+// All rights granted but those given, which get their own letters.
 inline QString rights(QList<QPair<int, QChar>> grants = {})
 {
     QString access(40, QLatin1Char('a'));
@@ -33,6 +37,179 @@ inline QString rights(QList<QPair<int, QChar>> grants = {})
         access[right] = grant;
     return access;
 }
+
+// Lets the events run until `done` ends; false when it never does.
+inline bool awaitEnd(const QFuture<void> &done)
+{
+    QDeadlineTimer deadline(20000);
+    while (!done.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    return done.isFinished();
+}
+
+// The recording core with one more kind of answer: a key that fails with an exception outside the
+// application's family, as a bug in a flow would.
+class CrashingCore : public RecordingCore
+{
+public:
+    using RecordingCore::RecordingCore;
+
+    void crash(const QString &key) { m_crashing << key; }
+
+    QFuture<FlowResult> dispatch(const QString &name, const QJsonObject &args) override
+    {
+        if (m_crashing.contains(name)) {
+            RecordingCore::answer(name, {});
+            RecordingCore::dispatch(name, args);
+            return QtFuture::makeExceptionalFuture<FlowResult>(std::make_exception_ptr(std::runtime_error("bug")));
+        }
+        return RecordingCore::dispatch(name, args);
+    }
+
+private:
+    QStringList m_crashing;
+};
+
+// The point database of FlowBench with the pages and services the core hands to every action, a
+// root window with "main.status_dialog", and the real flows behind a recording core. The menu page
+// is always there; the other pages only in the given set.
+class ActionBench
+{
+public:
+    enum PageSet {
+        MenuOnly = 0,
+        WithOrderPage = 1,
+        WithClientPage = 2,
+        WithDivideOrderPage = 4,
+        AllPages = WithOrderPage | WithClientPage | WithDivideOrderPage
+    };
+
+    // The money view of the point is an empty one unless a test gives its own.
+    explicit ActionBench(MathCoreContext *math = nullptr, int pageSet = AllPages)
+        : flows(math ? math : &m_math)
+    {
+        AppEnv *env = flows.env();
+        access = std::make_unique<UserAccessService>(env);
+        core = std::make_unique<CrashingCore>(env, &flows.services());
+        services.businessAccessService = static_cast<BusinessAccessService *>(flows.services().businessAccessService);
+        services.userAccessService = access.get();
+        services.mathCoreService = static_cast<MathCoreService *>(flows.services().mathCoreService);
+        services.logicService = flows.logic();
+        if (pageSet & WithOrderPage) {
+            qmlEnv = std::make_unique<QmlAppEnv>(env, flows.logic());
+            orderPage = std::make_unique<OrderPage>(qmlEnv.get(), env, services);
+        }
+        menuPage = std::make_unique<MenuPage>(nullptr, env, services, nullptr);
+        if (pageSet & WithClientPage)
+            clientPage = std::make_unique<ClientPage>(env, services);
+        if (pageSet & WithDivideOrderPage)
+            divideOrderPage = std::make_unique<DivideOrderPage>(env, services);
+        pages.orderPage = orderPage.get();
+        pages.menuPage = menuPage.get();
+        pages.clientPage = clientPage.get();
+        pages.divideOrderPage = divideOrderPage.get();
+        dialog = new StatusDialogStandIn(&root);
+        setRights(TestSupport::rights());
+    }
+
+    ~ActionBench()
+    {
+        delete dialog;
+        divideOrderPage.reset();
+        clientPage.reset();
+        menuPage.reset();
+        orderPage.reset();
+        qmlEnv.reset();
+        core.reset();
+        access.reset();
+    }
+
+    bool isValid() const { return flows.isValid(); }
+    QString u(const char *base) const { return flows.uuid(base); }
+    QVariant value(const QString &sql) const { return flows.value(sql); }
+    bool exec(const QString &sql) const { return flows.exec(sql); }
+    AppEnv *env() const { return flows.env(); }
+
+    static QString rights(QList<QPair<int, QChar>> grants = {}) { return TestSupport::rights(std::move(grants)); }
+
+    // A user equal by id is not stored again, so the rights go through a blank user.
+    void setRights(const QString &rightsString)
+    {
+        User user;
+        user.id = 1;
+        user.access = rightsString;
+        env()->user.set(User());
+        env()->user.set(user);
+    }
+
+    void selectOrder(const QString &uuid)
+    {
+        env()->order.set(flows.logic()->orderLogic(uuid).order().result());
+        QCoreApplication::processEvents();
+    }
+
+    IAction *create(const QString &name, const QJsonObject &args = {})
+    {
+        return ActionFactory::create(name, args, core.get(), env(), pages, services, &root);
+    }
+
+    // Starts the action as the core does; the bench keeps it until it is released.
+    QFuture<void> start(const QString &name, const QJsonObject &args = {})
+    {
+        action.reset(create(name, args));
+        done = action->run();
+        return done;
+    }
+
+    // Runs the action to its end; false when it never ends.
+    bool run(const QString &name, const QJsonObject &args = {})
+    {
+        start(name, args);
+        return waitForEnd();
+    }
+
+    bool waitForEnd() { return awaitEnd(done); }
+
+    // "finished", "cancelled" or "failed: message | description", as the core reads the end.
+    QString outcome() const
+    {
+        if (!done.isFinished())
+            return QStringLiteral("pending");
+        try {
+            QFuture<void>(done).waitForFinished();
+        } catch (const AppException &e) {
+            return QStringLiteral("failed: %1 | %2").arg(e.message(), e.description());
+        } catch (...) {
+            return QStringLiteral("failed");
+        }
+        return done.isCanceled() ? QStringLiteral("cancelled") : QStringLiteral("finished");
+    }
+
+    // Lets queued status calls arrive.
+    QList<QStringList> shown()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return dialog->shown;
+    }
+
+    EmptyMathCoreContext m_math;
+    FlowBench flows;
+    std::unique_ptr<UserAccessService> access;
+    std::unique_ptr<CrashingCore> core;
+    PageServices services;
+    std::unique_ptr<QmlAppEnv> qmlEnv;
+    std::unique_ptr<OrderPage> orderPage;
+    std::unique_ptr<MenuPage> menuPage;
+    std::unique_ptr<ClientPage> clientPage;
+    std::unique_ptr<DivideOrderPage> divideOrderPage;
+    Pages pages;
+    QObject root;
+    StatusDialogStandIn *dialog = nullptr;
+    std::unique_ptr<IAction> action;
+    QFuture<void> done;
+};
 
 // The waiter at a page's cause dialog and status dialog: notes each question and answers the next
 // in turn, later, as a view does: a reason uuid, "accept", "reject", or "-" to leave it open.
@@ -79,40 +256,56 @@ private:
     QStringList m_answers;
 };
 
-// The ground the action tests stand on: the point database with the real flows behind a recording
-// core, the pages an action reaches, the root window's status dialog, and the open order o1
-// selected by a waiter with every right. Each test function gets a fresh one (setUp in init(),
-// tearDown in cleanup()).
+// A dialog's view as the waiter drives it: each time the binding asks to open, the next answer is
+// given on a later turn of the event loop.
+class DialogView : public QObject
+{
+public:
+    explicit DialogView(IDialogBinding *binding) : m_binding(binding)
+    {
+        connect(binding, &IDialogBinding::openRequested, this, [this]() {
+            ++opened;
+            if (m_answers.isEmpty())
+                return;
+            const std::function<void()> give = m_answers.takeFirst();
+            QMetaObject::invokeMethod(this, [give]() { give(); }, Qt::QueuedConnection);
+        });
+        connect(binding, &IDialogBinding::closeRequested, this, [this]() { ++closed; });
+    }
+
+    void then(std::function<void()> answer) { m_answers << std::move(answer); }
+
+    int opened = 0;
+    int closed = 0;
+
+private:
+    IDialogBinding *m_binding;
+    QList<std::function<void()>> m_answers;
+};
+
+// A test class standing on a fresh ActionBench for each test function (setUp in init(), tearDown in
+// cleanup()), with the open order o1 selected by a waiter with every right. The actions a test
+// creates are its own; their end is kept in m_done.
 class ActionTestBase : public QObject
 {
 public:
-    enum PageSet { MenuOnly = 0, WithOrderPage = 1, WithClientPage = 2 };
+    using enum ActionBench::PageSet;
 
 protected:
     void setUp(int pages = MenuOnly)
     {
-        m_bench = std::make_unique<FlowBench>(&m_math);
-        QVERIFY(m_bench->isValid());
-        AppEnv *env = m_bench->env();
-        m_access = std::make_unique<UserAccessService>(env);
-        m_core = std::make_unique<RecordingCore>(env, &m_bench->services());
-        m_services.businessAccessService = static_cast<BusinessAccessService *>(m_bench->services().businessAccessService);
-        m_services.userAccessService = m_access.get();
-        m_services.mathCoreService = static_cast<MathCoreService *>(m_bench->services().mathCoreService);
-        m_services.logicService = m_bench->logic();
-        m_menuPage = std::make_unique<MenuPage>(nullptr, env, m_services, nullptr);
-        m_pages.menuPage = m_menuPage.get();
-        if (pages & WithOrderPage) {
-            m_qmlEnv = std::make_unique<QmlAppEnv>(env, m_bench->logic());
-            m_orderPage = std::make_unique<OrderPage>(m_qmlEnv.get(), env, m_services);
-            m_pages.orderPage = m_orderPage.get();
-        }
-        if (pages & WithClientPage) {
-            m_clientPage = std::make_unique<ClientPage>(env, m_services);
-            m_pages.clientPage = m_clientPage.get();
-        }
-        m_dialog = new StatusDialogStandIn(&m_root);
-        setRights(rights());
+        m_fixture = std::make_unique<ActionBench>(nullptr, pages);
+        m_bench = &m_fixture->flows;
+        m_access = m_fixture->access.get();
+        m_core = m_fixture->core.get();
+        m_services = m_fixture->services;
+        m_menuPage = m_fixture->menuPage.get();
+        m_orderPage = m_fixture->orderPage.get();
+        m_clientPage = m_fixture->clientPage.get();
+        m_pages = m_fixture->pages;
+        m_root = &m_fixture->root;
+        m_dialog = m_fixture->dialog;
+        QVERIFY(m_fixture->isValid());
         selectOrder(u("o1"));
     }
 
@@ -121,42 +314,28 @@ protected:
         // Work the actions left to the pages (the rewards recount) ends before the pages go.
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
-        delete m_dialog;
-        m_dialog = nullptr;
         m_pages = Pages();
-        m_orderPage.reset();
-        m_qmlEnv.reset();
-        m_clientPage.reset();
-        m_menuPage.reset();
-        m_core.reset();
-        m_access.reset();
-        m_bench.reset();
+        m_services = PageServices();
+        m_bench = nullptr;
+        m_access = nullptr;
+        m_core = nullptr;
+        m_menuPage = nullptr;
+        m_orderPage = nullptr;
+        m_clientPage = nullptr;
+        m_root = nullptr;
+        m_dialog = nullptr;
+        m_fixture.reset();
     }
 
-    QString u(const char *base) const { return m_bench->uuid(base); }
-    QVariant value(const QString &sql) const { return m_bench->value(sql); }
-    void exec(const QString &sql) { QVERIFY2(m_bench->exec(sql), qPrintable(sql)); }
-
-    void selectOrder(const QString &uuid)
-    {
-        m_bench->env()->order.set(m_bench->logic()->orderLogic(uuid).order().result());
-        QCoreApplication::processEvents();
-    }
-
-    // A user equal by id is not stored again, so the rights go through a blank user.
-    void setRights(const QString &access)
-    {
-        User user;
-        user.id = 1;
-        user.access = access;
-        m_bench->env()->user.set(User());
-        m_bench->env()->user.set(user);
-    }
+    QString u(const char *base) const { return m_fixture->u(base); }
+    QVariant value(const QString &sql) const { return m_fixture->value(sql); }
+    void exec(const QString &sql) { QVERIFY2(m_fixture->exec(sql), qPrintable(sql)); }
+    void selectOrder(const QString &uuid) { m_fixture->selectOrder(uuid); }
+    void setRights(const QString &access) { m_fixture->setRights(access); }
 
     std::unique_ptr<IAction> create(const QString &name, const QJsonObject &args = {})
     {
-        return std::unique_ptr<IAction>(
-            ActionFactory::create(name, args, m_core.get(), m_bench->env(), m_pages, m_services, &m_root));
+        return std::unique_ptr<IAction>(m_fixture->create(name, args));
     }
 
     // Runs the action to its end; false when it never ends.
@@ -168,28 +347,21 @@ protected:
     }
 
     // Lets the events run until the last action's promise ends; false when it never does.
-    bool awaitDone()
-    {
-        QDeadlineTimer deadline(20000);
-        while (!m_done.isFinished() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::processEvents();
-        return m_done.isFinished();
-    }
+    bool awaitDone() { return awaitEnd(m_done); }
 
     QString outcome() const { return m_done.isCanceled() ? QStringLiteral("cancelled") : QStringLiteral("finished"); }
 
-    EmptyMathCoreContext m_math;
-    std::unique_ptr<FlowBench> m_bench;
-    std::unique_ptr<UserAccessService> m_access;
-    std::unique_ptr<RecordingCore> m_core;
+    std::unique_ptr<ActionBench> m_fixture;
+    // The bench's parts under the names the tests use.
+    FlowBench *m_bench = nullptr;
+    UserAccessService *m_access = nullptr;
+    RecordingCore *m_core = nullptr;
     PageServices m_services;
-    std::unique_ptr<MenuPage> m_menuPage;
-    std::unique_ptr<QmlAppEnv> m_qmlEnv;
-    std::unique_ptr<OrderPage> m_orderPage;
-    std::unique_ptr<ClientPage> m_clientPage;
+    MenuPage *m_menuPage = nullptr;
+    OrderPage *m_orderPage = nullptr;
+    ClientPage *m_clientPage = nullptr;
     Pages m_pages;
-    QObject m_root;
+    QObject *m_root = nullptr;
     StatusDialogStandIn *m_dialog = nullptr;
     QFuture<void> m_done;
 };

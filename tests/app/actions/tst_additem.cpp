@@ -173,7 +173,7 @@ private:
 
     std::unique_ptr<IAction> create(const QJsonObject &args)
     {
-        return std::make_unique<CreateReceiptItemAction>(args, m_core.get(), m_bench->env(), m_pages, m_services, &m_root);
+        return std::make_unique<CreateReceiptItemAction>(args, m_core, m_bench->env(), m_pages, m_services, m_root);
     }
 
     // Runs the add to its end; false when it never ends. A "tap <keg> <quantity>" answer stands for
@@ -329,7 +329,7 @@ private slots:
         QFETCH(QStringList, asked);
         QFETCH(QJsonObject, sent);
         QFETCH(int, added);
-        Waiter waiter(m_menuPage.get(), answers);
+        Waiter waiter(m_menuPage, answers);
         const int menuId = args.value("menu_id").toInt();
 
         QVERIFY(run(args, tap));
@@ -430,7 +430,7 @@ private slots:
         QFETCH(QJsonObject, args);
         QFETCH(QStringList, dispatched);
         QFETCH(QStringList, shown);
-        Waiter waiter(m_menuPage.get(), {});
+        Waiter waiter(m_menuPage, {});
         if (setup == QLatin1String("o2"))
             selectOrder(u("o2"));
         if (setup == QLatin1String("stopped"))
@@ -456,7 +456,7 @@ private slots:
     void changeModifiersOfAnAddedItem()
     {
         {
-            Waiter waiter(m_menuPage.get(), {"sauce"});
+            Waiter waiter(m_menuPage, {"sauce"});
             QVERIFY(run({{"menu_id", 23}, {"is_mod", true}}));
         }
         const QString item = value(QStringLiteral("SELECT uuid FROM receipt_item WHERE menu_id = 23")).toString();
@@ -471,9 +471,9 @@ private slots:
         waiterUser.access = QString(40, QLatin1Char('a'));
         m_bench->env()->user.set(User());
         m_bench->env()->user.set(waiterUser);
-        Waiter waiter(m_menuPage.get(), {"no sauce"});
-        ChangeRecipeChangeAction action({{"uuid", item}, {"menu_id", 23}, {"recipe_id", 54}}, m_core.get(),
-                                        m_bench->env(), m_pages, m_services, &m_root);
+        Waiter waiter(m_menuPage, {"no sauce"});
+        ChangeRecipeChangeAction action({{"uuid", item}, {"menu_id", 23}, {"recipe_id", 54}}, m_core,
+                                        m_bench->env(), m_pages, m_services, m_root);
         QFuture<void> done = action.run();
         QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 20000);
         QVERIFY(!done.isCanceled());

@@ -65,7 +65,7 @@ private slots:
     {
         QFETCH(QString, key);
         std::unique_ptr<IAction> action(
-            ActionFactory::create(key, {}, m_core.get(), m_bench->env(), m_pages, m_services, &m_root));
+            ActionFactory::create(key, {}, m_core, m_bench->env(), m_pages, m_services, m_root));
         QTEST(QString::fromLatin1(action->metaObject()->className()), "className");
     }
 
@@ -107,7 +107,7 @@ private slots:
         QFETCH(QList<QStringList>, shown);
         if (bulk)
             m_core->answer("change_receipt_item_bulk_qty", {});
-        TestSupport::CauseWaiter waiter(m_menuPage.get(), answers);
+        TestSupport::CauseWaiter waiter(m_menuPage, answers);
         ReceiptItemInfoDialogBinding *info = m_menuPage->receiptItemInfoDialogBinding();
         QSignalSpy locks(info, &ReceiptItemInfoDialogBinding::enabledChanged);
         QStringList uuids;
@@ -189,7 +189,7 @@ private slots:
         QFETCH(double, after);
         // Bulk quantities are the flow's own business; here only what reaches it counts.
         m_core->answer("change_receipt_item_bulk_qty", {});
-        TestSupport::CauseWaiter waiter(m_menuPage.get(), answers);
+        TestSupport::CauseWaiter waiter(m_menuPage, answers);
         QSignalSpy blocked(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::disabledWidget);
         QSignalSpy unblocked(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::enabledWidget);
         const QString uuid = u(qPrintable(item));
@@ -262,9 +262,9 @@ private slots:
         for (const QString &item : args.value("uuids_array").toString().split(u','))
             uuids << u(qPrintable(item));
         args.insert("uuids_array", uuidArray(uuids));
-        QSignalSpy locks(m_menuPage.get(), &MenuPage::pageEnabledChanged);
+        QSignalSpy locks(m_menuPage, &MenuPage::pageEnabledChanged);
         QList<bool> states;
-        connect(m_menuPage.get(), &MenuPage::pageEnabledChanged, this,
+        connect(m_menuPage, &MenuPage::pageEnabledChanged, this,
                 [this, &states]() { states << m_menuPage->pageEnabled; });
 
         QVERIFY(run(action, args));
@@ -408,7 +408,7 @@ private slots:
         const QJsonArray uuids = uuidArray({u("i2"), u("i1")});
         std::unique_ptr<IAction> action(ActionFactory::create("free_discount_item_clicked",
                                                               {{"uuids_array", uuids}, {"menu_price", 30000}},
-                                                              m_core.get(), m_bench->env(), m_pages, m_services, &m_root));
+                                                              m_core, m_bench->env(), m_pages, m_services, m_root));
         QFuture<void> done = action->run();
         QTRY_COMPARE(opens.size(), 1);
         QCOMPARE(keypad->type(), QStringLiteral("free_discount"));
@@ -467,8 +467,8 @@ private slots:
         DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
         QSignalSpy opens(ready, &IDialogBinding::openRequested);
         std::unique_ptr<IAction> action(ActionFactory::create("ready_discount_item_clicked",
-                                                              {{"uuids_array", uuidArray({u("i2")})}}, m_core.get(),
-                                                              m_bench->env(), m_pages, m_services, &m_root));
+                                                              {{"uuids_array", uuidArray({u("i2")})}}, m_core,
+                                                              m_bench->env(), m_pages, m_services, m_root));
         QFuture<void> done = action->run();
         QTRY_COMPARE(opens.size(), 1);
         QCOMPARE(ready->currentPrice(), 60000);
@@ -574,7 +574,7 @@ private slots:
                     emit cause->causeClicked(how);
             });
         });
-        QSignalSpy menuLocks(m_menuPage.get(), &MenuPage::pageEnabledChanged);
+        QSignalSpy menuLocks(m_menuPage, &MenuPage::pageEnabledChanged);
         const QString named = order.isEmpty() ? QString() : u(qPrintable(order));
 
         QVERIFY(run("remove_order_clicked", order.isEmpty() ? QJsonObject() : QJsonObject{{"order_uuid", named}}));

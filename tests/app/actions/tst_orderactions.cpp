@@ -66,7 +66,7 @@ private slots:
             exec(QStringLiteral("UPDATE `order` SET is_printed_predcheck = 1 WHERE uuid = '%1'").arg(u("o1")));
         selectOrder(u(qPrintable(order)));
         setRights(access);
-        TestSupport::CauseWaiter waiter(m_menuPage.get(), answers);
+        TestSupport::CauseWaiter waiter(m_menuPage, answers);
         QSignalSpy disabled(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::disabledWidget);
         QSignalSpy enabled(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::enabledWidget);
 
@@ -97,7 +97,7 @@ private slots:
     void pinRequestDismissedEndsSilently()
     {
         setRights(rights({{kEditOrderRight, 'i'}}));
-        connect(m_access.get(), &UserAccessService::requestAccess, m_access.get(), &UserAccessService::reject,
+        connect(m_access, &UserAccessService::requestAccess, m_access, &UserAccessService::reject,
                 Qt::QueuedConnection);
         QVERIFY(run("cancel_discount_receipt_clicked"));
         QCOMPARE(outcome(), QStringLiteral("finished"));
@@ -130,7 +130,7 @@ private slots:
         QFETCH(int, itemsLeft);
         if (allOutOfWork)
             exec(QStringLiteral("UPDATE receipt_item SET in_work = 0"));
-        TestSupport::CauseWaiter waiter(m_menuPage.get(), answers);
+        TestSupport::CauseWaiter waiter(m_menuPage, answers);
         QSignalSpy enabled(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::enabledWidget);
         QSignalSpy closed(m_menuPage->causeDialogBinding(), &IDialogBinding::closeRequested);
 
@@ -158,7 +158,7 @@ private slots:
     void clearOrderShowsAFailedClear()
     {
         m_core->answer("clear_order", {"Невозможно очистить заказ", "Заказ оплачен"});
-        TestSupport::CauseWaiter waiter(m_menuPage.get(), {"wr9"});
+        TestSupport::CauseWaiter waiter(m_menuPage, {"wr9"});
         QSignalSpy enabled(m_menuPage->orderItemWidgetBinding(), &OrderItemWidgetBinding::enabledWidget);
         QVERIFY(run("clear_order_clicked"));
         QCOMPARE(m_core->names(), QStringList{"clear_order"});
@@ -169,9 +169,9 @@ private slots:
     // Another action's reason dialog answering reaches no action that did not open it.
     void actionDestroyedWhileAskingEndsItsFuture()
     {
-        TestSupport::CauseWaiter waiter(m_menuPage.get(), {"-"});
-        std::unique_ptr<IAction> action(ActionFactory::create("clear_order_clicked", {}, m_core.get(), m_bench->env(),
-                                                              m_pages, m_services, &m_root));
+        TestSupport::CauseWaiter waiter(m_menuPage, {"-"});
+        std::unique_ptr<IAction> action(ActionFactory::create("clear_order_clicked", {}, m_core, m_bench->env(),
+                                                              m_pages, m_services, m_root));
         QFuture<void> done = action->run();
         QTRY_COMPARE(waiter.asked, QStringList{"cause"});
         QVERIFY(!done.isFinished());
@@ -245,8 +245,8 @@ private slots:
         selectOrder(u("o1")); // the selected order as the flows leave it
         if (setup == QLatin1String("no remove_item"))
             setRights(rights({{kRemoveItemRight, 'd'}}));
-        TestSupport::CauseWaiter waiter(m_menuPage.get(), answers);
-        QSignalSpy ended(m_menuPage.get(), &MenuPage::ordersEnded);
+        TestSupport::CauseWaiter waiter(m_menuPage, answers);
+        QSignalSpy ended(m_menuPage, &MenuPage::ordersEnded);
         const QString named = order.isEmpty() ? QString() : u(qPrintable(order));
 
         QVERIFY(run("remove_order_menu_clicked", order.isEmpty() ? QJsonObject() : QJsonObject{{"order_uuid", named}}));
@@ -279,9 +279,9 @@ private slots:
         QFETCH(QStringList, answer);
         QFETCH(QList<QStringList>, shown);
         m_core->holdOpen("undo_discount_receipt");
-        QSignalSpy locks(m_menuPage.get(), &MenuPage::pageEnabledChanged);
+        QSignalSpy locks(m_menuPage, &MenuPage::pageEnabledChanged);
         std::unique_ptr<IAction> action(ActionFactory::create("cancel_discount_receipt_clicked", {{"ignored", 1}},
-                                                              m_core.get(), m_bench->env(), m_pages, m_services, &m_root));
+                                                              m_core, m_bench->env(), m_pages, m_services, m_root));
         QFuture<void> done = action->run();
         QTRY_COMPARE(m_core->names(), QStringList{"undo_discount_receipt"});
         QCOMPARE(m_core->args("undo_discount_receipt"), QJsonObject());
@@ -345,8 +345,8 @@ private slots:
         m_menuPage->billOverview()->update();
         QTRY_VERIFY(billLoaded.size() > 0);
 
-        std::unique_ptr<IAction> action(ActionFactory::create("free_discount_receipt_clicked", {}, m_core.get(),
-                                                              m_bench->env(), m_pages, m_services, &m_root));
+        std::unique_ptr<IAction> action(ActionFactory::create("free_discount_receipt_clicked", {}, m_core,
+                                                              m_bench->env(), m_pages, m_services, m_root));
         QFuture<void> done = action->run();
         if (!opened) {
             QTRY_VERIFY(done.isFinished());
@@ -381,12 +381,12 @@ private slots:
     {
         DiscountNumpadDialogBinding *numpad = m_menuPage->discountNumpadDialogBinding();
         QSignalSpy opens(numpad, &IDialogBinding::openRequested);
-        std::unique_ptr<IAction> action(ActionFactory::create("free_discount_receipt_clicked", {}, m_core.get(),
-                                                              m_bench->env(), m_pages, m_services, &m_root));
+        std::unique_ptr<IAction> action(ActionFactory::create("free_discount_receipt_clicked", {}, m_core,
+                                                              m_bench->env(), m_pages, m_services, m_root));
         QFuture<void> done = action->run();
         QTRY_COMPARE(opens.size(), 1);
         setRights(rights({{kEditOrderRight, 'i'}}));
-        connect(m_access.get(), &UserAccessService::requestAccess, m_access.get(), &UserAccessService::reject,
+        connect(m_access, &UserAccessService::requestAccess, m_access, &UserAccessService::reject,
                 Qt::QueuedConnection);
         numpad->setCash(QStringLiteral("10"));
         emit numpad->accepted();
@@ -470,8 +470,8 @@ private slots:
         m_core->answer("change_parameters_order_flow", {});
         m_core->answer("apply_client_promotion_flow", {});
         m_core->answer("exclude_client_promotion_flow", {});
-        QSignalSpy clientSelected(m_clientPage.get(), &ClientPage::clientSelected);
-        QSignalSpy locks(m_clientPage.get(), &ClientPage::pageEnabledChanged);
+        QSignalSpy clientSelected(m_clientPage, &ClientPage::clientSelected);
+        QSignalSpy locks(m_clientPage, &ClientPage::pageEnabledChanged);
 
         QVERIFY(run("change_client_action", args));
         QCOMPARE(outcome(), QStringLiteral("finished"));

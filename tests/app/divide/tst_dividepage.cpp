@@ -1,4 +1,4 @@
-#include "../orderactions/actionbench.h"
+#include "../actions/actionbench.h"
 #include "pages/divideorder/divideselection.h"
 
 #include <QAbstractItemModelTester>

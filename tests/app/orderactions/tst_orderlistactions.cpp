@@ -1,4 +1,4 @@
-#include "actionbench.h"
+#include "../actions/actionbench.h"
 
 #include <QSignalSpy>
 #include <QtTest>
