@@ -90,6 +90,7 @@ private slots:
     void requestWaitsForItsAfterChange();
     void failingWorkIsAnsweredNotForgotten();
     void runFlowOnlyForRemoteFlows();
+    void orderNumberWithoutTheServiceIsRefused();
     void entityServesOnlySharedRows();
     void hubGoneWithWorkInFlightTouchesNothing();
 
@@ -388,6 +389,26 @@ void TestSyncHub::runFlowOnlyForRemoteFlows()
     QCOMPARE(refused.value("error_description").toString(), QString());
     QVERIFY(waitFor("wt-a", MessageType::Response, 2).value("ok").toBool());
     QCOMPARE(ran, 1);
+}
+
+void TestSyncHub::orderNumberWithoutTheServiceIsRefused()
+{
+    // The hub under test has no order-number service: the terminal gets a refusal it can show, twice
+    // for a repeated request, and the hub goes on serving.
+    greet("wt-a", m_lan.get());
+    const QJsonObject args{{"order_uuid", "o1"}, {"shift_uuid", "s1"}};
+    emit m_lan->envelopeReceived(request("wt-a", "r1", "order_number", args));
+    emit m_lan->envelopeReceived(request("wt-a", "r1", "order_number", args));
+    emit m_lan->envelopeReceived(request("wt-a", "r2", "pairing_code", {{"user_id", 7}}));
+    waitFor("wt-a", MessageType::Response, 3);
+    const QList<QJsonObject> answers = m_lan->to("wt-a", MessageType::Response);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(answers.at(i).value("request_id").toString(), QStringLiteral("r1"));
+        QVERIFY(!answers.at(i).value("ok").toBool(true));
+        QVERIFY(!answers.at(i).contains("number"));
+        QCOMPARE(answers.at(i).value("error_message").toString(), QStringLiteral("Главная касса не выдаёт номера заказов"));
+    }
+    QVERIFY(answers.at(2).value("ok").toBool());
 }
 
 void TestSyncHub::entityServesOnlySharedRows()

@@ -673,6 +673,11 @@ void SyncHub::execute(const QJsonObject &request)
         const QString orderUuid = args.value(QStringLiteral("order_uuid")).toString();
         const QString shiftUuid = args.value(QStringLiteral("shift_uuid")).toString();
         OrderNumberService *numbers = m_orderNumbers;
+        if (!numbers) {
+            // A hub without the service issues no numbers: the terminal shows the refusal to the waiter.
+            respond(request, failure(tr("Главная касса не выдаёт номера заказов"), QString()));
+            return;
+        }
         // The answer is attached before the work may end: a future that a pool thread finishes while a
         // continuation is being attached to it may run that continuation twice.
         auto number = std::make_shared<QPromise<QString>>();
