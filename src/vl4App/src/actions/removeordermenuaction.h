@@ -1,21 +1,19 @@
 #pragma once
 
-#include "actions/ieditorderaction.h"
+#include "actions/removeorderactionbase.h"
 
 #include <QJsonObject>
 
 class MenuPage;
 
 // Removes the order open in the editor. An order with items is cleared first, after the waiter
-// agreed and, for items in work, picked a write-off reason.
-class RemoveOrderMenuAction : public IEditOrderAction
+// agreed and, for items in work, picked a write-off reason; then the menu page leaves the order.
+class RemoveOrderMenuAction : public RemoveOrderActionBase
 {
     Q_OBJECT
 public:
     RemoveOrderMenuAction(const QJsonObject &args, IAppCore *core, const AppEnv *env, const Pages &pages,
                           const PageServices &services, QObject *root);
-
-    QFuture<void> run() override;
 
 private slots:
     void clearOrderClicked();
@@ -23,12 +21,8 @@ private slots:
     void reject();
 
 private:
-    // Which of this action's own questions is open; answers to any other dialog are not ours.
-    enum class Asking { Nothing, ClearOrder, Reason };
-
-    QFuture<void> removeOrder();
+    void enablePage(bool enabled) override;
+    void orderRemoved() override;
 
     MenuPage *m_menuPage;
-    QString m_orderUuid;
-    Asking m_asking = Asking::Nothing;
 };

@@ -1,0 +1,140 @@
+#include "actions/removeorderactionbase.h"
+
+#include "appcore/iappcore.h"
+#include "dialogs/causedialogbinding.h"
+#include "dialogs/statusdialogbinding.h"
+#include "logic/logicservice.h"
+#include "logic/orderlogic.h"
+#include "shared/alivecontinuation.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+
+RemoveOrderActionBase::RemoveOrderActionBase(const QString &removedUuid, StatusDialogBinding *question,
+                                             CauseDialogBinding *reason, IAppCore *core, const AppEnv *env,
+                                             const Pages &pages, const PageServices &services, QObject *root)
+    : IEditOrderAction(core, env, pages, services, root), removedUuid(removedUuid), m_question(question),
+      m_reason(reason)
+{
+}
+
+RemoveOrderActionBase::RemoveOrderActionBase(OnRemovedOrder, const QString &removedUuid, StatusDialogBinding *question,
+                                             CauseDialogBinding *reason, IAppCore *core, const AppEnv *env,
+                                             const Pages &pages, const PageServices &services, QObject *root)
+    : IEditOrderAction(removedUuid, core, env, pages, services, root), removedUuid(removedUuid),
+      m_question(question), m_reason(reason)
+{
+}
+
+QString RemoveOrderActionBase::text(const char *source) const
+{
+    return QCoreApplication::translate(metaObject()->className(), source);
+}
+
+QFuture<void> RemoveOrderActionBase::run()
+{
+    promise.start();
+    if (removedUuid.isEmpty()) {
+        // Without the order named, the rules would judge whatever order is selected.
+        showStatus(text("Невозможно удалить заказ!"), text("Заказ не найден!"));
+        finishAction();
+        return promise.future();
+    }
+    auto count = std::make_shared<int>(0);
+    QFuture<void> checked = thenWhileAlive(logicService->orderLogic(removedUuid).receiptItemCount(), this,
+                                           [this, count](int items) {
+                                               *count = items;
+                                               QStringList rights{QStringLiteral("edit_order"),
+                                                                  QStringLiteral("remove_order")};
+                                               if (items > 0)
+                                                   rights << QStringLiteral("remove_item");
+                                               return checkEditOrder(removedUuid, rights);
+                                           })
+                                .unwrap();
+    QFuture<void> chain = thenWhileAlive(checked, this,
+                                         [this, count]() {
+                                             if (*count <= 0) {
+                                                 enablePage(false);
+                                                 return removeOrder();
+                                             }
+                                             m_question->setText(text("Необходимо очистить заказ"));
+                                             m_question->setBody(QString());
+                                             m_question->setAcceptType(QStringLiteral("attention"));
+                                             m_question->setAcceptText(text("Очистить"));
+                                             m_question->setIsError(true);
+                                             m_question->setVisibleCancel(true);
+                                             m_question->setVisibleAccept(true);
+                                             m_asking = Asking::ClearOrder;
+                                             m_question->open();
+                                             return QtFuture::makeReadyFuture();
+                                         })
+                              .unwrap();
+    endOnFailure(chain, [this]() { enablePage(true); });
+    return promise.future();
+}
+
+void RemoveOrderActionBase::clearAccepted()
+{
+    if (m_asking != Asking::ClearOrder)
+        return;
+    m_asking = Asking::Nothing;
+    // Every failure here ends the action, the question's own too: no action is left waiting on a
+    // later answer.
+    QFuture<void> chain =
+        thenWhileAlive(logicService->orderLogic(removedUuid).haveItemsInWork(), this,
+                       [this](bool inWork) {
+                           if (inWork) {
+                               m_asking = Asking::Reason;
+                               m_reason->open();
+                               return QtFuture::makeReadyFuture();
+                           }
+                           enablePage(false);
+                           return thenWhileAlive(clearOrder(QString()), this, [this](FlowResult) { return removeOrder(); })
+                               .unwrap();
+                       })
+            .unwrap();
+    endOnFailure(chain, [this]() { enablePage(true); });
+}
+
+void RemoveOrderActionBase::reasonPicked(const QString &reasonUuid)
+{
+    if (m_asking != Asking::Reason)
+        return;
+    m_asking = Asking::Nothing;
+    m_reason->close();
+    QFuture<void> chain = thenWhileAlive(clearWithReason(reasonUuid), this, [this]() { return removeOrder(); }).unwrap();
+    endOnFailure(chain, [this]() { enablePage(true); });
+}
+
+void RemoveOrderActionBase::rejected()
+{
+    if (m_asking == Asking::Nothing)
+        return;
+    m_asking = Asking::Nothing;
+    enablePage(true);
+    promise.future().cancel();
+    finishAction();
+}
+
+QFuture<FlowResult> RemoveOrderActionBase::clearOrder(const QString &reasonUuid)
+{
+    return core->dispatch(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), removedUuid},
+                                                                     {QStringLiteral("reason_uuid"), reasonUuid}});
+}
+
+QFuture<void> RemoveOrderActionBase::clearWithReason(const QString &reasonUuid)
+{
+    return clearOrder(reasonUuid).then(QtFuture::Launch::Sync, [](FlowResult) {});
+}
+
+QFuture<void> RemoveOrderActionBase::removeOrder()
+{
+    return thenWhileAlive(
+        core->dispatch(QStringLiteral("remove_order"), QJsonObject{{QStringLiteral("uuid"), removedUuid}}), this,
+        [this](FlowResult) {
+            enablePage(true);
+            m_reason->close();
+            orderRemoved();
+            finishAction();
+        });
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "actions/ieditorderaction.h"
+
+#include <QFuture>
+#include <QString>
+
+class CauseDialogBinding;
+class StatusDialogBinding;
+
+// The removal of a whole order, as the menu page and the order list both do it: the order's items
+// counted, the edit check with the rights that count calls for, an order with items first confirmed
+// and cleared (with a write-off reason when items are in work), then removed. Each action gives the
+// page whose dialogs ask and whose pageEnabled it locks, and its own steps after a reason and after
+// the removal.
+class RemoveOrderActionBase : public IEditOrderAction
+{
+    Q_OBJECT
+public:
+    QFuture<void> run() override;
+
+protected:
+    // The edit check's own confirmations speak of the order selected in the environment.
+    RemoveOrderActionBase(const QString &removedUuid, StatusDialogBinding *question, CauseDialogBinding *reason,
+                          IAppCore *core, const AppEnv *env, const Pages &pages, const PageServices &services,
+                          QObject *root);
+    // They speak of the order removed, whatever order is selected.
+    struct OnRemovedOrder
+    {
+    };
+    RemoveOrderActionBase(OnRemovedOrder, const QString &removedUuid, StatusDialogBinding *question,
+                          CauseDialogBinding *reason, IAppCore *core, const AppEnv *env, const Pages &pages,
+                          const PageServices &services, QObject *root);
+
+    // The waiter's answers, as the actions' slots receive them.
+    void clearAccepted();
+    void reasonPicked(const QString &reasonUuid);
+    void rejected();
+
+    virtual void enablePage(bool enabled) = 0;
+    // Clears the order with the reason the waiter picked.
+    virtual QFuture<void> clearWithReason(const QString &reasonUuid);
+    // The order is gone; the action ends next.
+    virtual void orderRemoved() {}
+
+    QFuture<FlowResult> clearOrder(const QString &reasonUuid);
+
+    const QString removedUuid;
+
+private:
+    // The question this action put and waits on; answers to any other are not its own.
+    enum class Asking { Nothing, ClearOrder, Reason };
+
+    QFuture<void> removeOrder();
+    // A text in the translation context of the action that shows it.
+    QString text(const char *source) const;
+
+    StatusDialogBinding *m_question;
+    CauseDialogBinding *m_reason;
+    Asking m_asking = Asking::Nothing;
+};
