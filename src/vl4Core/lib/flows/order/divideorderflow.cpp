@@ -90,7 +90,19 @@ QFuture<QList<QJSValue>> DivideOrderFlow::run()
     return start(site, [this]() -> QList<QJSValue> {
         const QString newOrderUuid = m_newOrderUuid.isEmpty() ? newUuid() : m_newOrderUuid;
         // A refused request asks for no number and writes nothing.
-        DivideSource source = loadSource(newOrderUuid);
+        DivideSource source;
+        try {
+            source = loadSource(newOrderUuid);
+        } catch (const TextException &) {
+            // Without the lock, the reads may fall on both sides of another divide's commit (the new
+            // order not there yet, its items already gone), which would answer a repeated request
+            // with "changed": the refusal given is the one judged under the write lock.
+            {
+                TransactionGuard recheck;
+                loadSource(newOrderUuid);
+            }
+            throw;
+        }
         if (!m_orderNumberService)
             throw TextException(text("Невозможно разделить заказ"), QString());
         // The number may have to come from the hub: asked before the write lock is taken.
