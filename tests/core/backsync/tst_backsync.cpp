@@ -131,6 +131,8 @@ private slots:
     void localDataEndsTheFirstWaitAtRun_data();
     void localDataEndsTheFirstWaitAtRun();
     void stopDuringAPassWaitsForItAndKeepsTheRows();
+    void quitGivesUpAnUnansweredRequestAndKeepsTheRows_data();
+    void quitGivesUpAnUnansweredRequestAndKeepsTheRows();
     void disabledPassesDoNothing();
     void downloadOnlyPasses_data();
     void downloadOnlyPasses();
@@ -419,6 +421,53 @@ void TestBackSync::stopDuringAPassWaitsForItAndKeepsTheRows()
     QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 0 AND upload_error IS NULL"), 1);
     m_service->run();
     QTRY_COMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 1"), 1);
+}
+
+void TestBackSync::quitGivesUpAnUnansweredRequestAndKeepsTheRows_data()
+{
+    QTest::addColumn<bool>("finalUpload");
+    QTest::newRow("final upload of the hub, then stop") << true;
+    QTest::newRow("stop alone") << false;
+}
+
+void TestBackSync::quitGivesUpAnUnansweredRequestAndKeepsTheRows()
+{
+    QFETCH(bool, finalUpload);
+    makeService("tr", true);
+    addJournalRow("client", "c1", {{"uuid", "c1"}});
+    addDocument("orders", "o1", {{"type_operation", "post"}, {"uuid", "o1"}});
+    SyncConfig config;
+    config.http_sync_ms = 3600000;
+    m_env->syncConfig.set(config);
+    // The back end takes the requests and never answers; their own 30 s time-out is left as it is.
+    m_handler = [](const Request &) { return silence(); };
+    m_service->run();
+    QTRY_COMPARE(syncRequests().size(), 1);
+    QTRY_VERIFY(m_server->requestCount() >= 2); // the document is on its way too
+
+    // While the quit waits, the service's clock moves to just short of the limit, then to it.
+    QObject scope;
+    bool gaveUpEarly = true;
+    QTimer::singleShot(0, &scope, [this] { m_monotonicMs += BackSyncDBService::quitWaitMs - 1; });
+    QTimer::singleShot(50, &scope, [this, &gaveUpEarly] {
+        gaveUpEarly = m_log->contains("[SYNC] op=wait status=given_up");
+        m_monotonicMs += 1;
+    });
+    if (finalUpload)
+        m_service->syncAndWait(BackSyncDBService::quitWaitMs);
+    m_service->stop();
+    QVERIFY(!gaveUpEarly);
+    QCOMPARE(m_log->count("[SYNC] op=wait status=given_up waited_ms=5000"), 1);
+    // Given up, not timed out, and not reported as a failure of the back end.
+    QVERIFY(!m_log->contains("status=error"));
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 0 AND upload_error IS NULL"), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM http_sync WHERE is_sync = 0 AND upload_error IS NULL"), 1);
+
+    // The next start sends what the quit left.
+    m_handler = [](const Request &) { return accepted(); };
+    m_service->run();
+    QTRY_COMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 1"), 1);
+    QTRY_COMPARE(count("SELECT COUNT(*) FROM http_sync WHERE is_sync = 1"), 1);
 }
 
 void TestBackSync::disabledPassesDoNothing()

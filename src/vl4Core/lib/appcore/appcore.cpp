@@ -309,7 +309,9 @@ void AppCore::prepareQuit()
     syncJournal.waitForIdle();
     if (role == LocalSyncDBService::Hub && env.syncModel.rowCount() > 0) {
         disconnect(&backSyncDbService, nullptr, nullptr, nullptr);
-        backSyncDbService.syncAndWait();
+        // Bounded: a back end that does not answer must not hold the closing terminal; the rows not
+        // sent stay in the journal for the next start.
+        backSyncDbService.syncAndWait(BackSyncDBService::quitWaitMs);
     }
     for (IService *service : services.services())
         service->stop();

@@ -21,10 +21,12 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QNetworkReply>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <chrono>
 #include <exception>
@@ -70,17 +72,6 @@ QSqlQuery execSql(const QString &sql, const QVariantList &values = {})
     if (!query.exec())
         throw DBException(query.lastError());
     return query;
-}
-
-// Lets events run until the future has finished, in steps of at most 100 ms.
-template<typename T>
-void waitTurningEvents(const QFuture<T> &future)
-{
-    while (!future.isFinished()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-        if (!future.isFinished())
-            QThread::msleep(2);
-    }
 }
 
 // A network error code of the transport failures after which a smaller batch may get through.
@@ -172,10 +163,68 @@ bool SingleFlightGate::isRunning()
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Waiting for the back end
+
+struct BackSyncDBService::RequestWaits
+{
+    QMutex mutex;
+    QWaitCondition answered;
+    bool givenUp = false;
+};
+
+QJsonObject BackSyncDBService::answerOf(QFuture<QJsonObject> request)
+{
+    const std::shared_ptr<RequestWaits> waits = m_requestWaits;
+    request.then(QtFuture::Launch::Sync, [waits](QFuture<QJsonObject>) {
+        QMutexLocker locker(&waits->mutex);
+        waits->answered.wakeAll();
+    });
+    {
+        QMutexLocker locker(&waits->mutex);
+        while (!request.isFinished() && !waits->givenUp)
+            waits->answered.wait(&waits->mutex);
+        // A given-up request is left to the client, which lets its reply go when it ends.
+        if (!request.isFinished())
+            throw NetworkException(QNetworkReply::OperationCanceledError, 1, QJsonObject());
+    }
+    return request.result();
+}
+
+void BackSyncDBService::giveUpRequests(qint64 waitedMs)
+{
+    QMutexLocker locker(&m_requestWaits->mutex);
+    if (m_requestWaits->givenUp)
+        return;
+    m_requestWaits->givenUp = true;
+    m_requestWaits->answered.wakeAll();
+    locker.unlock();
+    log(QStringLiteral("giveUpRequests"), LogLevel::Warning,
+        QStringLiteral("[SYNC] op=wait status=given_up waited_ms=%1").arg(waitedMs));
+}
+
+bool BackSyncDBService::requestsGivenUp() const
+{
+    QMutexLocker locker(&m_requestWaits->mutex);
+    return m_requestWaits->givenUp;
+}
+
+void BackSyncDBService::waitTurningEvents(const std::function<bool()> &done, qint64 startMs, qint64 limitMs)
+{
+    while (!done()) {
+        const qint64 waited = m_nowMs() - startMs;
+        if (limitMs >= 0 && waited >= limitMs)
+            giveUpRequests(waited);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        if (!done())
+            QThread::msleep(2);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Life
 
 BackSyncDBService::BackSyncDBService(VLAPI *api, AppEnv *env, LocalSync::SyncJournal *journal, QObject *parent)
-    : ISyncDBService(env, parent), m_api(api), m_journal(journal)
+    : ISyncDBService(env, parent), m_api(api), m_journal(journal), m_requestWaits(std::make_shared<RequestWaits>())
 {
     m_resourcePaths = {
         {QStringLiteral("orders"), QStringLiteral("/orders")},
@@ -209,14 +258,14 @@ bool BackSyncDBService::isConnect() const
 
 QFuture<void> BackSyncDBService::terminalSync(bool withJournal)
 {
-    if (m_stopRequested.load() || !m_env || !m_api)
+    if (m_stopRequested.load() || !m_env || !m_api || requestsGivenUp())
         return QtFuture::makeReadyFuture();
     return m_journalGate.run([this, withJournal] { terminalExchange(withJournal); });
 }
 
 QFuture<void> BackSyncDBService::httpSync(bool withDocuments)
 {
-    if (m_stopRequested.load() || !m_env || !m_api)
+    if (m_stopRequested.load() || !m_env || !m_api || requestsGivenUp())
         return QtFuture::makeReadyFuture();
     return m_documentGate.run([this, withDocuments] { httpExchange(withDocuments); });
 }
@@ -234,6 +283,10 @@ void BackSyncDBService::update()
 void BackSyncDBService::run()
 {
     m_stopRequested = false;
+    {
+        QMutexLocker locker(&m_requestWaits->mutex);
+        m_requestWaits->givenUp = false;
+    }
     if (!isConnect()) {
         m_timer.stop();
         m_firstAttempt = false;
@@ -283,11 +336,11 @@ void BackSyncDBService::stop()
     m_firstAttempt = true;
     m_stopRequested = true;
     m_timer.stop();
-    // Passes and immediate writes use this service and its client until they end.
-    while (m_journalGate.isRunning() || m_documentGate.isRunning() || m_immediateWrites.load() > 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-        QThread::msleep(2);
-    }
+    // Passes and immediate writes use this service and its client until they end; one that still waits
+    // for the back end after quitWaitMs gives up its request.
+    waitTurningEvents(
+        [this] { return !m_journalGate.isRunning() && !m_documentGate.isRunning() && m_immediateWrites.load() == 0; },
+        m_nowMs(), quitWaitMs);
 }
 
 void BackSyncDBService::forceSync()
@@ -300,13 +353,16 @@ QFuture<void> BackSyncDBService::forciblySync()
     return terminalSync(true).then([this] { return httpSync(true); }).unwrap();
 }
 
-QFuture<void> BackSyncDBService::syncAndWait()
+QFuture<void> BackSyncDBService::syncAndWait(qint64 limitMs)
 {
     if (!isConnect())
         return QtFuture::makeReadyFuture();
     m_timer.stop();
-    waitTurningEvents(terminalSync(true));
-    waitTurningEvents(httpSync(true));
+    const qint64 startMs = m_nowMs();
+    const QFuture<void> journal = terminalSync(true);
+    waitTurningEvents([&journal] { return journal.isFinished(); }, startMs, limitMs);
+    const QFuture<void> documents = httpSync(true);
+    waitTurningEvents([&documents] { return documents.isFinished(); }, startMs, limitMs);
     m_timer.start(m_env->syncConfig.get().http_sync_ms);
     return QtFuture::makeReadyFuture();
 }
@@ -362,6 +418,9 @@ void BackSyncDBService::terminalExchange(bool withJournal)
         releaseFirstSync();
         emit timeout(m_env->syncConfig.get().http_sync_ms);
     } catch (const AppException &failure) {
+        // Given up at quit: not a failure of the back end; the rows stay pending.
+        if (requestsGivenUp())
+            return;
         if (shrinksBatch(failure)) {
             shrinkBatch(rowsRead);
             log(QStringLiteral("terminalExchange"), LogLevel::Warning,
@@ -388,7 +447,7 @@ void BackSyncDBService::exchange(const Batch &list, quint8 role)
     }
     const QStringList tables = role == 2 ? QStringList{QStringLiteral("config")} : LocalSync::syncedTables();
     const qint64 lowerBound = m_env->lastUpdate.get() - config.http_sync_ms / 1000;
-    const QJsonObject answer = m_api->requestSyncDB(changes, lowerBound, tables, config.http_sync_timeout_ms).result();
+    const QJsonObject answer = answerOf(m_api->requestSyncDB(changes, lowerBound, tables, config.http_sync_timeout_ms));
 
     QList<QString> uuids;
     for (const BatchEntry &entry : list)
@@ -797,6 +856,8 @@ void BackSyncDBService::httpExchange(bool withDocuments)
         m_httpFailureCount = 0;
         log(QStringLiteral("httpExchange"), LogLevel::Debug, QStringLiteral("[SYNC][HTTP] op=sent status=ok"));
     } catch (const AppException &failure) {
+        if (requestsGivenUp())
+            return;
         log(QStringLiteral("httpExchange"), LogLevel::Warning,
             QStringLiteral("[SYNC][HTTP] op=sent status=error msg=%1 desc=%2")
                 .arg(quoted(failure.message()), quoted(failure.description())));
@@ -820,12 +881,12 @@ void BackSyncDBService::sendHttpSync(const Sync &row)
     if (operation != QLatin1String("post"))
         path += u'/' + QString::number(documentId(body));
     if (operation == QLatin1String("post"))
-        (void)m_api->requestCreate(body, path).result();
+        (void)answerOf(m_api->requestCreate(body, path));
     else if (operation == QLatin1String("patch"))
-        (void)m_api->requestPatch(body, path).result();
+        (void)answerOf(m_api->requestPatch(body, path));
     else if (operation == QLatin1String("delete"))
-        (void)m_api->requestDelete(path, variantToDateTime(body.value(QStringLiteral("deleted_at")).toVariant()))
-            .result();
+        (void)answerOf(
+            m_api->requestDelete(path, variantToDateTime(body.value(QStringLiteral("deleted_at")).toVariant())));
 }
 
 bool BackSyncDBService::isRejection(const VLAPIException &failure) const
@@ -879,7 +940,7 @@ QFuture<QJsonObject> BackSyncDBService::httpRequestFuture(const QJsonObject &doc
         const QString operation = body.take(QStringLiteral("type_operation")).toString();
         QString path = m_resourcePaths.value(name);
         if (operation == QLatin1String("post"))
-            return m_api->requestCreate(body, path).result();
+            return answerOf(m_api->requestCreate(body, path));
         const QString uuid = body.value(QStringLiteral("uuid")).toString();
         if (uuid.isEmpty() && (operation == QLatin1String("patch") || operation == QLatin1String("delete")))
             throw TextException(QCoreApplication::translate("BackSyncDBService", "Документ без идентификатора"),
@@ -887,11 +948,10 @@ QFuture<QJsonObject> BackSyncDBService::httpRequestFuture(const QJsonObject &doc
                                                                                  "требует его uuid"));
         path += u'/' + QString::fromLatin1(QUrl::toPercentEncoding(uuid));
         if (operation == QLatin1String("patch"))
-            return m_api->requestPatch(body, path).result();
+            return answerOf(m_api->requestPatch(body, path));
         if (operation == QLatin1String("delete"))
-            return m_api
-                ->requestDelete(path, variantToDateTime(body.value(QStringLiteral("deleted_at")).toVariant()))
-                .result();
+            return answerOf(
+                m_api->requestDelete(path, variantToDateTime(body.value(QStringLiteral("deleted_at")).toVariant())));
         return {};
     });
 }

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class AppEnv;
 class AppException;
@@ -53,8 +54,15 @@ public:
 
     // A journal pass and then a document pass, now; the regular cycle goes on as before.
     QFuture<void> forciblySync();
-    // A journal pass and then a document pass, waited for on the calling thread while events run.
-    QFuture<void> syncAndWait();
+    // A journal pass and then a document pass, waited for on the calling thread while events run. With a
+    // limit (ms on the service's clock; negative for none), requests the passes still wait for when it
+    // has run out are given up: the passes end at once and what they had not sent stays queued.
+    QFuture<void> syncAndWait(qint64 limitMs = -1);
+
+    // How long the final upload at quit, and stop(), wait for the back end. Whatever is not sent by then
+    // stays queued for the next start: a healthy exchange answers well within it, and a closing
+    // terminal must not hang on one that never answers.
+    static constexpr qint64 quitWaitMs = 5000;
 
     bool isConnect() const override;
     QFuture<QJsonObject> httpRequestFuture(const QJsonObject &document) override;
@@ -103,9 +111,20 @@ private:
         int sentRows = 0;
     };
 
+    // Waits for requests to the back end that a pass or an immediate write makes; they can be given up.
+    struct RequestWaits;
+
     QFuture<void> terminalSync(bool withJournal);
     QFuture<void> httpSync(bool withDocuments);
     void releaseFirstSync();
+
+    // The answer of a request, waited for on a pool thread; a cancelled request once the waits are given up.
+    QJsonObject answerOf(QFuture<QJsonObject> request);
+    void giveUpRequests(qint64 waitedMs);
+    bool requestsGivenUp() const;
+    // Lets events run until done() holds; after limitMs (negative for none) from startMs the waits for
+    // the back end are given up.
+    void waitTurningEvents(const std::function<bool()> &done, qint64 startMs, qint64 limitMs);
 
     // Journal.
     void terminalExchange(bool withJournal);
@@ -155,4 +174,6 @@ private:
     QMap<QString, QString> m_resourcePaths;
     // Immediate writes still running; stop() waits for them too.
     std::atomic<int> m_immediateWrites{0};
+    // Shared with the requests' continuations, which may end after the service.
+    std::shared_ptr<RequestWaits> m_requestWaits;
 };
