@@ -351,6 +351,37 @@ protected:
 
     QString outcome() const { return m_done.isCanceled() ? QStringLiteral("cancelled") : QStringLiteral("finished"); }
 
+    // The ground of the order removal tests: the empty order o8 beside the fixture's, and o1 as
+    // `setup` says: "out of work" (no item in work), "printed" (its pre-check printed) or
+    // "no remove_item" (the waiter may not remove items).
+    void prepareRemoval(const QString &setup)
+    {
+        const int removeItemRight = 27;
+        QVERIFY(m_bench->fixture().addOrder(u("o8"), {{"shift_uuid", u("g2")}, {"number", "20"}, {"created_by", 1},
+                                                      {"created_at", OrderFixture::at("18:00")}}));
+        if (setup == QLatin1String("out of work"))
+            exec(QStringLiteral("UPDATE receipt_item SET in_work = 0"));
+        if (setup == QLatin1String("printed"))
+            exec(QStringLiteral("UPDATE `order` SET is_printed_predcheck = 1 WHERE uuid = '%1'").arg(u("o1")));
+        if (setup == QLatin1String("no remove_item"))
+            setRights(rights({{removeItemRight, 'd'}}));
+    }
+
+    // What removing the order `named` dispatched: the flows in order, their arguments, and the order
+    // gone once "remove_order" ran.
+    void checkRemoval(const QStringList &dispatched, const QString &named, const QString &reason)
+    {
+        QCOMPARE(m_core->names(), dispatched);
+        if (dispatched.contains("clear_order"))
+            QCOMPARE(m_core->args("clear_order"), (QJsonObject{{"uuid", named}, {"reason_uuid", reason}}));
+        if (dispatched.contains("change_receipt_item_in_work"))
+            QCOMPARE(m_core->args("change_receipt_item_in_work"), (QJsonObject{{"uuid", named}}));
+        if (dispatched.contains("remove_order")) {
+            QCOMPARE(m_core->args("remove_order"), (QJsonObject{{"uuid", named}}));
+            QVERIFY(!value(QStringLiteral("SELECT deleted_at FROM `order` WHERE uuid = '%1'").arg(named)).isNull());
+        }
+    }
+
     std::unique_ptr<ActionBench> m_fixture;
     // The bench's parts under the names the tests use.
     FlowBench *m_bench = nullptr;

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kEditOrderRight = 9;
 constexpr int kFreeDiscountRight = 26;
-constexpr int kRemoveItemRight = 27;
 
 QJsonArray uuidArray(const QStringList &uuids)
 {
@@ -537,12 +536,9 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(QString, end);
         QFETCH(QList<QStringList>, shown);
-        QVERIFY(m_bench->fixture().addOrder(u("o8"), {{"shift_uuid", u("g2")}, {"number", "20"}, {"created_by", 1},
-                                                      {"created_at", TestSupport::OrderFixture::at("18:00")}}));
-        if (setup == QLatin1String("out of work"))
-            exec(QStringLiteral("UPDATE receipt_item SET in_work = 0"));
-        if (setup == QLatin1String("no remove_item"))
-            setRights(rights({{kRemoveItemRight, 'd'}}));
+        prepareRemoval(setup);
+        if (QTest::currentTestFailed())
+            return;
         m_core->answer("change_receipt_item_in_work", {});
         // The order list works on the order named; the menu page has another one open.
         selectOrder(u("o4"));
@@ -586,15 +582,9 @@ private slots:
             exec(QStringLiteral("ALTER TABLE receipt_item_away RENAME TO receipt_item"));
         }
         QCOMPARE(seen, asked);
-        QCOMPARE(m_core->names(), dispatched);
-        if (dispatched.contains("clear_order"))
-            QCOMPARE(m_core->args("clear_order"), (QJsonObject{{"uuid", named}, {"reason_uuid", reason}}));
-        if (dispatched.contains("change_receipt_item_in_work"))
-            QCOMPARE(m_core->args("change_receipt_item_in_work"), (QJsonObject{{"uuid", named}}));
-        if (dispatched.contains("remove_order")) {
-            QCOMPARE(m_core->args("remove_order"), (QJsonObject{{"uuid", named}}));
-            QVERIFY(!value(QStringLiteral("SELECT deleted_at FROM `order` WHERE uuid = '%1'").arg(named)).isNull());
-        }
+        checkRemoval(dispatched, named, reason);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE(m_dialog->shown.size(), shown.size());
         if (shown.value(0) != QStringList{"*"})
             QCOMPARE(m_dialog->shown, shown);

@@ -10,7 +10,6 @@ using TestSupport::rights;
 namespace {
 
 constexpr int kEditOrderRight = 9;
-constexpr int kRemoveItemRight = 27;
 
 } // namespace
 
@@ -236,15 +235,10 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(QString, end);
         QFETCH(QList<QStringList>, shown);
-        QVERIFY(m_bench->fixture().addOrder(u("o8"), {{"shift_uuid", u("g2")}, {"number", "20"}, {"created_by", 1},
-                                                      {"created_at", TestSupport::OrderFixture::at("18:00")}}));
-        if (setup == QLatin1String("out of work"))
-            exec(QStringLiteral("UPDATE receipt_item SET in_work = 0"));
-        if (setup == QLatin1String("printed"))
-            exec(QStringLiteral("UPDATE `order` SET is_printed_predcheck = 1 WHERE uuid = '%1'").arg(u("o1")));
+        prepareRemoval(setup);
+        if (QTest::currentTestFailed())
+            return;
         selectOrder(u("o1")); // the selected order as the flows leave it
-        if (setup == QLatin1String("no remove_item"))
-            setRights(rights({{kRemoveItemRight, 'd'}}));
         TestSupport::CauseWaiter waiter(m_menuPage, answers);
         QSignalSpy ended(m_menuPage, &MenuPage::ordersEnded);
         const QString named = order.isEmpty() ? QString() : u(qPrintable(order));
@@ -252,13 +246,9 @@ private slots:
         QVERIFY(run("remove_order_menu_clicked", order.isEmpty() ? QJsonObject() : QJsonObject{{"order_uuid", named}}));
         QCOMPARE(outcome(), end);
         QCOMPARE(waiter.asked, asked);
-        QCOMPARE(m_core->names(), dispatched);
-        if (dispatched.contains("clear_order"))
-            QCOMPARE(m_core->args("clear_order"), (QJsonObject{{"uuid", named}, {"reason_uuid", reason}}));
-        if (dispatched.contains("remove_order")) {
-            QCOMPARE(m_core->args("remove_order"), (QJsonObject{{"uuid", named}}));
-            QVERIFY(!value(QStringLiteral("SELECT deleted_at FROM `order` WHERE uuid = '%1'").arg(named)).isNull());
-        }
+        checkRemoval(dispatched, named, reason);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(ended.size(), dispatched.contains("remove_order") ? 1 : 0);
         QTRY_COMPARE(m_dialog->shown, shown);
         QVERIFY(m_menuPage->pageEnabled);
