@@ -4,9 +4,7 @@
 #include "logic/servicefee.h"
 #include "pages/menu/menupage.h"
 #include "services/env/appenv.h"
-#include "services/useraccess/useraccessservice.h"
 #include "shared/alivecontinuation.h"
-#include "shared/exceptions/textexception.h"
 
 #include <cmath>
 
@@ -63,45 +61,10 @@ void FreeDiscountReceiptAction::discountAccepted()
 {
     if (!m_opened || m_applying || promise.future().isFinished())
         return;
-    m_applying = true;
     DiscountNumpadDialogBinding *numpad = m_menuPage->discountNumpadDialogBinding();
-    const auto ended = [this, numpad](const QString &title, const QString &text) {
-        // The dialog goes with the action, so no later apply reaches an ended action.
-        numpad->close();
-        showStatus(title, text);
-        finishAction();
-    };
-    // The steps take their futures whole, so that a dismissed PIN request stays a cancellation.
-    QFuture<FlowResult> applied =
-        thenWhileAlive(userAccessService->can(QStringLiteral("edit_order")), this,
-              [this, numpad](QFuture<void> granted) {
-                  try {
-                      granted.waitForFinished();
-                  } catch (const AppException &) {
-                      throw TextException(tr("Недостаточно прав"), QString());
-                  }
-                  return core->dispatch(QStringLiteral("change_free_discount_receipt"),
-                                        discountArgs(numpad->cash(), numpad->isPercent()));
-              })
-            .unwrap();
-    thenWhileAlive(applied, this,
-              [this, numpad, ended](QFuture<FlowResult> done) {
-                  try {
-                      done.waitForFinished();
-                  } catch (const AppException &e) {
-                      ended(e.message(), e.description());
-                      return;
-                  } catch (...) {
-                      ended(AppException().message(), QString());
-                      return;
-                  }
-                  numpad->close();
-                  finishAction();
-              })
-        .onCanceled(this, [this]() {
-            // The PIN request was dismissed: the dialog stays open for another try.
-            m_applying = false;
-        });
+    // The typed value is read once the right is granted.
+    applyReceiptDiscount(QStringLiteral("change_free_discount_receipt"),
+                         [numpad]() { return discountArgs(numpad->cash(), numpad->isPercent()); }, numpad, &m_applying);
 }
 
 void FreeDiscountReceiptAction::reject()

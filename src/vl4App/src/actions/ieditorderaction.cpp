@@ -2,6 +2,7 @@
 
 #include "actions/orderdangerousoperationexception.h"
 #include "appcore/iappcore.h"
+#include "dialogs/idialogbinding.h"
 #include "logic/clientlogic.h"
 #include "logic/discountlogic.h"
 #include "logic/logicservice.h"
@@ -9,6 +10,7 @@
 #include "services/env/appenv.h"
 #include "services/useraccess/businessaccessservice.h"
 #include "services/useraccess/useraccessservice.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/textexception.h"
 
 #include <QJsonObject>
@@ -173,6 +175,51 @@ void IEditOrderAction::setPageEnabled(MenuPage *page, bool enabled)
         page->pageEnabled = enabled;
         emit page->pageEnabledChanged();
     });
+}
+
+void IEditOrderAction::applyReceiptDiscount(const QString &flow, std::function<QJsonObject()> args,
+                                            IDialogBinding *dialog, bool *applying)
+{
+    *applying = true;
+    const auto ended = [this, dialog](const QString &title, const QString &text) {
+        // The dialog goes with the action, so no later answer reaches an ended action.
+        dialog->close();
+        showStatus(title, text);
+        finishAction();
+    };
+    // The steps take their futures whole, so that a dismissed PIN request stays a cancellation.
+    QFuture<FlowResult> applied =
+        thenWhileAlive(userAccessService->can(QStringLiteral("edit_order")), this,
+                       [this, flow, args](QFuture<void> granted) {
+                           try {
+                               granted.waitForFinished();
+                           } catch (const AppException &) {
+                               // In the translation context of the action that applies.
+                               throw TextException(QCoreApplication::translate(metaObject()->className(),
+                                                                               "Недостаточно прав"),
+                                                   QString());
+                           }
+                           return core->dispatch(flow, args());
+                       })
+            .unwrap();
+    thenWhileAlive(applied, this,
+                   [this, dialog, ended](QFuture<FlowResult> done) {
+                       try {
+                           done.waitForFinished();
+                       } catch (const AppException &e) {
+                           ended(e.message(), e.description());
+                           return;
+                       } catch (...) {
+                           ended(AppException().message(), QString());
+                           return;
+                       }
+                       dialog->close();
+                       finishAction();
+                   })
+        .onCanceled(this, [applying]() {
+            // The PIN request was dismissed: the dialog stays open for another try.
+            *applying = false;
+        });
 }
 
 void IEditOrderAction::finishAction()

@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 
+class IDialogBinding;
 class MenuPage;
+class QJsonObject;
 
 // The base of the actions that change an order or its items: the order selected when the action
 // was made, the check every edit runs first, and the flow sequences several actions share.
@@ -43,6 +45,13 @@ protected:
     // Attaches the client (or detaches the order's client) together with the client's receipt
     // discount and promotions.
     QFuture<FlowResult> changeOrderClient(const QString &clientUuid, bool unpin);
+
+    // Applies the receipt discount the waiter chose on `dialog`: the right "edit_order" asked once more
+    // (another waiter's PIN may be asked), then `flow` with the arguments `args` gives once it is
+    // granted. The dialog closes and the action ends with the flow, a failure shown first; a dismissed
+    // PIN request leaves the dialog open for another try and `applying` false again.
+    void applyReceiptDiscount(const QString &flow, std::function<QJsonObject()> args, IDialogBinding *dialog,
+                              bool *applying);
 
     // Sets the menu page's pageEnabled and announces it, on the page's thread.
     static void setPageEnabled(MenuPage *page, bool enabled);

@@ -6,9 +6,7 @@
 #include "pages/menu/menupage.h"
 #include "pages/pageservices.h"
 #include "services/env/appenv.h"
-#include "services/useraccess/useraccessservice.h"
 #include "shared/alivecontinuation.h"
-#include "shared/exceptions/textexception.h"
 
 ReadyDiscountReceiptAction::ReadyDiscountReceiptAction(const QJsonObject &, IAppCore *core, const AppEnv *env,
                                                        const Pages &pages, const PageServices &services, QObject *root)
@@ -66,38 +64,8 @@ void ReadyDiscountReceiptAction::discountAccepted(int discountId)
         ended(tr("Не выбрана скидка"), tr("Выберите скидку"));
         return;
     }
-    m_applying = true;
-    // The steps take their futures whole, so that a dismissed PIN request stays a cancellation.
-    QFuture<FlowResult> applied =
-        thenWhileAlive(userAccessService->can(QStringLiteral("edit_order")), this,
-              [this, discountId](QFuture<void> granted) {
-                  try {
-                      granted.waitForFinished();
-                  } catch (const AppException &) {
-                      throw TextException(tr("Недостаточно прав"), QString());
-                  }
-                  return core->dispatch(QStringLiteral("change_discount_receipt"),
-                                        QJsonObject{{QStringLiteral("id"), discountId}});
-              })
-            .unwrap();
-    thenWhileAlive(applied, this,
-              [this, ready, ended](QFuture<FlowResult> done) {
-                  try {
-                      done.waitForFinished();
-                  } catch (const AppException &e) {
-                      ended(e.message(), e.description());
-                      return;
-                  } catch (...) {
-                      ended(AppException().message(), QString());
-                      return;
-                  }
-                  ready->close();
-                  finishAction();
-              })
-        .onCanceled(this, [this]() {
-            // The PIN request was dismissed: the dialog stays open for another try.
-            m_applying = false;
-        });
+    applyReceiptDiscount(QStringLiteral("change_discount_receipt"),
+                         [discountId]() { return QJsonObject{{QStringLiteral("id"), discountId}}; }, ready, &m_applying);
 }
 
 void ReadyDiscountReceiptAction::reject()
