@@ -303,6 +303,9 @@ Item {
             const dialog = openDetails(orders[3])
             mouseClick(find("orderinfo.remove_button", dialog.contentItem))
             tryCompare(dialog, "visible", false)
+            // The removal runs after the dialog has gone: the page is free again only once the card has.
+            tryVerify(function () { return testCase.cardOf(testCase.orders[3]) === null }, 10000)
+            verify(TestCore.settle())
             verify(TestCore.waitFor(function () { return AppCore.orderPage.pageEnabled }))
         }
 
