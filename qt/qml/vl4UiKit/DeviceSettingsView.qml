@@ -68,13 +68,16 @@ Item {
             rightMargin: DpiSettings.scaling(8)
             bottomMargin: DpiSettings.scaling(16)
             clip: true
-            contentWidth: width
+            // The side margins lie inside the area: the form is narrower by both, so its right edge
+            // keeps the same inset as its left instead of running past the clip.
+            contentWidth: width - leftMargin - rightMargin
             contentHeight: form.height
+            flickableDirection: Flickable.VerticalFlick
             interactive: contentHeight > height
 
             Column {
                 id: form
-                width: area.width
+                width: area.contentWidth
                 spacing: DpiSettings.scaling(16)
 
                 TabBar {

@@ -271,6 +271,26 @@ Item {
             compare(settings.minUsefulLevel, 2, "leaving the page writes no level")
         }
 
+        // The editors end inside the card with the inset the titles have on the left, whatever the width.
+        function test_formKeepsItsRightInset_data() {
+            return [ { tag: "1024", width: 1024 }, { tag: "1280", width: 1280 }, { tag: "375", width: 375 } ]
+        }
+
+        function test_formKeepsItsRightInset(data) {
+            scene.width = data.width
+            const view = make()
+            waitForRendering(view)
+            const area = findChild(view, "devicesettings.area")
+            const heading = findChild(view, "devicesettings.title")
+            const input = findChild(view, "devicesettings.text")
+            const left = heading.mapToItem(view, 0, 0).x
+            const right = input.mapToItem(view, input.width, 0).x
+            fuzzyCompare(left, DpiSettings.scaling(32), 1)
+            fuzzyCompare(right, view.width - left, 1)
+            verify(right <= area.mapToItem(view, area.width, 0).x, "nothing of the editor is clipped")
+            scene.width = 1024
+        }
+
         function test_looks() {
             const view = make({ title: "Касса в зале" })
             for (const width of [1024, 1280]) {
@@ -281,8 +301,14 @@ Item {
                     Screenshots.save(scene, "devicesettings-" + width + "-" + theme)
                 }
             }
+            // A phone's screen.
             Theme.theme = "dark"
+            scene.width = 375
+            scene.height = 812
+            waitForRendering(scene)
+            Screenshots.save(scene, "devicesettings-375x812-dark")
             scene.width = 1024
+            scene.height = 768
         }
     }
 }
