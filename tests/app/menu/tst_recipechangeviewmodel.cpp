@@ -10,7 +10,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <limits>
@@ -555,6 +558,80 @@ private slots:
         QCOMPARE(state(model, "add:Бекон"), QStringLiteral("add:Бекон|0|0|3"));
     }
 
+    void tapsWaitForTheReadOfTheirRequest_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the same dish read again") << "again";
+        QTest::newRow("a request queued behind another read") << "queued";
+        QTest::newRow("asked while the page is hidden") << "hidden";
+    }
+
+    // Opening the dialog again reads the dish's choices again while the rows of the last opening
+    // stand. Until the read asked for has replaced them a tap is refused: taken, it would be
+    // overwritten by that read.
+    void tapsWaitForTheReadOfTheirRequest()
+    {
+        QFETCH(QString, how);
+        Bench bench;
+        RecipeChangeViewModel &model = bench.model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        settle(model.filterByMenuId(1, 1));
+        QVERIFY(model.isReady());
+        QVERIFY(tap(model, "add:Салат|checked|1"));
+
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy readyChanges(&model, &RecipeChangeViewModel::readyChanged);
+        QList<qsizetype> resetsWhenReady;
+        connect(&model, &RecipeChangeViewModel::readyChanged, &model, [&] {
+            if (model.isReady())
+                resetsWhenReady << resets.count();
+        });
+        // The pool is held, so that no read lands before the taps below.
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        QSemaphore gate;
+        const auto restore = qScopeGuard([&] {
+            gate.release();
+            pool->waitForDone();
+            pool->setMaxThreadCount(threads);
+        });
+        pool->setMaxThreadCount(1);
+        pool->start([&gate] { gate.acquire(); });
+
+        if (how == QLatin1String("hidden"))
+            model.setActive(false);
+        if (how == QLatin1String("queued"))
+            model.filterByMenuId(1, 2);
+        const QFuture<void> read = model.filterByMenuId(1, 1);
+        QVERIFY(!model.isReady());
+        QCOMPARE(readyChanges.count(), 1);
+        QList<QList<QVariant>> emitted;
+        QVERIFY(!tap(model, "add:Фри|checked|1", &emitted));
+        QVERIFY(!tap(model, "add:Бекон|quantity|1"));
+        QCOMPARE(emitted.size(), 0);
+        QCOMPARE(state(model, "add:Салат"), QStringLiteral("add:Салат|1|1|999"));
+        gate.release();
+
+        if (how == QLatin1String("hidden")) {
+            QCoreApplication::processEvents();
+            QVERIFY(!model.isReady());
+            model.setActive(true);
+            QTRY_VERIFY_WITH_TIMEOUT(model.isReady(), 20000);
+        } else {
+            settle(read);
+        }
+        QVERIFY(model.isReady());
+        QCOMPARE(readyChanges.count(), 2);
+        // A read that started before the last request does not make the rows ready.
+        QCOMPARE(resetsWhenReady, QList<qsizetype>{how == QLatin1String("queued") ? 2 : 1});
+        QCOMPARE(state(model, "add:Фри"), QStringLiteral("add:Фри|1|1|999"));
+        QCOMPARE(state(model, "add:Салат"), QStringLiteral("add:Салат|0|1|999"));
+        QVERIFY(tap(model, "add:Салат|checked|1"));
+        QCoreApplication::processEvents();
+        QCOMPARE(state(model, "add:Салат"), QStringLiteral("add:Салат|1|1|999"));
+        QCOMPARE(state(model, "add:Фри"), QStringLiteral("add:Фри|0|0|999"));
+    }
+
     void failedLoadKeepsTheChoices()
     {
         Bench bench;
@@ -576,6 +653,9 @@ private slots:
         QVERIFY(warnings.first().startsWith(QLatin1String("[VMODEL][RECIPECHANGE] op=load status=error msg=\"")));
         QCOMPARE(model.rowCount(), 13);
         QCOMPARE(model.itemName(), QStringLiteral("Бургер"));
+        // They are not the rows asked for: not chosen from.
+        QVERIFY(!model.isReady());
+        QVERIFY(!tap(model, "add:Салат|checked|1"));
     }
 
 private:

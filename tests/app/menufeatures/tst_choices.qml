@@ -52,6 +52,7 @@ Item {
         property string itemName: "Бургер <b>классический</b>"
         property string summaryText: "Сыр x1"
         property int totalPrice: 45000
+        property bool ready: true
     }
 
     TestCase {
@@ -220,6 +221,7 @@ Item {
 
         function fill(count) {
             choices.clear();
+            choices.ready = true;
             const rows = [
                 { type: "change", name: "Красный лук", group: group("Замена лука", "change", 1, 0), checked: true },
                 { type: "add", name: "Сыр", group: group("", "add", 2, 3), multiple: true, checked: true, quantity: 1, maxStep: 2, price: "+50,00 ₽" },
@@ -332,6 +334,19 @@ Item {
             compare(choices.get(6).isChecked, true);
         }
 
+        // Rows that the model is still reading again for this opening take no touch.
+        function test_rowsBeingReadTakeNoTouch() {
+            fill(3);
+            const dialog = openDialog({ filterModelRecipe: choices });
+            const list = findChild(dialog.contentItem, "modifier_dialog.view");
+            choices.ready = false;
+            mouseClick(findChild(list.itemAtIndex(2), "modifier.check"));
+            compare(choices.get(2).isChecked, false);
+            choices.ready = true;
+            mouseClick(findChild(list.itemAtIndex(2), "modifier.check"));
+            compare(choices.get(2).isChecked, true);
+        }
+
         function test_answers_data() {
             return [
                 { tag: "confirm", how: "accept", accepts: 1, rejections: 0 },
@@ -425,8 +440,11 @@ Item {
             return dialog;
         }
 
+        // The dialog opens as soon as the rows of the last opening stand; a waiter looks and
+        // chooses once they are the dish's own, read again for this opening.
         function row(dialog, name) {
             const list = findChild(dialog.contentItem, "modifier_dialog.view");
+            tryVerify(() => list.enabled, 10000, "the dish's choices are read again");
             for (let i = 0; i < list.count; ++i) {
                 list.positionViewAtIndex(i, ListView.Contain);
                 waitForItemPolished(list);
@@ -449,10 +467,6 @@ Item {
             verify(findChild(row(dialog, "Фри"), "modifier.radio").visible);
             touch(dialog, "Фри", "modifier.radio");
             tryVerify(() => row(dialog, "Фри").isCheckedState, 10000, "the only choice stays");
-            // Opening the dialog reads the dish's choices again while the rows of the last opening
-            // stand; a choice made before that read lands is still overwritten by it, so this case
-            // waits for it.
-            verify(TestCore.settle());
             touch(dialog, "Салат", "modifier.radio");
             tryVerify(() => row(dialog, "Салат").isCheckedState && !row(dialog, "Фри").isCheckedState, 10000, "one choice moves");
             compare(recipes.missingRequiredGroup(), "");

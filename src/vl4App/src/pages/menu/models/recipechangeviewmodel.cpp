@@ -284,15 +284,31 @@ VoidFuture RecipeChangeViewModel::filterByMenuId(int id, int recipeId, QString i
     m_recipeId = recipeId;
     m_itemUuid = itemUuid;
     m_priceInfo = priceInfo;
+    const bool wasReady = isReady();
+    ++m_asked;
+    if (wasReady)
+        emit readyChanged();
     return update();
+}
+
+// A read serves every request made before it started.
+void RecipeChangeViewModel::answered(quint64 request)
+{
+    if (request <= m_answered)
+        return;
+    m_answered = request;
+    if (isReady())
+        emit readyChanged();
 }
 
 QFuture<void> RecipeChangeViewModel::templateUpdate()
 {
+    const quint64 request = m_asked;
     if (m_menuId == 0 || m_recipeId == 0) {
         beginResetModel();
         m_rows.clear();
         endResetModel();
+        answered(request);
         return finishedVoidFuture();
     }
 
@@ -316,7 +332,11 @@ QFuture<void> RecipeChangeViewModel::templateUpdate()
                   selectRequiredDefaults(rows);
                   appendRemovable(rows, keys.recipeId, keys.itemUuid);
                   return rows;
-              }), this, [this, itemName](QList<RecipeChangeRow> rows) { applyChoices(std::move(rows), itemName); })
+              }), this,
+              [this, itemName, request](QList<RecipeChangeRow> rows) {
+                  applyChoices(std::move(rows), itemName);
+                  answered(request);
+              })
         .onFailed([](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][RECIPECHANGE] op=load status=error ", error),
                      QStringLiteral(__FILE__), QStringLiteral("RecipeChangeViewModel::templateUpdate::onFailed"),
@@ -442,7 +462,7 @@ QString RecipeChangeViewModel::priceText(const RecipeChangeRow &row) const
 bool RecipeChangeViewModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     const int row = index.row();
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_rows.size() || !isReady())
         return false;
     if (role == QuantityRole)
         return setQuantity(row, value.toDouble(), index);

@@ -54,6 +54,11 @@ struct RecipeChangeRow
 // "isChecked" and "quantity", under the group rules (single or multiple choice, required groups,
 // step bounds, group limits, replacements). modItems() gives the chosen modifications as the item
 // flows take them under "mod_items"; summaryText and totalPrice follow every change.
+//
+// From a filterByMenuId until the read it asks for has replaced the rows, the rows that stand are
+// those of an earlier read, often the last opening of the same dish: the model is not ready then
+// and refuses taps, which that read would otherwise overwrite. A read that fails leaves it not
+// ready.
 class RecipeChangeViewModel : public AbstractViewModel<RecipeChangeRow>
 {
     Q_OBJECT
@@ -61,6 +66,7 @@ class RecipeChangeViewModel : public AbstractViewModel<RecipeChangeRow>
     Q_PROPERTY(QString itemName READ itemName NOTIFY summaryChanged FINAL)
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY summaryChanged FINAL)
     Q_PROPERTY(int totalPrice READ totalPrice NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged FINAL)
 public:
     enum Roles {
         IdRole = Qt::UserRole + 1,
@@ -108,6 +114,8 @@ public:
     QString itemName() const { return m_itemName; }
     QString summaryText() const;
     int totalPrice() const;
+    // The rows answer the last filterByMenuId.
+    bool isReady() const { return m_answered == m_asked; }
 
     // {"modItems": [ ... ]}: the checked extras and replacements and the removed ingredients.
     QJsonObject modItems() const;
@@ -122,10 +130,12 @@ public slots:
 
 signals:
     void summaryChanged();
+    void readyChanged();
 
 private:
     QFuture<void> templateUpdate() override;
     void applyChoices(QList<RecipeChangeRow> rows, const QString &itemName);
+    void answered(quint64 request);
     QString priceText(const RecipeChangeRow &row) const;
     int lineTotal(int recipeChangeToId, int price, double quantity) const;
 
@@ -146,4 +156,7 @@ private:
     QString m_itemUuid;
     QString m_itemName;
     LinePrice m_priceInfo = defaultPriceInfo();
+    // filterByMenuId requests made, and the last one whose read has replaced the rows.
+    quint64 m_asked = 0;
+    quint64 m_answered = 0;
 };

@@ -151,6 +151,8 @@ Dialog {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: root.filterModelRecipe ? root.filterModelRecipe : []
+            // Rows waiting to be read again for this opening are not chosen from.
+            enabled: !root.filterModelRecipe || root.filterModelRecipe.ready !== false
 
             ScrollBar.vertical: ScrollBar {
                 objectName: "modifier_dialog.scroll_bar"
