@@ -9,6 +9,48 @@
 
 #include <memory>
 
+namespace {
+
+// n_plus_one_menu. Rather than judging every position against every n+1 promotion, it judges
+// only the pairs that can hold: positions of a promotion that applies to the whole menu (as
+// trigger or as reward), and positions a live including rule of a promotion's own rules or of its
+// group names. Every other pair is false on both counts and adds nothing a position's COALESCEd
+// row does not already read. Positions named by rules include ones that are not live and active;
+// with onlyLivePositions they are left out, for readers that join positions of any state.
+// json_group_array cannot take ORDER BY on this SQLite: the readers sort the quantities. The pairs
+// carry the promotion's columns in the order the quantities have always been listed in (by
+// promotion uuid, then its group and number), and the union lists them in that order.
+QString nPlusOneMenu(bool onlyLivePositions)
+{
+    const QString promotion = QStringLiteral(
+        " npo_a.uuid, npo_a.menu_group_uuid, npo_a.n_plus_one_quantity, npo_a.is_to_all, npo_a.reward_is_to_all,"
+        " npo_a.reward_menu_group_uuid FROM discount npo_a ");
+    const QString live = QStringLiteral(" npo_a.type = 'n_plus_one' AND npo_a.deleted_at IS NULL ");
+    return QStringLiteral(
+               " n_plus_one_menu AS (SELECT npo.menu_uuid,"
+               " json_group_array(DISTINCT npo.n_plus_one_quantity)"
+               " FILTER (WHERE npo.is_trigger AND npo.n_plus_one_quantity IS NOT NULL) AS n_plus_one_quantities,"
+               " MAX(npo.is_trigger) AS have_discount, MAX(npo.is_reward) AS have_rewards"
+               " FROM (SELECT npo_d.menu_uuid, npo_d.n_plus_one_quantity, %1 AS is_trigger, %2 AS is_reward"
+               " FROM (SELECT npo_m.uuid AS menu_uuid, %3 CROSS JOIN menu npo_m"
+               " WHERE %4 AND (%5 OR %6) AND npo_m.deleted_at IS NULL AND npo_m.is_active"
+               " UNION SELECT npo_r.menu_uuid, %3 JOIN menu_group_rule npo_r ON %7 WHERE %4"
+               " UNION SELECT npo_r.menu_uuid, %3 JOIN menu_group_rule npo_r ON %8 WHERE %4) npo_d%9)"
+               " npo GROUP BY npo.menu_uuid) ")
+        .arg(menuGroupRuleCondition(QStringLiteral("npo_d"), discountOwner, QStringLiteral("npo_d.menu_uuid"), QString()),
+             menuGroupRuleCondition(QStringLiteral("npo_d"), nPlusOneRewardOwner, QStringLiteral("npo_d.menu_uuid"),
+                                    QString()),
+             promotion, live, menuGroupToAllCondition(QStringLiteral("npo_a"), discountOwner),
+             menuGroupToAllCondition(QStringLiteral("npo_a"), nPlusOneRewardOwner),
+             menuGroupOwnerCondition(QStringLiteral("npo_a"), discountOwner, QStringLiteral("npo_r")),
+             menuGroupOwnerCondition(QStringLiteral("npo_a"), nPlusOneRewardOwner, QStringLiteral("npo_r")),
+             onlyLivePositions ? QStringLiteral(" WHERE npo_d.menu_uuid IN (SELECT uuid FROM menu"
+                                                " WHERE deleted_at IS NULL AND is_active)")
+                               : QString());
+}
+
+} // namespace
+
 QString MenuViewLogic::menuColumns()
 {
     return QStringLiteral(
@@ -53,19 +95,22 @@ QString MenuViewLogic::menuModificationCte()
         .arg(MenuLogic::modifierGroupCondition(QStringLiteral("m")));
 }
 
+QString MenuViewLogic::menuViewStatement()
+{
+    return QStringLiteral("%1, %2 SELECT %3,"
+                          " COALESCE(npm.n_plus_one_quantities, '[]') AS n_plus_one_quantities,"
+                          " COALESCE(npm.have_discount, 0) AS have_discount, COALESCE(npm.have_rewards, 0) AS have_rewards"
+                          " %4 LEFT JOIN n_plus_one_menu npm ON npm.menu_uuid = m.uuid"
+                          " WHERE m.deleted_at IS NULL AND m.is_active GROUP BY m.id"
+                          " ORDER BY COALESCE(m.sort_position, 2147483647), m.id")
+        .arg(menuModificationCte(), nPlusOneMenu(false), menuColumns(), menuJoins());
+}
+
 QFuture<QList<MenuRow>> MenuViewLogic::menuView(const QString &orderUuid) const
 {
-    const QString statement =
-        QStringLiteral("%1, %2 SELECT %3,"
-                       " COALESCE(npm.n_plus_one_quantities, '[]') AS n_plus_one_quantities,"
-                       " COALESCE(npm.have_discount, 0) AS have_discount, COALESCE(npm.have_rewards, 0) AS have_rewards"
-                       " %4 LEFT JOIN n_plus_one_menu npm ON npm.menu_uuid = m.uuid"
-                       " WHERE m.deleted_at IS NULL AND m.is_active GROUP BY m.id"
-                       " ORDER BY COALESCE(m.sort_position, 2147483647), m.id")
-            .arg(menuModificationCte(), nPlusOneMenuCte(), menuColumns(), menuJoins());
     // Thousands of rows: read straight from the statement rather than from a copy of every value.
     auto rows = std::make_shared<QList<MenuRow>>();
-    return AsyncSQLQuery::execRead(statement, QVariantList{sqlText(orderUuid)},
+    return AsyncSQLQuery::execRead(menuViewStatement(), QVariantList{sqlText(orderUuid)},
                                    [rows](QSqlQuery &query) {
                                        const SqlColumns columns(query.record());
                                        while (query.next())
@@ -76,17 +121,5 @@ QFuture<QList<MenuRow>> MenuViewLogic::menuView(const QString &orderUuid) const
 
 QString MenuViewLogic::nPlusOneMenuCte()
 {
-    // json_group_array cannot take ORDER BY on this SQLite: the readers sort the quantities.
-    return QStringLiteral(
-               " n_plus_one_menu AS (SELECT npo.menu_uuid,"
-               " json_group_array(DISTINCT npo.n_plus_one_quantity)"
-               " FILTER (WHERE npo.is_trigger AND npo.n_plus_one_quantity IS NOT NULL) AS n_plus_one_quantities,"
-               " MAX(npo.is_trigger) AS have_discount, MAX(npo.is_reward) AS have_rewards"
-               " FROM (SELECT npo_m.uuid AS menu_uuid, npo_d.n_plus_one_quantity, %1 AS is_trigger, %2 AS is_reward"
-               " FROM menu npo_m JOIN discount npo_d ON npo_d.type = 'n_plus_one' AND npo_d.deleted_at IS NULL"
-               " WHERE npo_m.deleted_at IS NULL AND npo_m.is_active) npo GROUP BY npo.menu_uuid) ")
-        .arg(menuGroupRuleCondition(QStringLiteral("npo_d"), discountOwner,
-                                    QStringLiteral("npo_m.uuid"), QString()),
-             menuGroupRuleCondition(QStringLiteral("npo_d"), nPlusOneRewardOwner,
-                                    QStringLiteral("npo_m.uuid"), QString()));
+    return nPlusOneMenu(true);
 }

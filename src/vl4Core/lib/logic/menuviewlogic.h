@@ -13,10 +13,13 @@ class MenuViewLogic
 public:
     // In sort position order (positions without one last), then by id.
     QFuture<QList<MenuRow>> menuView(const QString &orderUuid) const;
+    // The statement menuView runs; its one bound value is the order's uuid.
+    static QString menuViewStatement();
 
     // The common table expression n_plus_one_menu, ready to stand in a WITH list: per live active
-    // position, the JSON array of the quantities of the n+1 promotions it triggers (unordered)
-    // and whether it triggers or rewards any.
+    // position that triggers or rewards an n+1 promotion, the JSON array of the quantities of the
+    // promotions it triggers (unordered) and whether it triggers or rewards any. Other positions
+    // have no row: readers take '[]', 0 and 0 for them.
     static QString nPlusOneMenuCte();
 
     // Pieces the rewards view shares: the WITH list's first expression menu_modification_check,

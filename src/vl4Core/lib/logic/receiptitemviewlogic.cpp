@@ -21,15 +21,14 @@ const QString receiptFilter = QStringLiteral(
     " AND (((o.shift_uuid IS NULL OR o.shift_uuid = '') AND r.type = 'pre_payment' AND r.is_paid = 0)"
     "       OR ((o.shift_uuid IS NOT NULL AND o.shift_uuid != '') AND r.type = 'full')) ");
 
+// The order's count of each position is summed once per position and the recipe names are read
+// once for the recipes of the order's lines, rather than by a search of every line and recipe for
+// each line. A recipe id held by more than one row names the first row stored, as a search reads.
 const QString itemColumns = QStringLiteral(
     " o.uuid as order_uuid, m.name, m.image, m.icon, m.icon_color, m.is_bulk, ri.is_recipe_change, ri.recipe_id,"
     " m.measurement, m.description, m.allergens, m.fat, m.compound, m.protein, m.carbohydrate, m.kilocalories,"
     " m.legal_entity_uuid, m.is_free_price, m.is_stopped, m.max_discount_percent,"
-    " kpo.system_code as kpo_system_code, (SELECT name FROM recipe   where id = ri.recipe_id) AS recipe_name,"
-    " n.sale_specification,"
-    " (SELECT SUM(quantity) FROM receipt_item ri2 LEFT JOIN receipt r2 ON  ri2.receipt_uuid = r2.uuid"
-    " LEFT JOIN `order` o2 ON r2.order_uuid = o2.uuid  WHERE ri2.menu_id = ri.menu_id AND o2.uuid = ?"
-    " AND ri2.deleted_at IS NULL)  AS total_by_menu_id,"
+    " kpo.system_code as kpo_system_code, rn.name AS recipe_name, n.sale_specification, tm.total_by_menu_id,"
     " EXISTS (     SELECT 1 FROM receipt_item_recipe_change rir         WHERE rir.receipt_item_uuid = ri.uuid"
     " AND rir.deleted_at IS NULL     ) AS is_have_mod,"
     " CASE WHEN d.type = 'n_plus_one' THEN 1 ELSE 0 END AS is_promo, %1 AS menu_have_discount"
@@ -38,6 +37,12 @@ const QString itemColumns = QStringLiteral(
     "  LEFT JOIN nomenclature n ON m.nomenclature_id = n.id"
     "  LEFT JOIN kkt_payment_object kpo ON m.kkt_payment_object_id = kpo.id"
     " LEFT JOIN discount d ON ri.discount_id = d.id"
+    " LEFT JOIN (SELECT ri2.menu_id, SUM(ri2.quantity) AS total_by_menu_id FROM receipt_item ri2"
+    "  JOIN receipt r2 ON ri2.receipt_uuid = r2.uuid JOIN `order` o2 ON r2.order_uuid = o2.uuid"
+    "  WHERE o2.uuid = ? AND ri2.deleted_at IS NULL GROUP BY ri2.menu_id) tm ON tm.menu_id = ri.menu_id"
+    " LEFT JOIN (SELECT rn_r.id, rn_r.name, MIN(rn_r.rowid) FROM recipe rn_r WHERE rn_r.id IN ("
+    "  SELECT rn_ri.recipe_id FROM receipt_item rn_ri JOIN receipt rn_rc ON rn_rc.uuid = rn_ri.receipt_uuid"
+    "  WHERE rn_rc.order_uuid = ?) GROUP BY rn_r.id) rn ON rn.id = ri.recipe_id"
     " WHERE o.uuid = ? AND ri.deleted_at IS NULL %2");
 
 QString statusSum(const char *status, const char *column, bool grouped)
@@ -46,10 +51,11 @@ QString statusSum(const char *status, const char *column, bool grouped)
     return (grouped ? QStringLiteral("SUM(%1)").arg(sum) : sum) + QStringLiteral(" AS ") + QLatin1String(column);
 }
 
-QString billStatement(bool grouped)
+} // namespace
+
+QString ReceiptItemViewLogic::billStatement(bool grouped)
 {
-    const QString items = itemColumns.arg(ReceiptItemViewLogic::nPlusOneMenuCondition(QStringLiteral("m.uuid")),
-                                          receiptFilter);
+    const QString items = itemColumns.arg(nPlusOneMenuCondition(QStringLiteral("m.uuid")), receiptFilter);
     const QString counts = QStringList{statusSum("ready", "count_ready_items", grouped),
                                        statusSum("preparing", "count_preparing_items", grouped),
                                        statusSum("pending", "count_pending_items", grouped)}
@@ -71,10 +77,8 @@ QString billStatement(bool grouped)
                           " SUM(ri.discount_receipt) AS group_discount_receipt,"
                           " SUM(ri.service_fee_amount) AS group_service_fee, %2, ri.*, %3"
                           "  GROUP BY group_id ORDER BY created_at ASC;")
-        .arg(ReceiptItemViewLogic::groupIdColumn(true), counts, items);
+        .arg(groupIdColumn(true), counts, items);
 }
-
-} // namespace
 
 QFuture<QList<ReceiptItemRow>> ReceiptItemViewLogic::receiptItemView(const QString &orderUuid,
                                                                      const PointConfigReader &pointConfig) const
@@ -82,7 +86,8 @@ QFuture<QList<ReceiptItemRow>> ReceiptItemViewLogic::receiptItemView(const QStri
     const bool grouped = pointConfig().is_group_receipt_item;
     const ReceiptItemViewLogic logic = *this;
     auto rows = std::make_shared<QList<ReceiptItemRow>>();
-    return AsyncSQLQuery::execRead(billStatement(grouped), QVariantList{sqlText(orderUuid), sqlText(orderUuid)},
+    const QVariant order = sqlText(orderUuid);
+    return AsyncSQLQuery::execRead(billStatement(grouped), QVariantList{order, order, order},
                                    [rows](QSqlQuery &query) {
                                        const SqlColumns columns(query.record());
                                        while (query.next())

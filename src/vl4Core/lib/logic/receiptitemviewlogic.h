@@ -27,6 +27,10 @@ public:
     // The same with the environment's configuration; the environment must outlive the future.
     QFuture<QList<ReceiptItemRow>> receiptItemView(const QString &orderUuid, const AppEnv *env) const;
 
+    // The statement of the bill's rows, before their modifiers and tags are read; each of its
+    // three bound values is the order's uuid.
+    static QString billStatement(bool grouped);
+
     // The item's live modifiers; an empty uuid answers at once.
     QFuture<QJsonArray> arrayModifiers(const QString &receiptItemUuid) const;
     // Per given item: the live tags its live tag groups offer (selected or not), then the tags set
