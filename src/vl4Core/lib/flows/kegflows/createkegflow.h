@@ -11,13 +11,5 @@ public:
     QFuture<QList<QJSValue>> run() override;
 
 private:
-    int menuId = 0;
-    double quantity = 0;
-    QString tapId;
-    qint64 producedAt = 0;
-    qint64 expiredAt = 0;
-    int rottedDays = 0;
-    QString markcode;
-    QString rrStatus;
-    QString rrDescription;
+    KegArguments given;
 };

@@ -11,17 +11,9 @@ VL4_REGISTER_FLOW("edit_keg_flow", EditKegFlow)
 EditKegFlow::EditKegFlow(AppEnv *env, const AppServices &services, QJsonObject args)
     : IEditKegFlow(env, services, args, QStringLiteral("edit_keg_flow"))
     , kegUuid(textArgument(args, "keg_uuid"))
-    , menuId(intArgument(args, "menu_id"))
-    , quantity(volumeArgument(args, "quantity"))
-    , tapId(textArgument(args, "tap_id"))
-    , producedAt(epochArgument(args, "produced_at"))
+    , given(args)
     , openedAt(epochArgument(args, "opened_at"))
-    , expiredAt(epochArgument(args, "expired_at"))
-    , rottedDays(intArgument(args, "rotted_days"))
     , hasMarkcode(args.contains(QStringLiteral("markcode")))
-    , markcode(textArgument(args, "markcode"))
-    , rrStatus(textArgument(args, "rr_status"))
-    , rrDescription(textArgument(args, "rr_description"))
 {
 }
 
@@ -31,23 +23,23 @@ QFuture<QList<QJSValue>> EditKegFlow::run()
                                             QStringLiteral("EditKegFlow::run::<lambda_1>::operator ()"),
                                             LogLevel::Warning};
     return runInTransaction(site, [this]() -> TableSet {
-        requirePositiveVolume(quantity);
+        requirePositiveVolume(given.quantity);
         Keg keg = findKeg(kegUuid);
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        const Menu menu = logicService->menuLogic(menuId).menu().result();
+        const Menu menu = logicService->menuLogic(given.menuId).menu().result();
 
-        keg.setMenuId(menuId);
+        keg.setMenuId(given.menuId);
         keg.setNomenclatureId(menu.nomenclature_id());
         // The marking code and its check travel together: without the key all three stay.
         if (hasMarkcode) {
-            keg.setMarkcode(markcode);
-            keg.setRrStatus(rrStatus);
-            keg.setRrDescription(rrDescription);
+            keg.setMarkcode(given.markcode);
+            keg.setRrStatus(given.rrStatus);
+            keg.setRrDescription(given.rrDescription);
         }
-        keg.setQuantity(quantity);
-        keg.setTapId(tapId);
-        keg.setProducedAt(dateTimeFromEpoch(producedAt));
-        keg.setOpenedAt(dateTimeFromEpoch(openedAt), dateTimeFromEpoch(expiredAt), rottedDays);
+        keg.setQuantity(given.quantity);
+        keg.setTapId(given.tapId);
+        keg.setProducedAt(dateTimeFromEpoch(given.producedAt));
+        keg.setOpenedAt(dateTimeFromEpoch(openedAt), dateTimeFromEpoch(given.expiredAt), given.rottedDays);
         keg.setCreatedBy(appEnv->user.get().id);
         keg.setUpdatedAt(now);
         saveKeg(keg);

@@ -12,15 +12,7 @@ public:
 
 private:
     QString kegUuid;
-    int menuId = 0;
-    double quantity = 0;
-    QString tapId;
-    qint64 producedAt = 0;
+    KegArguments given;
     qint64 openedAt = 0;
-    qint64 expiredAt = 0;
-    int rottedDays = 0;
     bool hasMarkcode = false;
-    QString markcode;
-    QString rrStatus;
-    QString rrDescription;
 };

@@ -79,6 +79,19 @@ QDateTime IEditKegFlow::dateTimeFromEpoch(qint64 seconds)
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
+IEditKegFlow::KegArguments::KegArguments(const QJsonObject &args)
+    : menuId(intArgument(args, "menu_id"))
+    , quantity(volumeArgument(args, "quantity"))
+    , tapId(textArgument(args, "tap_id"))
+    , producedAt(epochArgument(args, "produced_at"))
+    , expiredAt(epochArgument(args, "expired_at"))
+    , rottedDays(intArgument(args, "rotted_days"))
+    , markcode(textArgument(args, "markcode"))
+    , rrStatus(textArgument(args, "rr_status"))
+    , rrDescription(textArgument(args, "rr_description"))
+{
+}
+
 QString IEditKegFlow::textArgument(const QJsonObject &args, const char *key)
 {
     return args.value(QLatin1String(key)).toString();

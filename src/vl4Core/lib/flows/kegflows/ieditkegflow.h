@@ -21,6 +21,22 @@ public:
     IEditKegFlow(AppEnv *env, const AppServices &services, const QJsonObject &args, const QString &name);
 
 protected:
+    // The keg's data as the create and edit requests both give it.
+    struct KegArguments
+    {
+        explicit KegArguments(const QJsonObject &args);
+
+        int menuId = 0;
+        double quantity = 0;
+        QString tapId;
+        qint64 producedAt = 0;
+        qint64 expiredAt = 0;
+        int rottedDays = 0;
+        QString markcode;
+        QString rrStatus;
+        QString rrDescription;
+    };
+
     // Runs the body on the global pool inside the transaction; after the commit the tables the body
     // names are announced and the answer is the empty list.
     QFuture<QList<QJSValue>> runInTransaction(const OrderFlowRun::LogSite &site, std::function<TableSet()> body);
