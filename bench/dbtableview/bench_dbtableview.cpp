@@ -79,10 +79,7 @@ int main(int argc, char *argv[])
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     BenchPointDb db;
-    if (!db.run(BenchPointDb::numbers(kRows)
-                + QStringLiteral(" INSERT INTO menu (id, uuid, category_id, name, price, is_bulk, is_active, "
-                                 "is_free_price, sort_position, created_at, updated_at) SELECT i, 'm' || i, i % 50, "
-                                 "'Позиция ' || i, 100 * i, 0, 1, 0, i % 97, 1, 1700000000 + i FROM n")))
+    if (!db.addMenu(kRows, 50, BenchPointDb::UpdatedInTurn))
         return 1;
     QSqlQueryModel rows;
     rows.setQuery(QStringLiteral("SELECT id, uuid, name, price, category_id, updated_at FROM menu ORDER BY id"),

@@ -42,11 +42,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     BenchPointDb db;
-    if (!db.run(BenchPointDb::numbers(menuSize)
-                + QStringLiteral(" INSERT INTO menu (id, uuid, category_id, name, price, is_bulk, is_active, "
-                                 "is_free_price, sort_position, created_at, updated_at) SELECT i, 'm' || i, i % %1, "
-                                 "'Позиция ' || i, 100 * i, 0, 1, 0, i % 97, 1, 1 FROM n")
-                      .arg(categories)))
+    if (!db.addMenu(menuSize, categories))
         return 1;
 
     MenuModel model;
