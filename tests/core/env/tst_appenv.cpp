@@ -161,6 +161,25 @@ private slots:
         QCOMPARE(env.currency.get(), QStringLiteral("$"));
     }
 
+    // Flows set the general shift on a pool thread. Its announcement is still made on the environment's
+    // thread: a receiver connected directly (a signal spy, a view's bookkeeping) is never called from the
+    // pool while the GUI thread calls it with the flow's own announcement.
+    void generalShiftSetElsewhereIsAnnouncedHere()
+    {
+        AppEnv env;
+        QAtomicInt emittedOffThread = 0;
+        QList<TableSet> seen;
+        connect(&env, &AppEnv::tablesChanged, this, [&](const TableSet& tables) {
+            if (QThread::currentThread() != qApp->thread())
+                emittedOffThread.ref();
+            else
+                seen.append(tables);
+        }, Qt::DirectConnection);
+        QtConcurrent::run([&env] { env.generalShift.set(openGeneralShift(QStringLiteral("g1"))); }).waitForFinished();
+        QTRY_COMPARE(seen, QList<TableSet>{TableSet{QStringLiteral("order")}});
+        QCOMPARE(emittedOffThread.loadRelaxed(), 0);
+    }
+
     void refreshWaitsForFirstSync_data()
     {
         QTest::addColumn<QString>("table");

@@ -41,13 +41,12 @@ AppEnv::AppEnv(QObject* parent)
 {
     qRegisterMetaType<TableSet>("TableSet");
 
-    // A newly known general shift changes which orders the views show.
-    connect(&generalShift, &PrivateEnvVariable::changed, &generalShift,
-            [this] {
-                if (!generalShift.get().uuid().isEmpty())
-                    emit tablesChanged(TableSet{QStringLiteral("order")});
-            },
-            Qt::DirectConnection);
+    // A newly known general shift changes which orders the views show. Flows set it on pool threads: the
+    // announcement is made on the environment's thread, as every other one is.
+    connect(&generalShift, &PrivateEnvVariable::changed, this, [this] {
+        if (!generalShift.get().uuid().isEmpty())
+            emit tablesChanged(TableSet{QStringLiteral("order")});
+    });
 
     connect(&commonConfig, &PrivateEnvVariable::changed, &commonConfig,
             [this] { currency.set(commonConfig.get().currency_symbol); }, Qt::DirectConnection);
