@@ -148,6 +148,58 @@ private slots:
         QCOMPARE(ran, 0);
         QCOMPARE(cancelled, rounds);
     }
+
+    // What the continuation holds (a script callback, a model, a shared object of this thread) is let go on
+    // the context's thread, never on the worker that ends the future, whether the continuation ran or the
+    // context had gone. The worker lets go of its part of the chain at about the time this thread takes the
+    // call, so either may be the last holder.
+    void capturesAreLetGoOnTheContextsThread_data()
+    {
+        QTest::addColumn<bool>("contextGone");
+        QTest::newRow("continuation runs") << false;
+        QTest::newRow("context gone") << true;
+    }
+
+    void capturesAreLetGoOnTheContextsThread()
+    {
+        QFETCH(bool, contextGone);
+        struct Capture
+        {
+            std::atomic<QThread *> *releasedOn = nullptr;
+            ~Capture() { releasedOn->store(QThread::currentThread()); }
+        };
+        const int rounds = 2000;
+        int elsewhere = 0;
+        int ran = 0;
+        for (int round = 0; round < rounds; ++round) {
+            std::atomic<QThread *> releasedOn{nullptr};
+            auto context = std::make_unique<QObject>();
+            QPromise<int> promise;
+            promise.start();
+            {
+                auto capture = std::make_shared<Capture>();
+                capture->releasedOn = &releasedOn;
+                thenWhileAlive(promise.future(), context.get(), [capture, &ran](int) { ++ran; });
+            }
+            if (contextGone)
+                context.reset();
+            QThread *worker = QThread::create([&promise, round] {
+                promise.addResult(round);
+                promise.finish();
+            });
+            worker->start();
+            QDeadlineTimer deadline(5000);
+            while (!(releasedOn.load() && worker->isFinished()) && !deadline.hasExpired())
+                QCoreApplication::processEvents();
+            worker->wait();
+            delete worker;
+            QVERIFY(releasedOn.load());
+            if (releasedOn.load() != QThread::currentThread())
+                ++elsewhere;
+        }
+        QCOMPARE(elsewhere, 0);
+        QCOMPARE(ran, contextGone ? 0 : rounds);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAliveContinuation)

@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -23,6 +24,10 @@
 //
 // What follows the result in the chain (onFailed(context, ...), onCanceled(context, ...), then(context, ...))
 // runs on the context's thread, where the result ends, and is safe in the same way.
+//
+// f and what it holds (a script callback, a model, objects of the context's thread) are let go on the
+// context's thread once the call is taken, whether f ran or not: the thread that ended the future holds
+// the rest of the chain and may let go of it last.
 
 namespace alivecontinuation {
 
@@ -79,7 +84,7 @@ auto thenWhileAlive(QFuture<T> future, QObject *context, F f)
     {
         QPromise<R> promise;
         QPointer<QObject> context;
-        F f;
+        std::optional<F> f;
         State(QObject *c, F &&fn) : context(c), f(std::move(fn)) {}
     };
     auto state = std::make_shared<State>(context, std::move(f));
@@ -94,11 +99,13 @@ auto thenWhileAlive(QFuture<T> future, QObject *context, F f)
     // Taken on the context's thread. `cancelled` is the cancellation of the future itself: f is not called.
     auto take = [state](QFuture<T> ended, bool cancelled) {
         if (cancelled || !state->context) {
+            state->f.reset();
             state->promise.future().cancel();
             state->promise.finish();
             return;
         }
-        alivecontinuation::settle(state->promise, state->f, ended);
+        std::optional<F> f = std::exchange(state->f, std::nullopt);
+        alivecontinuation::settle(state->promise, *f, ended);
     };
     // Each hop runs where the future ends (at once if it has ended); the state is let go there, so an
     // application object already gone leaves the result cancelled by the promise's own end.
