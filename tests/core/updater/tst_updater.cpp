@@ -79,6 +79,8 @@ private slots:
     void declinedUpdateIsRemoved();
     void acceptedUpdateInstallsAndRestarts();
     void unwritableScriptIsReported();
+    void quitWhileTheCheckWaits_data();
+    void quitWhileTheCheckWaits();
 
 private:
     void runCheck(int expectedRequests);
@@ -254,6 +256,36 @@ void TestUpdater::unwritableScriptIsReported()
     QCOMPARE(errors.first().at(0).toString(), QStringLiteral("Невозможно записать файл"));
     QVERIFY(m_started.isEmpty());
     QFile::remove(m_service->updateFolder());
+}
+
+void TestUpdater::quitWhileTheCheckWaits_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("index on its way") << kIndex;
+    QTest::newRow("archive on its way") << kArchive;
+}
+
+// The program quits while the check waits for the repository: the service goes at once, its check stops
+// with it without a report or an offer, and the reply that ends afterwards touches nothing of it.
+void TestUpdater::quitWhileTheCheckWaits()
+{
+    QFETCH(QString, path);
+    m_answers.insert(path, Answer{200, {}, "<Upd", Answer::Delivery::Stalls});
+    m_service->setStallTimeout(600000);
+    m_service->run();
+    auto asked = [this, path] {
+        for (const Request &request : m_server->requests())
+            if (request.path == path)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(asked(), 20000);
+    m_requests.reset();
+    m_service.reset();
+    m_server.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount() == 0, 20000);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_log->count("[UPDATER]"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)

@@ -12,13 +12,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <QtConcurrent>
 
 #include <memory>
 
@@ -67,6 +68,16 @@ UpdateTerminalService::UpdateTerminalService(AppEnv *env, QObject *parent)
     };
 }
 
+UpdateTerminalService::~UpdateTerminalService()
+{
+    {
+        QMutexLocker locker(&m_stopLock);
+        m_stopping = true;
+        m_stopWake.wakeAll();
+    }
+    m_check.waitForFinished();
+}
+
 QString UpdateTerminalService::configuredHost()
 {
     QSettings settings;
@@ -80,17 +91,22 @@ void UpdateTerminalService::run()
     QDir(m_updateFolder).removeRecursively();
     if (m_host.isEmpty())
         return;
-    QThreadPool::globalInstance()->start([this] {
+    // The service waits for this check before it goes, so the check may use it throughout.
+    m_check = QtConcurrent::run([this] {
         try {
-            QFuture<bool> found = checkUpdate();
-            if (!found.result())
+            if (m_stopping || !indexOffersUpdate(checkUpdate()))
                 return;
             prepareArchiveFolder();
             if (!downloadArchives())
                 throw UpdaterException(-2);
+            if (m_stopping)
+                return;
             emit request(tr("Доступно обновление"), tr("Обновление готово к установке. Перезапустить?"),
                          [this](bool yes) { yes ? installUpdate() : discardUpdate(); });
         } catch (const AppException &failure) {
+            // A check given up because the service goes is no failure to report.
+            if (m_stopping)
+                return;
             writeLog(QStringLiteral("[UPDATER] op=run status=error msg=%1 desc=%2")
                          .arg(quoted(failure.message()), quoted(failure.description())),
                      QStringLiteral("updateterminalservice"),
@@ -106,16 +122,33 @@ QFuture<bool> UpdateTerminalService::checkUpdate()
     index.setHost(m_host);
     index.setPath(kIndexPath);
     // Certificate checks stay on: what the index names is run as the program.
-    return httpGet(QNetworkRequest(index), false).then(this, [this](QNetworkReply *reply) {
-        if (!reply || reply->error() != QNetworkReply::NoError) {
-            if (reply)
-                reply->deleteLater();
+    // The answer is read where the reply ends, on the application's thread where the service lives, and the
+    // reply is always released; a service gone by then reads nothing.
+    const QPointer<UpdateTerminalService> self(this);
+    return httpGet(QNetworkRequest(index), false).then(QtFuture::Launch::Sync, [self](QNetworkReply *reply) {
+        const bool failed = !reply || reply->error() != QNetworkReply::NoError;
+        const QByteArray body = failed ? QByteArray() : reply->readAll();
+        if (reply)
+            reply->deleteLater();
+        if (failed)
             throw UpdaterException(-3);
-        }
-        const QByteArray body = reply->readAll();
-        reply->deleteLater();
-        return readIndex(body);
+        return self ? self->readIndex(body) : false;
     });
+}
+
+// Waits on the check's thread for the index to be read on the application's thread; a service that is
+// going away stops waiting at once (that thread may be the one waiting for this check).
+bool UpdateTerminalService::indexOffersUpdate(QFuture<bool> found)
+{
+    {
+        QMutexLocker locker(&m_stopLock);
+        while (!found.isFinished() && !m_stopping)
+            m_stopWake.wait(&m_stopLock, 20);
+        if (m_stopping)
+            return false;
+    }
+    found.waitForFinished(); // passes the failure on
+    return found.resultCount() > 0 && found.result();
 }
 
 bool UpdateTerminalService::readIndex(const QByteArray &body)
@@ -199,6 +232,16 @@ QByteArray UpdateTerminalService::download(const QUrl &url, const QString &toFil
         stalled = true;
         reply->abort();
     });
+    // A service that is going away gives the download up as a stalled one.
+    QTimer stopping;
+    stopping.setInterval(50);
+    QObject::connect(&stopping, &QTimer::timeout, &loop, [&] {
+        if (!m_stopping)
+            return;
+        stalled = true;
+        reply->abort();
+    });
+    stopping.start();
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         stall.start();
         const QByteArray chunk = reply->readAll();

@@ -5,10 +5,13 @@
 
 #include <QFuture>
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QWaitCondition>
 
+#include <atomic>
 #include <functional>
 
 class AppEnv;
@@ -52,6 +55,8 @@ public:
     using Runner = std::function<bool(const QString &program, const QStringList &arguments)>;
 
     explicit UpdateTerminalService(AppEnv *env, QObject *parent = nullptr);
+    // Stops a check that is still running and waits for it: its waits for the network end at once.
+    ~UpdateTerminalService() override;
 
     // The update host: the platform setting "updater/host", else the terminal's own repository host.
     // An empty host switches the check off.
@@ -72,6 +77,7 @@ public slots:
 
 private:
     QFuture<bool> checkUpdate();
+    bool indexOffersUpdate(QFuture<bool> found);
     bool readIndex(const QByteArray &body);
     void prepareArchiveFolder();
     bool downloadArchives();
@@ -91,4 +97,9 @@ private:
     QString m_host;
     Runner m_runner;
     int m_stallTimeoutMs = 60000;
+    // The check of run() on a pool thread, and how it is told to stop.
+    QFuture<void> m_check;
+    std::atomic_bool m_stopping{false};
+    QMutex m_stopLock;
+    QWaitCondition m_stopWake;
 };
