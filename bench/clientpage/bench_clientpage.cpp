@@ -5,10 +5,10 @@
 #include "pages/client/clientpage.h"
 #include "services/env/appenv.h"
 
+#include "benchfigures.h"
 #include "benchpointdb.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -19,14 +19,6 @@
 namespace {
 
 constexpr int guests = 10000;
-
-double millis(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 void report(const char *what, double model, double bare)
 {

@@ -5,8 +5,9 @@
 #include "pages/divideorder/divideorderviewmodel.h"
 #include "pages/divideorder/divideselection.h"
 
+#include "benchfigures.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <functional>
@@ -16,14 +17,6 @@ namespace {
 constexpr int rows = 100;
 constexpr int unitsPerRow = 3;
 constexpr int taps = 200;
-
-double millis(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 } // namespace
 

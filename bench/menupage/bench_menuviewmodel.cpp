@@ -7,10 +7,10 @@
 #include "pages/menu/models/menuviewmodel.h"
 #include "services/env/appenv.h"
 
+#include "benchfigures.h"
 #include "benchpointdb.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTextStream>
@@ -22,14 +22,6 @@ namespace {
 constexpr int menuSize = 5000;
 constexpr int categories = 50;
 constexpr int rounds = 10;
-
-double millis(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 void report(const char *what, double model, double bare)
 {

@@ -4,10 +4,10 @@
 
 #include "models/menumodel.h"
 
+#include "benchfigures.h"
 #include "benchpointdb.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QSqlQuery>
@@ -21,14 +21,6 @@ namespace {
 constexpr int menuSize = 50000;
 constexpr int categories = 50;
 constexpr int categoryRole = Qt::UserRole + 4;
-
-double millis(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 void report(const char *what, double model, double bare)
 {

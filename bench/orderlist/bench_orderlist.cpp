@@ -6,10 +6,10 @@
 #include "pages/order/models/orderviewmodel.h"
 #include "services/env/appenv.h"
 
+#include "benchfigures.h"
 #include "benchpointdb.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -21,14 +21,6 @@ namespace {
 
 constexpr int orders = 5000;
 constexpr int items = 20000;
-
-double millis(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 void report(const char *what, double model, double bare)
 {
