@@ -24,4 +24,6 @@ protected:
 
 private:
     QString m_term;
+    // The search text without the marks a phone number may be typed with.
+    QString m_phoneTerm;
 };
