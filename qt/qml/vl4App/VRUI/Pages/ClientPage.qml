@@ -42,15 +42,23 @@ Page {
         actionHandler("scan_client_card_action", { "barcode": Qt.btoa(String(text)) })
     }
 
+    // The guest form, made on its first use: with all its fields it takes longer to make than the
+    // rest of the page, and most visits never open it.
+    function guestForm() {
+        guestFormLoader.active = true
+        return guestFormLoader.item.form
+    }
+
     function saveGuest(user) {
-        createDialog.enabled = false
+        const form = guestForm()
+        form.enabled = false
         dispatchHandler("create_client", user, function (error, text) {
-            createDialog.enabled = true
+            form.enabled = true
             if (error) {
                 UiUtils.showErrorDialog(page, error, text)
                 return
             }
-            createDialog.close()
+            form.close()
         })
     }
 
@@ -133,8 +141,9 @@ Page {
         beforeIcon: "qrc:/icons/plus-blue.svg"
         text: qsTr("Новый гость")
         onClicked: {
-            createDialog.clear()
-            createDialog.open()
+            const form = page.guestForm()
+            form.clear()
+            form.open()
         }
     }
 
@@ -165,17 +174,28 @@ Page {
         onAddClicked: (uuid) => page.attach(uuid)
         onRemoveClientClicked: page.detach()
         onEditClicked: (user) => {
-            createDialog.setInputText(user)
+            const form = page.guestForm()
+            form.setInputText(user)
             infoDialog.close()
-            createDialog.open()
+            form.open()
         }
     }
 
-    CreateClientDialog {
-        id: createDialog
-        objectName: "clientpage.create_dialog"
-        pageModel: page.pageModel
-        onSaveClicked: (user) => page.saveGuest(user)
+    Loader {
+        id: guestFormLoader
+        anchors.fill: parent
+        active: false
+
+        sourceComponent: Item {
+            property alias form: createDialog
+
+            CreateClientDialog {
+                id: createDialog
+                objectName: "clientpage.create_dialog"
+                pageModel: page.pageModel
+                onSaveClicked: (user) => page.saveGuest(user)
+            }
+        }
     }
 
     Loader {
@@ -215,7 +235,8 @@ Page {
     StackView.onActivating: page.pageModel.enabled()
     StackView.onDeactivating: {
         infoDialog.close()
-        createDialog.close()
+        if (guestFormLoader.item)
+            guestFormLoader.item.form.close()
         cardScanner.active = false
         page.pageModel.disabled()
     }
