@@ -10,6 +10,7 @@
 #include "services/syncdb/local/syncjournal.h"
 #include "services/syncdb/local/synctables.h"
 #include "services/vlapi/vlapi.h"
+#include "shared/alivecontinuation.h"
 #include "shared/datetimeutils.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/exceptions/dbexception.h"
@@ -272,8 +273,8 @@ QFuture<void> BackSyncDBService::httpSync(bool withDocuments)
 
 void BackSyncDBService::update()
 {
-    QFuture<void> journal = terminalSync(true);
-    journal.then(this, [this] {
+    // The pass ends on a pool thread, possibly just after stop() saw the gate free and the service went.
+    thenWhileAlive(terminalSync(true), this, [this] {
         if (isConnect() && !m_stopRequested.load())
             m_timer.start(m_morePending.load() ? 0 : m_env->syncConfig.get().http_sync_ms);
     });
