@@ -211,16 +211,28 @@ int main(int argc, char **argv)
                 tx.commit();
             }).then(&service, [] { say(QStringLiteral("SEEDED ok")); });
         } else if (command == QLatin1String("watch")) {
-            // Reports the moment an order arrives, checking every millisecond.
+            // Reports the moment an order arrives: checked whenever the journal has applied orders, and
+            // every 50 ms for orders that arrive another way.
             const QString uuid = words.value(1);
-            auto *timer = new QTimer(&service);
-            timer->start(1);
-            QObject::connect(timer, &QTimer::timeout, [timer, uuid] {
-                if (scalarRow(QStringLiteral("SELECT COUNT(*) FROM `order` WHERE uuid = '%1'").arg(uuid)) == QLatin1String("1")) {
+            auto *watcher = new QTimer(&service);
+            const auto check = [watcher, uuid] {
+                QSqlQuery query(DbConnections::database());
+                query.prepare(QStringLiteral("SELECT COUNT(*) FROM `order` WHERE uuid = ?"));
+                query.addBindValue(uuid);
+                if (query.exec() && query.next() && query.value(0).toInt() == 1 && watcher->isActive()) {
+                    watcher->stop();
                     say(QStringLiteral("SEEN ") + uuid);
-                    timer->deleteLater();
+                    watcher->deleteLater();
                 }
-            });
+            };
+            QObject::connect(watcher, &QTimer::timeout, check);
+            QObject::connect(&journal, &LocalSync::SyncJournal::updateEnvEntity, watcher,
+                             [check](const QString &table) {
+                                 if (table == QLatin1String("order"))
+                                     check();
+                             });
+            watcher->start(50);
+            check();
         } else if (command == QLatin1String("hostile")) {
             const QString forgedOrder = QStringLiteral("{\"uuid\":\"o-forged\",\"shift_uuid\":\"shift-1\",\"comment\":\"Forged\"}");
             const QList<QPair<QString, QJsonObject>> changes{

@@ -1,6 +1,8 @@
 #include "journaltestkit.h"
 
 #include "services/env/config/termianlconfig.h"
+#include "services/syncdb/local/journalsql.h"
+#include "shared/sql/dbconnections.h"
 
 using namespace LocalSync;
 
@@ -55,6 +57,8 @@ private slots:
     void failedChangeInALargeBatch();
     void cloudChangesRecordedForUpload();
     void generalShiftFlags();
+    void newRowsStoredAsAQueryStoresThem_data();
+    void newRowsStoredAsAQueryStoresThem();
 
 private:
     std::unique_ptr<JournalTestKit> m_kit;
@@ -359,3 +363,52 @@ void TestJournalApply::generalShiftFlags()
 
 QTEST_GUILESS_MAIN(TestJournalApply)
 #include "tst_journalapply.moc"
+
+void TestJournalApply::newRowsStoredAsAQueryStoresThem_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::newRow("snapshot") << int(Source::HubSnapshot);
+    QTest::newRow("push") << int(Source::PeerPush);
+    QTest::newRow("cloud") << int(Source::CloudInitial);
+}
+
+// A new row goes in bound straight on SQLite: every value must land with the type and text that binding
+// the same value through a query gives (numbers whole and not, flags, empty and missing texts, texts
+// out of the basic plane, objects as their text, numbers as text in a number column).
+void TestJournalApply::newRowsStoredAsAQueryStoresThem()
+{
+    QFETCH(int, source);
+    const QJsonObject values{{"shift_uuid", ""},
+                             {"table_uuid", QJsonValue::Null},
+                             {"number", 12},
+                             {"comment", QStringLiteral("Столик у окна \U0001F37D \"'\\")},
+                             {"client_uuid", QJsonObject{{"a", 1}}},
+                             {"is_paid", true},
+                             {"is_closed", false},
+                             {"number_guests", 2.5},
+                             {"discount_id", "17"},
+                             {"discount_base_sum", 1e300},
+                             {"created_at", -3},
+                             {"updated_at", 1767225600.0}};
+    Change change = JournalTestKit::change("order", order("o-new", values), "c-new");
+    change.origin = "someone-else";
+    m_kit->apply({change}, Source(source));
+
+    QStringList columns;
+    QVariantList bound;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        columns << QStringLiteral("`%1`").arg(it.key());
+        bound << jsonToSqlValue(it.value());
+    }
+    QSqlQuery reference(DbConnections::database());
+    QVERIFY(reference.prepare(QStringLiteral("INSERT INTO `order` (uuid, %1) VALUES ('o-ref'%2)")
+                                  .arg(columns.join(", "), QString(", ?").repeated(columns.size()))));
+    for (const QVariant &value : std::as_const(bound))
+        reference.addBindValue(value);
+    QVERIFY2(reference.exec(), qPrintable(reference.lastError().text()));
+
+    for (const QString &column : columns) {
+        const QString sql = QStringLiteral("SELECT typeof(%1) || ' ' || quote(%1) FROM `order` WHERE uuid = ?").arg(column);
+        QCOMPARE(JournalTestKit::scalar(sql, {"o-new"}).toString(), JournalTestKit::scalar(sql, {"o-ref"}).toString());
+    }
+}

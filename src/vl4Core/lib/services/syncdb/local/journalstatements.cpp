@@ -1,8 +1,13 @@
 #include "services/syncdb/local/journalstatements.h"
 
 #include "shared/exceptions/dbexception.h"
+#include "shared/sql/dbtuning.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QSqlError>
+
+#include <sqlite3.h>
 
 namespace LocalSync {
 
@@ -11,6 +16,52 @@ namespace {
 // Updates of a feed name the columns they change, so their texts vary; the ones kept are bounded.
 constexpr std::size_t kMaxPrepared = 256;
 
+// The failure as the Qt driver reports it for the same step.
+QSqlError sqliteError(sqlite3 *handle, const char *what, QSqlError::ErrorType type, int code)
+{
+    const QString text = handle ? QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(handle)))
+                                : QString::fromLatin1(sqlite3_errstr(code));
+    return QSqlError(QCoreApplication::translate("QSQLiteResult", what), text, type, QString::number(code));
+}
+
+// Binds one value the way the Qt driver binds it, so that a row written here is stored exactly as one
+// written through QSqlQuery.
+int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    const bool null = !value.isValid() || value.isNull()
+                      || (value.typeId() == QMetaType::QString && static_cast<const QString *>(value.constData())->isNull())
+                      || (value.typeId() == QMetaType::QByteArray
+                          && static_cast<const QByteArray *>(value.constData())->isNull());
+    if (null)
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray *bytes = static_cast<const QByteArray *>(value.constData());
+        return sqlite3_bind_blob(statement, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement, index, value.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::QString: {
+        const QString *text = static_cast<const QString *>(value.constData());
+        return sqlite3_bind_text16(statement, index, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    case QMetaType::QDateTime: {
+        const QString text = value.toDateTime().toString(Qt::ISODateWithMs);
+        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
 } // namespace
 
 JournalStatements::JournalStatements(const QSqlDatabase &db)
@@ -18,7 +69,11 @@ JournalStatements::JournalStatements(const QSqlDatabase &db)
 {
 }
 
-JournalStatements::~JournalStatements() = default;
+JournalStatements::~JournalStatements()
+{
+    for (const auto &[sql, statement] : m_statements)
+        sqlite3_finalize(statement);
+}
 
 QSqlQuery &JournalStatements::run(const QString &sql, const QVariantList &values)
 {
@@ -50,6 +105,65 @@ QSqlQuery &JournalStatements::run(const QString &sql, const QVariantList &values
         throw DBException(query->lastError());
     m_last = query;
     return *query;
+}
+
+} // namespace LocalSync
+
+namespace LocalSync {
+
+sqlite3_stmt *JournalStatements::preparedStatement(const QString &sql)
+{
+    const auto found = m_statements.find(sql);
+    if (found != m_statements.end())
+        return found->second;
+    sqlite3 *handle = DbTuning::handle(m_db);
+    if (!handle)
+        throw DBException(QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
+                                    QStringLiteral("no open connection"), QSqlError::ConnectionError));
+    sqlite3_stmt *statement = nullptr;
+    const int prepared = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, nullptr);
+    if (prepared != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throw DBException(sqliteError(handle, "Unable to execute statement", QSqlError::StatementError, prepared));
+    }
+    if (m_statements.size() >= kMaxPrepared) {
+        for (const auto &[text, kept] : m_statements)
+            sqlite3_finalize(kept);
+        m_statements.clear();
+    }
+    m_statements.emplace(sql, statement);
+    return statement;
+}
+
+bool JournalStatements::execute(const QString &sql, const QVariantList &values)
+{
+    if (m_last)
+        m_last->finish();
+    m_last = nullptr;
+
+    sqlite3_stmt *statement = preparedStatement(sql);
+    sqlite3 *handle = sqlite3_db_handle(statement);
+    if (sqlite3_bind_parameter_count(statement) != values.size())
+        throw DBException(QSqlError(QCoreApplication::translate("QSQLiteResult", "Parameter count mismatch"),
+                                    QString(), QSqlError::StatementError));
+    for (int i = 0; i < values.size(); ++i) {
+        const int bound = bindValue(statement, i + 1, values.at(i));
+        if (bound != SQLITE_OK) {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+            throw DBException(sqliteError(handle, "Unable to bind parameters", QSqlError::StatementError, bound));
+        }
+    }
+    const int stepped = sqlite3_step(statement);
+    const bool failed = stepped != SQLITE_ROW && stepped != SQLITE_DONE;
+    const QSqlError error = failed ? sqliteError(handle, "Unable to fetch row", QSqlError::ConnectionError, stepped)
+                                   : QSqlError();
+    // The values are bound without copies: nothing of them stays behind.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (failed)
+        throw DBException(error);
+    return stepped == SQLITE_ROW;
 }
 
 } // namespace LocalSync

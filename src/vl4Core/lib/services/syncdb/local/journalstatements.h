@@ -8,6 +8,8 @@
 #include <memory>
 #include <unordered_map>
 
+struct sqlite3_stmt;
+
 namespace LocalSync {
 
 // The statements of one journal batch on the batch's connection, each prepared the first time it runs
@@ -29,9 +31,19 @@ public:
     // Binds the values in order and executes the statement; throws DBException on failure.
     QSqlQuery &run(const QString &sql, const QVariantList &values = {});
 
+    // Runs a statement whose rows are not read, straight on SQLite, binding the values as the query
+    // above binds them; true when it gave a row. The statements a snapshot repeats for every row (the
+    // check that a row exists, the insert) go this way: QSqlQuery names every value it binds, which
+    // cost more than the write itself. Throws DBException on failure.
+    bool execute(const QString &sql, const QVariantList &values);
+
 private:
+    sqlite3_stmt *preparedStatement(const QString &sql);
+
     QSqlDatabase m_db;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
+    // The statements of execute, finalised with the batch.
+    std::unordered_map<QString, sqlite3_stmt *> m_statements;
     // A statement beyond the ones kept, prepared for one run.
     std::unique_ptr<QSqlQuery> m_once;
     QSqlQuery *m_last = nullptr;

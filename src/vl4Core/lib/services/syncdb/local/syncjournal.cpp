@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QException>
+#include <QHash>
 #include <QJsonDocument>
 #include <QMetaObject>
 #include <QPointer>
@@ -30,6 +31,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <algorithm>
 #include <utility>
 
 namespace LocalSync {
@@ -226,6 +228,66 @@ bool isOwnEcho(const PendingColumns &pending, const QJsonObject &incoming, const
     return true;
 }
 
+using NamedValue = QPair<QString, QJsonValue>;
+
+// The texts of the statements that read one table's row by its key.
+struct RowStatements
+{
+    QString exists;
+    QString current;
+};
+
+// Built once per table and key column on the thread that applies (rows of a snapshot repeat them).
+const RowStatements &rowStatements(const QString &table, const QString &keyColumn)
+{
+    thread_local QHash<QString, RowStatements> built;
+    const QString id = table + QLatin1Char('\n') + keyColumn;
+    auto found = built.find(id);
+    if (found == built.end()) {
+        RowStatements texts;
+        texts.exists = QStringLiteral("SELECT 1 FROM `%1` WHERE `%2` = ?").arg(table, keyColumn);
+        texts.current = QStringLiteral("SELECT * FROM `%1` WHERE `%2` = ?").arg(table, keyColumn);
+        found = built.insert(id, texts);
+    }
+    return found.value();
+}
+
+// The insert of a new row with these columns. Rows of one table carry the same columns, so the text
+// of the previous row of the table is used again while its columns are the same.
+QString insertStatement(const QString &table, const QStringList &names)
+{
+    struct Insert
+    {
+        QStringList names;
+        QString sql;
+    };
+    thread_local QHash<QString, Insert> last;
+    Insert &insert = last[table];
+    if (insert.sql.isEmpty() || insert.names != names) {
+        QString columns;
+        QString marks;
+        for (const QString &name : names) {
+            if (!columns.isEmpty()) {
+                columns += QLatin1String(", ");
+                marks += QLatin1String(", ");
+            }
+            columns += QLatin1Char('`') + name + QLatin1Char('`');
+            marks += QLatin1Char('?');
+        }
+        insert.names = names;
+        insert.sql = QStringLiteral("INSERT INTO `%1` (%2) VALUES (%3)").arg(table, columns, marks);
+    }
+    return insert.sql;
+}
+
+// Whether applyRow reads a new row of the table as a whole after writing it: shifts, items, tasks, and
+// orders numbered by a push or by the cloud.
+bool newRowRead(const QString &table, Source source)
+{
+    return table == QLatin1String("shift") || table == QLatin1String("receipt_item") || isTaskTable(table)
+           || (table == QLatin1String("order") && (source == Source::PeerPush || source == Source::CloudUpdate));
+}
+
 // Merges one change into its table column by column and returns the difference to record for the
 // cloud (empty when nothing is to be recorded).
 QJsonObject applyRow(JournalStatements &statements, const Change &change, const TableSchema &schema,
@@ -238,12 +300,11 @@ QJsonObject applyRow(JournalStatements &statements, const Change &change, const 
 
     // Most rows of a snapshot are new here: their absence is found without reading every column.
     const QVariant keyValue = jsonToSqlValue(key);
-    bool exists = statements.run(QStringLiteral("SELECT 1 FROM `%1` WHERE `%2` = ?").arg(table, keyColumn), {keyValue})
-                      .next();
+    const RowStatements &texts = rowStatements(table, keyColumn);
+    bool exists = statements.execute(texts.exists, {keyValue});
     QJsonObject currentRow;
     if (exists) {
-        QSqlQuery &current =
-            statements.run(QStringLiteral("SELECT * FROM `%1` WHERE `%2` = ?").arg(table, keyColumn), {keyValue});
+        QSqlQuery &current = statements.run(texts.current, {keyValue});
         exists = current.next();
         if (exists)
             currentRow = rowToJson(current);
@@ -296,22 +357,26 @@ QJsonObject applyRow(JournalStatements &statements, const Change &change, const 
     const PendingColumns pending = exists ? pendingColumns(statements, source, entityId) : PendingColumns();
     const bool echo = isOwnEcho(pending, incoming, schema);
 
-    QJsonObject merged = currentRow;
+    // A new row: the table's defaults, its key and the incoming columns, by column name. The JSON
+    // object of it is built only where one of the checks below reads it.
+    QList<NamedValue> newRow;
     if (!exists) {
         const QJsonObject defaults = newRowDefaults(table);
+        newRow.reserve(defaults.size() + incoming.size() + 1);
         for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it) {
             if (schema.columns.contains(it.key()))
-                merged.insert(it.key(), it.value());
+                newRow.append({it.key(), it.value()});
         }
-        merged.insert(keyColumn, key);
+        newRow.append({keyColumn, key});
     }
+    QJsonObject merged = currentRow;
 
     QStringList changedColumns;
     // Only changes from the cloud are recorded with their difference.
     const bool cloud = isCloudSource(source);
     QJsonObject difference;
     for (auto it = incoming.constBegin(); it != incoming.constEnd(); ++it) {
-        const QString &name = it.key();
+        const QString name = it.key();
         const QJsonValue value = it.value();
         if (name == keyColumn || !schema.columns.contains(name) || pending.protectedColumns.contains(name))
             continue;
@@ -320,31 +385,33 @@ QJsonObject applyRow(JournalStatements &statements, const Change &change, const 
         if (exists && sameValue(currentRow.value(name), value))
             continue;
         changedColumns << name;
-        merged.insert(name, value);
+        if (exists)
+            merged.insert(name, value);
+        else
+            newRow.append({name, value});
         if (cloud && name != QLatin1String("updated_at") && name != QLatin1String("updated_by"))
             difference.insert(name, value);
     }
 
     if (!exists) {
-        // Rows of one table carry the same columns, so the statement text repeats and is prepared once.
-        QString names;
-        QString marks;
-        names.reserve(512);
-        marks.reserve(3 * merged.size());
+        // A later value of a column replaces an earlier one (an incoming value its default).
+        std::stable_sort(newRow.begin(), newRow.end(),
+                         [](const NamedValue &a, const NamedValue &b) { return a.first < b.first; });
+        QStringList names;
         QVariantList values;
-        values.reserve(merged.size());
-        for (auto it = merged.constBegin(); it != merged.constEnd(); ++it) {
-            if (!values.isEmpty()) {
-                names += QLatin1String(", ");
-                marks += QLatin1String(", ");
-            }
-            names += QLatin1Char('`');
-            names += it.key();
-            names += QLatin1Char('`');
-            marks += QLatin1Char('?');
-            values << jsonToSqlValue(it.value());
+        names.reserve(newRow.size());
+        values.reserve(newRow.size());
+        for (qsizetype i = 0; i < newRow.size(); ++i) {
+            if (i + 1 < newRow.size() && newRow.at(i + 1).first == newRow.at(i).first)
+                continue;
+            names.append(newRow.at(i).first);
+            values.append(jsonToSqlValue(newRow.at(i).second));
         }
-        statements.run(QStringLiteral("INSERT INTO `%1` (%2) VALUES (%3)").arg(table, names, marks), values);
+        statements.execute(insertStatement(table, names), values);
+        if (newRowRead(table, source)) {
+            for (qsizetype i = 0; i < newRow.size(); ++i)
+                merged.insert(newRow.at(i).first, newRow.at(i).second);
+        }
     } else {
         if (changedColumns.isEmpty())
             return {};

@@ -453,15 +453,21 @@ void SyncLink::onSnapshot(const QJsonObject &message)
         return;
 
     QList<Change> rows;
+    qsizetype count = 0;
+    for (const QJsonObject &part : std::as_const(m_pendingSnapshot.parts)) {
+        for (auto table = part.constBegin(); table != part.constEnd(); ++table)
+            count += table.value().toArray().size();
+    }
+    rows.reserve(count);
     for (const QJsonObject &part : std::as_const(m_pendingSnapshot.parts)) {
         QStringList tables = part.keys();
         tables.sort();
         for (const QString &table : std::as_const(tables)) {
-            for (const QJsonValue &row : part.value(table).toArray()) {
-                Change change;
+            const QJsonArray tableRows = part.value(table).toArray();
+            for (const QJsonValue &row : tableRows) {
+                Change &change = rows.emplace_back();
                 change.table = table;
                 change.body = row.toObject();
-                rows.append(change);
             }
         }
     }
