@@ -367,6 +367,47 @@ protected:
             setRights(rights({{removeItemRight, 'd'}}));
     }
 
+    // The columns of the order removal tables and the rows both removals share; the row of a reason
+    // picked for items in work is named `reasonRow` and dispatches `reasonFlows`, the paid order's row
+    // is named `paidRow`.
+    static void addRemovalRows(const char *reasonRow, const QStringList &reasonFlows, const char *paidRow)
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("dispatched");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QList<QStringList>>("shown");
+
+        const QString question = removalQuestion();
+        QTest::newRow("empty order removed at once") << "o8" << "" << QStringList() << QStringList()
+                                                     << QStringList{"remove_order"} << "" << "finished"
+                                                     << QList<QStringList>();
+        QTest::newRow("nothing in work") << "o1" << "out of work" << QStringList{"accept"} << QStringList{question}
+                                         << QStringList{"clear_order", "remove_order"} << "" << "finished"
+                                         << QList<QStringList>();
+        QTest::newRow(reasonRow) << "o1" << "" << QStringList{"accept", "wr9"} << QStringList{question, "cause"}
+                                 << reasonFlows << "wr9" << "finished" << QList<QStringList>();
+        QTest::newRow("question declined") << "o1" << "" << QStringList{"reject"} << QStringList{question}
+                                           << QStringList() << "" << "cancelled" << QList<QStringList>();
+        QTest::newRow("reason dismissed") << "o1" << "" << QStringList{"accept", "reject"}
+                                          << QStringList{question, "cause"} << QStringList() << "" << "cancelled"
+                                          << QList<QStringList>();
+        QTest::newRow(paidRow) << "o2" << "" << QStringList() << QStringList() << QStringList() << "" << "finished"
+                               << QList<QStringList>{{"Невозможно изменить заказ!", "Заказ оплачен", "error"}};
+        QTest::newRow("no order named") << "" << "" << QStringList() << QStringList() << QStringList() << ""
+                                        << "finished"
+                                        << QList<QStringList>{{"Невозможно удалить заказ!", "Заказ не найден!", "error"}};
+        QTest::newRow("removing items needs its right")
+            << "o1" << "no remove_item" << QStringList() << QStringList() << QStringList() << "" << "finished"
+            << QList<QStringList>{{"Недостаточно прав", "", "error"}};
+    }
+
+    // The question a removal asks before it clears an order with items, as the waiters note it.
+    static QString removalQuestion() { return QStringLiteral("status: Необходимо очистить заказ"); }
+
     // What removing the order `named` dispatched: the flows in order, their arguments, and the order
     // gone once "remove_order" ran.
     void checkRemoval(const QStringList &dispatched, const QString &named, const QString &reason)

@@ -487,43 +487,12 @@ private slots:
 
     void removeOrder_data()
     {
-        QTest::addColumn<QString>("order");
-        QTest::addColumn<QString>("setup");
-        QTest::addColumn<QStringList>("answers");
-        QTest::addColumn<QStringList>("asked");
-        QTest::addColumn<QStringList>("dispatched");
-        QTest::addColumn<QString>("reason");
-        QTest::addColumn<QString>("end");
-        QTest::addColumn<QList<QStringList>>("shown");
-
-        const QString question = QStringLiteral("status: Необходимо очистить заказ");
-        QTest::newRow("empty order removed at once") << "o8" << "" << QStringList() << QStringList()
-                                                     << QStringList{"remove_order"} << "" << "finished"
-                                                     << QList<QStringList>();
-        QTest::newRow("nothing in work") << "o1" << "out of work" << QStringList{"accept"} << QStringList{question}
-                                         << QStringList{"clear_order", "remove_order"} << "" << "finished"
-                                         << QList<QStringList>();
-        QTest::newRow("items in work: a reason, then the departments")
-            << "o1" << "" << QStringList{"accept", "wr9"} << QStringList{question, "cause"}
-            << QStringList{"clear_order", "change_receipt_item_in_work", "remove_order"} << "wr9" << "finished"
-            << QList<QStringList>();
-        QTest::newRow("question declined") << "o1" << "" << QStringList{"reject"} << QStringList{question}
-                                           << QStringList() << "" << "cancelled" << QList<QStringList>();
-        QTest::newRow("reason dismissed") << "o1" << "" << QStringList{"accept", "reject"}
-                                          << QStringList{question, "cause"} << QStringList() << "" << "cancelled"
-                                          << QList<QStringList>();
+        addRemovalRows("items in work: a reason, then the departments",
+                       {"clear_order", "change_receipt_item_in_work", "remove_order"}, "paid order");
         // The in-work question failing ends the action: no later answer clears the order.
         QTest::newRow("in-work question fails") << "o1" << "in-work fails" << QStringList{"accept", "wr9"}
-                                                << QStringList{question} << QStringList() << "" << "finished"
+                                                << QStringList{removalQuestion()} << QStringList() << "" << "finished"
                                                 << QList<QStringList>{{"*"}};
-        QTest::newRow("paid order") << "o2" << "" << QStringList() << QStringList() << QStringList() << "" << "finished"
-                                    << QList<QStringList>{{"Невозможно изменить заказ!", "Заказ оплачен", "error"}};
-        QTest::newRow("no order named") << "" << "" << QStringList() << QStringList() << QStringList() << ""
-                                        << "finished"
-                                        << QList<QStringList>{{"Невозможно удалить заказ!", "Заказ не найден!", "error"}};
-        QTest::newRow("removing items needs its right")
-            << "o1" << "no remove_item" << QStringList() << QStringList() << QStringList() << "" << "finished"
-            << QList<QStringList>{{"Недостаточно прав", "", "error"}};
     }
 
     void removeOrder()

@@ -184,45 +184,12 @@ private slots:
 
     void removeOrderMenu_data()
     {
-        QTest::addColumn<QString>("order");
-        QTest::addColumn<QString>("setup");
-        QTest::addColumn<QStringList>("answers");
-        QTest::addColumn<QStringList>("asked");
-        QTest::addColumn<QStringList>("dispatched");
-        QTest::addColumn<QString>("reason");
-        QTest::addColumn<QString>("end");
-        QTest::addColumn<QList<QStringList>>("shown");
-
-        const QString question = QStringLiteral("status: Необходимо очистить заказ");
-        QTest::newRow("empty order removed at once") << "o8" << "" << QStringList() << QStringList()
-                                                     << QStringList{"remove_order"} << "" << "finished"
-                                                     << QList<QStringList>();
-        QTest::newRow("nothing in work") << "o1" << "out of work" << QStringList{"accept"} << QStringList{question}
-                                         << QStringList{"clear_order", "remove_order"} << "" << "finished"
-                                         << QList<QStringList>();
-        QTest::newRow("items in work need a reason")
-            << "o1" << "" << QStringList{"accept", "wr9"} << QStringList{question, "cause"}
-            << QStringList{"clear_order", "remove_order"} << "wr9" << "finished" << QList<QStringList>();
-        QTest::newRow("question declined") << "o1" << "" << QStringList{"reject"} << QStringList{question}
-                                           << QStringList() << "" << "cancelled" << QList<QStringList>();
-        QTest::newRow("reason dismissed") << "o1" << "" << QStringList{"accept", "reject"}
-                                          << QStringList{question, "cause"} << QStringList() << "" << "cancelled"
-                                          << QList<QStringList>();
+        addRemovalRows("items in work need a reason", {"clear_order", "remove_order"}, "named order paid");
         // The confirmation's answer is not the answer to the action's own question.
         QTest::newRow("printed pre-check confirmed first")
             << "o1" << "printed" << QStringList{"accept", "reject"}
-            << QStringList{"status: Предчек распечатан", question} << QStringList{"cancel_precheck"} << ""
+            << QStringList{"status: Предчек распечатан", removalQuestion()} << QStringList{"cancel_precheck"} << ""
             << "cancelled" << QList<QStringList>();
-        // The rules judge the order named, not the one selected.
-        QTest::newRow("named order paid") << "o2" << "" << QStringList() << QStringList() << QStringList() << ""
-                                          << "finished"
-                                          << QList<QStringList>{{"Невозможно изменить заказ!", "Заказ оплачен", "error"}};
-        QTest::newRow("no order named") << "" << "" << QStringList() << QStringList() << QStringList() << ""
-                                        << "finished"
-                                        << QList<QStringList>{{"Невозможно удалить заказ!", "Заказ не найден!", "error"}};
-        QTest::newRow("removing items needs its right")
-            << "o1" << "no remove_item" << QStringList() << QStringList() << QStringList() << "" << "finished"
-            << QList<QStringList>{{"Недостаточно прав", "", "error"}};
     }
 
     void removeOrderMenu()
