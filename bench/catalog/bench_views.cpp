@@ -1,6 +1,7 @@
 // Builds the menu grid and the bill of one order over a point database with a menu of 5,000
 // positions and an order of 300 lines, and prints the milliseconds each query takes beside a bare
-// SELECT of the same rows and columns from the same tables, run in the same process, and the ratio.
+// SELECT of the same rows and columns from the same tables, run in the same process taking turns
+// with it, and the ratio.
 
 #include "logic/menuviewlogic.h"
 #include "logic/receiptitemviewlogic.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int menuSize = 5000;
 constexpr int orderLines = 300;
-constexpr int rounds = 10;
+constexpr int rounds = 20;
 
 bool run(QSqlQuery &query, const QVariantList &values)
 {
@@ -114,14 +115,29 @@ bool populate(QSqlDatabase db)
     return ok && db.commit();
 }
 
-double msPerQuery(const std::function<void()> &query)
+struct Pair
+{
+    double ms = 0;
+    double bareMs = 0;
+};
+
+// The query and its bare SELECT take turns, so that a change in the machine's load in the middle
+// of the run weighs on both alike; each figure is the mean of its rounds.
+Pair msPerQuery(const std::function<void()> &query, const std::function<void()> &bare)
 {
     query(); // warms the connection and SQLite's caches
+    bare();
+    Pair pair;
     QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < rounds; ++i)
+    for (int i = 0; i < rounds; ++i) {
+        timer.start();
         query();
-    return double(timer.nsecsElapsed()) / 1e6 / rounds;
+        pair.ms += double(timer.nsecsElapsed()) / 1e6 / rounds;
+        timer.start();
+        bare();
+        pair.bareMs += double(timer.nsecsElapsed()) / 1e6 / rounds;
+    }
+    return pair;
 }
 
 // The menu grid's rows and stored columns: every active position with its nomenclature, kind of
@@ -166,10 +182,10 @@ int bareRows(QSqlDatabase db, const QString &sql)
     return rows;
 }
 
-void report(QTextStream &out, const QString &what, int rows, double ms, int bareRowCount, double bareMs)
+void report(QTextStream &out, const QString &what, int rows, const Pair &pair, int bareRowCount)
 {
-    out << what << ", " << rows << " rows: " << ms << " ms per query; bare SELECT of " << bareRowCount
-        << " rows: " << bareMs << " ms; ratio " << ms / bareMs << '\n';
+    out << what << ", " << rows << " rows: " << pair.ms << " ms per query; bare SELECT of " << bareRowCount
+        << " rows: " << pair.bareMs << " ms; ratio " << pair.ms / pair.bareMs << '\n';
 }
 
 } // namespace
@@ -193,15 +209,18 @@ int main(int argc, char **argv)
     };
     int rows = 0;
     int bare = 0;
-    const double bareMenuMs = msPerQuery([&] { bare = bareRows(db.database(), bareMenu); });
-    const double menu = msPerQuery([&] { rows = MenuViewLogic().menuView(QStringLiteral("o1")).result().size(); });
-    report(out, QStringLiteral("menu view"), rows, menu, bare, bareMenuMs);
-    const double bareBillMs = msPerQuery([&] { bare = bareRows(db.database(), bareBill); });
-    const double perItem = msPerQuery(
-        [&] { rows = ReceiptItemViewLogic().receiptItemView(QStringLiteral("o1"), config(false)).result().size(); });
-    report(out, QStringLiteral("bill, lines one by one"), rows, perItem, bare, bareBillMs);
-    const double grouped = msPerQuery(
-        [&] { rows = ReceiptItemViewLogic().receiptItemView(QStringLiteral("o1"), config(true)).result().size(); });
-    report(out, QStringLiteral("bill, grouped"), rows, grouped, bare, bareBillMs);
+    const auto bareMenuRows = [&] { bare = bareRows(db.database(), bareMenu); };
+    const auto bareBillRows = [&] { bare = bareRows(db.database(), bareBill); };
+    const Pair menu = msPerQuery([&] { rows = MenuViewLogic().menuView(QStringLiteral("o1")).result().size(); },
+                                 bareMenuRows);
+    report(out, QStringLiteral("menu view"), rows, menu, bare);
+    const Pair perItem = msPerQuery(
+        [&] { rows = ReceiptItemViewLogic().receiptItemView(QStringLiteral("o1"), config(false)).result().size(); },
+        bareBillRows);
+    report(out, QStringLiteral("bill, lines one by one"), rows, perItem, bare);
+    const Pair grouped = msPerQuery(
+        [&] { rows = ReceiptItemViewLogic().receiptItemView(QStringLiteral("o1"), config(true)).result().size(); },
+        bareBillRows);
+    report(out, QStringLiteral("bill, grouped"), rows, grouped, bare);
     return 0;
 }

@@ -1,65 +1,105 @@
 #include "logic/menurow.h"
 
 #include "models/entity/sqlrowreader.h"
+#include "shared/epochseconds.h"
 
 #include <QJsonDocument>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The columns a row reads, in the order of their names below.
+enum class Column {
+    id, uuid, category_id, legal_entity_uuid, name, vat, taxation, price, is_bulk, is_active, is_mod,
+    is_free_price, sort_position, department_id, image, icon, icon_color, created_at, updated_at, deleted_at,
+    measurement, description, compound, allergens, carbohydrate, fat, protein, kilocalories, count,
+    system_code, kkt_payment_object_id, count_recipe, sale_specification, type, keg_quantity,
+    keg_used_quantity, is_favorite, is_stopped, stopped_comment, have_discount, have_rewards,
+    n_plus_one_quantities, count_
+};
+
+constexpr QStringView columnNames[] = {
+    u"id", u"uuid", u"category_id", u"legal_entity_uuid", u"name", u"vat", u"taxation", u"price", u"is_bulk",
+    u"is_active", u"is_mod", u"is_free_price", u"sort_position", u"department_id", u"image", u"icon",
+    u"icon_color", u"created_at", u"updated_at", u"deleted_at", u"measurement", u"description", u"compound",
+    u"allergens", u"carbohydrate", u"fat", u"protein", u"kilocalories", u"count", u"system_code",
+    u"kkt_payment_object_id", u"count_recipe", u"sale_specification", u"type", u"keg_quantity",
+    u"keg_used_quantity", u"is_favorite", u"is_stopped", u"stopped_comment", u"have_discount",
+    u"have_rewards", u"n_plus_one_quantities"
+};
+static_assert(std::size(columnNames) == std::size_t(Column::count_));
+
+// A column the statement lacks, or a NULL, reads as the empty value of the asked type, as the row
+// reader's.
+QVariant value(const QSqlQuery &query, const MenuRow::Columns &columns, Column column)
+{
+    const int index = columns.indexOf(int(column));
+    return index < 0 ? QVariant() : query.value(index);
+}
+
+} // namespace
+
+MenuRow::Columns::Columns(const SqlColumns &columns)
+{
+    static_assert(std::tuple_size_v<decltype(m_indexes)> == std::size_t(Column::count_));
+    for (std::size_t i = 0; i < m_indexes.size(); ++i)
+        m_indexes[i] = columns.indexOf(columnNames[i].toString());
+}
 
 void MenuRow::fromSql(const QSqlQuery &query)
 {
-    fromSql(query, SqlColumns(query.record()));
+    fromSql(query, Columns(SqlColumns(query.record())));
 }
 
-void MenuRow::fromSql(const QSqlQuery &query, const SqlColumns &columns)
+void MenuRow::fromSql(const QSqlQuery &query, const Columns &columns)
 {
-    const SqlRowReader row(query, columns);
-
-    id = row.toInt(QStringLiteral("id"));
-    uuid = row.toText(QStringLiteral("uuid"));
-    category_id = row.toInt(QStringLiteral("category_id"));
-    legal_entity_uuid = row.toText(QStringLiteral("legal_entity_uuid"));
-    name = row.toText(QStringLiteral("name"));
-    vat = row.toText(QStringLiteral("vat"));
-    taxation = row.toText(QStringLiteral("taxation"));
-    price = row.toInt(QStringLiteral("price"));
-    is_bulk = row.toBool(QStringLiteral("is_bulk"));
-    is_active = row.toBool(QStringLiteral("is_active"));
-    is_mod = row.toBool(QStringLiteral("is_mod"));
-    is_free_price = row.toBool(QStringLiteral("is_free_price"));
-    sort_position = row.toInt(QStringLiteral("sort_position"));
-    department_id = row.toInt(QStringLiteral("department_id"));
-    image = row.toText(QStringLiteral("image"));
-    icon = row.toText(QStringLiteral("icon"));
-    icon_color = row.toText(QStringLiteral("icon_color"));
-    created_at = row.toEpochSeconds(QStringLiteral("created_at"));
-    updated_at = row.toEpochSeconds(QStringLiteral("updated_at"));
-    deleted_at = row.toEpochSeconds(QStringLiteral("deleted_at"));
-    measurement = row.toText(QStringLiteral("measurement"));
-    description = row.toText(QStringLiteral("description"));
-    compound = row.toText(QStringLiteral("compound"));
-    allergens = row.toText(QStringLiteral("allergens"));
-    carbohydrate = row.toDouble(QStringLiteral("carbohydrate"));
-    fat = row.toDouble(QStringLiteral("fat"));
-    protein = row.toDouble(QStringLiteral("protein"));
-    kilocalories = row.toDouble(QStringLiteral("kilocalories"));
-    count = row.toInt(QStringLiteral("count"));
-    system_code = row.toInt(QStringLiteral("system_code"));
-    kkt_payment_object_id = row.toInt(QStringLiteral("kkt_payment_object_id"));
-    count_recipe = row.toInt(QStringLiteral("count_recipe"));
-    sale_specification = row.toText(QStringLiteral("sale_specification"));
-    type = row.toText(QStringLiteral("type"));
-    keg_quantity = row.toDouble(QStringLiteral("keg_quantity"));
-    keg_used_quantity = row.toDouble(QStringLiteral("keg_used_quantity"));
-    is_favorite = row.toBool(QStringLiteral("is_favorite"));
-    is_stopped = row.toBool(QStringLiteral("is_stopped"));
-    stopped_comment = row.toText(QStringLiteral("stopped_comment"));
-    have_discount = row.toBool(QStringLiteral("have_discount"));
-    have_rewards = row.toBool(QStringLiteral("have_rewards"));
+    id = value(query, columns, Column::id).toInt();
+    uuid = value(query, columns, Column::uuid).toString();
+    category_id = value(query, columns, Column::category_id).toInt();
+    legal_entity_uuid = value(query, columns, Column::legal_entity_uuid).toString();
+    name = value(query, columns, Column::name).toString();
+    vat = value(query, columns, Column::vat).toString();
+    taxation = value(query, columns, Column::taxation).toString();
+    price = value(query, columns, Column::price).toInt();
+    is_bulk = value(query, columns, Column::is_bulk).toBool();
+    is_active = value(query, columns, Column::is_active).toBool();
+    is_mod = value(query, columns, Column::is_mod).toBool();
+    is_free_price = value(query, columns, Column::is_free_price).toBool();
+    sort_position = value(query, columns, Column::sort_position).toInt();
+    department_id = value(query, columns, Column::department_id).toInt();
+    image = value(query, columns, Column::image).toString();
+    icon = value(query, columns, Column::icon).toString();
+    icon_color = value(query, columns, Column::icon_color).toString();
+    created_at = variantToEpochSeconds(value(query, columns, Column::created_at));
+    updated_at = variantToEpochSeconds(value(query, columns, Column::updated_at));
+    deleted_at = variantToEpochSeconds(value(query, columns, Column::deleted_at));
+    measurement = value(query, columns, Column::measurement).toString();
+    description = value(query, columns, Column::description).toString();
+    compound = value(query, columns, Column::compound).toString();
+    allergens = value(query, columns, Column::allergens).toString();
+    carbohydrate = value(query, columns, Column::carbohydrate).toDouble();
+    fat = value(query, columns, Column::fat).toDouble();
+    protein = value(query, columns, Column::protein).toDouble();
+    kilocalories = value(query, columns, Column::kilocalories).toDouble();
+    count = value(query, columns, Column::count).toInt();
+    system_code = value(query, columns, Column::system_code).toInt();
+    kkt_payment_object_id = value(query, columns, Column::kkt_payment_object_id).toInt();
+    count_recipe = value(query, columns, Column::count_recipe).toInt();
+    sale_specification = value(query, columns, Column::sale_specification).toString();
+    type = value(query, columns, Column::type).toString();
+    keg_quantity = value(query, columns, Column::keg_quantity).toDouble();
+    keg_used_quantity = value(query, columns, Column::keg_used_quantity).toDouble();
+    is_favorite = value(query, columns, Column::is_favorite).toBool();
+    is_stopped = value(query, columns, Column::is_stopped).toBool();
+    stopped_comment = value(query, columns, Column::stopped_comment).toString();
+    have_discount = value(query, columns, Column::have_discount).toBool();
+    have_rewards = value(query, columns, Column::have_rewards).toBool();
     // The rewards view reads these columns without the quantities.
-    const int quantitiesColumn = columns.indexOf(QStringLiteral("n_plus_one_quantities"));
+    const int quantitiesColumn = columns.indexOf(int(Column::n_plus_one_quantities));
     if (quantitiesColumn >= 0)
         n_plus_one_quantities = quantities(query.value(quantitiesColumn));
 }
@@ -71,6 +111,9 @@ QJsonArray MenuRow::jsonArray(const QVariant &value)
 
 QJsonArray MenuRow::quantities(const QVariant &value)
 {
+    // Most positions belong to no promotion: their empty array needs no parsing.
+    if (value.toString() == QLatin1String("[]"))
+        return {};
     // This SQLite cannot order inside an aggregate, so the distinct values come unordered.
     QJsonArray array = jsonArray(value);
     QVariantList values = array.toVariantList();

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
+
 class QSqlQuery;
 class SqlColumns;
 
@@ -55,12 +57,29 @@ struct MenuRow
     bool have_rewards = false;
     QJsonArray n_plus_one_quantities;
 
+    // Where a statement holds each column a row reads (-1 where it lacks one), found once for all
+    // of its rows, so that rows read their values by place rather than by name.
+    class Columns
+    {
+    public:
+        explicit Columns(const SqlColumns &columns);
+        // By the row's own numbering of the columns it reads.
+        int indexOf(int column) const { return m_indexes[std::size_t(column)]; }
+
+    private:
+        std::array<int, 42> m_indexes;
+    };
+
     void fromSql(const QSqlQuery &query);
     // The same from a statement whose columns were found once for all of its rows.
-    void fromSql(const QSqlQuery &query, const SqlColumns &columns);
+    void fromSql(const QSqlQuery &query, const Columns &columns);
 
     // The JSON array held as text in an SQL value; anything else is an empty array.
     static QJsonArray jsonArray(const QVariant &value);
     // The distinct n+1 quantities of a position as the statement aggregates them, ascending.
     static QJsonArray quantities(const QVariant &value);
 };
+
+// Its members move as bytes, so the grid's list of thousands of rows grows without copying
+// them one by one.
+Q_DECLARE_TYPEINFO(MenuRow, Q_RELOCATABLE_TYPE);

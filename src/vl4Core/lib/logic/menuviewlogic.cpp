@@ -112,7 +112,7 @@ QFuture<QList<MenuRow>> MenuViewLogic::menuView(const QString &orderUuid) const
     auto rows = std::make_shared<QList<MenuRow>>();
     return AsyncSQLQuery::execRead(menuViewStatement(), QVariantList{sqlText(orderUuid)},
                                    [rows](QSqlQuery &query) {
-                                       const SqlColumns columns(query.record());
+                                       const MenuRow::Columns columns(SqlColumns(query.record()));
                                        while (query.next())
                                            rows->emplace_back().fromSql(query, columns);
                                    })

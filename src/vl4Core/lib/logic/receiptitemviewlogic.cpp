@@ -9,6 +9,7 @@
 
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 #include <memory>
@@ -173,12 +174,18 @@ QFuture<QHash<QString, QJsonArray>> ReceiptItemViewLogic::tagsByItem(const QList
             .arg(items, tagGroupCondition(QStringLiteral("g"), QStringLiteral("i.menu_uuid"), QStringLiteral("i.recipe_uuid")),
                  tagGroupCondition(QStringLiteral("g2"), QStringLiteral("i.menu_uuid"), QStringLiteral("i.recipe_uuid")));
     return AsyncSQLQuery::exec(statement, values).then([](QSqlQuery query) {
+        // A value asked for by name builds the statement's record each time: the places are found once.
+        const QSqlRecord record = query.record();
+        const int item = record.indexOf(QStringLiteral("item_uuid"));
+        const int uuid = record.indexOf(QStringLiteral("tag_uuid"));
+        const int name = record.indexOf(QStringLiteral("tag_name"));
+        const int selected = record.indexOf(QStringLiteral("is_selected"));
         QHash<QString, QJsonArray> tags;
         while (query.next()) {
-            tags[query.value(QStringLiteral("item_uuid")).toString()].append(QJsonObject{
-                {QStringLiteral("uuid"), query.value(QStringLiteral("tag_uuid")).toString()},
-                {QStringLiteral("name"), query.value(QStringLiteral("tag_name")).toString()},
-                {QStringLiteral("isSelected"), query.value(QStringLiteral("is_selected")).toBool()},
+            tags[query.value(item).toString()].append(QJsonObject{
+                {QStringLiteral("uuid"), query.value(uuid).toString()},
+                {QStringLiteral("name"), query.value(name).toString()},
+                {QStringLiteral("isSelected"), query.value(selected).toBool()},
             });
         }
         return tags;
