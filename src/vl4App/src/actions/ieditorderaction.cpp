@@ -177,6 +177,22 @@ void IEditOrderAction::setPageEnabled(MenuPage *page, bool enabled)
     });
 }
 
+QFuture<void> IEditOrderAction::runMenuEdit(MenuPage *page, const QString &flow, const QJsonObject &args)
+{
+    promise.start();
+    QFuture<FlowResult> dispatched =
+        thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this, [this, page, flow, args]() {
+            setPageEnabled(page, false);
+            return core->dispatch(flow, args);
+        }).unwrap();
+    QFuture<void> chain = thenWhileAlive(dispatched, this, [this, page](FlowResult) {
+        setPageEnabled(page, true);
+        finishAction();
+    });
+    endOnFailure(chain, [page]() { setPageEnabled(page, true); });
+    return promise.future();
+}
+
 void IEditOrderAction::applyReceiptDiscount(const QString &flow, std::function<QJsonObject()> args,
                                             IDialogBinding *dialog, bool *applying)
 {

@@ -46,6 +46,10 @@ protected:
     // discount and promotions.
     QFuture<FlowResult> changeOrderClient(const QString &clientUuid, bool unpin);
 
+    // The whole run of a plain edit: the check for "edit_order", then `flow` with `args` while the menu
+    // page is locked; the page unlocks and the action ends with the flow, a failure shown.
+    QFuture<void> runMenuEdit(MenuPage *page, const QString &flow, const QJsonObject &args);
+
     // Applies the receipt discount the waiter chose on `dialog`: the right "edit_order" asked once more
     // (another waiter's PIN may be asked), then `flow` with the arguments `args` gives once it is
     // granted. The dialog closes and the action ends with the flow, a failure shown first; a dismissed

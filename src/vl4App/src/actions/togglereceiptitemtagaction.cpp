@@ -1,9 +1,7 @@
 #include "actions/togglereceiptitemtagaction.h"
 
-#include "appcore/iappcore.h"
 #include "pages/menu/menupage.h"
 #include "pages/pages.h"
-#include "shared/alivecontinuation.h"
 
 ToggleReceiptItemTagAction::ToggleReceiptItemTagAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
                                                        const Pages &pages, const PageServices &services, QObject *root)
@@ -15,17 +13,6 @@ ToggleReceiptItemTagAction::ToggleReceiptItemTagAction(const QJsonObject &args, 
 
 QFuture<void> ToggleReceiptItemTagAction::run()
 {
-    promise.start();
-    QFuture<FlowResult> flow = thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this, [this]() {
-                                   setPageEnabled(m_menuPage, false);
-                                   return core->dispatch(QStringLiteral("toggle_receipt_item_tag"),
-                                                         {{QStringLiteral("uuids_array"), m_uuids},
-                                                          {QStringLiteral("menu_tag_uuid"), m_tagUuid}});
-                               }).unwrap();
-    QFuture<void> chain = thenWhileAlive(flow, this, [this](FlowResult) {
-        setPageEnabled(m_menuPage, true);
-        finishAction();
-    });
-    endOnFailure(chain, [this]() { setPageEnabled(m_menuPage, true); });
-    return promise.future();
+    return runMenuEdit(m_menuPage, QStringLiteral("toggle_receipt_item_tag"),
+                       {{QStringLiteral("uuids_array"), m_uuids}, {QStringLiteral("menu_tag_uuid"), m_tagUuid}});
 }
