@@ -6,14 +6,11 @@
 // the same run and over the same filter model, the list of guest cards alone and a list of bare
 // rectangles, so that the ratios do not depend on the machine.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/guestlist/bench_guestlist
-#include "appdatahome.h"
+#include "benchappcore.h"
 #include "benchguests.h"
 #include "benchview.h"
-#include "qmlappcore.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFuture>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -96,33 +93,10 @@ enum Move { FirstFrameMove, ToEndMove, TypingMove, ReloadMove, Moves };
 
 const char *const kMoveNames[Moves] = {"first frame", "to the end", "typing", "reload"};
 
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-bool dispatched(QmlAppCore &core, const QString &name, const QJsonObject &args)
-{
-    QFuture<FlowResult> future = core.dispatch(name, args);
-    if (!waitUntil([&future] { return future.isFinished(); }) || future.resultCount() == 0
-        || future.result().isFailure()) {
-        std::fprintf(stderr, "%s failed\n", qPrintable(name));
-        return false;
-    }
-    return true;
-}
-
 bool reload(ClientViewModel &guests)
 {
     QFuture<void> done = guests.update();
-    return waitUntil([&done] { return done.isFinished(); }, 600000);
+    return benchWaitUntil([&done] { return done.isFinished(); }, 600000);
 }
 
 class Bench
@@ -289,16 +263,9 @@ int main(int argc, char **argv)
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication app(argc, argv);
     QTemporaryDir home;
-    TestSupport::useDataHome(home.path());
-    auto core = std::make_unique<QmlAppCore>(&app);
-    QmlAppCore::setInstance(core.get());
-    if (core->startFailed())
+    std::unique_ptr<QmlAppCore> core = benchDemoCore(&app, home);
+    if (!core)
         return 1;
-    if (!dispatched(*core, QStringLiteral("auth_qr"), {{"host_ip", "demodata"}})
-        || !dispatched(*core, QStringLiteral("init_user_flow"), {{"code", "3582"}})
-        || !dispatched(*core, QStringLiteral("create_order"), {{"tableUuid", "demo-table-uuid-1"}}))
-        return 1;
-    core->appEnv()->updateAllModels();
 
     // The page is shown: its guests load and follow the database.
     ClientPage &page = *core->clientPage();
