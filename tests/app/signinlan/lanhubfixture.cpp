@@ -23,11 +23,13 @@
 #include <QPromise>
 #include <QQmlEngine>
 #include <QSharedPointer>
+#include <QTcpServer>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -81,6 +83,7 @@ public:
             const QVariant ownName = qApp->property("SHORT_APP_NAME");
             qApp->setProperty("SHORT_APP_NAME", "tr");
             m_env = std::make_unique<AppEnv>();
+            QQmlEngine::setObjectOwnership(m_env.get(), QQmlEngine::CppOwnership);
             qApp->setProperty("SHORT_APP_NAME", ownName);
             m_env->terminalConfig.set(
                 TermianlConfig(QJsonObject{{"user_id", 5}, {"is_master", true}, {"name", "Касса"}}));
@@ -91,8 +94,20 @@ public:
                                                              new LoopbackNetwork, nullptr, new NoNetworkWatch);
             connect(m_service.get(), &LocalSyncDBService::runFlow, this, &LanHub::onRunFlow);
         }
-        if (!m_service->isRunning())
+        if (!m_service->isRunning()) {
+            // The hub takes the first free port from 3000 up, and the terminals know the one they were
+            // paired to (no presence is published here). Ports below it that other tests have let go
+            // meanwhile are held while it starts again, so that it finds its own port again.
+            std::vector<std::unique_ptr<QTcpServer>> held;
+            for (int port = kFirstPort; m_port != 0 && port < m_port; ++port) {
+                auto holder = std::make_unique<QTcpServer>();
+                if (holder->listen(QHostAddress::LocalHost, quint16(port)))
+                    held.push_back(std::move(holder));
+            }
             m_service->run();
+            if (m_service->isRunning() && m_port == 0)
+                m_port = m_service->ownPresence().ws_port;
+        }
         return m_service->role() == LocalSyncDBService::Hub;
     }
 
@@ -103,6 +118,9 @@ public:
     }
 
     Q_INVOKABLE int port() const { return m_service && m_service->isRunning() ? m_service->ownPresence().ws_port : 0; }
+
+    // The cash desk's own environment (an AppEnv) once started, for what it shows of the point.
+    Q_INVOKABLE QObject *environment() const { return m_env.get(); }
 
     // The flows asked of the hub so far, oldest first: [{"flow": name, "args": {...}}].
     Q_INVOKABLE QVariantList requests() const { return m_requests; }
@@ -150,6 +168,9 @@ private:
     std::unique_ptr<LogicService> m_logic;
     std::unique_ptr<OrderNumberService> m_numbers;
     std::unique_ptr<LocalSyncDBService> m_service;
+    // The port of the hub's first start, the one the terminals are paired to.
+    int m_port = 0;
+    static constexpr int kFirstPort = 3000;
     QVariantList m_requests;
     QString m_message;
     QString m_description;
