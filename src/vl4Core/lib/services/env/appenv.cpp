@@ -1,6 +1,7 @@
 #include "services/env/appenv.h"
 
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 
 #include <QCoreApplication>
 #include <QMetaType>
@@ -92,7 +93,7 @@ void AppEnv::refreshThenAnnounce(QFuture<void> refresh, std::function<void()> an
 {
     // The announcement is made on the environment's thread, after the model's
     // rows are in place; a refresh that fails announces nothing.
-    refresh.then(this, [announce] { announce(); });
+    thenWhileAlive(refresh, this, [announce] { announce(); });
 }
 
 void AppEnv::refreshUser()
@@ -180,7 +181,7 @@ void AppEnv::updateModel(const QString& table)
 
 void AppEnv::updateAllModels()
 {
-    shiftModel.update(QString()).then(this, [this] {
+    thenWhileAlive(shiftModel.update(QString()), this, [this] {
         if (!shiftModel.lastGeneralShift().uuid().isEmpty())
             emit tablesChanged(TableSet{QStringLiteral("shift_transaction"), QStringLiteral("order")});
         emit updateEnvEntity(QStringLiteral("shift"));
@@ -222,8 +223,7 @@ void AppEnv::runFullRefreshStep(int step)
 
     // One model at a time. A step that fails is logged and the chain goes on, so
     // that every model is loaded and the gate always opens.
-    steps[step]()
-        .then(this, [this, step] { runFullRefreshStep(step + 1); })
+    thenWhileAlive(steps[step](), this, [this, step] { runFullRefreshStep(step + 1); })
         .onFailed(this, [this, step] {
             writeLog(QStringLiteral("[ENV][MODELS] op=updateAll status=error step=%1").arg(step),
                      QStringLiteral(__FILE__), QStringLiteral("AppEnv::updateAllModels"), __LINE__,
