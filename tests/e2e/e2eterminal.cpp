@@ -17,10 +17,6 @@ namespace {
 constexpr int kScreenWidth = 375;
 constexpr int kScreenHeight = 812;
 
-QString screenshotFolder()
-{
-    return QStringLiteral(VL4_BINARY_DIR "/screenshots/tst_e2e_road");
-}
 
 } // namespace
 
@@ -36,6 +32,7 @@ struct E2eTerminal::X11
     int (*closeDisplay)(Display *) = nullptr;
     int (*sync)(Display *, int) = nullptr;
     unsigned char (*keysymToKeycode)(Display *, unsigned long) = nullptr;
+    unsigned long (*stringToKeysym)(const char *) = nullptr;
     int (*fakeMotion)(Display *, int, int, int, unsigned long) = nullptr;
     int (*fakeButton)(Display *, unsigned, int, unsigned long) = nullptr;
     int (*fakeKey)(Display *, unsigned, int, unsigned long) = nullptr;
@@ -49,10 +46,11 @@ struct E2eTerminal::X11
         closeDisplay = reinterpret_cast<decltype(closeDisplay)>(x11.resolve("XCloseDisplay"));
         sync = reinterpret_cast<decltype(sync)>(x11.resolve("XSync"));
         keysymToKeycode = reinterpret_cast<decltype(keysymToKeycode)>(x11.resolve("XKeysymToKeycode"));
+        stringToKeysym = reinterpret_cast<decltype(stringToKeysym)>(x11.resolve("XStringToKeysym"));
         fakeMotion = reinterpret_cast<decltype(fakeMotion)>(xtst.resolve("XTestFakeMotionEvent"));
         fakeButton = reinterpret_cast<decltype(fakeButton)>(xtst.resolve("XTestFakeButtonEvent"));
         fakeKey = reinterpret_cast<decltype(fakeKey)>(xtst.resolve("XTestFakeKeyEvent"));
-        return openDisplay && closeDisplay && sync && keysymToKeycode && fakeMotion && fakeButton && fakeKey;
+        return openDisplay && closeDisplay && sync && keysymToKeycode && stringToKeysym && fakeMotion && fakeButton && fakeKey;
     }
 
     ~X11()
@@ -64,6 +62,7 @@ struct E2eTerminal::X11
 
 E2eTerminal::E2eTerminal(QObject *parent)
     : QObject(parent)
+    , m_screenshotFolder(QStringLiteral(VL4_BINARY_DIR "/screenshots/tst_e2e_road"))
 {
     m_program.setProcessChannelMode(QProcess::MergedChannels);
     connect(&m_program, &QProcess::readyRead, this, [this] { m_output += m_program.readAll(); });
@@ -164,12 +163,28 @@ bool E2eTerminal::typeText(const QString &text)
     if (!m_x11 || !m_x11->display)
         return false;
     for (const QChar c : text) {
-        // Lower-case letters and digits: their key symbols are their Latin-1 codes.
-        if (!(c.isDigit() || (c >= u'a' && c <= u'z')))
+        // Lower-case letters, digits and the full stop: their key symbols are their Latin-1 codes.
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || c == u'.'))
             return false;
         const unsigned keycode = m_x11->keysymToKeycode(m_x11->display, c.unicode());
         if (keycode == 0)
             return false;
+        m_x11->fakeKey(m_x11->display, keycode, 1, 0);
+        m_x11->fakeKey(m_x11->display, keycode, 0, 0);
+    }
+    m_x11->sync(m_x11->display, 0);
+    return true;
+}
+
+bool E2eTerminal::pressKey(const QString &name, int times)
+{
+    if (!m_x11 || !m_x11->display)
+        return false;
+    const unsigned long keysym = m_x11->stringToKeysym(name.toLatin1().constData());
+    const unsigned keycode = keysym ? m_x11->keysymToKeycode(m_x11->display, keysym) : 0;
+    if (keycode == 0)
+        return false;
+    for (int i = 0; i < times; ++i) {
         m_x11->fakeKey(m_x11->display, keycode, 1, 0);
         m_x11->fakeKey(m_x11->display, keycode, 0, 0);
     }
@@ -203,8 +218,8 @@ QImage E2eTerminal::screen() const
 QString E2eTerminal::screenshot(const QString &name) const
 {
     const QImage image = screen();
-    QDir().mkpath(screenshotFolder());
-    const QString path = QDir(screenshotFolder()).filePath(name + QStringLiteral(".png"));
+    QDir().mkpath(m_screenshotFolder);
+    const QString path = QDir(m_screenshotFolder).filePath(name + QStringLiteral(".png"));
     return !image.isNull() && image.save(path) ? path : QString();
 }
 
@@ -233,6 +248,21 @@ bool E2eTerminal::waitForScreen(const QString &referencePng, double tolerance, i
         QCoreApplication::processEvents();
     } while (!deadline.hasExpired() && m_program.state() != QProcess::NotRunning);
     return false;
+}
+
+bool E2eTerminal::waitForStillScreen(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QImage last = screen();
+    int still = 0;
+    while (still < 4 && !deadline.hasExpired() && m_program.state() != QProcess::NotRunning) {
+        m_program.waitForReadyRead(60);
+        QCoreApplication::processEvents();
+        const QImage now = screen();
+        still = !now.isNull() && now == last ? still + 1 : 0;
+        last = now;
+    }
+    return still >= 4;
 }
 
 bool E2eTerminal::quit()

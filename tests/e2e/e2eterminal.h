@@ -16,6 +16,8 @@
 class E2eTerminal : public QObject
 {
     Q_OBJECT
+    // Where screenshot() saves: the road's folder unless a test names its own.
+    Q_PROPERTY(QString screenshotFolder MEMBER m_screenshotFolder)
 
 public:
     explicit E2eTerminal(QObject *parent = nullptr);
@@ -33,7 +35,10 @@ public:
     Q_INVOKABLE QString output() const;
 
     Q_INVOKABLE bool tap(double x, double y);
+    // Lower-case Latin letters, digits and the full stop.
     Q_INVOKABLE bool typeText(const QString &text);
+    // One key by its X key symbol's name ("BackSpace", "End"), pressed the number of times.
+    Q_INVOKABLE bool pressKey(const QString &name, int times = 1);
 
     // The X server's screen as a PNG under the build's screenshot folder of the road; the path,
     // empty on a failure.
@@ -43,6 +48,10 @@ public:
     // the same size) in at most that share of its pixels; the share last seen stays in difference.
     Q_INVOKABLE bool waitForScreen(const QString &referencePng, double tolerance, int timeoutMs);
     Q_INVOKABLE double difference() const { return m_difference; }
+
+    // Lets events run until the screen has not changed over a few reads in a row (a page has come
+    // to rest after its transition), or the time is up.
+    Q_INVOKABLE bool waitForStillScreen(int timeoutMs);
 
     // Ends the program as the system does at shutdown (a termination signal) and waits for it;
     // true when it has ended.
@@ -58,6 +67,7 @@ private:
     QByteArray m_output;
     QString m_display;
     double m_difference = 1.0;
+    QString m_screenshotFolder;
     std::unique_ptr<QTemporaryDir> m_frameBuffers;
     struct X11;
     std::unique_ptr<X11> m_x11;

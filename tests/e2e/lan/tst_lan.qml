@@ -1,0 +1,293 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import vl4UiKit
+import vl4App
+import vl4QmlTest
+import vl4AppTest
+import vl4E2E
+
+// The waiter's terminal linked to the point's main cash desk on loopback. The cash desk is the test
+// hub in a process of its own over its own data folder with the demonstration point; the terminal is
+// the program's own binary in a fresh data folder on an X server of its own, paired by hand (address,
+// port, code), signed in by PIN; an order on "Стол 1" gets three dishes from its screen. The order,
+// its items and its number are then the same in both point databases, and the cash desk's order list
+// shows it.
+//
+// The terminal is tapped at the points where this process's own window, walked over the same screens
+// on the demonstration point first, has the controls: the same QML at the same size puts them there.
+TestCase {
+    id: lan
+    name: "Lan"
+    when: windowShown
+
+    property var app: null
+    property var points: ({})
+    readonly property var dishes: ["Бургер", "Пицца", "Кола 0.5л"]
+    readonly property string linkHome: TestCore.dataHome + "/link"
+
+    function centre(item) {
+        return item.mapToItem(null, item.width / 2, item.height / 2)
+    }
+
+    function kind() {
+        return app.kindOf(app.activePage)
+    }
+
+    function waitForPage(expected) {
+        const stack = findChild(app.contentItem, "main.stack")
+        verify(TestCore.waitFor(function () { return lan.kind() === expected && !stack.busy }, 20000),
+               "waiting for " + expected + ", on " + kind())
+        waitForRendering(app.contentItem)
+    }
+
+    function visibleItems() {
+        const items = []
+        const walk = function (node) {
+            if (!node || !node.visible)
+                return
+            items.push(node)
+            for (let i = 0; i < node.children.length; ++i)
+                walk(node.children[i])
+        }
+        walk(app.contentItem.parent)
+        return items
+    }
+
+    function byName(name) {
+        const found = visibleItems().find(item => item.objectName === name)
+        verify(found, "no visible item named " + name)
+        return found
+    }
+
+    function byText(text) {
+        return visibleItems().find(item => item.text === text)
+    }
+
+    function byTextStart(prefix) {
+        return visibleItems().filter(item => typeof item.text === "string" && item.text.startsWith(prefix))
+    }
+
+    // A tap once the item has kept its place for a few turns of the event loop (a dialog just opened
+    // may still lay out its content); its centre is noted under the key for the terminal.
+    function note(key, item) {
+        verify(item, key)
+        let last = centre(item)
+        for (let still = 0, turns = 0; still < 3 && turns < 200; ++turns) {
+            wait(10)
+            const now = centre(item)
+            still = now.x === last.x && now.y === last.y ? still + 1 : 0
+            last = now
+        }
+        points[key] = last
+        return item
+    }
+
+    function step(name) {
+        waitForRendering(app.contentItem)
+        verify(Screenshots.save(app.contentItem, name) !== "", name)
+    }
+
+    function initTestCase() {
+        verify(Hub.start(), "the cash desk did not start: " + Hub.output())
+        Terminal.screenshotFolder = Screenshots.directory
+        const component = Qt.createComponent("qrc:/qt/qml/vl4App/MMain.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        app = component.createObject(null)
+        verify(app)
+        app.requestActivate()
+        tryCompare(app, "active", true)
+    }
+
+    function cleanupTestCase() {
+        if (app)
+            app.destroy()
+        Hub.quit()
+    }
+
+    // 1. This process's window over the demonstration point, from the sign-in page to the menu of a
+    // new order on "Стол 1": where each control is, and what each screen looks like before the order
+    // has items.
+    function test_1_screensOfTheTerminal() {
+        waitForPage("auth")
+        step("1-1-signin")
+        mouseClick(note("manual", byText("Ручной ввод")))
+        const address = byName("manualauth.ip")
+        note("port", byName("manualauth.port").textField)
+        note("code", byName("manualauth.code").textField)
+        mouseClick(note("address", address.textField))
+        tryCompare(address.textField, "activeFocus", true)
+        verify(Keyboard.typeText(address.textField, "demodata"))
+        mouseClick(note("enter", byText("Войти")))
+        waitForPage("block")
+        step("1-2-pin")
+        for (const digit of "3582")
+            mouseClick(note("key_" + digit, byName("numpad.key_" + digit)))
+        waitForPage("orders")
+        step("1-3-orders")
+
+        mouseClick(note("create", byName("orderpage.create_button")))
+        verify(TestCore.waitFor(function () { return lan.byText("Выберите стол") !== undefined }, 10000), "the tables are offered")
+        step("1-4-tables")
+        mouseClick(note("tables", byTextStart("Стол 1")[0]))
+        verify(TestCore.waitFor(function () { return lan.byTextStart("Стол 2").length > 0 }, 5000), "Стол 2 is offered")
+        step("1-5-table-list")
+        mouseClick(note("table_1", byTextStart("Стол 1").pop()))
+        tryVerify(function () { return lan.byTextStart("Стол 2").length === 0 })
+        mouseClick(note("proceed", byText("Продолжить")))
+        waitForPage("menu")
+        note("back", byName("header.back_button"))
+        step("1-6-order-editor")
+        mouseClick(note("category", byText("Основное меню")))
+        verify(TestCore.waitFor(function () { return lan.byText("Бургер") !== undefined }, 5000), "the menu shows its dishes")
+        for (const dish of dishes)
+            note(dish, byText(dish))
+        step("1-7-menu")
+    }
+
+    function screenshotPath(name) {
+        return Screenshots.directory + "/" + name + ".png"
+    }
+
+    function tapTerminal(key) {
+        verify(points[key], "step 1 did not find " + key)
+        verify(Terminal.waitForStillScreen(20000), "the terminal's screen does not come to rest")
+        verify(Terminal.tap(points[key].x, points[key].y))
+    }
+
+    function logged(text) {
+        return Terminal.output().split(text).length - 1
+    }
+
+    // Waits until the terminal has logged the text that many times in all.
+    function waitForTerminal(text, times) {
+        verify(TestCore.waitFor(function () { return lan.logged(text) >= (times || 1) }, 30000),
+               "the terminal did not log " + text + " " + (times || 1) + " time(s):\n" + Terminal.output().slice(-3000))
+    }
+
+    // The terminal's screen as this process's window showed the same step (a few dozen pixels may
+    // differ: a blinking text cursor); saved under the terminal's own step name.
+    function showsAsHere(reference, name) {
+        const same = Terminal.waitForScreen(screenshotPath(reference), 0.0005, 30000)
+        const saved = Terminal.screenshot(name)
+        verify(same, name + " differs from " + reference + " in " + (Terminal.difference() * 100).toFixed(1)
+                     + "% of its pixels; see " + saved + "\n" + Terminal.output().slice(-2000))
+    }
+
+    function terminalStep(name) {
+        verify(Terminal.waitForStillScreen(20000), "the terminal's screen does not come to rest")
+        verify(Terminal.screenshot(name) !== "", name)
+    }
+
+    // 2. The terminal's own binary, paired to the cash desk by its manual form, signs in by PIN,
+    // opens "Стол 1" and adds three dishes.
+    function test_2_orderFromTheLinkedTerminal() {
+        if (!points.Бургер)
+            skip("step 1 did not reach the menu")
+        const reason = Terminal.unavailable()
+        if (reason !== "")
+            skip("the program cannot be run in a process of its own here: " + reason)
+
+        verify(Terminal.start(lan.linkHome, lan.linkHome + "/config"), Terminal.output())
+        showsAsHere("1-1-signin", "2-1-signin")
+        tapTerminal("manual")
+        tapTerminal("address")
+        verify(Terminal.typeText("127.0.0.1"))
+        // The port field holds a default port: it is emptied first.
+        tapTerminal("port")
+        verify(Terminal.pressKey("End"))
+        verify(Terminal.pressKey("BackSpace", 8))
+        verify(Terminal.typeText(String(Hub.port)))
+        const code = Hub.pairingCode()
+        verify(/^[0-9]{6}$/.test(code), "pairing code " + code)
+        tapTerminal("code")
+        verify(Terminal.typeText(code))
+        terminalStep("2-2-manual-pairing")
+        tapTerminal("enter")
+        waitForTerminal("name=\"auth_qr\" status=ok")
+        // The first synchronisation with the cash desk brings the point's rows, then the PIN.
+        showsAsHere("1-2-pin", "2-3-pin")
+        for (const digit of "3582")
+            tapTerminal("key_" + digit)
+        waitForTerminal("name=\"init_user_flow\" status=ok")
+        showsAsHere("1-3-orders", "2-4-orders")
+
+        tapTerminal("create")
+        showsAsHere("1-4-tables", "2-5-tables")
+        tapTerminal("tables")
+        // (the list's arrow turns as it opens: the screens are compared once it has come to rest)
+        terminalStep("2-6-table-list")
+        tapTerminal("table_1")
+        tapTerminal("proceed")
+        waitForTerminal("name=\"create_order\" status=ok")
+        showsAsHere("1-6-order-editor", "2-7-order-editor")
+        tapTerminal("category")
+        showsAsHere("1-7-menu", "2-8-menu")
+        // Each dish once the terminal has added the one before, as a waiter looks before tapping again.
+        for (let i = 0; i < dishes.length; ++i) {
+            tapTerminal(dishes[i])
+            waitForTerminal("name=\"create_receipt_item\" status=ok", i + 1)
+        }
+        terminalStep("2-9-items")
+        tapTerminal("back")
+        waitForTerminal("name=\"reset_selected_order\" status=ok")
+        terminalStep("2-10-order-list")
+    }
+
+    function orderRows(database) {
+        const rows = Hub.rows(database, "SELECT uuid, number, table_uuid, shift_uuid, created_by FROM \"order\" "
+                                        + "WHERE deleted_at IS NULL")
+        verify(!rows.length || rows[0].error === undefined, JSON.stringify(rows))
+        return rows
+    }
+
+    function itemRows(database, orderUuid) {
+        const rows = Hub.rows(database, "SELECT ri.uuid, m.name, ri.price, ri.quantity FROM receipt_item ri "
+                                        + "JOIN receipt r ON r.uuid = ri.receipt_uuid LEFT JOIN menu m ON m.id = ri.menu_id "
+                                        + "WHERE r.order_uuid = '"
+                                        + orderUuid + "' AND ri.deleted_at IS NULL ORDER BY m.name")
+        verify(!rows.length || rows[0].error === undefined, JSON.stringify(rows))
+        return rows
+    }
+
+    // 3. The cash desk holds the order as the terminal made it: one order on "Стол 1" with its three
+    // dishes in its point database and in its order list, under the one number both sides know.
+    function test_3_theCashDeskHoldsTheOrder() {
+        if (logged("name=\"create_receipt_item\" status=ok") < dishes.length)
+            skip("step 2 did not add the dishes")
+        const linkDatabase = Hub.findDatabase(lan.linkHome)
+        verify(linkDatabase !== "", "the terminal has no point database under " + lan.linkHome)
+        const linked = orderRows(linkDatabase)
+        compare(linked.length, 1, JSON.stringify(linked))
+        const order = linked[0]
+        compare(order.table_uuid, "demo-table-uuid-1")
+        verify(order.number > 0, "the order has a number: " + JSON.stringify(order))
+        compare(itemRows(linkDatabase, order.uuid).map(item => item.name), ["Бургер", "Кола 0.5л", "Пицца"])
+
+        // The terminal hands its changes to the cash desk as they come: wait for the last dish there.
+        verify(TestCore.waitFor(function () { return lan.itemRows(Hub.databasePath, order.uuid).length === 3 }, 30000),
+               "the cash desk's database has the order's three dishes: "
+               + JSON.stringify(itemRows(Hub.databasePath, order.uuid)))
+        const held = orderRows(Hub.databasePath)
+        compare(held.length, 1, JSON.stringify(held))
+        compare(held[0].uuid, order.uuid)
+        compare(held[0].number, order.number)
+        compare(held[0].table_uuid, order.table_uuid)
+        compare(held[0].shift_uuid, order.shift_uuid)
+        compare(JSON.stringify(itemRows(Hub.databasePath, order.uuid)), JSON.stringify(itemRows(linkDatabase, order.uuid)))
+
+        // The cash desk's own order list follows its database: the order, its table, its number and
+        // its total of 950,00.
+        let listed = []
+        verify(TestCore.waitFor(function () {
+            listed = Hub.orders()
+            return listed.length === 1 && listed[0].totalAmount === 95000
+        }, 30000), "the cash desk's order list: " + JSON.stringify(listed))
+        compare(listed[0].orderUuid, order.uuid)
+        compare(listed[0].orderNumber, Number(order.number))
+        compare(listed[0].tableName, "Стол 1")
+
+        verify(Terminal.quit(), "the terminal did not end")
+        verify(Hub.quit(), "the cash desk did not end: " + Hub.output())
+    }
+}
