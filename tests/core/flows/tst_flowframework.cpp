@@ -169,9 +169,10 @@ private slots:
         QJsonObject args{{"uuid", "a"}};
         std::unique_ptr<IFlow> flow(FlowFactory::create(QStringLiteral("nope"), nullptr, AppServices{}, args));
         args.insert(QStringLiteral("uuid"), QStringLiteral("b"));
+        // The protected member is reached through a member pointer, not by casting the flow to a type it is not.
         struct Peek : IFlow
         {
-            static QJsonObject argsOf(IFlow *flow) { return static_cast<Peek *>(flow)->args; }
+            static QJsonObject argsOf(IFlow *flow) { return flow->*(&Peek::args); }
         };
         QCOMPARE(Peek::argsOf(flow.get()).value("uuid").toString(), QStringLiteral("a"));
     }
