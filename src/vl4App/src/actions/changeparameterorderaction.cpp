@@ -27,28 +27,7 @@ ChangeParameterOrderAction::ChangeParameterOrderAction(const QJsonObject &args, 
 {
 }
 
-void ChangeParameterOrderAction::setPanelEnabled(bool enabled)
-{
-    OrderItemWidgetBinding *panel = m_menuPage->orderItemWidgetBinding();
-    QMetaObject::invokeMethod(panel, [panel, enabled]() {
-        if (enabled)
-            emit panel->enabledWidget();
-        else
-            emit panel->disabledWidget();
-    });
-}
-
 QFuture<void> ChangeParameterOrderAction::run()
 {
-    promise.start();
-    QFuture<FlowResult> flow = thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this, [this]() {
-                                   setPanelEnabled(false);
-                                   return core->dispatch(QStringLiteral("change_parameters_order_flow"), m_args);
-                               }).unwrap();
-    QFuture<void> chain = thenWhileAlive(flow, this, [this](FlowResult) {
-        setPanelEnabled(true);
-        finishAction();
-    });
-    endOnFailure(chain, [this]() { setPanelEnabled(true); });
-    return promise.future();
+    return runMenuEdit(m_menuPage, QStringLiteral("change_parameters_order_flow"), m_args, EditLock::Panel);
 }

@@ -17,8 +17,6 @@ public:
     QFuture<void> run() override;
 
 private:
-    void setPanelEnabled(bool enabled);
-
     QJsonObject m_args;
     MenuPage *m_menuPage;
 };

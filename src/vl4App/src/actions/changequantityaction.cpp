@@ -24,21 +24,10 @@ ChangeQuantityAction::ChangeQuantityAction(const QJsonObject &args, IAppCore *co
     connect(cause, &IDialogBinding::rejected, this, &ChangeQuantityAction::reject);
 }
 
-void ChangeQuantityAction::setPanelEnabled(bool enabled)
-{
-    OrderItemWidgetBinding *panel = m_menuPage->orderItemWidgetBinding();
-    QMetaObject::invokeMethod(panel, [panel, enabled]() {
-        if (enabled)
-            emit panel->enabledWidget();
-        else
-            emit panel->disabledWidget();
-    });
-}
-
 void ChangeQuantityAction::changed()
 {
     m_menuPage->rewardsMenuViewModel()->updateEnabled();
-    setPanelEnabled(true);
+    setPanelEnabled(m_menuPage, true);
     finishAction();
 }
 
@@ -50,7 +39,7 @@ QFuture<void> ChangeQuantityAction::run()
         const QJsonObject list{{QStringLiteral("qty"), m_quantity}, {QStringLiteral("uuids_array"), m_uuids}};
         const QJsonObject single{{QStringLiteral("qty"), m_quantity},
                                  {QStringLiteral("uuid"), m_uuids.isEmpty() ? QString() : m_uuids.first().toString()}};
-        setPanelEnabled(false);
+        setPanelEnabled(m_menuPage, false);
         const bool lowering = m_oldQuantity > m_quantity;
         if (lowering) {
             const QVariantMap value{{QStringLiteral("count"), m_oldQuantity - m_quantity},
@@ -68,7 +57,7 @@ QFuture<void> ChangeQuantityAction::run()
                 .waitForFinished();
         changed();
     });
-    endOnFailure(chain, [this]() { setPanelEnabled(true); });
+    endOnFailure(chain, [this]() { setPanelEnabled(m_menuPage, true); });
     return promise.future();
 }
 
@@ -84,7 +73,7 @@ void ChangeQuantityAction::causeClicked(QString cause)
         core->dispatch(m_isBulk ? QStringLiteral("change_receipt_item_bulk_qty") : QStringLiteral("down_receipt_item_qty"),
                        args)
             .then([this](FlowResult) { changed(); });
-    endOnFailure(chain, [this]() { setPanelEnabled(true); });
+    endOnFailure(chain, [this]() { setPanelEnabled(m_menuPage, true); });
 }
 
 void ChangeQuantityAction::reject()
@@ -92,6 +81,6 @@ void ChangeQuantityAction::reject()
     if (!m_askedForReason.exchange(false))
         return;
     disconnect(m_menuPage->causeDialogBinding(), &IDialogBinding::rejected, this, &ChangeQuantityAction::reject);
-    setPanelEnabled(true);
+    setPanelEnabled(m_menuPage, true);
     finishAction();
 }

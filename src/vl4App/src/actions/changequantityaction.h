@@ -25,7 +25,6 @@ private slots:
     void reject();
 
 private:
-    void setPanelEnabled(bool enabled);
     void changed();
 
     double m_oldQuantity;

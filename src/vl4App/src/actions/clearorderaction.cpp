@@ -24,17 +24,6 @@ ClearOrderAction::ClearOrderAction(const QJsonObject &, IAppCore *core, const Ap
     connect(m_menuPage->causeDialogBinding(), &IDialogBinding::rejected, this, &ClearOrderAction::reject);
 }
 
-void ClearOrderAction::setPanelEnabled(bool enabled)
-{
-    OrderItemWidgetBinding *panel = m_menuPage->orderItemWidgetBinding();
-    QMetaObject::invokeMethod(panel, [panel, enabled]() {
-        if (enabled)
-            emit panel->enabledWidget();
-        else
-            emit panel->disabledWidget();
-    });
-}
-
 QFuture<void> ClearOrderAction::run()
 {
     promise.start();
@@ -42,7 +31,7 @@ QFuture<void> ClearOrderAction::run()
     QFuture<QList<ReceiptItem>> items =
         thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order"), QStringLiteral("remove_item")}), this,
                   [this]() {
-                      setPanelEnabled(false);
+                      setPanelEnabled(m_menuPage, false);
                       return logicService->orderLogic(orderUuid).items(QStringLiteral("full"));
                   })
             .unwrap();
@@ -72,12 +61,12 @@ QFuture<void> ClearOrderAction::run()
                       return thenWhileAlive(
                           core->dispatch(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), orderUuid}}),
                           this, [this](FlowResult) {
-                              setPanelEnabled(true);
+                              setPanelEnabled(m_menuPage, true);
                               finishAction();
                           });
                   })
             .unwrap();
-    endOnFailure(chain, [this]() { setPanelEnabled(true); });
+    endOnFailure(chain, [this]() { setPanelEnabled(m_menuPage, true); });
     return promise.future();
 }
 
@@ -93,10 +82,10 @@ void ClearOrderAction::causeClicked(QString reasonUuid)
                        this, [this](FlowResult) { return printCancelToDepartments(); })
             .unwrap();
     QFuture<void> chain = thenWhileAlive(printed, this, [this]() {
-        setPanelEnabled(true);
+        setPanelEnabled(m_menuPage, true);
         finishAction();
     });
-    endOnFailure(chain, [this]() { setPanelEnabled(true); });
+    endOnFailure(chain, [this]() { setPanelEnabled(m_menuPage, true); });
 }
 
 void ClearOrderAction::reject()
@@ -105,6 +94,6 @@ void ClearOrderAction::reject()
         return;
     m_askedForReason = false;
     disconnect(m_menuPage->causeDialogBinding(), &IDialogBinding::rejected, this, &ClearOrderAction::reject);
-    setPanelEnabled(true);
+    setPanelEnabled(m_menuPage, true);
     finishAction();
 }

@@ -22,8 +22,6 @@ private slots:
     void reject();
 
 private:
-    void setPanelEnabled(bool enabled);
-
     MenuPage *m_menuPage;
     bool m_askedForReason = false;
 };

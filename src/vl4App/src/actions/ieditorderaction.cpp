@@ -177,19 +177,26 @@ void IEditOrderAction::setPageEnabled(MenuPage *page, bool enabled)
     });
 }
 
-QFuture<void> IEditOrderAction::runMenuEdit(MenuPage *page, const QString &flow, const QJsonObject &args)
+QFuture<void> IEditOrderAction::runMenuEdit(MenuPage *page, const QString &flow, const QJsonObject &args,
+                                            EditLock lock)
 {
+    const auto enable = [page, lock](bool enabled) {
+        if (lock == EditLock::Page)
+            setPageEnabled(page, enabled);
+        else
+            setPanelEnabled(page, enabled);
+    };
     promise.start();
     QFuture<FlowResult> dispatched =
-        thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this, [this, page, flow, args]() {
-            setPageEnabled(page, false);
+        thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this, [this, enable, flow, args]() {
+            enable(false);
             return core->dispatch(flow, args);
         }).unwrap();
-    QFuture<void> chain = thenWhileAlive(dispatched, this, [this, page](FlowResult) {
-        setPageEnabled(page, true);
+    QFuture<void> chain = thenWhileAlive(dispatched, this, [this, enable](FlowResult) {
+        enable(true);
         finishAction();
     });
-    endOnFailure(chain, [page]() { setPageEnabled(page, true); });
+    endOnFailure(chain, [enable]() { enable(true); });
     return promise.future();
 }
 
@@ -236,6 +243,17 @@ void IEditOrderAction::applyReceiptDiscount(const QString &flow, std::function<Q
             // The PIN request was dismissed: the dialog stays open for another try.
             *applying = false;
         });
+}
+
+void IEditOrderAction::setPanelEnabled(MenuPage *page, bool enabled)
+{
+    OrderItemWidgetBinding *panel = page->orderItemWidgetBinding();
+    QMetaObject::invokeMethod(panel, [panel, enabled]() {
+        if (enabled)
+            emit panel->enabledWidget();
+        else
+            emit panel->disabledWidget();
+    });
 }
 
 void IEditOrderAction::finishAction()

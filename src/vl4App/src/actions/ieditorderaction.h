@@ -46,9 +46,12 @@ protected:
     // discount and promotions.
     QFuture<FlowResult> changeOrderClient(const QString &clientUuid, bool unpin);
 
+    // What a plain edit locks while its flow runs: the whole menu page, or its order items panel.
+    enum class EditLock { Page, Panel };
     // The whole run of a plain edit: the check for "edit_order", then `flow` with `args` while the menu
-    // page is locked; the page unlocks and the action ends with the flow, a failure shown.
-    QFuture<void> runMenuEdit(MenuPage *page, const QString &flow, const QJsonObject &args);
+    // page (or its panel) is locked; it unlocks and the action ends with the flow, a failure shown.
+    QFuture<void> runMenuEdit(MenuPage *page, const QString &flow, const QJsonObject &args,
+                              EditLock lock = EditLock::Page);
 
     // Applies the receipt discount the waiter chose on `dialog`: the right "edit_order" asked once more
     // (another waiter's PIN may be asked), then `flow` with the arguments `args` gives once it is
@@ -59,6 +62,8 @@ protected:
 
     // Sets the menu page's pageEnabled and announces it, on the page's thread.
     static void setPageEnabled(MenuPage *page, bool enabled);
+    // Enables or disables the menu page's order items panel, on the panel's thread.
+    static void setPanelEnabled(MenuPage *page, bool enabled);
 
     // Ends the action on whatever way `chain` fails or is cancelled: `unlock` first, then the
     // failure shown unless the waiter backed out, then the promise finished. Runs on the GUI thread.
