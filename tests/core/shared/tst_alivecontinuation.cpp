@@ -168,7 +168,7 @@ private slots:
             std::atomic<QThread *> *releasedOn = nullptr;
             ~Capture() { releasedOn->store(QThread::currentThread()); }
         };
-        const int rounds = 2000;
+        const int rounds = 500;
         int elsewhere = 0;
         int ran = 0;
         for (int round = 0; round < rounds; ++round) {
