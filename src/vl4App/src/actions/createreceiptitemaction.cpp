@@ -487,15 +487,12 @@ void CreateReceiptItemAction::dispatchAdd(const QJsonObject &args, Path path)
         refreshRewards();
         finishAction();
     };
-    QFuture<FlowResult> flow = core->dispatch(kFlow, withPromotionArgs(args));
-    if (path == Path::Plain) {
-        // Runs where the flow ends; it only posts to the page and finishes the promise.
-        flow.then(settle).onCanceled([this]() { finishAction(); });
-    } else {
-        thenWhileAlive(flow, this, settle).onCanceled(this, [this, path]() {
-            if (path == Path::Marking)
-                m_menuPage->requiredScanDialogBinding()->close();
-            finishAction();
-        });
-    }
+    // The end is taken on the application's thread, whatever the path: ended on the worker thread that
+    // ran the flow, it finished the action's promise inside the flow future's own continuation, and
+    // adds in quick succession left the worker threads waiting on each other for good.
+    thenWhileAlive(core->dispatch(kFlow, withPromotionArgs(args)), this, settle).onCanceled(this, [this, path]() {
+        if (path == Path::Marking)
+            m_menuPage->requiredScanDialogBinding()->close();
+        finishAction();
+    });
 }
