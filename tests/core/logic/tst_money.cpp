@@ -133,6 +133,9 @@ void TestMoney::nearestReachableTotal_data()
     QTest::newRow("negative is returned as is") << -5 << 1.0 << -5;
     QTest::newRow("zero quantity is returned as is") << 7 << 0.0 << 7;
     QTest::newRow("no micro-units") << 1000 << 4.9e-7 << 1000;
+    QTest::newRow("the largest line stays") << 2147400000 << 100000.0 << 2147400000;
+    QTest::newRow("the largest amount for one unit stays") << 2147483647 << 1.0 << 2147483647;
+    QTest::newRow("a nearer total past the range is not taken") << 2147483647 << 10.0 << 2147483640;
 }
 
 void TestMoney::nearestReachableTotal()

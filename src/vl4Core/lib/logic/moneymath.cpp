@@ -52,11 +52,18 @@ qint64 roundToInt(double x)
     return roundHalfAway(x);
 }
 
-qint64 mulRound(int price, double quantity)
+// price x quantity for a unit price that may lie past the int range (the neighbours of a line total
+// near the top of it).
+static qint64 mulRoundWide(qint64 price, double quantity)
 {
-    const qint64 b = static_cast<qint64>(price) * toMicro(quantity);
+    const qint64 b = price * toMicro(quantity);
     const qint64 magnitude = ((b < 0 ? -b : b) + kHalfMicro) / kMicro;
     return b < 0 ? -magnitude : magnitude;
+}
+
+qint64 mulRound(int price, double quantity)
+{
+    return mulRoundWide(price, quantity);
 }
 
 int percentOf(double percent, int amount)
@@ -101,11 +108,12 @@ bool isReachable(int total, double quantity)
     return isInvalidInput(total, quantity) || unitPriceRange(total, quantity, 0).has_value();
 }
 
-std::pair<int, int> reachableNeighbours(int total, double quantity)
+std::pair<qint64, qint64> reachableNeighbours(int total, double quantity)
 {
     const qint64 m = toMicro(quantity);
-    const int p = static_cast<int>(static_cast<qint64>(total) * kMicro / m);
-    return {static_cast<int>(mulRound(p, quantity)), static_cast<int>(mulRound(p + 1, quantity))};
+    const qint64 p = static_cast<qint64>(total) * kMicro / m;
+    // Near the top of the range the upper neighbour lies past it: kept wide, it is never chosen.
+    return {mulRoundWide(p, quantity), mulRoundWide(p + 1, quantity)};
 }
 
 int nearestReachableTotal(int total, double quantity)
@@ -113,7 +121,7 @@ int nearestReachableTotal(int total, double quantity)
     if (isInvalidInput(total, quantity))
         return total;
     const auto [lower, upper] = reachableNeighbours(total, quantity);
-    return total - lower > upper - total ? upper : lower;
+    return static_cast<int>(total - lower > upper - total && upper <= kMaxAmount ? upper : lower);
 }
 
 int snapTotals(QList<SnapEntry> &entries)
@@ -124,13 +132,13 @@ int snapTotals(QList<SnapEntry> &entries)
             continue;
         const auto [lower, upper] = reachableNeighbours(e.total, e.quantity);
         const bool lowerIsNearer = e.total - lower <= upper - e.total;
-        const int nearer = lowerIsNearer ? lower : upper;
-        const int other = lowerIsNearer ? upper : lower;
+        const qint64 nearer = lowerIsNearer ? lower : upper;
+        const qint64 other = lowerIsNearer ? upper : lower;
         const int old = e.total;
         if (nearer >= e.lowest && nearer <= e.highest)
-            e.total = nearer;
+            e.total = static_cast<int>(nearer);
         else if (other >= e.lowest && other <= e.highest)
-            e.total = other;
+            e.total = static_cast<int>(other);
         else
             continue;
         diff += old - e.total;

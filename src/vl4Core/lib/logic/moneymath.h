@@ -48,7 +48,7 @@ bool isInvalidInput(int total, double quantity);
 std::optional<int> unitPriceRange(int total, double quantity, int preferred);
 bool isReachable(int total, double quantity);
 // Valid input only: callers consult isInvalidInput or isReachable first.
-std::pair<int, int> reachableNeighbours(int total, double quantity);
+std::pair<qint64, qint64> reachableNeighbours(int total, double quantity);
 int nearestReachableTotal(int total, double quantity);
 // Moves every entry to a reachable total within its bounds, then tries to hand the
 // moved difference back to one entry. Returns what no entry could take back.
