@@ -200,8 +200,11 @@ Item {
             mouseClick(findChild(widget.settingsPage, "devicesettings.tab_0"))
             compare(model.minUsefulLevel, 0)
             compare(rowNames(widget), ["Подключение", "Тип подключения", "IP-адрес", "Печатать чек"])
-            // The form's area may still be settling to its new height: a press then only stops it.
-            tryCompare(findChild(widget.settingsPage, "devicesettings.area"), "moving", false)
+            // The form's area may still be settling to its new height: a press then only stops it. Its
+            // rows are laid out at the next polish, which can start that move only after this point.
+            const area = findChild(widget.settingsPage, "devicesettings.area")
+            waitForRendering(scene)
+            tryVerify(() => !area.moving && !area.flicking && !isPolishScheduled(area.contentItem.children[0]))
             wait(0)
             mouseClick(findChild(widget.settingsPage, "devicesettings.tab_2"))
             compare(model.minUsefulLevel, 2)
