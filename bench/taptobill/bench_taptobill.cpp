@@ -3,9 +3,8 @@
 // queue; beside the bare add-item flow dispatched through the same core for the same dish, in the
 // same run. Each tap waits for the one before, as a waiter looks before tapping again.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/taptobill/bench_taptobill
-#include "appdatahome.h"
+#include "benchappcore.h"
 #include "benchfigures.h"
-#include "qmlappcore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,29 +40,6 @@ Window {
     StackView { id: stack; anchors.fill: parent }
     Component.onCompleted: stack.push(page, StackView.Immediate)
 })";
-
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-bool dispatched(QmlAppCore &core, const QString &name, const QJsonObject &args)
-{
-    QFuture<FlowResult> future = core.dispatch(name, args);
-    if (!waitUntil([&future] { return future.isFinished(); }) || future.resultCount() == 0
-        || future.result().isFailure()) {
-        std::fprintf(stderr, "%s failed\n", qPrintable(name));
-        return false;
-    }
-    return true;
-}
 
 // The shown tile or category of the menu with that name, found among the items on screen.
 QQuickItem *shownTile(QQuickItem *root, const QString &name)
@@ -106,17 +82,9 @@ int main(int argc, char **argv)
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication app(argc, argv);
     QTemporaryDir home;
-    TestSupport::useDataHome(home.path());
-    auto core = std::make_unique<QmlAppCore>(&app);
-    QmlAppCore::setInstance(core.get());
-    if (core->startFailed())
+    const std::unique_ptr<QmlAppCore> core = benchDemoCore(&app, home);
+    if (!core)
         return 1;
-    if (!dispatched(*core, QStringLiteral("auth_qr"), {{"host_ip", "demodata"}})
-        || !dispatched(*core, QStringLiteral("init_user_flow"), {{"code", "3582"}})
-        || !dispatched(*core, QStringLiteral("create_order"), {{"tableUuid", "demo-table-uuid-1"}}))
-        return 1;
-    // As after the first synchronisation of a sign-in: the lists read the point's rows.
-    core->appEnv()->updateAllModels();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -128,13 +96,13 @@ int main(int argc, char **argv)
     window->requestActivate();
     if (!QTest::qWaitForWindowExposed(window))
         return 1;
-    if (!waitUntil([&] { return shownTile(*window, QStringLiteral("Основное меню")) != nullptr; })) {
+    if (!benchWaitUntil([&] { return shownTile(*window, QStringLiteral("Основное меню")) != nullptr; })) {
         std::fprintf(stderr, "the menu does not show its category\n");
         return 1;
     }
     window->grabWindow();
     if (!tap(*window, shownTile(*window, QStringLiteral("Основное меню")))
-        || !waitUntil([&] { return shownTile(*window, QStringLiteral("Бургер")) != nullptr; })) {
+        || !benchWaitUntil([&] { return shownTile(*window, QStringLiteral("Бургер")) != nullptr; })) {
         std::fprintf(stderr, "the menu does not show Бургер\n");
         return 1;
     }
@@ -151,7 +119,7 @@ int main(int argc, char **argv)
         billed += kBurgerPrice;
         QQuickItem *tile = shownTile(*window, QStringLiteral("Бургер"));
         timer.start();
-        if (!tap(*window, tile) || !waitUntil([&] { return page->totalAmount() == billed; })) {
+        if (!tap(*window, tile) || !benchWaitUntil([&] { return page->totalAmount() == billed; })) {
             std::fprintf(stderr, "tap %d: the bill did not take Бургер\n", i);
             return 1;
         }
@@ -161,10 +129,10 @@ int main(int argc, char **argv)
 
         billed += kBurgerPrice;
         timer.start();
-        if (!dispatched(*core, QStringLiteral("create_receipt_item"), {{"id", 1}, {"qty", 1}}))
+        if (!benchDispatched(*core, QStringLiteral("create_receipt_item"), {{"id", 1}, {"qty", 1}}))
             return 1;
         flows.append(timer.nsecsElapsed() / 1e6);
-        if (!waitUntil([&] { return page->totalAmount() == billed; })) {
+        if (!benchWaitUntil([&] { return page->totalAmount() == billed; })) {
             std::fprintf(stderr, "flow %d: the bill did not take Бургер\n", i);
             return 1;
         }
