@@ -12,6 +12,8 @@
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 
 using TestSupport::OrderFixture;
@@ -139,8 +141,20 @@ private slots:
         QCOMPARE(receipts.receiptCount(), 1); // g1 has one receipt
         QCOMPARE(receipts.replenishReceiptAmount(), 10000);
 
-        receipts.update();
-        receipts.update(); // dropped while the first is in flight
+        {
+            // The pool is held, so that the first load is still in flight when the second is asked for
+            // (a load that ends at once is taken at once).
+            QThreadPool *pool = QThreadPool::globalInstance();
+            const int threads = pool->maxThreadCount();
+            QSemaphore gate;
+            pool->setMaxThreadCount(1);
+            pool->start([&gate] { gate.acquire(); });
+            receipts.update();
+            receipts.update(); // dropped while the first is in flight
+            gate.release();
+            pool->waitForDone();
+            pool->setMaxThreadCount(threads);
+        }
         QTRY_COMPARE(receiptsChanged.count(), 2);
         QCOMPARE(receipts.receiptCount(), 8);
         QCOMPARE(receipts.orderCount(), 4);
