@@ -1,9 +1,9 @@
 #pragma once
 
-#include "flows/receiptitem/ichangereceiptitem.h"
+#include "flows/receiptitem/ichangenameditems.h"
 
 // Sets one comment for the kitchen on items of the current order; an empty comment clears it.
-class ReceiptItemCommentFlow : public IChangeReceiptItem
+class ReceiptItemCommentFlow : public IChangeNamedItems
 {
 public:
     ReceiptItemCommentFlow(AppEnv *env, const AppServices &services, QJsonObject args);
@@ -12,5 +12,4 @@ public:
 
 private:
     QString m_comment;
-    QStringList m_uuids;
 };

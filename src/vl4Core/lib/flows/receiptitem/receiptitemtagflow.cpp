@@ -9,18 +9,12 @@
 #include "shared/exceptions/textexception.h"
 #include "shared/sql/transactionguard.h"
 
-#include <QJsonArray>
-
 VL4_REGISTER_FLOW("toggle_receipt_item_tag", ReceiptItemTagFlow)
 
 ReceiptItemTagFlow::ReceiptItemTagFlow(AppEnv *env, const AppServices &services, QJsonObject args)
-    : IChangeReceiptItem(env, services, args, QStringLiteral("receipt_item_tag_flow"))
+    : IChangeNamedItems(env, services, args, QStringLiteral("receipt_item_tag_flow"))
     , m_menuTagUuid(args.value(QStringLiteral("menu_tag_uuid")).toString())
 {
-    for (const QJsonValue &uuid : args.value(QStringLiteral("uuids_array")).toArray())
-        m_uuids.append(uuid.toString());
-    // An item named twice would get two rows of the same tag.
-    m_uuids.removeDuplicates();
 }
 
 QFuture<QList<QJSValue>> ReceiptItemTagFlow::run()
@@ -29,12 +23,8 @@ QFuture<QList<QJSValue>> ReceiptItemTagFlow::run()
                               QStringLiteral("ReceiptItemTagFlow::run::<lambda_1>::operator ()")};
     return start(site, [this]() -> QList<QJSValue> {
         TransactionGuard transaction;
-        const QString cannot = text("Невозможно изменить заказ!");
-        requireEditableOrder(cannot);
-        if (m_uuids.isEmpty())
-            throw TextException(text("Не найдены позиции"), QString());
-        // The rule vouches for the current order only: every item must be one of its live items.
-        ownItems(m_uuids, cannot);
+        // Every named item must be a live item of the current order, though only tag rows are written.
+        namedOwnItems(text("Невозможно изменить заказ!"));
 
         ReceiptItemLogic first = logicService->receiptItemLogic(m_uuids.first());
         bool removing = false;

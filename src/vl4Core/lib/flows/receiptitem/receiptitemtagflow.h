@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flows/receiptitem/ichangereceiptitem.h"
+#include "flows/receiptitem/ichangenameditems.h"
 #include "logic/offeredmenutag.h"
 #include "models/entity/receiptitemtag.h"
 
@@ -10,7 +10,7 @@
 // the first item carries it, otherwise on everywhere, in place of the other tags of a
 // single-choice group. Rows are kept: a removed tag is soft-deleted and an added one revives its
 // old row.
-class ReceiptItemTagFlow : public IChangeReceiptItem
+class ReceiptItemTagFlow : public IChangeNamedItems
 {
 public:
     ReceiptItemTagFlow(AppEnv *env, const AppServices &services, QJsonObject args);
@@ -22,6 +22,5 @@ private:
     QList<ReceiptItemTag> toggledRows(const QString &itemUuid, const std::optional<OfferedMenuTag> &offered,
                                       const QDateTime &now) const;
 
-    QStringList m_uuids;
     QString m_menuTagUuid;
 };
