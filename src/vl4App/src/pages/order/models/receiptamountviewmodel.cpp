@@ -1,11 +1,5 @@
 #include "receiptamountviewmodel.h"
 
-#include "base/failurerecord.h"
-#include "services/env/appenv.h"
-#include "services/logs/writelog.h"
-#include "shared/alivecontinuation.h"
-#include "shared/sql/asyncsqlquery.h"
-
 #include <QSqlQuery>
 
 namespace {
@@ -39,35 +33,21 @@ ReceiptAmountRow readTotals(QSqlQuery &query)
 
 } // namespace
 
-ReceiptAmountViewModel::ReceiptAmountViewModel(AppEnv *env, QObject *parent) : QObject(parent), m_env(env) {}
+ReceiptAmountViewModel::ReceiptAmountViewModel(AppEnv *env, QObject *parent) : QObject(parent), m_load(env) {}
 
 void ReceiptAmountViewModel::update(const QString &shiftUuid)
 {
-    if (!shiftUuid.isEmpty())
-        m_selectedShiftUuid = shiftUuid;
+    m_load.select(shiftUuid);
     update();
 }
 
 void ReceiptAmountViewModel::update()
 {
-    const QString generalUuid = m_env->generalShift.get().uuid();
-    if (generalUuid.isEmpty() || m_loading)
-        return;
-    const QString shiftUuid = m_selectedShiftUuid.isEmpty() ? generalUuid : m_selectedShiftUuid;
-    m_loading = true;
-    thenWhileAlive(AsyncSQLQuery::exec(selectTotals, QVariantList{shiftUuid})
-        .then([](QSqlQuery query) { return readTotals(query); }), this,
-              [this](ReceiptAmountRow row) {
-                  m_row = row;
-                  m_selectedShiftUuid = QString();
-                  m_loading = false;
-                  emit changed();
-              })
-        .onFailed(this, [this](const AppException &error) {
-            // A failed load must not leave the totals frozen for the rest of the run.
-            m_loading = false;
-            writeLog(FailureRecord::plain(error), QStringLiteral(__FILE__),
-                     QStringLiteral("ReceiptAmountViewModel::update::onFailed"), __LINE__, LogLevel::Warning);
-        })
-        .onFailed(this, [this] { m_loading = false; });
+    m_load.start<ReceiptAmountRow>(
+        this, selectTotals, readTotals,
+        [this](const ReceiptAmountRow &row) {
+            m_row = row;
+            emit changed();
+        },
+        QStringLiteral(__FILE__), QStringLiteral("ReceiptAmountViewModel::update::onFailed"), __LINE__);
 }

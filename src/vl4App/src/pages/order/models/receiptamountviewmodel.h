@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/shift/models/shifttotalsload.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -41,7 +43,5 @@ signals:
 
 private:
     ReceiptAmountRow m_row;
-    AppEnv *m_env;
-    bool m_loading = false;
-    QString m_selectedShiftUuid;
+    ShiftTotalsLoad m_load;
 };

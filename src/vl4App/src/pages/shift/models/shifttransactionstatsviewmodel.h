@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shifttotalsload.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -37,8 +39,6 @@ signals:
     void changed();
 
 private:
-    AppEnv *m_env;
     ShiftTransactionStatsView m_row;
-    bool m_loading = false;
-    QString m_selectedShiftUuid;
+    ShiftTotalsLoad m_load;
 };
