@@ -49,24 +49,12 @@ int StatsDepartmentViewModel::rowCount(const QModelIndex &parent) const
 
 QVariant StatsDepartmentViewModel::data(const QModelIndex &index, int role) const
 {
-    if (index.row() < 0 || index.row() >= m_categories.size())
-        return {};
-    const PaymentCategory &row = m_categories.at(index.row());
-    switch (role) {
-    case NameRole:
-        return row.name;
-    case TotalMoneyRole:
-        return row.totalMoney;
-    case PaymentRole:
-        return row.payments;
-    default:
-        return {};
-    }
+    return PaymentCategoryRoles::value(m_categories, index, role, PaymentRole);
 }
 
 QHash<int, QByteArray> StatsDepartmentViewModel::roleNames() const
 {
-    return {{NameRole, "nameRole"}, {TotalMoneyRole, "totalMoneyRole"}, {PaymentRole, "paymentRole"}};
+    return PaymentCategoryRoles::names(PaymentRole);
 }
 
 QFuture<void> StatsDepartmentViewModel::update(const QString &shiftUuid)

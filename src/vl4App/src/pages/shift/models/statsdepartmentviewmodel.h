@@ -1,6 +1,6 @@
 #pragma once
 
-#include "paymentcategory.h"
+#include "paymentcategoryroles.h"
 
 #include <QAbstractListModel>
 #include <QFuture>
@@ -12,7 +12,11 @@ class StatsDepartmentViewModel : public QAbstractListModel
     Q_OBJECT
     QML_ANONYMOUS
 public:
-    enum Roles { NameRole = Qt::UserRole + 1, TotalMoneyRole, PaymentRole };
+    enum Roles {
+        NameRole = PaymentCategoryRoles::Name,
+        TotalMoneyRole = PaymentCategoryRoles::TotalMoney,
+        PaymentRole = PaymentCategoryRoles::Payment
+    };
 
     explicit StatsDepartmentViewModel(QObject *parent = nullptr);
 

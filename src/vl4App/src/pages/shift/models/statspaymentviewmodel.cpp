@@ -27,31 +27,12 @@ int StatsPaymentViewModel::rowCount(const QModelIndex &parent) const
 
 QVariant StatsPaymentViewModel::data(const QModelIndex &index, int role) const
 {
-    if (index.row() < 0 || index.row() >= m_categories.size())
-        return {};
-    const PaymentCategory &row = m_categories.at(index.row());
-    switch (role) {
-    case NameRole:
-        return row.name;
-    case TotalMoneyRole:
-        return row.totalMoney;
-    case PaymentRole:
-        return row.payments;
-    case VisibleTotalRole:
-        return row.visibleTotal;
-    case ColumnsRole:
-        return row.columns;
-    case TotalsRole:
-        return row.totals;
-    default:
-        return {};
-    }
+    return PaymentCategoryRoles::value(m_categories, index, role, TotalsRole);
 }
 
 QHash<int, QByteArray> StatsPaymentViewModel::roleNames() const
 {
-    return {{NameRole, "nameRole"},         {TotalMoneyRole, "totalMoneyRole"}, {PaymentRole, "paymentRole"},
-            {VisibleTotalRole, "visibleTotalRole"}, {ColumnsRole, "columnsRole"}, {TotalsRole, "totalsRole"}};
+    return PaymentCategoryRoles::names(TotalsRole);
 }
 
 QFuture<void> StatsPaymentViewModel::update(const QString &shiftUuid)

@@ -2,7 +2,7 @@
 
 #include "logic/generalshiftreportlogic.h"
 #include "logic/personalshiftreportlogic.h"
-#include "paymentcategory.h"
+#include "paymentcategoryroles.h"
 
 #include <QAbstractListModel>
 #include <QFuture>
@@ -13,7 +13,14 @@ class StatsPaymentViewModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    enum Roles { NameRole = Qt::UserRole + 1, TotalMoneyRole, PaymentRole, VisibleTotalRole, ColumnsRole, TotalsRole };
+    enum Roles {
+        NameRole = PaymentCategoryRoles::Name,
+        TotalMoneyRole = PaymentCategoryRoles::TotalMoney,
+        PaymentRole = PaymentCategoryRoles::Payment,
+        VisibleTotalRole = PaymentCategoryRoles::VisibleTotal,
+        ColumnsRole = PaymentCategoryRoles::Columns,
+        TotalsRole = PaymentCategoryRoles::Totals
+    };
 
     explicit StatsPaymentViewModel(QObject *parent = nullptr);
 
