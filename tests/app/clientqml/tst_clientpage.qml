@@ -107,6 +107,13 @@ Item {
             return place.item
         }
 
+        // The order's guest is changed inside the action, before the action ends: the page takes
+        // touches again only once it has.
+        function waitForOrderGuest(uuid) {
+            tryCompare(AppCore.clientPage, "orderClientUuid", uuid, 5000)
+            tryCompare(AppCore.clientPage, "pageEnabled", true, 5000)
+        }
+
         function orderClient() {
             return sqlOk("SELECT client_uuid FROM \"order\" WHERE uuid = ?", [orderUuid])[0].client_uuid || ""
         }
@@ -137,10 +144,9 @@ Item {
         function cleanup() {
             for (const button of overlayItems("statusdialog.accept_button"))
                 mouseClick(button)
-            if (AppCore.clientPage.orderClientUuid !== "") {
+            if (AppCore.clientPage.orderClientUuid !== "")
                 AppCore.runAction("change_client_action", { "un_pin_client": true })
-                tryCompare(AppCore.clientPage, "orderClientUuid", "", 5000)
-            }
+            waitForOrderGuest("")
             rootStack.pop(null, StackView.Immediate)
             page.destroy()
             page = null
@@ -180,15 +186,14 @@ Item {
             const select = find("client.select_button", row)
             compare(select.text, "Выбрать")
             mouseClick(select)
-            tryCompare(page.pageModel, "orderClientUuid", "guest-2", 5000)
-            tryCompare(page.pageModel, "pageEnabled", true)
+            waitForOrderGuest("guest-2")
             compare(spy.count, 1)
             compare(orderClient(), "guest-2")
             compare(rootStack.currentItem, page)
             compare(select.text, "Открепить")
             compare(find("client.select_button", rowOf("guest-1")).text, "Выбрать")
             mouseClick(select)
-            tryCompare(page.pageModel, "orderClientUuid", "", 5000)
+            waitForOrderGuest("")
             compare(orderClient(), "")
             compare(select.text, "Выбрать")
             compare(spy.count, 1, "detaching selects nobody")
@@ -213,12 +218,12 @@ Item {
             const remove = find("clientinfo.remove_button", d.contentItem)
             verify(select.visible && !remove.visible)
             mouseClick(select)
-            tryCompare(page.pageModel, "orderClientUuid", "guest-2", 5000)
+            waitForOrderGuest("guest-2")
             compare(d.opened, true)
             tryCompare(select, "visible", false)
             compare(remove.visible, true)
             mouseClick(remove)
-            tryCompare(page.pageModel, "orderClientUuid", "", 5000)
+            waitForOrderGuest("")
             tryCompare(select, "visible", true)
             // While an action works the dialog takes no tap, as the page below it.
             page.pageModel.pageEnabled = false
@@ -431,7 +436,7 @@ Item {
             Screenshots.save(window, "card_scanner")
             verify(CodeFrames.push(video.videoSink, "4601234567893", "ean13"))
             tryCompare(loader, "active", false, 5000)
-            tryCompare(page.pageModel, "orderClientUuid", "guest-1", 5000)
+            waitForOrderGuest("guest-1")
         }
 
         // The header's back is the page's; leaving closes the open dialog, and the next visit's page
@@ -473,7 +478,7 @@ Item {
         // The list with the order's guest, the details and the filled form, in every look.
         function test_z_looks() {
             AppCore.runAction("change_client_action", { "client_uuid": "guest-1" })
-            tryCompare(page.pageModel, "orderClientUuid", "guest-1", 5000)
+            waitForOrderGuest("guest-1")
             for (const look of looks) {
                 Theme.theme = look.theme
                 DpiSettings.dpiScale = look.scale
