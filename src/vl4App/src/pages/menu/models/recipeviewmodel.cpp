@@ -1,15 +1,13 @@
 #include "recipeviewmodel.h"
 
-#include "base/failurerecord.h"
+#include "itemloadfuture.h"
 #include "services/logs/writelog.h"
-#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -114,47 +112,27 @@ VoidFuture RecipeViewModel::update(int id)
 {
     m_menuId = id;
     const quint64 load = ++m_loadsStarted;
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
     const std::function<qint64()> now = m_now;
-    thenWhileAlive(AsyncSQLQuery::exec(selectRecipes(id))
-        .then([now](QSqlQuery query) {
-            Loaded loaded;
-            while (query.next()) {
-                RecipeRow row;
-                row.id = query.value(QStringLiteral("id")).toInt();
-                row.uuid = query.value(QStringLiteral("uuid")).toString();
-                row.name = query.value(QStringLiteral("name")).toString();
-                row.recipePrice = kopecks(query.value(QStringLiteral("recipe_price")));
-                row.menuPrice = kopecks(query.value(QStringLiteral("menu_price")));
-                row.activeFrom = query.value(QStringLiteral("active_from_epoch")).toLongLong();
-                row.activeTo = query.value(QStringLiteral("active_to_epoch")).toLongLong();
-                loaded.menuName = query.value(QStringLiteral("menu_name")).toString();
-                if (activeAt(row, now()))
-                    loaded.rows.append(row);
-            }
-            return loaded;
-        }), this,
-              [this, id, load, done](Loaded loaded) {
-                  if (!applyRecipes(id, load, std::move(loaded)))
-                      done->future().cancel();
-                  done->finish();
-              })
-        .onFailed([done](const AppException &error) {
-            writeLog(FailureRecord::plain(error), QStringLiteral(__FILE__),
-                     QStringLiteral("RecipeViewModel::update::onFailed"), __LINE__, LogLevel::Warning);
-            done->setException(error);
-            done->finish();
-        })
-        .onFailed([done] {
-            done->setException(std::current_exception());
-            done->finish();
-        })
-        .onCanceled([done] {
-            done->future().cancel();
-            done->finish();
-        });
-    return done->future();
+    QFuture<Loaded> rows = AsyncSQLQuery::exec(selectRecipes(id)).then([now](QSqlQuery query) {
+        Loaded loaded;
+        while (query.next()) {
+            RecipeRow row;
+            row.id = query.value(QStringLiteral("id")).toInt();
+            row.uuid = query.value(QStringLiteral("uuid")).toString();
+            row.name = query.value(QStringLiteral("name")).toString();
+            row.recipePrice = kopecks(query.value(QStringLiteral("recipe_price")));
+            row.menuPrice = kopecks(query.value(QStringLiteral("menu_price")));
+            row.activeFrom = query.value(QStringLiteral("active_from_epoch")).toLongLong();
+            row.activeTo = query.value(QStringLiteral("active_to_epoch")).toLongLong();
+            loaded.menuName = query.value(QStringLiteral("menu_name")).toString();
+            if (activeAt(row, now()))
+                loaded.rows.append(row);
+        }
+        return loaded;
+    });
+    return itemLoadFuture<Loaded>(
+        std::move(rows), this, [this, id, load](Loaded loaded) { return applyRecipes(id, load, std::move(loaded)); },
+        QStringLiteral(__FILE__), QStringLiteral("RecipeViewModel::update::onFailed"), __LINE__);
 }
 
 // False when another item was asked for since this load started: its rows are not shown.

@@ -1,6 +1,7 @@
 #include "tapkegviewmodel.h"
 
 #include "base/failurerecord.h"
+#include "itemloadfuture.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
 #include "shared/alivecontinuation.h"
@@ -11,7 +12,6 @@
 
 #include <QSqlQuery>
 
-#include <memory>
 
 namespace {
 
@@ -76,30 +76,10 @@ QFuture<void> TapKegViewModel::asyncUpdate()
 
     const int menuId = m_menuId;
     const quint64 load = ++m_loadsStarted;
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    thenWhileAlive(readKegs(), this,
-              [this, menuId, load, done](QList<TapKegRow> rows) {
-                  if (applyKegs(menuId, load, std::move(rows)) == Outcome::OtherItem)
-                      done->future().cancel();
-                  done->finish();
-              })
-        .onFailed([done](const AppException &error) {
-            writeLog(FailureRecord::plain(error), QStringLiteral(__FILE__),
-                     QStringLiteral("TapKegViewModel::asyncUpdate::onFailed"), __LINE__, LogLevel::Warning);
-            done->setException(error);
-            done->finish();
-        })
-        .onFailed([done] {
-            done->setException(std::current_exception());
-            done->finish();
-        })
-        .onCanceled([done] {
-            // The model went away before the rows arrived.
-            done->future().cancel();
-            done->finish();
-        });
-    return done->future();
+    return itemLoadFuture<QList<TapKegRow>>(
+        readKegs(), this,
+        [this, menuId, load](QList<TapKegRow> rows) { return applyKegs(menuId, load, std::move(rows)) != Outcome::OtherItem; },
+        QStringLiteral(__FILE__), QStringLiteral("TapKegViewModel::asyncUpdate::onFailed"), __LINE__);
 }
 
 QFuture<void> TapKegViewModel::templateUpdate()
