@@ -133,6 +133,8 @@ private slots:
     void stopDuringAPassWaitsForItAndKeepsTheRows();
     void quitGivesUpAnUnansweredRequestAndKeepsTheRows_data();
     void quitGivesUpAnUnansweredRequestAndKeepsTheRows();
+    void stopWaitsForAForcedSyncToEnd_data();
+    void stopWaitsForAForcedSyncToEnd();
     void disabledPassesDoNothing();
     void downloadOnlyPasses_data();
     void downloadOnlyPasses();
@@ -468,6 +470,49 @@ void TestBackSync::quitGivesUpAnUnansweredRequestAndKeepsTheRows()
     m_service->run();
     QTRY_COMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 1"), 1);
     QTRY_COMPARE(count("SELECT COUNT(*) FROM http_sync WHERE is_sync = 1"), 1);
+}
+
+// A forced synchronisation goes on from its journal pass to its document pass on the pool thread that
+// ended the journal pass; stop() returns only once that step is taken, and the service can go at once.
+void TestBackSync::stopWaitsForAForcedSyncToEnd_data()
+{
+    QTest::addColumn<QString>("journalEnd");
+    QTest::addColumn<int>("journalRowsSent");
+    QTest::newRow("the back end answers") << "answer" << 1;
+    QTest::newRow("the request times out") << "time-out" << 0;
+    QTest::newRow("the quit gives the request up") << "give up" << 0;
+}
+
+void TestBackSync::stopWaitsForAForcedSyncToEnd()
+{
+    QFETCH(QString, journalEnd);
+    QFETCH(int, journalRowsSent);
+    makeService("tr", true);
+    addJournalRow("client", "c1", {{"uuid", "c1"}});
+    addDocument("orders", "o1", {{"type_operation", "post"}, {"uuid", "o1"}});
+    const bool answers = journalEnd == QLatin1String("answer");
+    if (journalEnd == QLatin1String("time-out"))
+        m_clock->cutTimeoutsTo(300);
+    m_handler = [answers](const Request &) { return answers ? accepted() : silence(); };
+
+    QObject scope;
+    QFuture<void> forced = m_service->forciblySync();
+    if (!answers) {
+        // The back end holds the journal request while stop() waits.
+        QTRY_COMPARE(syncRequests().size(), 1);
+        if (journalEnd == QLatin1String("give up"))
+            QTimer::singleShot(0, &scope, [this] { m_monotonicMs += BackSyncDBService::quitWaitMs; });
+    }
+    m_service->stop();
+    QVERIFY(forced.isFinished());
+    QVERIFY(!forced.isCanceled());
+    // The core lets the service go right after stop().
+    m_service.reset();
+    QTest::qWait(50);
+
+    QCOMPARE(syncRequests().size(), m_server->requestCount()); // stop() came first: no document pass
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 1"), journalRowsSent);
+    QCOMPARE(count("SELECT COUNT(*) FROM http_sync WHERE is_sync = 0 AND upload_error IS NULL"), 1);
 }
 
 void TestBackSync::disabledPassesDoNothing()

@@ -120,6 +120,47 @@ QString unsendableReason(const QMap<QString, QString> &paths, const QString &nam
     return QString();
 }
 
+// Ends the promise as the future ends: with its failure, cancelled, or done.
+void settleWhenEnded(QFuture<void> future, const std::shared_ptr<QPromise<void>> &promise)
+{
+    future
+        .then(QtFuture::Launch::Sync,
+              [promise](QFuture<void> ended) {
+                  try {
+                      ended.waitForFinished();
+                  } catch (...) {
+                      promise->setException(std::current_exception());
+                  }
+                  promise->finish();
+              })
+        .onCanceled([promise] {
+            promise->future().cancel();
+            promise->finish();
+        });
+}
+
+// A forced synchronisation counted in flight from its start until it has taken its document step or been
+// let go without it.
+class ForcedChain
+{
+public:
+    explicit ForcedChain(std::atomic<int> &inFlight) : m_inFlight(inFlight) { ++m_inFlight; }
+    ~ForcedChain() { end(); }
+    ForcedChain(const ForcedChain &) = delete;
+    ForcedChain &operator=(const ForcedChain &) = delete;
+
+    // The count is the last thing touched: the service may be gone right after.
+    void end()
+    {
+        if (!m_ended.exchange(true))
+            --m_inFlight;
+    }
+
+private:
+    std::atomic<int> &m_inFlight;
+    std::atomic<bool> m_ended{false};
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -337,10 +378,13 @@ void BackSyncDBService::stop()
     m_firstAttempt = true;
     m_stopRequested = true;
     m_timer.stop();
-    // Passes and immediate writes use this service and its client until they end; one that still waits
-    // for the back end after quitWaitMs gives up its request.
+    // Passes, forced synchronisations and immediate writes use this service and its client until they
+    // end; one that still waits for the back end after quitWaitMs gives up its request.
     waitTurningEvents(
-        [this] { return !m_journalGate.isRunning() && !m_documentGate.isRunning() && m_immediateWrites.load() == 0; },
+        [this] {
+            return !m_journalGate.isRunning() && !m_documentGate.isRunning() && m_immediateWrites.load() == 0
+                   && m_forcedChains.load() == 0;
+        },
         m_nowMs(), quitWaitMs);
 }
 
@@ -351,7 +395,32 @@ void BackSyncDBService::forceSync()
 
 QFuture<void> BackSyncDBService::forciblySync()
 {
-    return terminalSync(true).then([this] { return httpSync(true); }).unwrap();
+    // The pool thread that ends the journal pass asks this service for the document pass, after the gate
+    // has let the journal pass go: the chain is counted until then, however the journal pass ended, so
+    // stop() does not return in between. A stopped service starts no document pass.
+    const auto chain = std::make_shared<ForcedChain>(m_forcedChains);
+    const auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> result = promise->future();
+    terminalSync(true)
+        .then(QtFuture::Launch::Sync,
+              [this, chain, promise](QFuture<void> journal) {
+                  try {
+                      journal.waitForFinished();
+                      settleWhenEnded(httpSync(true), promise);
+                  } catch (...) {
+                      // A failed journal pass ends the chain with its failure and no document pass.
+                      promise->setException(std::current_exception());
+                      promise->finish();
+                  }
+                  chain->end();
+              })
+        .onCanceled([chain, promise] {
+            promise->future().cancel();
+            promise->finish();
+            chain->end();
+        });
+    return result;
 }
 
 QFuture<void> BackSyncDBService::syncAndWait(qint64 limitMs)

@@ -174,6 +174,8 @@ private:
     QMap<QString, QString> m_resourcePaths;
     // Immediate writes still running; stop() waits for them too.
     std::atomic<int> m_immediateWrites{0};
+    // Forced synchronisations that have not yet taken their document step; stop() waits for them too.
+    std::atomic<int> m_forcedChains{0};
     // Shared with the requests' continuations, which may end after the service.
     std::shared_ptr<RequestWaits> m_requestWaits;
 };
