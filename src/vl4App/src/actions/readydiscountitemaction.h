@@ -1,16 +1,12 @@
 #pragma once
 
-#include "actions/ieditorderaction.h"
-
-#include <QJsonArray>
-#include <QJsonObject>
+#include "actions/itemdiscountaction.h"
 
 class DiscountReceiptItemViewModel;
-class MenuPage;
 
 // Gives one line of the order one of the point's ready discounts for receipt items, chosen in the
 // ready-discount dialog from those offered at this moment.
-class ReadyDiscountItemAction : public IEditOrderAction
+class ReadyDiscountItemAction : public ItemDiscountAction
 {
     Q_OBJECT
 public:
@@ -22,18 +18,10 @@ public:
 
 private slots:
     void discountAccepted(int discountId);
-    void reject();
 
 private:
     // Whether the list, filtered again now, still offers the discount.
     bool isOffered(int discountId) const;
 
-    MenuPage *m_menuPage;
-    MathCoreService *m_mathCore;
     DiscountReceiptItemViewModel *m_discounts;
-    QJsonArray m_uuids;
-    bool m_opened = false;
-    bool m_busy = false;
-    // The waiter closed the dialog while a discount was being applied: its outcome ends the action.
-    bool m_closedWhileBusy = false;
 };
