@@ -183,13 +183,7 @@ int main(int argc, char *argv[])
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     BenchPointDb db;
-    if (!db.run(BenchPointDb::numbers(kMenuSize)
-                + QStringLiteral(" INSERT INTO menu (id, uuid, category_id, name, price, is_bulk, is_active, "
-                                 "is_free_price, sort_position, created_at, updated_at) SELECT i, 'm' || i, i % %1, "
-                                 "CASE WHEN i % 10 = 0 THEN 'Борщ ' ELSE 'Позиция ' END || i, 100 * i, 0, 1, 0, i %% 97, "
-                                 "1, 1 FROM n")
-                      .arg(kCategories)
-                      .replace(QStringLiteral("%%"), QStringLiteral("%"))))
+    if (!db.addMenu(kMenuSize, kCategories, BenchPointDb::SoupEveryTenth))
         return 1;
 
     AppEnv env;
