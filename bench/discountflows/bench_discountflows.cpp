@@ -3,16 +3,13 @@
 // bare SQL reads and writes of the same rows (the order's lines read, the changed lines and their
 // journal rows written in one write transaction) in the same run.
 
-#include "appcore/appservices.h"
 #include "appcore/envmathcorecontext.h"
 #include "flows/flowfactory.h"
-#include "logic/logicservice.h"
 #include "logic/mathcoreservice.h"
-#include "services/devices/codecheckservice.h"
 #include "services/env/appenv.h"
-#include "services/useraccess/businessaccessservice.h"
 
 #include "benchfigures.h"
+#include "benchflowcore.h"
 #include "benchpointdb.h"
 
 #include <QCoreApplication>
@@ -150,24 +147,11 @@ int main(int argc, char **argv)
         return 1;
 
     AppEnv env;
-    LogicService logic(&env);
-    CodeCheckService codeCheck(&env);
-    BusinessAccessService rules(&env, &logic, &codeCheck);
-    EnvMathCoreContext context(&env, &logic);
+    BenchFlowCore core(&env);
+    EnvMathCoreContext context(&env, &core.logic);
     MathCoreService math(&context, &env.discountModel);
-    AppServices services;
-    services.logicService = &logic;
-    services.businessAccessService = &rules;
-    services.mathCoreService = &math;
-    services.codeCheckService = &codeCheck;
-    Shift general;
-    general.setUuid(QStringLiteral("g"));
-    general.setType(QStringLiteral("general"));
-    general.setCreatedAt(QDateTime::currentDateTimeUtc());
-    env.generalShift.set(general);
-    User user;
-    user.id = 1;
-    env.user.set(user);
+    core.services.mathCoreService = &math;
+    const AppServices &services = core.services;
     Order order;
     order.setUuid(QStringLiteral("o"));
     order.setShiftUuid(QStringLiteral("g"));

@@ -2,15 +2,12 @@
 // latency per add (p50, p99), beside the bare SQL writes of the same rows (the item and its
 // journal row in one write transaction) in the same run.
 
-#include "appcore/appservices.h"
 #include "flows/flowfactory.h"
-#include "logic/logicservice.h"
 #include "logic/mathcoreservice.h"
-#include "services/devices/codecheckservice.h"
 #include "services/env/appenv.h"
-#include "services/useraccess/businessaccessservice.h"
 
 #include "benchfigures.h"
+#include "benchflowcore.h"
 #include "benchpointdb.h"
 #include "emptymathcorecontext.h"
 
@@ -56,24 +53,11 @@ int main(int argc, char **argv)
         return 1;
 
     AppEnv env;
-    LogicService logic(&env);
-    CodeCheckService codeCheck(&env);
-    BusinessAccessService rules(&env, &logic, &codeCheck);
+    BenchFlowCore core(&env);
     TestSupport::EmptyMathCoreContext context;
     MathCoreService math(&context);
-    AppServices services;
-    services.logicService = &logic;
-    services.businessAccessService = &rules;
-    services.mathCoreService = &math;
-    services.codeCheckService = &codeCheck;
-    Shift general;
-    general.setUuid(QStringLiteral("g"));
-    general.setType(QStringLiteral("general"));
-    general.setCreatedAt(QDateTime::currentDateTimeUtc());
-    env.generalShift.set(general);
-    User user;
-    user.id = 1;
-    env.user.set(user);
+    core.services.mathCoreService = &math;
+    const AppServices &services = core.services;
 
     QElapsedTimer timer;
     timer.start();
