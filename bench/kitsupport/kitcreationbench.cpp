@@ -1,5 +1,6 @@
 #include "kitcreationbench.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -13,8 +14,15 @@ namespace {
 
 constexpr int kRounds = 5;
 
+// The QML of a Column of `count` delegates, the kit imported for a list of kit controls.
+QByteArray listSource(int count, const char *delegate, bool kit)
+{
+    return QByteArray("import QtQuick\n") + (kit ? "import vl4UiKit\n" : "") + "Column {\n    Repeater {\n        model: "
+           + QByteArray::number(count) + "\n        delegate: " + delegate + "\n    }\n}\n";
+}
+
 // The best of several rounds of creating the whole list, in milliseconds; negative on an error.
-double bestCreationMs(QQmlEngine &engine, const char *source)
+double bestCreationMs(QQmlEngine &engine, const QByteArray &source)
 {
     QQmlComponent component(&engine);
     component.setData(source, QUrl(QStringLiteral("qrc:/bench/list.qml")));
@@ -45,12 +53,14 @@ int runKitCreationBench(int argc, char *argv[], const KitCreationBench &bench)
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 
+    const QByteArray plainSource = listSource(bench.count, bench.plainDelegate, false);
+    const QByteArray kitSource = listSource(bench.count, bench.kitDelegate, true);
     // Warm up both, so that type loading and compilation are not counted.
-    if (bestCreationMs(engine, bench.plainSource) < 0 || bestCreationMs(engine, bench.kitSource) < 0)
+    if (bestCreationMs(engine, plainSource) < 0 || bestCreationMs(engine, kitSource) < 0)
         return 1;
 
-    const double plain = bestCreationMs(engine, bench.plainSource);
-    const double kit = bestCreationMs(engine, bench.kitSource);
+    const double plain = bestCreationMs(engine, plainSource);
+    const double kit = bestCreationMs(engine, kitSource);
     if (plain < 0 || kit < 0)
         return 1;
     std::printf("create %d %s: %.1f ms\n", bench.count, bench.plainLabel, plain);

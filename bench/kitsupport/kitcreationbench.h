@@ -1,12 +1,13 @@
 #pragma once
 
 // Creating a long list of one kit control against the same number of plain items of the same
-// shape, in the same run, so the ratio does not depend on the machine.
+// shape, in the same run, so the ratio does not depend on the machine. Each list is a Column with a
+// Repeater of `count` delegates; a delegate gets its `index` as a required property.
 struct KitCreationBench
 {
     int count;                  // delegates in each list
-    const char *plainSource;    // QML of the list of plain items
-    const char *kitSource;      // QML of the list of kit controls
+    const char *plainDelegate;  // QML of one plain item (Qt Quick only)
+    const char *kitDelegate;    // QML of one kit control (the kit imported)
     const char *plainLabel;     // e.g. "plain delegates"
     const char *kitLabel;       // e.g. "VLBadge delegates"
     const char *kitName;        // e.g. "VLBadge", for the ratio line

@@ -4,33 +4,19 @@
 
 namespace {
 
-const char *const kBadges = R"(
-import QtQuick
-import vl4UiKit
-Column {
-    Repeater {
-        model: 1000
-        delegate: VLBadge { required property int index; size: "m"; type: index % 2 ? "info" : "secondary"; text: "Готово " + index }
-    }
-})";
+const char *const kBadge =
+    R"(VLBadge { required property int index; size: "m"; type: index % 2 ? "info" : "secondary"; text: "Готово " + index })";
 
-const char *const kPlain = R"(
-import QtQuick
-Column {
-    Repeater {
-        model: 1000
-        delegate: Rectangle {
+const char *const kPlain = R"(Rectangle {
             required property int index
             height: 24; width: label.width + 24; radius: 12
             color: index % 2 ? "#404040" : "#64CC64"
             Text { id: label; anchors.centerIn: parent; color: "#FFFFFF"; font.pixelSize: 12; text: "Готово " + index }
-        }
-    }
-})";
+        })";
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    return runKitCreationBench(argc, argv, {1000, kPlain, kBadges, "plain delegates", "VLBadge delegates", "VLBadge"});
+    return runKitCreationBench(argc, argv, {1000, kPlain, kBadge, "plain delegates", "VLBadge delegates", "VLBadge"});
 }

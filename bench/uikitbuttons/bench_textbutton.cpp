@@ -4,34 +4,20 @@
 
 namespace {
 
-const char *const kTextButtons = R"(
-import QtQuick
-import vl4UiKit
-Column {
-    Repeater {
-        model: 1000
-        delegate: TextButton { required property int index; size: "s"; type: index % 2 ? "stroke" : "primary"; text: "Стол " + index }
-    }
-})";
+const char *const kTextButton =
+    R"(TextButton { required property int index; size: "s"; type: index % 2 ? "stroke" : "primary"; text: "Стол " + index })";
 
-const char *const kPlain = R"(
-import QtQuick
-Column {
-    Repeater {
-        model: 1000
-        delegate: Rectangle {
+const char *const kPlain = R"(Rectangle {
             required property int index
             height: 40; width: label.width + 32; radius: 12
             color: index % 2 ? "transparent" : "#009CF3"
             Text { id: label; anchors.centerIn: parent; color: "#FFFFFF"; font.pixelSize: 14; font.bold: true; text: "Стол " + index }
             MouseArea { anchors.fill: parent }
-        }
-    }
-})";
+        })";
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    return runKitCreationBench(argc, argv, {1000, kPlain, kTextButtons, "plain buttons", "TextButtons without icons", "TextButton"});
+    return runKitCreationBench(argc, argv, {1000, kPlain, kTextButton, "plain buttons", "TextButtons without icons", "TextButton"});
 }
