@@ -157,6 +157,9 @@ Item {
 
         function initTestCase() {
             flowOk("auth_qr", { "host_ip": "demodata" })
+            // Until the core has loaded its records once it reloads no single list, and an order chosen
+            // before its tables are read keeps no table.
+            verify(TestCore.waitFor(function () { return TestCore.recordsLoaded() }, 20000), "the core's records were not loaded")
             addFixtureRows()
             sqlOk("UPDATE user_general SET access = ? WHERE id = 1", ["a".repeat(200)])
             flowOk("init_user_flow", { "code": "3582" })
@@ -206,6 +209,14 @@ Item {
 
         function tileByName(gridName, name) {
             const grid = find(gridName)
+            if (gridName === "menupage.category_view") {
+                // The page's column places the dish grid below the categories only on its next layout:
+                // until then the dishes lie over a category grid that has just grown, and a touch meant
+                // for a category lands on a dish.
+                const dishes = find("menupage.menuView")
+                tryVerify(function () { return !dishes.visible || dishes.y >= grid.y + grid.height }, 5000,
+                          "the dishes still lie over the categories")
+            }
             for (let i = 0; i < grid.count; ++i) {
                 const tile = grid.itemAtIndex(i)
                 if (tile && tile.name === name)

@@ -121,3 +121,8 @@ bool AppTestCore::settle(int timeoutMs)
     QCoreApplication::processEvents();
     return quietTurns >= 2;
 }
+
+bool AppTestCore::recordsLoaded()
+{
+    return !m_core->appEnv()->firstSync;
+}

@@ -43,6 +43,11 @@ public:
     // turn of the loop (the core's loads of its records in memory end there); false after timeoutMs.
     Q_INVOKABLE bool settle(int timeoutMs = 10000);
 
+    // True once the core has loaded all its records in memory after the first synchronisation. Until
+    // then it takes no reload of a single table: rows a test writes before that are read only if that
+    // first load had not yet reached their table.
+    Q_INVOKABLE bool recordsLoaded();
+
 private:
     QmlAppCore *m_core;
     QString m_dataHome;
