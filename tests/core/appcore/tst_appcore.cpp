@@ -13,6 +13,8 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 // A flow that answers the list it was given under "answer".
@@ -395,7 +397,13 @@ private slots:
         QFuture<QJsonObject> signedIn = core->vlApiService.requestToken(QStringLiteral("point"));
         QTRY_VERIFY(signedIn.isFinished());
         QFuture<QJsonObject> request = core->vlApiService.requestClientOrders(1, QStringLiteral("c1"));
-        QTRY_VERIFY(!server->requests().isEmpty() && server->lastRequest().path == ordersPath);
+        // The sync that the sign-in started may reach the server after the orders request.
+        const auto ordersAsked = [&server, &ordersPath] {
+            const QList<FakeCloudServer::Request> asked = server->requests();
+            return std::any_of(asked.cbegin(), asked.cend(),
+                               [&ordersPath](const FakeCloudServer::Request &r) { return r.path == ordersPath; });
+        };
+        QTRY_VERIFY(ordersAsked());
         QVERIFY(QMetaObject::invokeMethod(core.get(), "prepareQuit"));
         QVERIFY(!request.isFinished());
         core.reset();
