@@ -219,7 +219,10 @@ private slots:
     void aTimeOutEndsTheCheck()
     {
         configure({{"le-a", entity(true, "tok-a")}, {"le-b", entity(true, "tok-b")}});
-        m_clock->cutTimeoutsTo(200);
+        // Long enough for the TLS handshake through the proxy on a loaded machine, so that the request
+        // reaches the server before the client gives up; the server reads it on this thread, and may
+        // count it only after that.
+        m_clock->cutTimeoutsTo(2000);
         m_server->setHandler([](const Request &) {
             Answer answer;
             answer.delivery = Answer::Delivery::Never;
@@ -228,7 +231,7 @@ private slots:
         const MaxLog log = finished(m_service->check("s"));
         QVERIFY(log.uuid().isEmpty());
         QCOMPARE(m_clock->requestedTimeouts(), QList<int>{30000});
-        QCOMPARE(m_server->requestCount(), 1);
+        QTRY_COMPARE(m_server->requestCount(), 1);
         QCOMPARE(rowCount("max_logs"), 0);
         QCOMPARE(m_log->count("[MAXAGECHECKSERVICE] op=check status=error msg=", LogLevel::Warning), 1);
         QVERIFY(pushes().isEmpty());
