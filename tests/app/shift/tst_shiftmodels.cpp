@@ -114,8 +114,22 @@ private slots:
         AppEnv::postTablesChanged(&env, {QStringLiteral("order")});
         QCoreApplication::sendPostedEvents();
         QVERIFY(model.isDirty());
-        model.setActive(true);
-        QVERIFY(model.isLoading());
+        bool loading = false;
+        {
+            // The pool is held, so that the load the showing starts is still in flight when it is looked
+            // at (a load that ends at once is taken at once).
+            QThreadPool *pool = QThreadPool::globalInstance();
+            const int threads = pool->maxThreadCount();
+            QSemaphore gate;
+            pool->setMaxThreadCount(1);
+            pool->start([&gate] { gate.acquire(); });
+            model.setActive(true);
+            loading = model.isLoading();
+            gate.release();
+            pool->waitForDone();
+            pool->setMaxThreadCount(threads);
+        }
+        QVERIFY(loading);
         settle(model.update());
         AppEnv::postTablesChanged(&env, {QStringLiteral("table"), QStringLiteral("hall")});
         QCoreApplication::sendPostedEvents();
