@@ -417,6 +417,7 @@ void TestBackSync::stopDuringAPassWaitsForItAndKeepsTheRows()
     // The pass ended (by its time-out) before stop() returned.
     QVERIFY(m_log->contains("[SYNC][HTTP] op=sent status=error"));
     QVERIFY(m_service->waitingFirstSync());
+    m_clock->cutTimeoutsTo(0);
     m_handler = [](const Request &) { return accepted(); };
     QTest::qWait(100);
     QCOMPARE(syncRequests().size(), 1); // no cycle after stop()
@@ -773,11 +774,15 @@ void TestBackSync::batchShrinksAfterTransportFailures()
     QFETCH(Answer, failure);
     QFETCH(int, nextBatch);
     makeService("tr", true);
-    m_clock->cutTimeoutsTo(300);
+    // Only a back end that never answers needs a short time-out; an answered request under a slow
+    // build must not run into it.
+    if (failure.delivery == Answer::Delivery::Never)
+        m_clock->cutTimeoutsTo(300);
     addClients("c", 80);
     m_handler = [failure](const Request &) { return failure; };
     pass();
     QCOMPARE(m_log->count("[SYNC] op=batch status=shrink rows=40"), nextBatch == 40 ? 1 : 0);
+    m_clock->cutTimeoutsTo(0);
     m_handler = [](const Request &) { return accepted(); };
     m_server->clearRequests();
     pass();
@@ -792,6 +797,7 @@ void TestBackSync::batchGrowsBackAfterTwentyFullBatches()
     m_handler = [](const Request &) { return silence(); };
     pass(); // 80 rows read, then a time-out: 40 from now on
     QCOMPARE(m_log->count("[SYNC] op=batch status=shrink rows=40"), 1);
+    m_clock->cutTimeoutsTo(0);
     m_handler = [](const Request &) { return accepted(); };
     addClients("b", 20 * 40 - 80 + 20 * 80 + 150);
     m_server->clearRequests();
@@ -896,7 +902,6 @@ void TestBackSync::documentFailuresAreCountedToFive()
     QFETCH(QString, passes);
     QFETCH(QString, notices);
     makeService("wt", false);
-    m_clock->cutTimeoutsTo(100);
     QChar outcome;
     m_handler = [&outcome](const Request &request) {
         if (isSyncDb(request) || outcome == u'o')
@@ -914,6 +919,8 @@ void TestBackSync::documentFailuresAreCountedToFive()
     QString seen;
     for (int i = 0; i < passes.size(); ++i) {
         outcome = passes.at(i);
+        // Only the passes whose back end never answers get the short time-out.
+        m_clock->cutTimeoutsTo(outcome == u'n' ? 100 : 0);
         addDocument("orders", QStringLiteral("d%1").arg(i), {{"type_operation", "post"}, {"uuid", "d"}});
         const int before = pushes;
         documentPass();
@@ -922,6 +929,7 @@ void TestBackSync::documentFailuresAreCountedToFive()
     QCOMPARE(seen, notices);
     // Failed rows stay pending and go with the next completed pass.
     outcome = u'o';
+    m_clock->cutTimeoutsTo(0);
     documentPass();
     QCOMPARE(count("SELECT COUNT(*) FROM http_sync WHERE is_sync = 0"), 0);
 }
