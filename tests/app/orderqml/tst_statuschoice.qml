@@ -72,17 +72,31 @@ TestCase {
         return createTemporaryObject(spyComponent, testCase, { target: target, signalName: signalName })
     }
 
+    // A wait lets events run, and those may delete items found before it: the walk starts again
+    // from `item` after every wait and keeps no item across one.
     function settle(item) {
+        for (let waits = 0; ; ++waits) {
+            const pending = firstPending(item)
+            if (!pending)
+                return
+            if (waits === 100)
+                fail("items keep asking for a layout pass under " + item)
+            waitForItemPolished(pending)
+        }
+    }
+
+    function firstPending(item) {
         const stack = [item]
         while (stack.length > 0) {
             const current = stack.pop()
             if (!current)
                 continue
             if (isPolishScheduled(current))
-                waitForItemPolished(current)
+                return current
             for (let i = 0; i < current.children.length; ++i)
                 stack.push(current.children[i])
         }
+        return null
     }
 
     function openDialog(dialog) {
