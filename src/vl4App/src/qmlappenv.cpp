@@ -109,6 +109,7 @@ void QmlAppEnv::selectOrder()
     m_orderIsPaid = order.is_paid();
     m_clientUuid = order.client_uuid();
     m_tableUuid = order.table_uuid();
+    m_unresolvedTableUuid.clear();
     invalidateClient();
     invalidateHallTable();
     emit orderUuidChanged();
@@ -126,12 +127,16 @@ void QmlAppEnv::selectOrder()
 
 void QmlAppEnv::invalidateHallTable()
 {
+    if (m_tableUuid.isEmpty())
+        m_tableUuid = m_unresolvedTableUuid;
     const Table table = m_tableUuid.isEmpty() ? Table() : m_env->tableModel.tableByUuid(m_tableUuid);
     if (!table.isValid()) {
+        m_unresolvedTableUuid = m_tableUuid;
         m_tableUuid.clear();
         m_tableName.clear();
         m_hallName.clear();
     } else {
+        m_unresolvedTableUuid.clear();
         m_tableName = table.name;
         m_hallName = m_env->hallModel.hallByUuid(table.hall_uuid).name;
     }
@@ -306,6 +311,7 @@ void QmlAppEnv::setHallName(const QString &value)
 void QmlAppEnv::setTableUuid(const QString &value)
 {
     m_tableUuid = value;
+    m_unresolvedTableUuid.clear();
     emit tableUuidChanged();
 }
 

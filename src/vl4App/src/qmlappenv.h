@@ -198,6 +198,9 @@ private:
     QString m_hallName;
     QString m_tableUuid;
     QString m_tableName;
+    // The selected order's table while the table model does not hold it (not loaded yet, or arriving
+    // from the hub after the order): shown as no table until a reload of the model brings it.
+    QString m_unresolvedTableUuid;
     QString m_clientUuid;
     QString m_clientFirstname;
     QString m_clientLastname;

@@ -1,5 +1,6 @@
 #include "actions/actionfactory.h"
 #include "appdatahome.h"
+#include "fixturerows.h"
 #include "flowtestlog.h"
 #include "qmlappcore.h"
 #include "shared/exceptions/textexception.h"
@@ -173,6 +174,64 @@ private slots:
         QCOMPARE(threads.first(), qApp->thread());
         QCOMPARE(qmlEnv->domain(), QStringLiteral("cafe-42"));
         disconnect(qmlEnv, &QmlAppEnv::domainChanged, qmlEnv, nullptr);
+    }
+
+    // The selected order's table shows as soon as the table model holds it, also when the order was
+    // selected first (a hub's new table and its order, or an order chosen while the records still load);
+    // a table that is not there shows as none, and a reload never brings back a table the waiter cleared
+    // or a previous order's table.
+    void orderTableShowsOnceTheTableArrives()
+    {
+        QmlAppEnv *qmlEnv = m_core->qmlEnv();
+        AppEnv *env = m_core->appEnv();
+        const QSqlDatabase db = m_core->database()->database();
+        // The rows are placed on this thread: wait by turning its events.
+        const auto reload = [](EntityModel &model) {
+            const QFuture<void> loaded = model.update();
+            QTRY_VERIFY(loaded.isFinished());
+        };
+        const auto select = [env, qmlEnv](const QString &uuid, const QString &table) {
+            Order order;
+            order.setUuid(uuid);
+            order.setTableUuid(table);
+            env->order.set(order);
+            QTRY_COMPARE(qmlEnv->orderUuid(), uuid);
+        };
+
+        select(QStringLiteral("order-late-table"), QStringLiteral("table-late"));
+        QCOMPARE(qmlEnv->tableUuid(), QString());
+        QCOMPARE(qmlEnv->tableName(), QString());
+
+        const QString at = QStringLiteral("2026-12-18 10:00:00");
+        QVERIFY(TestSupport::insertRow(db, QStringLiteral("hall"), {{"id", 901}, {"uuid", "hall-late"}, {"name", "Веранда"}}, at));
+        QVERIFY(TestSupport::insertRow(db, QStringLiteral("table"),
+                                       {{"id", 901}, {"uuid", "table-late"}, {"hall_uuid", "hall-late"}, {"name", "Стол 12"}}, at));
+        reload(env->tableModel);
+        QCOMPARE(qmlEnv->tableName(), QStringLiteral("Стол 12"));
+        QCOMPARE(qmlEnv->tableUuid(), QStringLiteral("table-late"));
+        reload(env->hallModel);
+        QCOMPARE(qmlEnv->hallName(), QStringLiteral("Веранда"));
+
+        // Tables missing when chosen, added afterwards: one whose order was left for an order without a
+        // table, one the waiter cleared on the screen.
+        select(QStringLiteral("order-left"), QStringLiteral("table-left"));
+        QCOMPARE(qmlEnv->tableName(), QString());
+        select(QStringLiteral("order-no-table"), QString());
+        select(QStringLiteral("order-cleared"), QStringLiteral("table-cleared"));
+        qmlEnv->setTableUuid(QString());
+        QVERIFY(TestSupport::insertRow(db, QStringLiteral("table"),
+                                       {{"id", 902}, {"uuid", "table-left"}, {"hall_uuid", "hall-late"}, {"name", "Стол 13"}}, at));
+        QVERIFY(TestSupport::insertRow(db, QStringLiteral("table"),
+                                       {{"id", 903}, {"uuid", "table-cleared"}, {"hall_uuid", "hall-late"}, {"name", "Стол 14"}}, at));
+        reload(env->tableModel);
+        QCOMPARE(qmlEnv->tableUuid(), QString());
+        QCOMPARE(qmlEnv->tableName(), QString());
+
+        env->order.set(Order());
+        QVERIFY(TestSupport::execSql(db, QStringLiteral("DELETE FROM `table` WHERE hall_uuid = 'hall-late'")));
+        QVERIFY(TestSupport::execSql(db, QStringLiteral("DELETE FROM hall WHERE uuid = 'hall-late'")));
+        reload(env->tableModel);
+        reload(env->hallModel);
     }
 
     void writingAPropertyAnnouncesEvenWithTheSameValue()
