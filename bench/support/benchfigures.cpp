@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+#include <cstdio>
+
 #include <algorithm>
 
 double percentile(QList<double> values, double p)
@@ -16,4 +18,10 @@ double millis(const std::function<void()> &work)
     timer.start();
     work();
     return timer.nsecsElapsed() / 1e6;
+}
+
+void printRatio(const QString &what, double ratio, const QString &goal)
+{
+    std::printf("RATIO|%s|%.3f|%s\n", qPrintable(what), ratio, qPrintable(goal));
+    std::fflush(stdout);
 }
