@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test.
 #
 # With SANITIZE=address (or --sanitize) the tree is built into build-asan with AddressSanitizer and
-# UndefinedBehaviorSanitizer and every test runs under them; with SANITIZE=thread (or --sanitize=thread)
+# UndefinedBehaviorSanitizer (float-to-int overflow included) and every test runs under them; with SANITIZE=thread (or --sanitize=thread)
 # into build-tsan with ThreadSanitizer. TESTS=<regex> runs only the matching tests, REPEAT=<n> runs each
 # of them n times in a row and stops at the first failure.
 set -euo pipefail
@@ -28,8 +28,9 @@ if [ -z "$sanitize" ]; then
 else
   case "$sanitize" in
     address)
-      flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-      link="-fsanitize=address,undefined"
+      # GCC's "undefined" leaves out float-to-int overflow: it is asked for by name.
+      flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"
+      link="-fsanitize=address,undefined,float-cast-overflow"
       build="${BUILD_DIR:-$here/build-asan}"
       # Qt and the system libraries are not built for leak checking: their one-off allocations at exit
       # would drown the report, so leaks are not looked for.
