@@ -167,7 +167,12 @@ private slots:
             QVERIFY(core.startFailed());
             QCOMPARE(shown.size(), 1);
             QVERIFY(log.records(QStringLiteral("\"[APPCORE] op=start app=")).isEmpty());
-            QCOMPARE(log.records(QStringLiteral("[APPCORE] op=start status=error")).size(), 1);
+            const auto refused = log.records(QStringLiteral("[APPCORE] op=start status=error"));
+            QCOMPARE(refused.size(), 1);
+            // The start's own record names the reason, never an unknown error without a description.
+            QVERIFY2(core.startError().startsWith(QStringLiteral("База данных повреждена: file is not a database")),
+                     qPrintable(core.startError()));
+            QVERIFY2(!refused.first().text.contains(QStringLiteral("desc=\"\"")), qPrintable(refused.first().text));
         }
         DBService::setFailureReporter(previousReporter);
         qputenv("XDG_DATA_HOME", previous);

@@ -1,4 +1,5 @@
 #include "appdatahome.h"
+#include "filemodeshold.h"
 #include "fixturerows.h"
 #include "pointdbfixture.h"
 
@@ -18,9 +19,39 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <atomic>
+
+#include <sqlite3.h>
+
 using TestSupport::PointDbFixture;
 
 namespace {
+
+// Counts the waits SQLite makes for a lock held elsewhere (its busy handler sleeps through the file
+// system layer), so that a start which waited shows a count rather than only taking seconds.
+class LockWaits
+{
+public:
+    // Every connection opened afterwards goes through the counting layer.
+    static void install()
+    {
+        static sqlite3_vfs counting = [] {
+            sqlite3_vfs vfs = *sqlite3_vfs_find(nullptr);
+            vfs.zName = "lockwaits";
+            vfs.xSleep = [](sqlite3_vfs *, int micros) {
+                ++waits;
+                return sqlite3_vfs_find("unix")->xSleep(sqlite3_vfs_find("unix"), micros);
+            };
+            return vfs;
+        }();
+        sqlite3_vfs_register(&counting, 1);
+    }
+    static void reset() { waits = 0; }
+    static int count() { return waits; }
+
+private:
+    static inline std::atomic<int> waits{0};
+};
 
 QStringList column(QSqlDatabase db, const QString &sql)
 {
@@ -177,6 +208,7 @@ private:
 private slots:
     void initTestCase()
     {
+        LockWaits::install();
         DBService::setFailureReporter([this](const QString &name) { m_reported.append(name); });
         PointDbFixture fresh;
         QVERIFY(fresh.isValid());
@@ -417,24 +449,51 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppException, service.run());
         // The driver says why; no statement run on a closed connection speaks for it.
         const QString records = critical.join(u'\n');
-        QVERIFY2(records.contains(QStringLiteral("op=open status=error db-error=\"unable to open database file")),
-                 qPrintable(records));
-        QVERIFY2(records.contains(QStringLiteral("Не удалось открыть базу данных: unable to open database file")),
-                 qPrintable(records));
+        QVERIFY2(records.contains(QStringLiteral("op=startCheck status=refused reason=unopenable code=14 ")), qPrintable(records));
+        QVERIFY2(records.contains(QStringLiteral("db-error=\"unable to open database file")), qPrintable(records));
+        QVERIFY2(records.contains(QStringLiteral("Нет записи в базу данных: не удалось открыть файл ")), qPrintable(records));
     }
 
+    // What keeps the terminal from its database is told for what it is, before anything is judged
+    // damaged, and at once: no wait for a lock, and the file as it was.
     void unusableDatabaseStopsTheStartUntouched_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("bytes overwritten in the middle") << QStringLiteral("damaged") << QStringLiteral("База данных повреждена");
-        QTest::newRow("read-only file") << QStringLiteral("readOnly") << QStringLiteral("Нет записи в базу данных");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("bytes overwritten in the middle")
+            << QStringLiteral("damaged") << QStringLiteral("База данных повреждена: ") << QStringLiteral("damaged");
+        QTest::newRow("header overwritten")
+            << QStringLiteral("header") << QStringLiteral("База данных повреждена: file is not a database")
+            << QStringLiteral("damaged");
+        QTest::newRow("read-only file") << QStringLiteral("readOnlyFile")
+                                        << QStringLiteral("Нет записи в базу данных: файл <file> доступен только для чтения")
+                                        << QStringLiteral("fileReadOnly");
+        QTest::newRow("read-only folder") << QStringLiteral("readOnlyFolder")
+                                          << QStringLiteral("Нет записи в базу данных: папка <folder> закрыта для записи")
+                                          << QStringLiteral("folderReadOnly");
+        QTest::newRow("read-only folder, database kept with a rollback journal")
+            << QStringLiteral("readOnlyFolderRollback") << QStringLiteral("Нет записи в базу данных: папка <folder> закрыта для записи")
+            << QStringLiteral("folderReadOnly");
+        QTest::newRow("read-only folder without a database")
+            << QStringLiteral("readOnlyFolderEmpty") << QStringLiteral("Нет записи в базу данных: папка <folder> закрыта для записи")
+            << QStringLiteral("folderReadOnly");
+        QTest::newRow("read-only file in a read-only folder")
+            << QStringLiteral("readOnlyBoth") << QStringLiteral("Нет записи в базу данных: папка <folder> закрыта для записи")
+            << QStringLiteral("folderReadOnly");
+        QTest::newRow("write lock held by another connection")
+            << QStringLiteral("writeLock") << QStringLiteral("Нет записи в базу данных: файл <file> занят другой программой")
+            << QStringLiteral("locked");
+        QTest::newRow("exclusive lock held by another connection")
+            << QStringLiteral("exclusiveLock") << QStringLiteral("Нет записи в базу данных: файл <file> занят другой программой")
+            << QStringLiteral("locked");
     }
 
     void unusableDatabaseStopsTheStartUntouched()
     {
         QFETCH(QString, fault);
         QFETCH(QString, shown);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         {
             DBService service(dir.path());
@@ -444,46 +503,89 @@ private slots:
             QVERIFY(query.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
                                               " INSERT INTO `order` (uuid, shift_uuid, comment) SELECT 'o' || i, 's1',"
                                               " hex(randomblob(64)) FROM n")));
+            if (fault == QLatin1String("readOnlyFolderRollback"))
+                QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
         }
         PointDbFixture::releaseDefaultConnection();
         const QString path = QDir(dir.path()).filePath(QStringLiteral("point.db"));
         QVERIFY(!QFile::exists(path + QStringLiteral("-wal")) || QFileInfo(path + QStringLiteral("-wal")).size() == 0);
+        shown.replace(QStringLiteral("<file>"), QDir::toNativeSeparators(path))
+            .replace(QStringLiteral("<folder>"), QDir::toNativeSeparators(dir.path()));
 
         QFile file(path);
-        bool immutable = false;
-        if (fault == QLatin1String("damaged")) {
+        const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        const QFileDevice::Permissions folderReadOnly = readOnly | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+            | QFileDevice::ExeOther;
+        const QFileDevice::Permissions folderModes = QFile::permissions(dir.path());
+        const auto restoreModes = qScopeGuard([&] {
+            QFile::setPermissions(dir.path(), folderModes);
+            QFile::setPermissions(path, readOnly | QFileDevice::WriteOwner);
+        });
+        if (fault == QLatin1String("damaged") || fault == QLatin1String("header")) {
             QVERIFY(file.open(QIODevice::ReadWrite));
             const qint64 page = 4096;
-            QVERIFY(file.seek((file.size() / page / 2) * page));
-            file.write(QByteArray(page, char(0xA5)));
+            QVERIFY(file.seek(fault == QLatin1String("header") ? 0 : (file.size() / page / 2) * page));
+            file.write(QByteArray(fault == QLatin1String("header") ? 100 : page, char(0xA5)));
             file.close();
-        } else {
-            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-            // The superuser writes whatever the mode says; only an immutable file stays read-only for it.
-            if (QFile(path).open(QIODevice::ReadWrite)) {
-                immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
-                if (!immutable)
-                    QSKIP("the file cannot be made read-only for this user");
-            }
         }
-        const auto release = qScopeGuard([&] {
-            if (immutable)
-                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
-        });
+        if (fault == QLatin1String("readOnlyFolderEmpty"))
+            QVERIFY(QFile::remove(path));
+        if (fault == QLatin1String("readOnlyFile") || fault == QLatin1String("readOnlyBoth"))
+            QVERIFY(file.setPermissions(readOnly));
+        if (fault.startsWith(QLatin1String("readOnlyFolder")) || fault == QLatin1String("readOnlyBoth"))
+            QVERIFY(QFile::setPermissions(dir.path(), folderReadOnly));
+
+        // Another program's connection holding the file, as a second terminal or a technician's tool would.
+        sqlite3 *holder = nullptr;
+        const auto releaseHolder = qScopeGuard([&holder] { sqlite3_close(holder); });
+        if (fault.endsWith(QLatin1String("Lock"))) {
+            QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            const QByteArray hold = fault == QLatin1String("writeLock")
+                ? "BEGIN IMMEDIATE; INSERT INTO hall (name) VALUES ('held');"
+                : "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO hall (name) VALUES ('held');";
+            QCOMPARE(sqlite3_exec(holder, hold.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+
         const auto checksum = [&path] {
             QFile read(path);
             return read.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(read.readAll(), QCryptographicHash::Sha256)
                                                   : QByteArray();
         };
         const QByteArray before = checksum();
+        QStringList critical;
+        setLogSink([&critical](const QString &text, const QString &, const QString &, int, int level) {
+            if (level == LogLevel::Critical)
+                critical.append(text);
+        });
+        const auto restoreLog = qScopeGuard([] { setLogSink({}); });
+        LockWaits::reset();
+        QString message;
+        QString description;
         {
+            // As an ordinary user: the superuser would write the read-only file and folder anyway.
+            TestSupport::FileModesHold modes;
+            if (!modes.holds() && fault.startsWith(QLatin1String("readOnly")))
+                QSKIP("file modes cannot be made to hold for this user");
             DBService service(dir.path());
-            QVERIFY_THROWS_EXCEPTION(AppException, service.run());
+            try {
+                service.run();
+            } catch (const AppException &refused) {
+                message = refused.message();
+                description = refused.description();
+            }
         }
         PointDbFixture::releaseDefaultConnection();
         QCOMPARE(m_reported.size(), 1);
         QVERIFY2(m_reported.first().startsWith(shown), qPrintable(m_reported.first()));
+        // The refusal names its reason in the log of the start, never an unknown error.
+        QCOMPARE(message, m_reported.first());
+        QVERIFY2(!description.isEmpty(), qPrintable(message));
+        const QString records = critical.join(u'\n');
+        QVERIFY2(records.contains(QStringLiteral("[DB] op=startCheck status=refused reason=%1 ").arg(reason)),
+                 qPrintable(records));
+        QCOMPARE(LockWaits::count(), 0);
         QCOMPARE(checksum(), before);
+        QCOMPARE(QFile::exists(path), fault != QLatin1String("readOnlyFolderEmpty"));
     }
 
     // A database by name: a file of its own beside the point database, brought to the schema the

@@ -56,16 +56,16 @@
 #include "services/db/migrations/warehousesuppliermigration.h"
 #include "services/db/migrations/writeoffreasonmigration.h"
 #include "services/db/migrations/writeoffreceiptitemmigration.h"
+#include "services/db/databasefilecheck.h"
 #include "services/db/migrations/migrationframe.h"
 #include "services/logs/writelog.h"
-#include "shared/exceptions/appexception.h"
+#include "shared/exceptions/textexception.h"
 #include "shared/kktlogsarchive.h"
 #include "shared/sql/dbconnections.h"
 #include "shared/failurebox.h"
 #include "shared/sql/dbtuning.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -89,15 +89,6 @@ void showFailureBox(const QString &text)
 QString migrationFailureText(const QString &migrationName)
 {
     return QObject::tr("Неудалось привести базу данных в актуальное состояние. Миграция %1").arg(migrationName);
-}
-
-// How long the start may spend checking the database: a large file on slow storage must not keep
-// the terminal from starting, so a check cut short counts as passed and is logged.
-constexpr qint64 kQuickCheckMillis = 5000;
-
-int interruptAfterDeadline(void *timer)
-{
-    return static_cast<QElapsedTimer *>(timer)->hasExpired(kQuickCheckMillis) ? 1 : 0;
 }
 
 DBService::FailureReporter &failureReporter()
@@ -204,11 +195,14 @@ void DBService::open(const QString &path)
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(QSqlDatabase::defaultConnection));
     m_db.setHostName(QStringLiteral("velmora"));
     m_db.setDatabaseName(m_path);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMillis));
     // Worker threads open their own connections to the same file with these settings.
     DbConnections::setMainSettings(m_db);
     // A failed open shows up at run(): nothing can be read, and the start stops there.
     m_db.open();
+    // Nothing else of this program holds the file yet: a lock now belongs to another program, and
+    // the start check tells it at once instead of waiting for it here first.
+    const DatabaseFileCheck::NoBusyWait noWait(DbTuning::handle(m_db), busyTimeoutMillis);
     DbTuning::applyPragmas(m_db);
 }
 
@@ -222,7 +216,7 @@ void DBService::run()
     }
     QStringList recorded;
     if (!readRecordedNames(&recorded))
-        fail(m_cumulative.name());
+        fail(m_cumulative.name(), tr("Не удалось прочитать список миграций"));
     if (!recorded.isEmpty()) {
         runUpgrade(recorded);
         return;
@@ -231,9 +225,9 @@ void DBService::run()
     // the full-schema step would leave older tables as they are and record every step as applied.
     bool holds = true;
     if (!holdsTablesOfOurs(&holds))
-        fail(m_cumulative.name());
+        fail(m_cumulative.name(), connectionError());
     if (holds)
-        fail(m_cumulative.name());
+        fail(m_cumulative.name(), tr("В базе данных есть таблицы, но нет записей о миграциях"));
     runFresh();
 }
 
@@ -243,76 +237,35 @@ void DBService::stop()
 
 void DBService::requireUsableDatabase()
 {
-    // A file that cannot be opened says why through the driver; a query run on it would only say
-    // that the connection is not open.
-    if (!m_db.isOpen()) {
-        const QString error = m_db.lastError().text();
-        logRecord(QStringLiteral("[DB] op=open status=error db-error=") + MigrationFrame::quoted(error),
-                  "DBService::run", LogLevel::Critical);
-        failStart(tr("Не удалось открыть базу данных: %1").arg(error));
+    DatabaseFileCheck::Result result;
+    {
+        const DatabaseFileCheck::NoBusyWait noWait(DbTuning::handle(m_db), busyTimeoutMillis);
+        result = DatabaseFileCheck::judge(m_db, m_path);
     }
-    const QString damage = quickCheck();
-    if (!damage.isEmpty()) {
-        logRecord(QStringLiteral("[DB] op=quickCheck status=error msg=") + MigrationFrame::quoted(damage),
-                  "DBService::run", LogLevel::Critical);
-        failStart(tr("База данных повреждена: %1").arg(damage));
-    }
-    // A database the terminal cannot write to would let it start and then refuse every order.
-    // BEGIN IMMEDIATE takes the write lock and ROLLBACK gives it back, the file untouched.
-    const QString refused = writeProbe();
-    if (!refused.isEmpty()) {
-        logRecord(QStringLiteral("[DB] op=writeProbe status=error db-error=") + MigrationFrame::quoted(refused),
-                  "DBService::run", LogLevel::Critical);
-        failStart(tr("Нет записи в базу данных: %1").arg(refused));
-    }
+    if (result.verdict == DatabaseFileCheck::Verdict::Usable)
+        return;
+    logRecord(QStringLiteral("[DB] op=startCheck status=refused reason=%1 code=%2 path=")
+                      .arg(DatabaseFileCheck::logName(result.verdict), QString::number(result.code))
+                  + MigrationFrame::quoted(m_path) + QStringLiteral(" db-error=") + MigrationFrame::quoted(result.detail),
+              "DBService::run", LogLevel::Critical);
+    failStart(DatabaseFileCheck::userText(result, m_path), result.detail);
 }
 
-QString DBService::quickCheck()
-{
-    sqlite3 *handle = DbTuning::handle(m_db);
-    QElapsedTimer timer;
-    timer.start();
-    if (handle)
-        sqlite3_progress_handler(handle, 1000, interruptAfterDeadline, &timer);
-    QSqlQuery query(m_db);
-    const bool ran = query.exec(QStringLiteral("PRAGMA quick_check"));
-    QStringList problems;
-    while (ran && query.next()) {
-        const QString line = query.value(0).toString();
-        if (line != QLatin1String("ok"))
-            problems.append(line);
-    }
-    const QSqlError error = query.lastError();
-    if (handle)
-        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
-    if (timer.hasExpired(kQuickCheckMillis) && problems.isEmpty()) {
-        logRecord(QStringLiteral("[DB] op=quickCheck status=skipped reason=timeLimit ms=%1").arg(timer.elapsed()),
-                  "DBService::run", LogLevel::Warning);
-        return QString();
-    }
-    if (!ran || error.type() != QSqlError::NoError)
-        return error.text().isEmpty() ? QStringLiteral("quick_check failed") : error.text();
-    return problems.join(QStringLiteral("; "));
-}
-
-QString DBService::writeProbe()
-{
-    if (sqlite3 *handle = DbTuning::handle(m_db); handle && sqlite3_db_readonly(handle, "main") == 1)
-        return QStringLiteral("attempt to write a readonly database");
-    QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return query.lastError().text();
-    query.exec(QStringLiteral("ROLLBACK"));
-    return QString();
-}
-
-void DBService::failStart(const QString &text)
+void DBService::failStart(const QString &text, const QString &detail)
 {
     if (failureReporter())
         failureReporter()(text);
     else
         showFailureBox(text);
-    throw AppException();
+    throw TextException(text, detail);
+}
+
+QString DBService::connectionError() const
+{
+    sqlite3 *handle = DbTuning::handle(m_db);
+    if (!handle || sqlite3_errcode(handle) == SQLITE_OK)
+        return m_db.lastError().text();
+    return QString::fromUtf8(sqlite3_errmsg(handle));
 }
 
 bool DBService::readRecordedNames(QStringList *names)
@@ -363,21 +316,23 @@ void DBService::runFresh()
         logRecord(QStringLiteral("[DB] op=migrate status=error step=begin db-error=")
                       + MigrationFrame::quoted(m_db.lastError().text()),
                   "DBService::run", LogLevel::Critical);
-        fail(m_cumulative.name());
+        fail(m_cumulative.name(), m_db.lastError().text());
     }
     QStringList names;
     for (const IMigration *step : std::as_const(m_migrations))
         names.append(step->name());
     if (!m_cumulative.up(m_db) || !insertNames(names)) {
+        const QString why = connectionError();
         m_db.rollback();
-        fail(m_cumulative.name());
+        fail(m_cumulative.name(), why);
     }
     if (!m_db.commit()) {
         logRecord(QStringLiteral("[DB] op=migrate status=error step=commit db-error=")
                       + MigrationFrame::quoted(m_db.lastError().text()),
                   "DBService::run", LogLevel::Critical);
+        const QString why = m_db.lastError().text();
         m_db.rollback();
-        fail(m_cumulative.name());
+        fail(m_cumulative.name(), why);
     }
 }
 
@@ -392,20 +347,22 @@ void DBService::runUpgrade(const QStringList &recorded)
             logRecord(QStringLiteral("[DB] op=migrate status=error step=begin migration=%1 db-error=").arg(name)
                           + MigrationFrame::quoted(m_db.lastError().text()),
                       "DBService::run", LogLevel::Critical);
-            fail(name);
+            fail(name, m_db.lastError().text());
         }
         // A failed step is rolled back as a whole, together with its name: what was there before it
         // stays, and the next start tries it again from there.
         if (!step->up(m_db) || !insertNames({name})) {
+            const QString why = connectionError();
             m_db.rollback();
-            fail(name);
+            fail(name, why);
         }
         if (!m_db.commit()) {
             logRecord(QStringLiteral("[DB] op=migrate status=error step=commit migration=%1 db-error=").arg(name)
                           + MigrationFrame::quoted(m_db.lastError().text()),
                       "DBService::run", LogLevel::Critical);
+            const QString why = m_db.lastError().text();
             m_db.rollback();
-            fail(name);
+            fail(name, why);
         }
     }
 }
@@ -438,11 +395,11 @@ void DBService::dropSchema()
     }
 }
 
-void DBService::fail(const QString &migrationName)
+void DBService::fail(const QString &migrationName, const QString &detail)
 {
     if (failureReporter())
         failureReporter()(migrationName);
     else
         showFailureBox(migrationFailureText(migrationName));
-    throw AppException();
+    throw TextException(migrationFailureText(migrationName), detail);
 }

@@ -27,6 +27,9 @@ public:
     // what is wrong with the database file (unopenable, damaged, not writable).
     using FailureReporter = std::function<void(const QString &migrationName)>;
 
+    // How long a connection to the point database waits for another connection's write lock.
+    static constexpr int busyTimeoutMillis = 5000;
+
     // The point database in the application's local data folder.
     explicit DBService(QObject *parent = nullptr);
     // The database "<name>.db" in the application's local data folder, opened and brought to the
@@ -49,25 +52,26 @@ public:
     void dropSchema();
 
 public slots:
-    // Raises AppException after a failure has been shown.
+    // Raises AppException after a failure has been shown; its message is the text shown and its
+    // description what SQLite said, so the log of a refused start names the reason.
     void run() override;
     void stop() override;
 
 private:
     void addSteps();
     void open(const QString &path);
-    // The file opened, passes a quick integrity check and takes the write lock; otherwise the
-    // failure is shown and the start ends, the file left as it was.
+    // The file opens, takes a write and passes a quick integrity check; otherwise the failure is
+    // shown and the start ends at once, the file left as it was.
     void requireUsableDatabase();
-    QString quickCheck();
-    QString writeProbe();
-    [[noreturn]] void failStart(const QString &text);
+    [[noreturn]] void failStart(const QString &text, const QString &detail);
+    // What SQLite said of the last statement on the connection.
+    QString connectionError() const;
     bool readRecordedNames(QStringList *names);
     bool holdsTablesOfOurs(bool *holds);
     void runFresh();
     void runUpgrade(const QStringList &recorded);
     bool insertNames(const QStringList &names);
-    [[noreturn]] void fail(const QString &migrationName);
+    [[noreturn]] void fail(const QString &migrationName, const QString &detail);
 
     std::vector<std::unique_ptr<IMigration>> m_steps;
     QList<IMigration *> m_migrations;
