@@ -25,9 +25,6 @@ struct SqlCondition
 // comes from the calling query, never from a caller's data.
 SqlCondition sqlEqualsOrEmpty(const QString &column, const QString &value);
 
-// "?, ?, ?" for an IN list; an empty list gives an empty text ("IN ()" matches nothing).
-QString sqlPlaceholders(qsizetype count);
-QVariantList sqlBoundList(const QStringList &values);
 
 namespace LogicQuery {
 

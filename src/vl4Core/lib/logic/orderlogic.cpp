@@ -336,7 +336,7 @@ QFuture<QList<ReceiptItem>> OrderLogic::itemsWithEmptyMarkcode(const QList<QStri
                                        " WHERE r.order_uuid = ? AND r.uuid IN (%1) "
                                        " AND ri.deleted_at IS NULL AND ri.return_uuid IS NULL "
                                        " AND  (ri.markcode IS NULL OR ri.markcode = '')  ")
-                            .arg(sqlInList(receiptUuids, values));
+                            .arg(sqlValueList(receiptUuids, values));
     return LogicQuery::list<ReceiptItem>(sql, values);
 }
 

@@ -2,6 +2,7 @@
 
 #include "logic/logicquery.h"
 #include "logic/menugrouprulecondition.h"
+#include "logic/sqlbinding.h"
 
 #include <QFuture>
 
@@ -18,19 +19,21 @@ QFuture<ReceiptItem> ReceiptItemLogic::item() const
 
 QFuture<QList<ReceiptItem>> ReceiptItemLogic::listByUuids(const QList<QString> &uuids) const
 {
+    QVariantList values;
     const QString statement =
         QStringLiteral("SELECT ri.* FROM receipt_item ri WHERE ri.uuid IN (%1) ORDER BY ri.created_at DESC")
-            .arg(sqlPlaceholders(uuids.size()));
-    return LogicQuery::list<ReceiptItem>(statement, sqlBoundList(uuids));
+            .arg(sqlValueList(uuids, values));
+    return LogicQuery::list<ReceiptItem>(statement, values);
 }
 
 QFuture<QList<ReceiptItem>> ReceiptItemLogic::itemsByDiscountParentUuids(const QList<QString> &uuids) const
 {
+    QVariantList values;
     const QString statement = QStringLiteral("SELECT ri.* FROM receipt_item ri"
                                              " WHERE ri.discount_parent_receipt_item_uuid IN (%1)"
                                              " AND ri.deleted_at IS NULL")
-                                  .arg(sqlPlaceholders(uuids.size()));
-    return LogicQuery::list<ReceiptItem>(statement, sqlBoundList(uuids));
+                                  .arg(sqlValueList(uuids, values));
+    return LogicQuery::list<ReceiptItem>(statement, values);
 }
 
 QFuture<ReceiptItem> ReceiptItemLogic::byReturnItem(const QString &itemUuid) const

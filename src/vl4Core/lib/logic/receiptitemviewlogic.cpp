@@ -151,7 +151,7 @@ QFuture<QHash<QString, QJsonArray>> ReceiptItemViewLogic::tagsByItem(const QList
     if (receiptItemUuids.isEmpty())
         return QtFuture::makeReadyFuture(QHash<QString, QJsonArray>());
     QVariantList values;
-    const QString items = sqlInList(QStringList(receiptItemUuids), values);
+    const QString items = sqlValueList(QStringList(receiptItemUuids), values);
     const QString statement =
         QStringLiteral(
             " WITH items AS (   SELECT ri.uuid AS item_uuid, m.uuid AS menu_uuid, re.uuid AS recipe_uuid"

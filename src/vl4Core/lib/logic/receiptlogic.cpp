@@ -2,6 +2,7 @@
 
 #include "logic/logicquery.h"
 #include "logic/receiptitemviewlogic.h"
+#include "logic/sqlbinding.h"
 
 #include <algorithm>
 
@@ -181,12 +182,11 @@ QFuture<int> ReceiptLogic::countInWork(int menuId) const
 
 QFuture<bool> ReceiptLogic::existItem(const QList<QString> &uuids) const
 {
+    QVariantList values{m_uuid};
     const QString statement = QStringLiteral("SELECT EXISTS (SELECT 1 FROM receipt_item ri"
                                              " WHERE ri.receipt_uuid = ? AND ri.deleted_at IS NULL"
                                              " AND ri.uuid NOT IN (%1)) AS is_exist")
-                                  .arg(sqlPlaceholders(uuids.size()));
-    QVariantList values{m_uuid};
-    values << sqlBoundList(uuids);
+                                  .arg(sqlValueList(uuids, values));
     return AsyncSQLQuery::exec(statement, values).then([](QSqlQuery query) {
         return LogicQuery::firstValue(query, QStringLiteral("is_exist")).toBool();
     });

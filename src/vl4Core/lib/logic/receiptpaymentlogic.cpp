@@ -1,6 +1,7 @@
 #include "logic/receiptpaymentlogic.h"
 
 #include "logic/logicquery.h"
+#include "logic/sqlbinding.h"
 
 ReceiptPaymentLogic::ReceiptPaymentLogic(const QString &uuid)
     : m_uuid(uuid)
@@ -21,11 +22,12 @@ QFuture<ReceiptPayment> ReceiptPaymentLogic::receiptPayment() const
 
 QFuture<QList<ReceiptPayment>> ReceiptPaymentLogic::listByReceipts(const QList<QString> &receiptUuids) const
 {
+    QVariantList values;
     const QString statement = QStringLiteral("SELECT rp.* FROM receipt_payment rp"
                                              " LEFT JOIN payment_type pt ON pt.id = rp.payment_type_id"
                                              " WHERE rp.receipt_uuid IN (%1) AND rp.deleted_at IS NULL")
-                                  .arg(sqlPlaceholders(receiptUuids.size()));
-    return LogicQuery::list<ReceiptPayment>(statement, sqlBoundList(receiptUuids));
+                                  .arg(sqlValueList(receiptUuids, values));
+    return LogicQuery::list<ReceiptPayment>(statement, values);
 }
 
 QFuture<QList<ReceiptPayment>> ReceiptPaymentLogic::byReceipt(const QString &receiptUuid) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -12,8 +14,19 @@ inline QVariant sqlText(const QString &value)
     return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
 }
 
-// "?, ?, ?" for the values of an IN list, appending them to `values`. An empty list stands for the
-// one empty text, so "IN (?)" then matches only rows whose column is the empty text.
+// The rows of a list, for "IN (…)": the list travels as one bound value, a JSON array that json_each
+// reads back, and appends it to `values`. The statement is then the same whatever the list's length;
+// one "?" per item would make it grow with the list, and the driver prepares and binds such a
+// statement in time that grows with the square of its length. An empty list matches nothing.
+inline QString sqlValueList(const QStringList &items, QVariantList &values)
+{
+    values.append(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(items)).toJson(QJsonDocument::Compact)));
+    return QStringLiteral("SELECT value FROM json_each(?)");
+}
+
+// "?, ?, ?" for a short IN list of the program's own values (receipt types), appending them to
+// `values`; lists that come from callers, such as uuids, take sqlValueList. An empty list stands for
+// the one empty text, so "IN (?)" then matches only rows whose column is the empty text.
 inline QString sqlInList(const QStringList &items, QVariantList &values)
 {
     if (items.isEmpty()) {
