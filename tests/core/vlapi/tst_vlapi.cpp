@@ -9,6 +9,7 @@
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -105,6 +106,8 @@ private slots:
     void uploadRefusesUnreadableFile();
     void certificates_data();
     void certificates();
+    void checkedRequestsNeverRideAnIgnoringConnection_data();
+    void checkedRequestsNeverRideAnIgnoringConnection();
 
 private:
     APIFuture signIn(const QString &access = QStringLiteral("access-1"));
@@ -137,6 +140,7 @@ void TestVLAPI::init()
     m_server = std::make_unique<FakeCloudServer>();
     QVERIFY(m_server->start());
     sharedNetworkAccessManager()->clearConnectionCache();
+    certificateIgnoringNetworkAccessManager()->clearConnectionCache();
     m_tokenReply = Answer::json(200, tokenAnswer("access-1"));
     m_reply = Answer::json(200, "{\"ok\":true}");
     m_server->setHandler([this](const Request &request) { return isTokenRequest(request) ? m_tokenReply : m_reply; });
@@ -152,6 +156,7 @@ void TestVLAPI::cleanup()
     m_server.reset();
     m_clock.reset();
     sharedNetworkAccessManager()->clearConnectionCache();
+    certificateIgnoringNetworkAccessManager()->clearConnectionCache();
 }
 
 APIFuture TestVLAPI::finished(const APIFuture &future)
@@ -728,6 +733,7 @@ void TestVLAPI::certificates()
     m_reply = Answer::gzipped(200, "{}");
     m_server->setCertificate(certificate);
     sharedNetworkAccessManager()->clearConnectionCache();
+    certificateIgnoringNetworkAccessManager()->clearConnectionCache();
     m_api->setIgnoreSslErrors(ignoreSslErrors);
     const std::optional<Failure> failed = failureOf(finished(call(name)));
     QCOMPARE(!failed, passes);
@@ -738,6 +744,41 @@ void TestVLAPI::certificates()
     } else {
         QCOMPARE(m_server->requestCount(), 1);
     }
+}
+
+void TestVLAPI::checkedRequestsNeverRideAnIgnoringConnection_data()
+{
+    QTest::addColumn<QString>("ignoring");
+    QTest::addColumn<QString>("checking");
+    QTest::newRow("create, then get") << "create" << "get";
+    QTest::newRow("sync-db, then client orders") << "syncDb" << "clientOrders";
+}
+
+// With errors ignored, a request that ignores them leaves its connection to the host open; the GET
+// that follows to the same host must still see the certificate and refuse it.
+void TestVLAPI::checkedRequestsNeverRideAnIgnoringConnection()
+{
+    QFETCH(QString, ignoring);
+    QFETCH(QString, checking);
+
+    signIn();
+    m_reply = Answer::gzipped(200, "{}");
+    m_server->setCertificate(FakeCloudServer::Certificate::UnknownAuthority);
+    sharedNetworkAccessManager()->clearConnectionCache();
+    certificateIgnoringNetworkAccessManager()->clearConnectionCache();
+    m_api->setIgnoreSslErrors(true);
+
+    QVERIFY(!failureOf(finished(call(ignoring))));
+    QCOMPARE(m_server->requestCount(), 1);
+    const std::optional<Failure> refused = failureOf(finished(call(checking)));
+    QVERIFY2(refused, "a GET was answered over a connection whose certificate was never checked");
+    QCOMPARE(refused->kind, QStringLiteral("vlapi"));
+    QCOMPARE(refused->code, int(QNetworkReply::SslHandshakeFailedError));
+    QCOMPARE(m_server->requestCount(), 1);
+
+    // The ignoring requests still go on their own connection.
+    QVERIFY(!failureOf(finished(call(ignoring))));
+    QCOMPARE(m_server->requestCount(), 2);
 }
 
 QTEST_MAIN(TestVLAPI)

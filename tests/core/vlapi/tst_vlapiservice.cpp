@@ -225,6 +225,7 @@ void TestVLApiService::init()
     m_server = std::make_unique<FakeCloudServer>();
     QVERIFY(m_server->start());
     sharedNetworkAccessManager()->clearConnectionCache();
+    certificateIgnoringNetworkAccessManager()->clearConnectionCache();
     m_tokenReply = Answer::json(200, tokenAnswer("access-secret-1"));
     m_reply = Answer::json(200, R"({"ok":true})");
     m_server->setHandler([this](const Request &request) { return isTokenRequest(request) ? m_tokenReply : m_reply; });
@@ -248,6 +249,7 @@ void TestVLApiService::cleanup()
     m_log.reset();
     qunsetenv("TMPDIR");
     sharedNetworkAccessManager()->clearConnectionCache();
+    certificateIgnoringNetworkAccessManager()->clearConnectionCache();
 }
 
 void TestVLApiService::settingsReachTheClient()
@@ -265,6 +267,7 @@ void TestVLApiService::settingsReachTheClient()
     m_env->useHttps.set(true);
     m_server->setCertificate(FakeCloudServer::Certificate::UnknownAuthority);
     sharedNetworkAccessManager()->clearConnectionCache();
+    certificateIgnoringNetworkAccessManager()->clearConnectionCache();
     QVERIFY(failureOf(finished(m_service->requestRegistration("point"))));
     m_env->ignoreSslError.set(true);
     QVERIFY(!failureOf(finished(m_service->requestRegistration("point"))));
@@ -273,6 +276,7 @@ void TestVLApiService::settingsReachTheClient()
     m_env->ignoreSslError.set(false);
     m_server->setCertificate(FakeCloudServer::Certificate::OtherName);
     sharedNetworkAccessManager()->clearConnectionCache();
+    certificateIgnoringNetworkAccessManager()->clearConnectionCache();
     m_env->host.set("other.test");
     QVERIFY(!failureOf(finished(m_service->requestRegistration("point"))));
     QCOMPARE(m_server->lastRequest().host, QStringLiteral("point.other.test"));

@@ -28,7 +28,8 @@ using ReplyPromise = std::shared_ptr<QPromise<QNetworkReply *>>;
 void runRequest(const ReplyPromise &promise, const Issue &issue, bool ignoreSslErrors, int timeoutMs)
 {
     promise->start();
-    QNetworkReply *reply = issue(sharedNetworkAccessManager());
+    QNetworkReply *reply =
+        issue(ignoreSslErrors ? certificateIgnoringNetworkAccessManager() : sharedNetworkAccessManager());
     if (ignoreSslErrors)
         reply->ignoreSslErrors();
     auto settled = std::make_shared<std::atomic<bool>>(false);
@@ -76,6 +77,12 @@ QFuture<QNetworkReply *> start(Issue issue, bool ignoreSslErrors, int timeoutMs)
 } // namespace
 
 QNetworkAccessManager *sharedNetworkAccessManager()
+{
+    static QNetworkAccessManager *const manager = new QNetworkAccessManager;
+    return manager;
+}
+
+QNetworkAccessManager *certificateIgnoringNetworkAccessManager()
 {
     static QNetworkAccessManager *const manager = new QNetworkAccessManager;
     return manager;
