@@ -3,6 +3,8 @@
 #include "shared/kktlogsarchive.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSslSocket>
 
@@ -330,4 +332,40 @@ void FakeCloudServer::answer(QSslSocket *socket, const Answer &answer)
         socket->flush();
         socket->disconnectFromHost();
     }
+}
+
+bool RotatingTokens::isTokenRequest(const FakeCloudServer::Request &request)
+{
+    return request.path == QLatin1String("/terminal/v1/oauth/token");
+}
+
+FakeCloudServer::Answer RotatingTokens::answer(const FakeCloudServer::Request &request)
+{
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    if (body.value(QLatin1String("grant_type")).toString() != QLatin1String("refresh_token"))
+        return issue();
+    ++m_refreshes;
+    const QString presented = body.value(QLatin1String("refresh_token")).toString();
+    const bool reused = m_usedRefreshTokens.contains(presented);
+    if (m_refuseAll || reused || presented.isEmpty() || presented != m_refresh) {
+        ++m_refused;
+        return FakeCloudServer::Answer::json(
+            401, reused ? R"({"message":"refresh token reused"})" : R"({"message":"refresh token unknown"})");
+    }
+    m_usedRefreshTokens.insert(presented);
+    return issue();
+}
+
+FakeCloudServer::Answer RotatingTokens::issue()
+{
+    ++m_issued;
+    const QString padding(m_padding, QLatin1Char('x'));
+    m_access = QStringLiteral("access-%1-").arg(m_issued) + padding;
+    m_refresh = QStringLiteral("refresh-%1-").arg(m_issued) + padding;
+    m_issuedBearers.insert(bearer());
+    const QJsonObject body{{QStringLiteral("access_token"), m_access},
+                           {QStringLiteral("refresh_token"), m_refresh},
+                           {QStringLiteral("token_type"), QStringLiteral("Bearer")},
+                           {QStringLiteral("expires_in"), m_expiresIn}};
+    return FakeCloudServer::Answer::json(200, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QNetworkProxy>
 #include <QPair>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -103,4 +104,41 @@ private:
     QNetworkProxy m_previousProxy;
     QSslConfiguration m_previousTls;
     bool m_started = false;
+};
+
+// The token end point of a strict back end, for a test's handler to answer token requests with. A
+// sign-in ("grant_type" uuid) and every granted refresh issue a new access and refresh token pair;
+// a refresh token is good for one refresh only: a refresh with one that was used already, or never
+// issued, is refused with 401. It counts the refreshes it was asked for.
+class RotatingTokens
+{
+public:
+    // Each token's life as the answers give it; padding lengthens every token by that many characters.
+    explicit RotatingTokens(int expiresIn = 3600, int padding = 0) : m_expiresIn(expiresIn), m_padding(padding) {}
+
+    static bool isTokenRequest(const FakeCloudServer::Request &request);
+    FakeCloudServer::Answer answer(const FakeCloudServer::Request &request);
+
+    // From now on every refresh is refused, as for a terminal whose tokens the back end revoked.
+    void refuseRefreshes() { m_refuseAll = true; }
+
+    int refreshes() const { return m_refreshes; }
+    int refusedRefreshes() const { return m_refused; }
+    // "Bearer " and the access token issued last; every one issued so far.
+    QByteArray bearer() const { return "Bearer " + m_access.toLatin1(); }
+    QSet<QByteArray> issuedBearers() const { return m_issuedBearers; }
+
+private:
+    FakeCloudServer::Answer issue();
+
+    int m_expiresIn;
+    int m_padding;
+    int m_issued = 0;
+    QString m_access;
+    QString m_refresh;
+    QSet<QString> m_usedRefreshTokens;
+    QSet<QByteArray> m_issuedBearers;
+    int m_refreshes = 0;
+    int m_refused = 0;
+    bool m_refuseAll = false;
 };

@@ -102,6 +102,8 @@ private slots:
     void failedRefreshSendsNothing_data();
     void failedRefreshSendsNothing();
     void poolThreadsCarryWholeTokens();
+    void oneRefreshForRequestsInFlight_data();
+    void oneRefreshForRequestsInFlight();
     void uploadForm();
     void uploadRefusesUnreadableFile();
     void certificates_data();
@@ -620,26 +622,25 @@ void TestVLAPI::failedRefreshSendsNothing()
 
 void TestVLAPI::poolThreadsCarryWholeTokens()
 {
-    signIn("token-0");
-    // Every request finds its token expired and refreshes first, while others are being sent.
-    m_clock->setNow(T0 + 4000);
-    QSet<QByteArray> issued{QByteArray("Bearer token-0")};
-    int refreshes = 0;
+    // Every token is long and expired the moment it arrives, so requests refresh while others are being
+    // sent; each refresh token is honoured once.
+    RotatingTokens tokens(30, 200);
     m_server->setHandler([&](const Request &request) {
-        if (isTokenRequest(request)) {
-            ++refreshes;
-            const QString token = QStringLiteral("token-%1-").arg(refreshes) + QString(200, QLatin1Char('x'));
-            issued.insert("Bearer " + token.toLatin1());
-            return Answer::json(200, tokenAnswer(token, 30));
-        }
-        return Answer::gzipped(200, "{}");
+        return RotatingTokens::isTokenRequest(request) ? tokens.answer(request) : Answer::gzipped(200, "{}");
     });
+    finished(m_api->requestToken("point", "terminal-uuid"));
+    m_server->clearRequests();
+    m_clock->setNow(T0 + 4000);
 
     QList<QFuture<bool>> workers;
     for (int i = 0; i < 12; ++i) {
         workers << QtConcurrent::run([this, i] {
             APIFuture future = m_api->requestGet(QStringLiteral("/halls/%1").arg(i));
-            future.waitForFinished();
+            try {
+                future.waitForFinished();
+            } catch (const QException &) {
+                // A failure is read below.
+            }
             return !failureOf(future).has_value();
         });
     }
@@ -652,10 +653,73 @@ void TestVLAPI::poolThreadsCarryWholeTokens()
         if (isTokenRequest(request))
             continue;
         ++gets;
-        QVERIFY2(issued.contains(request.header("Authorization")), request.header("Authorization").constData());
+        QVERIFY2(tokens.issuedBearers().contains(request.header("Authorization")), request.header("Authorization").constData());
     }
     QCOMPARE(gets, 12);
-    QCOMPARE(refreshes, 12);
+    // Requests that find the token expired together share one refresh.
+    QVERIFY2(tokens.refreshes() >= 1 && tokens.refreshes() <= 12, qPrintable(QString::number(tokens.refreshes())));
+    QCOMPARE(tokens.refusedRefreshes(), 0);
+}
+
+void TestVLAPI::oneRefreshForRequestsInFlight_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QStringList>("requests");
+    QTest::newRow("journal upload and log push") << false << QStringList{"syncDb", "sendLogs"};
+    QTest::newRow("four at once") << false << QStringList{"syncDb", "sendLogs", "create", "syncOff"};
+    QTest::newRow("refused refresh, journal upload and log push") << true << QStringList{"syncDb", "sendLogs"};
+    QTest::newRow("refused refresh, four at once") << true << QStringList{"syncDb", "sendLogs", "create", "syncOff"};
+}
+
+// A back end that rotates refresh tokens honours each once: the requests that find the token expired
+// together wait for one refresh and go with the token it brought; a refused refresh fails them all and
+// is counted once.
+void TestVLAPI::oneRefreshForRequestsInFlight()
+{
+    QFETCH(bool, refused);
+    QFETCH(QStringList, requests);
+
+    RotatingTokens tokens;
+    m_reply = Answer::gzipped(200, "{}");
+    m_server->setHandler([&](const Request &request) {
+        return RotatingTokens::isTokenRequest(request) ? tokens.answer(request) : m_reply;
+    });
+    finished(m_api->requestToken("point", "terminal-uuid"));
+    m_server->clearRequests();
+    m_clock->setNow(T0 + 4000);
+    if (refused)
+        tokens.refuseRefreshes();
+    QSignalSpy errors(m_api.get(), &VLAPI::errorRequest);
+
+    QList<APIFuture> inFlight;
+    for (const QString &name : requests)
+        inFlight << call(name);
+    QStringList outcomes;
+    for (const APIFuture &future : inFlight) {
+        const std::optional<Failure> failed = failureOf(finished(future));
+        outcomes << (failed ? QStringLiteral("%1 %2").arg(failed->kind).arg(failed->code) : QStringLiteral("ok"));
+    }
+
+    QCOMPARE(tokens.refreshes(), 1);
+    QCOMPARE(errors.size(), refused ? 1 : 0);
+    const QString outcome = refused ? QStringLiteral("vlapi 204") : QStringLiteral("ok");
+    QCOMPARE(outcomes, QStringList(QList<QString>(requests.size(), outcome)));
+    int sent = 0;
+    for (const Request &request : m_server->requests()) {
+        if (RotatingTokens::isTokenRequest(request))
+            continue;
+        ++sent;
+        QCOMPARE(request.header("Authorization"), tokens.bearer());
+    }
+    QCOMPARE(sent, refused ? 0 : requests.size());
+
+    // The next request that finds the new token expired refreshes again, with the new refresh token.
+    if (!refused) {
+        m_clock->setNow(T0 + 8000);
+        QVERIFY(!failureOf(finished(call("syncOff"))));
+        QCOMPARE(tokens.refreshes(), 2);
+        QCOMPARE(tokens.refusedRefreshes(), 0);
+    }
 }
 
 void TestVLAPI::uploadForm()

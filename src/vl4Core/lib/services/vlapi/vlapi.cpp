@@ -16,6 +16,7 @@
 #include <QMutexLocker>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QPromise>
 #include <QSysInfo>
 #include <QThread>
 #include <QUrlQuery>
@@ -103,7 +104,51 @@ QByteArray headerNumber(double value)
 
 } // namespace
 
-VLAPI::VLAPI(QObject *parent) : QObject(parent)
+// The requests that found the access token expired while its refresh is on its way. A back end that
+// rotates refresh tokens honours each of them once and refuses it when it comes again, so one refresh
+// is made at a time: every request that needs it waits for its outcome and then goes with the token
+// it brought, and a refused refresh fails them all and is counted once. Held in shared ownership by
+// the refresh's last step, so it also settles the waiting requests of a client that is gone.
+struct VLAPI::RefreshWaiters
+{
+    QMutex lock;
+    QList<std::shared_ptr<QPromise<QJsonObject>>> waiting;
+
+    void settle(const APIFuture &refresh)
+    {
+        QJsonObject answer;
+        std::exception_ptr failure;
+        try {
+            answer = refresh.result();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        for (const auto &request : takeWaiting()) {
+            if (failure)
+                request->setException(failure);
+            else
+                request->addResult(answer);
+            request->finish();
+        }
+    }
+
+    void settleCancelled()
+    {
+        const NetworkException cancelled(QNetworkReply::OperationCanceledError, 1, QJsonObject());
+        for (const auto &request : takeWaiting()) {
+            request->setException(cancelled);
+            request->finish();
+        }
+    }
+
+    QList<std::shared_ptr<QPromise<QJsonObject>>> takeWaiting()
+    {
+        QMutexLocker locker(&lock);
+        return std::exchange(waiting, {});
+    }
+};
+
+VLAPI::VLAPI(QObject *parent) : QObject(parent), m_refreshWaiters(std::make_shared<RefreshWaiters>())
 {
     m_settings.host = defaultHost;
 }
@@ -250,23 +295,49 @@ std::optional<APIFuture> VLAPI::refreshFirst(Repeat repeat)
 {
     if (std::exchange(t_tokenJustRefreshed, false))
         return std::nullopt;
-    qint64 expiresAt = 0;
-    {
-        QMutexLocker locker(&m_lock);
-        expiresAt = m_settings.expiresAt;
-    }
-    if (expiresAt >= NetworkClock::instance().currentSecsSinceEpoch())
+    if (!tokenExpired())
         return std::nullopt;
-    return requestRefresh()
-        .then(QtFuture::Launch::Sync,
-              [self = QPointer<VLAPI>(this), repeat = std::move(repeat)](const QJsonObject &) {
-                  // The repeated request belongs to the client; gone meanwhile (a quit), the request ends here.
-                  if (!self)
-                      throw NetworkException(QNetworkReply::OperationCanceledError, 1, QJsonObject());
-                  const RefreshedTokenScope refreshed;
-                  return repeat();
-              })
+    std::optional<APIFuture> refreshed = awaitRefresh();
+    if (!refreshed)
+        return std::nullopt;
+    return refreshed
+        ->then(QtFuture::Launch::Sync,
+               [self = QPointer<VLAPI>(this), repeat = std::move(repeat)](const QJsonObject &) {
+                   // The repeated request belongs to the client; gone meanwhile (a quit), the request ends here.
+                   if (!self)
+                       throw NetworkException(QNetworkReply::OperationCanceledError, 1, QJsonObject());
+                   const RefreshedTokenScope refreshed;
+                   return repeat();
+               })
         .unwrap();
+}
+
+std::optional<APIFuture> VLAPI::awaitRefresh()
+{
+    auto request = std::make_shared<QPromise<QJsonObject>>();
+    const APIFuture refreshed = request->future();
+    {
+        QMutexLocker locker(&m_refreshWaiters->lock);
+        // Read again under the lock: a refresh that ended meanwhile stored its token before it let
+        // its waiting requests go.
+        if (!tokenExpired())
+            return std::nullopt;
+        request->start();
+        m_refreshWaiters->waiting.append(request);
+        if (m_refreshWaiters->waiting.size() > 1)
+            return refreshed;
+    }
+    const std::shared_ptr<RefreshWaiters> waiters = m_refreshWaiters;
+    requestRefresh()
+        .then(QtFuture::Launch::Sync, [waiters](const APIFuture &ended) { waiters->settle(ended); })
+        .onCanceled([waiters] { waiters->settleCancelled(); });
+    return refreshed;
+}
+
+bool VLAPI::tokenExpired() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_settings.expiresAt < NetworkClock::instance().currentSecsSinceEpoch();
 }
 
 APIFuture VLAPI::chain(QFuture<QNetworkReply *> reply, AnswerStep answer, FailureNotice notice,

@@ -120,6 +120,10 @@ private:
     // made again once it has succeeded. Returns the chain of that repetition, or nothing when the
     // request may be built now.
     std::optional<APIFuture> refreshFirst(Repeat repeat);
+    // The outcome of the one refresh in flight, started by the first request that needs it; nothing
+    // when the token is valid (a refresh that ended meanwhile has stored its token).
+    std::optional<APIFuture> awaitRefresh();
+    bool tokenExpired() const;
 
     APIFuture chain(QFuture<QNetworkReply *> reply, AnswerStep answer, FailureNotice notice,
                     std::function<void()> beforeNotice = {});
@@ -135,6 +139,9 @@ private:
     static void appendUploadFile(QHttpMultiPart *form, const QString &name, const QString &path);
     static void releaseUploadForm(QHttpMultiPart *form, const std::shared_ptr<bool> &released);
 
+    struct RefreshWaiters;
+
     mutable QMutex m_lock;
     Settings m_settings;
+    const std::shared_ptr<RefreshWaiters> m_refreshWaiters;
 };
