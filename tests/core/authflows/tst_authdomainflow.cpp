@@ -1,6 +1,7 @@
 #include "flows/authdomainflow.h"
 #include "flows/flowfactory.h"
 #include "services/env/appenv.h"
+#include "services/env/envservice.h"
 #include "services/vlapi/httprunners.h"
 #include "services/vlapi/vlapi.h"
 #include "services/vlapi/vlapiservice.h"
@@ -8,6 +9,7 @@
 #include "emptyflowbench.h"
 #include "fakecloudserver.h"
 #include "recordedlog.h"
+#include "testnetworkclock.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -30,6 +32,30 @@ QString storedDomain()
     return query.next() ? query.value(0).toString() : QStringLiteral("<none>");
 }
 
+// The terminal started again over the same point database: an environment filled from `config` and
+// the command line, with a cloud client and service of its own.
+struct Restarted
+{
+    Restarted() : cloud(&env, &api), envService(&env)
+    {
+        cloud.setPositionSourceFactory([](QObject *) { return nullptr; });
+        envService.setFailureReporter([](const QString &, const QString &) {});
+        envService.setArguments({"waiter", "--host", FakeCloudServer::cloudHost(), "--uuid", kTerminal});
+        envService.run();
+    }
+
+    AppEnv env;
+    VLAPI api;
+    VLApiService cloud;
+    ENVService envService;
+};
+
+template<typename T>
+bool settled(const QFuture<T> &future)
+{
+    return TestSupport::waitForFuture(future, 20000);
+}
+
 } // namespace
 
 // The domain sign-in against the cloud back end on loopback, which answers "/v1/registration" and
@@ -39,6 +65,7 @@ class TestAuthDomainFlow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -50,6 +77,12 @@ private slots:
     void tokenForAKnownDomain();
     void failedDomainWriteLocksNothing();
     void alreadyRegisteredNeverRegistersTwice();
+    void storedDomainReachesTheClientAfterARestart_data();
+    void storedDomainReachesTheClientAfterARestart();
+    void pinnedDomainSurvivesAnotherSignInAndARestart_data();
+    void pinnedDomainSurvivesAnotherSignInAndARestart();
+    void supportFormKeepsThePointDomain_data();
+    void supportFormKeepsThePointDomain();
 
 private:
     QStringList answerOf(const QString &typed);
@@ -63,6 +96,12 @@ private:
     Answer m_registration;
     Answer m_token;
 };
+
+void TestAuthDomainFlow::initTestCase()
+{
+    // The database send archives the fiscal registers' logs under the data folder.
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestAuthDomainFlow::init()
 {
@@ -276,6 +315,119 @@ void TestAuthDomainFlow::alreadyRegisteredNeverRegistersTwice()
     QCOMPARE(routes(), (QStringList{"POST cafe.cloud.test /terminal/v1/registration",
                                     "POST cafe.cloud.test /terminal/v1/oauth/token"}));
     QCOMPARE(m_bench->env()->domain.get(), QString());
+}
+
+void TestAuthDomainFlow::storedDomainReachesTheClientAfterARestart_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("route");
+    QTest::newRow("send-db") << "send-db" << "POST cafe.cloud.test /terminal/v1/uploads/db-and-log";
+    QTest::newRow("sync-off of a log-out") << "sync-off" << "POST cafe.cloud.test /terminal/v1/sync-off";
+}
+
+// After a restart no token request has been made; the domain stored at sign-in is still where every
+// request goes, the sync-off of a log-out included, which forgets the domain first.
+void TestAuthDomainFlow::storedDomainReachesTheClientAfterARestart()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, route);
+    m_bench->env()->domain.set("cafe");
+    QCOMPARE(answerOf("cafe"), QStringList{"false"});
+    m_server->clearRequests();
+
+    Restarted restarted;
+    QCOMPARE(restarted.env.domain.get(), QStringLiteral("cafe"));
+    QFuture<QJsonObject> sent;
+    if (request == QLatin1String("send-db")) {
+        sent = restarted.cloud.requestSendDb();
+    } else {
+        restarted.env.reset();
+        restarted.env.forgetDomain();
+        sent = restarted.cloud.requestSyncOff();
+    }
+    QVERIFY(settled(sent));
+    QCOMPARE(routes(), QStringList{route});
+}
+
+void TestAuthDomainFlow::pinnedDomainSurvivesAnotherSignInAndARestart_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("another domain") << "bistro";
+    QTest::newRow("another point's address") << "https://Bistro.cloud.test/orders";
+    QTest::newRow("another point in support form") << "bistro/uuid-9";
+}
+
+// Signed in, the terminal belongs to its point: a sign-in to another point is refused before anything
+// is sent, and neither the stored row nor the client moves, in this run or the next.
+void TestAuthDomainFlow::pinnedDomainSurvivesAnotherSignInAndARestart()
+{
+    QFETCH(QString, typed);
+    AppEnv *env = m_bench->env();
+    env->domain.set("cafe");
+    QCOMPARE(answerOf("cafe"), QStringList{"false"});
+    m_server->clearRequests();
+
+    QCOMPARE(answerOf(typed), kOffline);
+    QCOMPARE(routes(), QStringList());
+    QCOMPARE(storedDomain(), QStringLiteral("cafe"));
+    QCOMPARE(env->domain.get(), QStringLiteral("cafe"));
+    QVERIFY(!env->supportMode.get());
+    QCOMPARE(env->terminalUuid.get(), kTerminal);
+    QVERIFY(settled(m_cloud->requestSyncOff()));
+    QCOMPARE(routes(), QStringList{"POST cafe.cloud.test /terminal/v1/sync-off"});
+
+    // Its own point it may sign in to again.
+    m_server->clearRequests();
+    QCOMPARE(answerOf("Cafe"), QStringList{"false"});
+    QCOMPARE(routes(), QStringList{"POST cafe.cloud.test /terminal/v1/oauth/token"});
+
+    m_server->clearRequests();
+    Restarted restarted;
+    QCOMPARE(restarted.env.domain.get(), QStringLiteral("cafe"));
+    QVERIFY(settled(restarted.cloud.requestSyncOff()));
+    QCOMPARE(routes(), QStringList{"POST cafe.cloud.test /terminal/v1/sync-off"});
+}
+
+void TestAuthDomainFlow::supportFormKeepsThePointDomain_data()
+{
+    QTest::addColumn<bool>("domainKnown");
+    QTest::newRow("token for a known domain") << true;
+    QTest::newRow("registered already") << false;
+}
+
+// "point1/uuid-2" signs in to point1 for the terminal uuid-2: what is stored, the environment and every
+// later request hold point1 alone, never the support form as a host name.
+void TestAuthDomainFlow::supportFormKeepsThePointDomain()
+{
+    QFETCH(bool, domainKnown);
+    AppEnv *env = m_bench->env();
+    if (domainKnown)
+        env->domain.set("point1");
+    else
+        m_registration = Answer::json(422, R"({"code":1003})");
+
+    QCOMPARE(answerOf("point1/uuid-2"), QStringList{"false"});
+    QVERIFY(env->supportMode.get());
+    QCOMPARE(storedDomain(), QStringLiteral("point1"));
+    QCOMPARE(env->domain.get(), QStringLiteral("point1"));
+    for (const Request &request : m_server->requests())
+        QCOMPARE(request.host, QStringLiteral("point1.cloud.test"));
+
+    // The online check signs in to the environment's domain.
+    m_server->clearRequests();
+    m_cloud->checkOnline();
+    QTRY_COMPARE(m_server->requestCount(), 1);
+    QVERIFY(settled(m_cloud->requestSyncOff()));
+    QStringList sent = routes();
+    sent.sort();
+    QCOMPARE(sent, (QStringList{"POST point1.cloud.test /terminal/v1/oauth/token",
+                                "POST point1.cloud.test /terminal/v1/sync-off"}));
+
+    m_server->clearRequests();
+    Restarted restarted;
+    QCOMPARE(restarted.env.domain.get(), QStringLiteral("point1"));
+    QVERIFY(settled(restarted.cloud.requestSyncOff()));
+    QCOMPARE(routes(), QStringList{"POST point1.cloud.test /terminal/v1/sync-off"});
 }
 
 QTEST_MAIN(TestAuthDomainFlow)

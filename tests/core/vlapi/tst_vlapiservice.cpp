@@ -452,6 +452,7 @@ void TestVLApiService::supportForm_data()
     QTest::newRow("plain domain") << "point" << "point.cloud.test" << kTerminal << false;
     QTest::newRow("domain and terminal") << "point/uuid-2" << "point.cloud.test" << "uuid-2" << true;
     QTest::newRow("further parts ignored") << "a/b/c" << "a.cloud.test" << "b" << true;
+    QTest::newRow("empty parts dropped") << "a//b/" << "a.cloud.test" << "b" << true;
     QTest::newRow("no domain") << "/uuid-2" << "" << kTerminal << false;
     QTest::newRow("no terminal") << "point/" << "" << kTerminal << false;
 }

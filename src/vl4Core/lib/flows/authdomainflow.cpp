@@ -31,12 +31,19 @@ QList<QJSValue> registrationFailed(const AppException &failure, const char *func
     return {QJSValue(failure.message())};
 }
 
+// The token branch's answer to every failure without an API code.
+QList<QJSValue> notConnected()
+{
+    return {QJSValue(text("Не удалось подключиться к серверу.")), QJSValue(text("Работа в режиме онлайн невозможна."))};
+}
+
 } // namespace
 
 AuthDomainFlow::AuthDomainFlow(AppEnv *env, const AppServices &services, const QJsonObject &args)
     : IFlow(env, services, args, QStringLiteral("auth_domain_flow"))
     , cloud(qobject_cast<VLApiService *>(services.vlApiService))
     , domain(extractDomain(Quoting::textArgument(args, QStringLiteral("domain"))))
+    , pointDomain(VLApiService::readDomain(domain).domain)
 {
 }
 
@@ -64,7 +71,7 @@ QFuture<QList<QJSValue>> AuthDomainFlow::requestRegistration()
             // Registered already: the token is asked for once. The token request is made even when
             // the domain could not be adopted, so one dispatch never sends a second registration.
             if (failure.apiCode() == kAlreadyRegistered) {
-                appEnv->domain.set(domain);
+                appEnv->domain.set(pointDomain);
                 return requestToken();
             }
             return finished(registrationFailed(failure, "AuthDomainFlow::run::<lambda_2>::operator ()", __LINE__));
@@ -77,10 +84,15 @@ QFuture<QList<QJSValue>> AuthDomainFlow::requestRegistration()
 
 QFuture<QList<QJSValue>> AuthDomainFlow::requestToken()
 {
+    // Signed in, the terminal belongs to its point for the rest of the run: another point's domain
+    // is refused as one this terminal cannot sign in to, before the client is pointed at it.
+    const QString pinned = pinnedDomain();
+    if (!pinned.isEmpty() && pinned != pointDomain)
+        return finished(notConnected());
     return cloud->requestToken(domain)
         .then([this](const QJsonObject &) -> QList<QJSValue> {
-            ENVRepo::insertENV(QStringLiteral("domain"), domain);
-            appEnv->domain.set(domain);
+            ENVRepo::insertENV(QStringLiteral("domain"), pointDomain);
+            appEnv->domain.set(pointDomain);
             appEnv->terminalUuid.lock();
             appEnv->host.lock();
             appEnv->domain.lock();
@@ -90,7 +102,11 @@ QFuture<QList<QJSValue>> AuthDomainFlow::requestToken()
             const auto *refusal = dynamic_cast<const VLAPIException *>(&failure);
             if (refusal && refusal->isApiError())
                 return {QJSValue(failure.message()), QJSValue(failure.description())};
-            return {QJSValue(text("Не удалось подключиться к серверу.")),
-                    QJSValue(text("Работа в режиме онлайн невозможна."))};
+            return notConnected();
         });
+}
+
+QString AuthDomainFlow::pinnedDomain() const
+{
+    return appEnv->domain.isLocked() ? appEnv->domain.get() : QString();
 }

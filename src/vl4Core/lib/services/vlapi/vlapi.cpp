@@ -174,6 +174,11 @@ void VLAPI::setHost(const QString &host)
     m_settings.host = host.isEmpty() ? defaultHost : host;
 }
 
+void VLAPI::setDomain(const QString &domain)
+{
+    storeDomain(domain);
+}
+
 void VLAPI::setVersion(const QString &versionName, const QString &versionCode)
 {
     QMutexLocker locker(&m_lock);

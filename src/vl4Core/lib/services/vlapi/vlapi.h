@@ -40,6 +40,8 @@ public:
     void setUseHttps(bool useHttps);
     void setIgnoreSslErrors(bool ignore);
     void setHost(const QString &host);
+    // The point whose sub-domain of the host every later request goes to.
+    void setDomain(const QString &domain);
     void setVersion(const QString &versionName, const QString &versionCode);
     void setAppName(const QString &appName);
     void setScreen(double width, double height, double dpi, int orientation);

@@ -110,19 +110,43 @@ VLApiService::VLApiService(AppEnv *env, VLAPI *api, QObject *parent)
             [this] { this->api->setUseHttps(this->env->useHttps.get()); }, Qt::DirectConnection);
     connect(&env->ignoreSslError, &PrivateEnvVariable::changed, this,
             [this] { this->api->setIgnoreSslErrors(this->env->ignoreSslError.get()); }, Qt::DirectConnection);
+    // The point's domain, once stored, is where every request goes from the start, not only after the
+    // next sign-in.
+    connect(&env->domain, &PrivateEnvVariable::changed, this, [this] { forwardDomain(); }, Qt::DirectConnection);
+    forwardDomain();
+}
+
+VLApiService::DomainForm VLApiService::readDomain(const QString &text)
+{
+    if (!text.contains(QLatin1Char('/')))
+        return DomainForm{text, QString(), true};
+    const QStringList parts = text.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() < 2)
+        return DomainForm{QString(), QString(), false};
+    return DomainForm{parts.at(0), parts.at(1), true};
+}
+
+// The client always holds the domain alone, never a support form. A forgotten (empty) domain names no
+// point, so the client keeps the last one: a log-out forgets the domain before it tells that point's
+// back end that the terminal no longer synchronises.
+void VLApiService::forwardDomain()
+{
+    const DomainForm form = readDomain(env->domain.get());
+    if (form.valid && !form.domain.isEmpty())
+        api->setDomain(form.domain);
 }
 
 VLApiService::SupportForm VLApiService::applySupportDomain(QString &domain)
 {
-    if (!domain.contains(QLatin1Char('/')))
-        return SupportForm::None;
-    const QStringList parts = domain.split(QLatin1Char('/'));
-    if (parts.at(0).isEmpty() || parts.at(1).isEmpty())
+    const DomainForm form = readDomain(domain);
+    if (!form.valid)
         return SupportForm::Invalid;
-    domain = parts.at(0);
+    if (form.terminalUuid.isEmpty())
+        return SupportForm::None;
+    domain = form.domain;
     env->supportMode.set(true);
     api->setSupportMode();
-    env->terminalUuid.set(parts.at(1));
+    env->terminalUuid.set(form.terminalUuid);
     env->syncModel.setDisabled(true);
     // Acting for another terminal is worth a trace; the terminal's uuid is its credential and stays out.
     QString text;
@@ -223,7 +247,7 @@ void VLApiService::increaseApiError()
 void VLApiService::checkOnline()
 {
     const QString fingerprint = env->terminalUuid.get();
-    const QString domain = env->domain.get();
+    const QString domain = readDomain(env->domain.get()).domain;
     QPointer<VLApiService> self(this);
     // A failed check changes nothing: the timer tries again on its next tick.
     api->requestToken(domain, fingerprint).then([self](const QJsonObject &) {

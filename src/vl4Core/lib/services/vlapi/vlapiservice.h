@@ -26,6 +26,18 @@ public:
 
     VLApiService(AppEnv *env, VLAPI *api, QObject *parent = nullptr);
 
+    // What a typed domain names. A text with a slash is the support form "domain/terminal uuid": it is
+    // split at every slash with empty parts dropped, the first part is the point's domain, the second
+    // the terminal that support staff act for, and further parts are ignored; fewer than two parts
+    // make it invalid. A text without a slash is the domain itself.
+    struct DomainForm
+    {
+        QString domain;
+        QString terminalUuid; // empty unless the support form
+        bool valid = true;
+    };
+    static DomainForm readDomain(const QString &text);
+
     // Signs in with the domain; "domain/terminal uuid" signs in for that terminal in support mode.
     // A back end that cannot be reached signs in offline and answers an empty object.
     virtual QFuture<QJsonObject> requestToken(const QString &domain);
@@ -63,6 +75,7 @@ public slots:
 private:
     enum class SupportForm { None, Applied, Invalid };
     SupportForm applySupportDomain(QString &domain);
+    void forwardDomain();
     void signedIn(const QJsonObject &answer);
     void signInOffline();
     static QMap<QString, QString> collectSendDbFiles(const QString &folder, const QString &archive);
