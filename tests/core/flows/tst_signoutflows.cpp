@@ -13,6 +13,7 @@
 #include "emptyflowbench.h"
 #include "flowtestlog.h"
 
+#include <QPromise>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -58,8 +59,15 @@ public:
     QFuture<QJsonObject> requestSyncOff() override
     {
         m_events->append("syncOff");
-        return QtFuture::makeReadyFuture(QJsonObject{{"ok", true}});
+        if (answers)
+            return QtFuture::makeReadyFuture(QJsonObject{{"ok", true}});
+        unanswered = std::make_shared<QPromise<QJsonObject>>();
+        unanswered->start();
+        return unanswered->future();
     }
+    // A back end that never answers leaves the sync-off here, still unanswered.
+    bool answers = true;
+    std::shared_ptr<QPromise<QJsonObject>> unanswered;
 
 private:
     Events *m_events;
@@ -203,8 +211,19 @@ private slots:
         QCOMPARE(m_bench->env()->user.get().id, 7);
     }
 
+    void allowedRemovalEmptiesTheDatabases_data()
+    {
+        QTest::addColumn<bool>("backEndAnswers");
+        QTest::newRow("the back end answers") << true;
+        QTest::newRow("the back end never answers") << false;
+    }
+
+    // The waiter is signed out at once: the back end hears of it after the removal, and its answer
+    // is not waited for.
     void allowedRemovalEmptiesTheDatabases()
     {
+        QFETCH(bool, backEndAnswers);
+        m_cloud->answers = backEndAnswers;
         m_bench->env()->user.set(userWithRights(QStringLiteral("aaaaaaaa")));
         m_bench->env()->domain.set(QStringLiteral("cafe"));
         m_bench->env()->domain.lock();
@@ -216,13 +235,14 @@ private slots:
 
         const Events expected{
             "prepareRemoval:30000",
-            // the back end hears of it while the cloud service still runs
-            "syncOff",
             "stop:env", "stop:kkt", "stop:log", "stop:cloud", "stop:lan", "stop:maxAge",
             "clearLogs", "startWriter",
+            "syncOff",
             "run:log", "run:env",
         };
         QCOMPARE(m_events, expected);
+        if (!backEndAnswers)
+            QVERIFY(!m_cloud->unanswered->future().isFinished());
         QCOMPARE(m_bench->env()->domain.get(), QString());
         QVERIFY(domainChanged.count() >= 1);
         QCOMPARE(loggedOut.count(), 1);
@@ -249,6 +269,8 @@ private slots:
             QCOMPARE(answer.size(), 2);
             QCOMPARE(answer.first().toString(), QStringLiteral("Не удалось удалить базу"));
             QCOMPARE(m_events.mid(m_events.size() - 2), (Events{"run:log", "run:env"}));
+            // The terminal still holds its data: the back end is not told it stopped synchronising.
+            QVERIFY(!m_events.contains(QStringLiteral("syncOff")));
             QCOMPARE(log.records(QStringLiteral("[FLOW][REMOVEDB] op=dropSchema status=error")).size(), 1);
 
             lock.exec(QStringLiteral("ROLLBACK"));

@@ -13,7 +13,6 @@
 
 #include <QDebug>
 #include <QSqlDatabase>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -83,48 +82,9 @@ void RemoveDbFlow::askRemoval(const Answer &answer)
                       answerWith(answer, {QJSValue(tr("Удаление базы отменено"))});
                       return;
                   }
-                  sendSyncOff(answer);
+                  remove(answer);
               })
         .onFailed(gui, [answer] { failWith(answer); });
-}
-
-// The back end is told while the cloud service still runs and the domain and the token are
-// still known; the removal goes on whatever it answers, or after the time limit.
-void RemoveDbFlow::sendSyncOff(const Answer &answer)
-{
-    QObject *gui = QCoreApplication::instance();
-    auto settled = std::make_shared<bool>(false);
-    auto proceed = [this, answer, settled] {
-        if (*settled)
-            return;
-        *settled = true;
-        remove(answer);
-    };
-
-    services.vlApiService->requestSyncOff()
-        .then(gui,
-              [proceed](const QJsonObject &) {
-                  log(QStringLiteral("[FLOW][REMOVEDB] op=syncOff status=ok"), LogLevel::Info, __LINE__);
-                  proceed();
-              })
-        .onFailed(gui,
-                  [proceed](const AppException &e) {
-                      QString text;
-                      QDebug(&text).nospace() << "[FLOW][REMOVEDB] op=syncOff status=error msg="
-                                              << e.message() << " desc=" << e.description();
-                      log(text, LogLevel::Warning, __LINE__);
-                      proceed();
-                  })
-        .onFailed(gui, [proceed] {
-            log(QStringLiteral("[FLOW][REMOVEDB] op=syncOff status=error msg=\"unhandled exception\""),
-                LogLevel::Warning, __LINE__);
-            proceed();
-        });
-    QTimer::singleShot(syncOffLimitMs, gui, [proceed, settled] {
-        if (!*settled)
-            log(QStringLiteral("[FLOW][REMOVEDB] op=syncOff status=timeout"), LogLevel::Warning, __LINE__);
-        proceed();
-    });
 }
 
 void RemoveDbFlow::remove(const Answer &answer)
@@ -152,6 +112,12 @@ void RemoveDbFlow::remove(const Answer &answer)
         } catch (const AppException &e) {
             dropError = e.description().isEmpty() ? e.message() : e.description();
         }
+
+        // The waiter is signed out at once, whatever the back end answers or however long it
+        // takes: the removal does not depend on it. The cloud client still holds the point's
+        // domain and token, so the request reaches that point although the domain is forgotten.
+        if (dropError.isEmpty() && services.vlApiService)
+            services.vlApiService->requestSyncOff();
 
         restartSignInServices();
 
