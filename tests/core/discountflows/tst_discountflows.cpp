@@ -367,6 +367,82 @@ private slots:
         QCOMPARE(announced.count(), 0);
     }
 
+    // The client of an order changes as one write: the previous client's own discount leaves and the
+    // new one's comes, or, refused anywhere on the way, nothing changes at all.
+    void changeOfClient_data()
+    {
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("answer");
+        QTest::addColumn<QString>("client");
+
+        const QString attachRefused = QStringLiteral("CREATE TRIGGER refuse_attach BEFORE INSERT ON `order`"
+                                                     " WHEN NEW.client_uuid = 'cl2' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        // The receipts lose the previous client's discount first; the order's journal row comes after.
+        const QString journalRefused = QStringLiteral("CREATE TRIGGER refuse_journal BEFORE INSERT ON sync"
+                                                      " WHEN NEW.name = 'order' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QTest::newRow("attach") << "" << QJsonObject{{"client_uuid", "cl"}} << QString() << QStringList() << "cl";
+        QTest::newRow("change") << "cl" << QJsonObject{{"client_uuid", "cl2"}} << QString() << QStringList() << "cl2";
+        QTest::newRow("detach") << "cl" << QJsonObject{{"un_pin_client", true}} << QString() << QStringList() << "";
+        QTest::newRow("refused at the attach")
+            << "cl" << QJsonObject{{"client_uuid", "cl2"}} << attachRefused << QStringList() << "cl";
+        QTest::newRow("refused at the order's journal")
+            << "cl" << QJsonObject{{"client_uuid", "cl2"}} << journalRefused << QStringList() << "cl";
+        QTest::newRow("another order opened meanwhile")
+            << "cl" << QJsonObject{{"client_uuid", "cl2"}, {"order_uuid", "other"}} << QString()
+            << QStringList{"Невозможно изменить заказ!", "Открыт другой заказ"} << "cl";
+    }
+
+    void changeOfClient()
+    {
+        QFETCH(QString, previous);
+        QFETCH(QJsonObject, args);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, answer);
+        QFETCH(QString, client);
+        const auto clientUuid = [this](const QString &base) { return base.isEmpty() ? QString() : u(qPrintable(base)); };
+        QVERIFY(m_fx->db().insert("client", {{"id", 10}, {"uuid", u("cl2")}, {"is_active", 1},
+                                             {"created_at", OrderFixture::at("08:00")}}));
+        if (!previous.isEmpty()) {
+            // The previous client came with their own discount.
+            QCOMPARE(run("change_order_client", {{"client_uuid", u("cl")}}), QStringList());
+            QCOMPARE(value(QStringLiteral("SELECT client_uuid FROM `order` WHERE uuid = '%1'").arg(u("od"))).toString(), u("cl"));
+            QCOMPARE(receipt("rd"), QStringLiteral("0/0/500/0"));
+            exec(QStringLiteral("DELETE FROM sync"));
+        }
+        if (args.contains("client_uuid"))
+            args.insert("client_uuid", clientUuid(args.value("client_uuid").toString()));
+        if (args.contains("order_uuid"))
+            args.insert("order_uuid", u("other"));
+        if (!refusal.isEmpty()) {
+            exec(refusal.replace(QLatin1String("'cl2'"), QStringLiteral("'%1'").arg(u("cl2"))));
+            answer = QStringList{"*"};
+        }
+        const QString state = QStringLiteral("SELECT (SELECT IFNULL(client_uuid, '') || '/' || IFNULL(discount_id, 0) FROM `order`"
+                                             " WHERE uuid = '%1') || ' ' || (SELECT GROUP_CONCAT(total || ':' || discount_amount"
+                                             " || ':' || discount_receipt) FROM receipt_item)").arg(u("od"));
+        const QString before = value(state).toString() + receipt("rd");
+        QSignalSpy announced(m_fx->env(), &AppEnv::tablesChanged);
+
+        const QStringList got = run("change_order_client", args);
+        if (answer == QStringList{"*"})
+            QCOMPARE(got.size(), 2);
+        else
+            QCOMPARE(got, answer);
+        QCOMPARE(value(QStringLiteral("SELECT IFNULL(client_uuid, '') FROM `order` WHERE uuid = '%1'").arg(u("od"))).toString(),
+                 clientUuid(client));
+        if (got.isEmpty()) {
+            QCOMPARE(m_fx->env()->order.get().client_uuid(), clientUuid(client));
+            QCOMPARE(receipt("rd"), client == QLatin1String("cl") ? QStringLiteral("0/0/500/0") : QStringLiteral("0/0/0/0"));
+            QVERIFY(journal().contains("order:" + u("od")));
+        } else {
+            QCOMPARE(value(state).toString() + receipt("rd"), before);
+            QCOMPARE(journal(), QStringList());
+            QCOMPARE(announced.count(), 0);
+        }
+    }
+
     // Lines and receipts already paid are settled: item flows refuse them, receipt flows leave them.
     void paidReceiptStaysAsPaid()
     {

@@ -1,5 +1,7 @@
 #include "itemflowfixture.h"
 
+#include "flows/flowfactory.h"
+#include "flows/iflow.h"
 #include "services/env/appenv.h"
 
 #include <QJsonArray>
@@ -145,6 +147,13 @@ private slots:
                            {"qty", 100000},
                            {"mod_items", QJsonObject{{"modItems", QJsonArray{QJsonObject{{"price", 100000}, {"qty", 1}}}}}}}
             << QStringList{kCannot, price};
+
+        // The count to remove is worked out in whole items: a quantity past any line's is refused
+        // before it is turned into one.
+        for (const double huge : {3e9, 1e12, 1e308})
+            QTest::addRow("down: %g units", huge) << "down_receipt_item_qty" << QString()
+                                                  << QJsonObject{{"qty", huge}, {"uuids_array", QJsonArray{"i3"}}}
+                                                  << QStringList{kCannot, quantity};
 
         QTest::newRow("up: the order at the range's edge") << "up_receipt_item_qty" << billionLine
                                                            << QJsonObject{{"qty", 2}, {"uuids_array", QJsonArray{"i3"}}} << done;
@@ -295,6 +304,109 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) || '/' || MAX(updated_at) FROM receipt_item")).toString(), before);
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt")).toInt(), receipts);
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM receipt_item_tag")).toInt(), tags);
+    }
+
+    void editOfAnotherOrderIsRefused_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<QStringList>("answer");
+
+        const QString edited = QStringLiteral("Невозможно изменить заказ!");
+        const QString discount = QStringLiteral("Невозможно применить скидку!");
+        const struct
+        {
+            const char *name;
+            QString key;
+            QJsonObject args;
+            QString message;
+        } flows[] = {
+            {"add", "create_receipt_item", {{"id", 10}, {"qty", 1}}, edited},
+            {"up", "up_receipt_item_qty", {{"qty", 2}, {"uuids_array", QJsonArray{"i3"}}}, kCannot},
+            {"down", "down_receipt_item_qty", {{"qty", 0}, {"uuids_array", QJsonArray{"i3"}}}, edited},
+            {"free price", "change_free_price_item", {{"value", 100}, {"uuids_array", QJsonArray{"i3"}}}, edited},
+            {"bulk", "change_receipt_item_bulk_qty", {{"qty", 2}, {"uuid", "i3"}}, kCannot},
+            {"comment", "change_receipt_item_comment", {{"comment", "x"}, {"uuids_array", QJsonArray{"i3"}}}, edited},
+            {"modifiers", "change_receipt_item_recipe", {{"receipt_item_uuid", "i3"}, {"mod_items", QJsonObject()}}, edited},
+            {"tag", "toggle_receipt_item_tag", {{"menu_tag_uuid", "tA"}, {"uuids_array", QJsonArray{"i3"}}}, edited},
+            {"marking code", "attach_receipt_item_markcode",
+             {{"uuid", "i3"}, {"markcode", QString::fromLatin1(QByteArray("0104600439931256215Nn0nq\x1d" "93abcd").toBase64())}},
+             edited},
+            {"free item discount", "change_free_discount_receipt_item",
+             {{"type", "percent"}, {"value", 10}, {"uuids_array", QJsonArray{"i3"}}}, discount},
+            {"ready item discount", "change_discount_receipt_item", {{"id", 1}, {"uuids_array", QJsonArray{"i3"}}}, discount},
+            {"undo item discount", "undo_discount_item", {{"uuids_array", QJsonArray{"i3"}}}, kCannot},
+            {"free receipt discount", "change_free_discount_receipt", {{"type", "percent"}, {"value", 10}}, discount},
+            {"ready receipt discount", "change_discount_receipt", {{"id", 1}}, discount},
+            {"undo receipt discount", "undo_discount_receipt", QJsonObject(), kCannot},
+            {"client promotions", "apply_client_promotion_flow", QJsonObject(), kCannot},
+            {"previous client's promotions", "exclude_client_promotion_flow", {{"previous_client_uuid", "c1"}}, kCannot},
+        };
+        for (const auto &flow : flows)
+            QTest::addRow("%s", flow.name) << "o4" << flow.key << flow.args
+                                           << QStringList{flow.message, "Открыт другой заказ"};
+        QTest::newRow("add, the selected order named") << "o1" << "create_receipt_item"
+                                                       << QJsonObject{{"id", 10}, {"qty", 1}} << QStringList{"false"};
+    }
+
+    // The waiter opened another order (o1) after making an edit on o4: the edit is refused whole.
+    void editOfAnotherOrderIsRefused()
+    {
+        QFETCH(QString, named);
+        QFETCH(QString, key);
+        QFETCH(QJsonObject, args);
+        QFETCH(QStringList, answer);
+        m_fx->useOrder("o1");
+        args.insert(QStringLiteral("order_uuid"), u(qPrintable(named)));
+        const QString rows = QStringLiteral("SELECT (SELECT COUNT(*) || '/' || MAX(updated_at) FROM receipt_item)"
+                                            " || (SELECT COUNT(*) || '/' || MAX(updated_at) FROM receipt)"
+                                            " || (SELECT GROUP_CONCAT(updated_at) FROM `order`)"
+                                            " || (SELECT COUNT(*) FROM receipt_item_tag)");
+        const QString before = value(rows).toString();
+
+        QCOMPARE(m_fx->run(key, withItems(args)), answer);
+        if (answer.size() == 2) {
+            QCOMPARE(m_fx->journal(), QStringList());
+            QCOMPARE(value(rows).toString(), before);
+        } else {
+            QVERIFY(m_fx->journal().contains(QStringLiteral("receipt_item")));
+        }
+    }
+
+    // A tap on a dish of order oa waits behind another writer's lock; meanwhile the waiter goes back
+    // and opens o1. The dish goes nowhere.
+    void addHeldBehindTheWriteLockKeepsToItsOrder()
+    {
+        openOrder();
+        const QString perOrder = QStringLiteral("SELECT r.order_uuid || ':' || COUNT(ri.uuid) FROM receipt r"
+                                                " LEFT JOIN receipt_item ri ON ri.receipt_uuid = r.uuid"
+                                                " WHERE r.order_uuid IN ('%1', '%2') GROUP BY r.order_uuid")
+                                     .arg(u("oa"), u("o1"));
+        const QString before = value(perOrder).toString();
+        const int kegPoured = value(QStringLiteral("SELECT COUNT(*) FROM keg_action")).toInt();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+            other.setDatabaseName(QSqlDatabase::database().databaseName());
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY2(lock.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(lock.lastError().text()));
+
+            const std::unique_ptr<IFlow> flow(FlowFactory::create(
+                QStringLiteral("create_receipt_item"), m_fx->env(), m_fx->services(),
+                QJsonObject{{"id", 10}, {"qty", 1}, {"order_uuid", u("oa")}}));
+            QFuture<QList<QJSValue>> answer = flow->run();
+            m_fx->useOrder("o1");
+            QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+            QTRY_VERIFY_WITH_TIMEOUT(answer.isFinished(), 20000);
+            QCOMPARE(TestSupport::ItemFlowFixture::texts(answer.result()),
+                     (QStringList{"Невозможно изменить заказ!", "Открыт другой заказ"}));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+        QCOMPARE(value(perOrder).toString(), before);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM keg_action")).toInt(), kegPoured);
+        QCOMPARE(m_fx->journal(), QStringList());
     }
 
     void statusSetMeanwhileIsKept()

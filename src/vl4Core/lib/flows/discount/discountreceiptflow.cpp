@@ -20,6 +20,7 @@ QFuture<QList<QJSValue>> DiscountReceiptFlow::run()
                               QStringLiteral("DiscountReceiptFlow::run::<lambda_1>::operator ()")};
     return start(site, [this]() -> QList<QJSValue> {
         TransactionGuard transaction;
+        requireSelectedOrder(text("Невозможно применить скидку!"));
         const Discount discount = discountList->discountById(m_id);
         requireScheduleAllows(discount, text("Невозможно применить скидку!"));
 

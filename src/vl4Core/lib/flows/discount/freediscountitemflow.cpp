@@ -48,6 +48,7 @@ QFuture<QList<QJSValue>> FreeDiscountItemFlow::run()
                               QStringLiteral("FreeDiscountItemFlow::run::<lambda_1>::operator ()")};
     return start(site, [this]() -> QList<QJSValue> {
         TransactionGuard transaction;
+        requireSelectedOrder(text("Невозможно применить скидку!"));
         if (m_uuids.isEmpty())
             throw TextException(text("Не найдены позиции"), QString());
 

@@ -48,6 +48,7 @@ QFuture<QList<QJSValue>> FreeDiscountReceiptFlow::run()
                               QStringLiteral("FreeDiscountReceiptFlow::run::<lambda_1>::operator ()")};
     return start(site, [this]() -> QList<QJSValue> {
         TransactionGuard transaction;
+        requireSelectedOrder(text("Невозможно применить скидку!"));
         const Order order = currentOrder();
         const SaleLists lists = loadSaleLists();
         if (math()->discountCoversNoItem(0, order.client_uuid(), lists.items))

@@ -30,25 +30,9 @@ QFuture<QList<QJSValue>> IClientPromotionFlow::run()
                               QStringLiteral("IClientPromotionFlow::run::<lambda_1>::operator ()")};
     return start(site, [this]() -> QList<QJSValue> {
         TransactionGuard transaction;
-        OrderLogic orderLogic = logicService->orderLogic(currentOrder().uuid());
-        items = orderLogic.items(QStringLiteral("full"), false).result();
-        recipeChanges = orderLogic.receiptItemRecipeChange().result();
-        promoDiscounts = logicService->discountLogic(0).discountsPromo().result();
-        triggers = logicService->menuLogic(0).menusPromo().result();
-
-        process();
-
-        bool orderWritten = false;
+        requireSelectedOrder(text("Невозможно изменить заказ"));
         Order saved;
-        if (changed) {
-            const OrderContent content = recalculate(items, recipeChanges, 0, 0);
-            saveReceiptItems(content.items);
-            if (!content.changes.isEmpty())
-                saveRecipeChanges(content.changes);
-            saveReceipts(content.receipts);
-            orderWritten = saveOrder(content.order, false);
-            saved = content.order;
-        }
+        const bool orderWritten = grantOrTakeBack(saved);
         transaction.commit();
 
         if (orderWritten)
@@ -58,6 +42,34 @@ QFuture<QList<QJSValue>> IClientPromotionFlow::run()
                                                QStringLiteral("receipt_item_recipe_change")});
         return {};
     });
+}
+
+Order IClientPromotionFlow::processWithin(const Order &order)
+{
+    workOn(order);
+    Order saved;
+    return grantOrTakeBack(saved) ? saved : order;
+}
+
+bool IClientPromotionFlow::grantOrTakeBack(Order &saved)
+{
+    OrderLogic orderLogic = logicService->orderLogic(currentOrder().uuid());
+    items = orderLogic.items(QStringLiteral("full"), false).result();
+    recipeChanges = orderLogic.receiptItemRecipeChange().result();
+    promoDiscounts = logicService->discountLogic(0).discountsPromo().result();
+    triggers = logicService->menuLogic(0).menusPromo().result();
+
+    process();
+
+    if (!changed)
+        return false;
+    const OrderContent content = recalculate(items, recipeChanges, 0, 0);
+    saveReceiptItems(content.items);
+    if (!content.changes.isEmpty())
+        saveRecipeChanges(content.changes);
+    saveReceipts(content.receipts);
+    saved = content.order;
+    return saveOrder(content.order, false);
 }
 
 bool IClientPromotionFlow::isUnclaimed(const ReceiptItem &item) const

@@ -15,9 +15,16 @@ public:
     IClientPromotionFlow(AppEnv *env, const AppServices &services, const QJsonObject &args, const QString &name);
 
     QFuture<QList<QJSValue>> run() override;
+    // The change on the given row of the order inside the caller's write transaction, as a step of
+    // changing the order's client: nothing committed nor announced. Answers the order's row as it
+    // now stands.
+    Order processWithin(const Order &order);
 
 protected:
     virtual void process() = 0;
+    // Reads the order's lines and the promotions, lets process() change them and saves what changed;
+    // answers whether the order's row was written, `saved` holding it.
+    bool grantOrTakeBack(Order &saved);
 
     // Neither a reward of a promotion nor linked to one.
     bool isUnclaimed(const ReceiptItem &item) const;

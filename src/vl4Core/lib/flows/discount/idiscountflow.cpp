@@ -184,14 +184,19 @@ void IDiscountFlow::finishItemChange(TransactionGuard &transaction, const QList<
     saveAndAnnounce(transaction, content);
 }
 
-void IDiscountFlow::saveAndAnnounce(TransactionGuard &transaction, OrderContent content) const
+bool IDiscountFlow::saveContent(OrderContent &content) const
 {
     math()->applyServiceFee(content.items, content.changes, content.receipts);
     saveReceiptItems(content.items);
     if (!content.changes.isEmpty())
         saveRecipeChanges(content.changes);
     saveReceipts(content.receipts);
-    const bool orderWritten = saveOrder(content.order, false);
+    return saveOrder(content.order, false);
+}
+
+void IDiscountFlow::saveAndAnnounce(TransactionGuard &transaction, OrderContent content) const
+{
+    const bool orderWritten = saveContent(content);
     transaction.commit();
 
     // Published once committed, so that a rolled back change never shows as the current order.

@@ -52,6 +52,9 @@ protected:
     // Service fee, then items, recipe changes, receipts and the order, commit, publishing of the
     // order and the announcement of the changed tables.
     void saveAndAnnounce(TransactionGuard &transaction, OrderContent content) const;
+    // The same writes inside the caller's transaction, nothing committed nor announced; answers
+    // whether the order's row was written.
+    bool saveContent(OrderContent &content) const;
 
     DiscountModel *discountList;
 };

@@ -22,6 +22,7 @@ QFuture<QList<QJSValue>> ReadyDiscountItemFlow::run()
                               QStringLiteral("ReadyDiscountItemFlow::run::<lambda_1>::operator ()")};
     return start(site, [this]() -> QList<QJSValue> {
         TransactionGuard transaction;
+        requireSelectedOrder(text("Невозможно применить скидку!"));
         if (m_uuids.isEmpty())
             throw TextException(text("Не найдены позиции"), QString());
         const QString cannot = text("Невозможно применить скидку!");

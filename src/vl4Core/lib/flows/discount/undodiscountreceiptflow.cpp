@@ -25,49 +25,66 @@ QFuture<QList<QJSValue>> UndoDiscountReceiptFlow::run()
                               QStringLiteral("UndoDiscountReceiptFlow::run::<lambda_1>::operator ()")};
     return start(site, [this]() -> QList<QJSValue> {
         TransactionGuard transaction;
-        requireEditableOrder(text("Невозможно изменить заказ"));
-        auto *rules = qobject_cast<BusinessAccessService *>(businessAccessService);
-        const BusinessRuleResult verdict = rules->check(12, QVariant(QString()));
-        if (!verdict.allowed) {
-            const Client client = logicService->clientLogic(currentOrder().client_uuid()).client().result();
-            if (!client.uuid().isEmpty()) {
-                const Discount own = logicService->discountLogic(client.discount_id()).discount().result();
-                if (own.type == QLatin1String("client_simple")) {
-                    // The client's own discount leaves with the client: nothing to take off here.
-                    if (m_isChangeClient) {
-                        transaction.commit();
-                        return {};
-                    }
-                    throw TextException(text("Невозможно отменить скидку клиента"), verdict.message);
-                }
-            }
-            throw TextException(text("Невозможно отменить скидку"), verdict.message);
+        std::optional<OrderContent> content = clearedContent();
+        if (!content) {
+            transaction.commit();
+            return {};
         }
-
-        OrderLogic orderLogic = logicService->orderLogic(currentOrder().uuid());
-        OrderContent content;
-        content.receipts = orderLogic.receipts(QStringLiteral("full")).result();
-        content.items = orderLogic.items(QStringLiteral("full")).result();
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        for (ReceiptItem &item : content.items) {
-            if (item.deleted_at().isValid())
-                continue;
-            if (item.is_recipe_change())
-                content.changes += logicService->receiptItemLogic(item.uuid()).receiptItemRecipeChanges().result();
-            LineMoney::clearReceiptDiscount(item, content.changes, now);
-        }
-        for (Receipt &receipt : content.receipts) {
-            receipt.setDiscountAmount(0);
-            receipt.setDiscountId(0);
-            receipt.setDiscountBasePercent(0);
-            receipt.setDiscountBaseSum(0);
-            receipt.setUpdatedAt(now);
-        }
-        content.order = currentOrder();
-        content.order.setDiscountId(0);
-        content.order.setDiscountBasePercent(0);
-        content.order.setDiscountBaseSum(0);
-        saveAndAnnounce(transaction, content);
+        saveAndAnnounce(transaction, *content);
         return {};
     });
+}
+
+Order UndoDiscountReceiptFlow::takeOffWithin()
+{
+    std::optional<OrderContent> content = clearedContent();
+    if (!content)
+        return currentOrder();
+    saveContent(*content);
+    return content->order;
+}
+
+std::optional<OrderContent> UndoDiscountReceiptFlow::clearedContent()
+{
+    requireEditableOrder(text("Невозможно изменить заказ"));
+    auto *rules = qobject_cast<BusinessAccessService *>(businessAccessService);
+    const BusinessRuleResult verdict = rules->check(12, QVariant(QString()));
+    if (!verdict.allowed) {
+        const Client client = logicService->clientLogic(currentOrder().client_uuid()).client().result();
+        if (!client.uuid().isEmpty()) {
+            const Discount own = logicService->discountLogic(client.discount_id()).discount().result();
+            if (own.type == QLatin1String("client_simple")) {
+                // The client's own discount leaves with the client: nothing to take off here.
+                if (m_isChangeClient)
+                    return std::nullopt;
+                throw TextException(text("Невозможно отменить скидку клиента"), verdict.message);
+            }
+        }
+        throw TextException(text("Невозможно отменить скидку"), verdict.message);
+    }
+
+    OrderLogic orderLogic = logicService->orderLogic(currentOrder().uuid());
+    OrderContent content;
+    content.receipts = orderLogic.receipts(QStringLiteral("full")).result();
+    content.items = orderLogic.items(QStringLiteral("full")).result();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (ReceiptItem &item : content.items) {
+        if (item.deleted_at().isValid())
+            continue;
+        if (item.is_recipe_change())
+            content.changes += logicService->receiptItemLogic(item.uuid()).receiptItemRecipeChanges().result();
+        LineMoney::clearReceiptDiscount(item, content.changes, now);
+    }
+    for (Receipt &receipt : content.receipts) {
+        receipt.setDiscountAmount(0);
+        receipt.setDiscountId(0);
+        receipt.setDiscountBasePercent(0);
+        receipt.setDiscountBaseSum(0);
+        receipt.setUpdatedAt(now);
+    }
+    content.order = currentOrder();
+    content.order.setDiscountId(0);
+    content.order.setDiscountBasePercent(0);
+    content.order.setDiscountBaseSum(0);
+    return content;
 }

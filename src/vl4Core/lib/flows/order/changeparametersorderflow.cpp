@@ -36,37 +36,8 @@ QFuture<QList<QJSValue>> ChangeParametersOrderFlow::run()
                                             LogLevel::Warning};
     return OrderFlowRun::start(site, [this]() -> QList<QJSValue> {
         TransactionGuard transaction;
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        const QString orderUuid = m_orderUuid.isEmpty() ? appEnv->order.get().uuid() : m_orderUuid;
-        // Writing back a record that was never read would make an order out of nothing.
-        Order order = OrderFlowRun::liveOrder(logicService, orderUuid, OrderFlowRun::text("Не удалось изменить заказ"));
-
-        order.setUpdatedAt(now);
-        if (!m_orderStatus.isEmpty())
-            order.setStatus(m_orderStatus);
-        if (!m_tableUuid.isEmpty())
-            order.setTableUuid(m_tableUuid);
-        if (m_userId != 0)
-            order.setCreatedBy(m_userId);
-        if (!m_comment.isEmpty() || m_clearComment)
-            order.setComment(m_comment);
-
         bool contentChanged = false;
-        if (!m_clientUuid.isEmpty()) {
-            order.setClientUuid(m_clientUuid);
-            const Client client = logicService->clientLogic(m_clientUuid).client().result();
-            auto *math = qobject_cast<MathCoreService *>(mathCoreService);
-            if (!client.uuid().isEmpty() && math) {
-                const MathCoreService::ClientDiscountPercent discount = math->clientDiscountPercent(client);
-                if (discount.found)
-                    contentChanged = applyClientDiscount(order, discount.percent);
-            }
-        }
-        if (m_unPinClient)
-            order.setClientUuid(QString());
-
-        EntityRepo::insert(order).waitForFinished();
-        appEnv->syncModel.insert(order).waitForFinished();
+        const Order order = changeWithin(&contentChanged);
         transaction.commit();
 
         AppEnv::postTablesChanged(appEnv, {QStringLiteral("order")});
@@ -76,6 +47,42 @@ QFuture<QList<QJSValue>> ChangeParametersOrderFlow::run()
         appEnv->order.set(order);
         return {};
     });
+}
+
+Order ChangeParametersOrderFlow::changeWithin(bool *contentChanged)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString orderUuid = m_orderUuid.isEmpty() ? appEnv->order.get().uuid() : m_orderUuid;
+    // Writing back a record that was never read would make an order out of nothing.
+    Order order = OrderFlowRun::liveOrder(logicService, orderUuid, OrderFlowRun::text("Не удалось изменить заказ"));
+
+    order.setUpdatedAt(now);
+    if (!m_orderStatus.isEmpty())
+        order.setStatus(m_orderStatus);
+    if (!m_tableUuid.isEmpty())
+        order.setTableUuid(m_tableUuid);
+    if (m_userId != 0)
+        order.setCreatedBy(m_userId);
+    if (!m_comment.isEmpty() || m_clearComment)
+        order.setComment(m_comment);
+
+    *contentChanged = false;
+    if (!m_clientUuid.isEmpty()) {
+        order.setClientUuid(m_clientUuid);
+        const Client client = logicService->clientLogic(m_clientUuid).client().result();
+        auto *math = qobject_cast<MathCoreService *>(mathCoreService);
+        if (!client.uuid().isEmpty() && math) {
+            const MathCoreService::ClientDiscountPercent discount = math->clientDiscountPercent(client);
+            if (discount.found)
+                *contentChanged = applyClientDiscount(order, discount.percent);
+        }
+    }
+    if (m_unPinClient)
+        order.setClientUuid(QString());
+
+    EntityRepo::insert(order).waitForFinished();
+    appEnv->syncModel.insert(order).waitForFinished();
+    return order;
 }
 
 bool ChangeParametersOrderFlow::applyClientDiscount(Order &order, int percent)

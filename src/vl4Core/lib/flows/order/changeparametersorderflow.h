@@ -11,6 +11,9 @@ public:
     ChangeParametersOrderFlow(AppEnv *env, const AppServices &services, QJsonObject args);
 
     QFuture<QList<QJSValue>> run() override;
+    // The change inside the caller's write transaction, nothing committed nor announced: answers the
+    // order's row as written; `contentChanged` tells whether receipts and items were rewritten.
+    Order changeWithin(bool *contentChanged);
 
 private:
     // Returns true when it rewrote receipts and items.

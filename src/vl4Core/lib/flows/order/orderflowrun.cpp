@@ -63,4 +63,10 @@ Order liveOrder(LogicService *logicService, const QString &uuid, const QString &
     return stored;
 }
 
+void requireNamedOrderSelected(const QString &namedUuid, const QString &selectedUuid, const QString &message)
+{
+    if (!namedUuid.isEmpty() && namedUuid != selectedUuid)
+        throw TextException(message, text("Открыт другой заказ"));
+}
+
 } // namespace OrderFlowRun

@@ -43,4 +43,11 @@ void requireRule(IService *businessAccessService, int rule, const QVariant &valu
 // stale, so a missing, removed or paid order throws TextException(message, the reason).
 Order liveOrder(LogicService *logicService, const QString &uuid, const QString &message);
 
+// The order an edit was made on ("order_uuid" of its arguments), compared with the order selected
+// now, inside the flow's write transaction: while the flow waited for the write lock the waiter may
+// have gone back and opened another order, and the edit must never land there. Throws
+// TextException(message, "Открыт другой заказ") when they differ; an edit that names no order
+// (older callers, a peer's request) goes to the selected order as before.
+void requireNamedOrderSelected(const QString &namedUuid, const QString &selectedUuid, const QString &message);
+
 } // namespace OrderFlowRun

@@ -3,6 +3,7 @@
 #include "flows/flowfactory.h"
 #include "logic/logicquery.h"
 #include "logic/logicservice.h"
+#include "logic/moneymath.h"
 #include "logic/receiptitemlogic.h"
 #include "models/entity/menu.h"
 #include "services/env/appenv.h"
@@ -35,7 +36,9 @@ QFuture<QList<QJSValue>> DownReceiptItemQtyFlow::run()
         requireEditableOrder(text("Невозможно изменить заказ!"));
         if (m_uuids.isEmpty())
             throw TextException(text("Нет позиций для уменьшения"), QString());
-        if (!qIsFinite(m_wanted) || m_wanted < 0)
+        // Past the largest quantity a line may hold the count to remove is no number at all: it is
+        // refused before it is turned into one.
+        if (!qIsFinite(m_wanted) || m_wanted < 0 || m_wanted > MoneyMath::kMaxQuantity)
             throw TextException(cannot, text("Неверное количество"));
         // Every item of the group must be a live item of this order: a removed one is not removed twice.
         const QList<ReceiptItem> group = ownItems(m_uuids, cannot);

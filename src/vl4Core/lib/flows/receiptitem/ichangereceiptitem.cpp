@@ -137,10 +137,23 @@ void IChangeReceiptItem::requireEditableOrder(const QString &message) const
     // Without the rule service nothing can vouch for the change, so it is refused.
     if (!rules)
         throw TextException(message, QString());
-    const BusinessRuleResult verdict = rules->check(6, QVariant(QString()));
+    const QString named = args.value(QStringLiteral("order_uuid")).toString();
+    const QString selected = appEnv->order.get().uuid();
+    OrderFlowRun::requireNamedOrderSelected(named, selected, message);
+    // An edit that names its order is judged on that order, not on whatever is selected meanwhile.
+    const BusinessRuleResult verdict = rules->check(6, QVariant(named));
     if (!verdict.allowed)
         throw TextException(message, verdict.message);
-    m_order = OrderFlowRun::liveOrder(logicService, appEnv->order.get().uuid(), message);
+    m_order = OrderFlowRun::liveOrder(logicService, named.isEmpty() ? selected : named, message);
+}
+
+void IChangeReceiptItem::requireSelectedOrder(const QString &message) const
+{
+    const QString named = args.value(QStringLiteral("order_uuid")).toString();
+    const Order selected = appEnv->order.get();
+    OrderFlowRun::requireNamedOrderSelected(named, selected.uuid(), message);
+    if (!named.isEmpty())
+        m_order = selected;
 }
 
 QList<ReceiptItem> IChangeReceiptItem::ownItems(const QStringList &uuids, const QString &message) const

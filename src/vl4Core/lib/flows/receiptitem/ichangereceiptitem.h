@@ -53,7 +53,12 @@ protected:
     // Business rule 6 (edit_order) over the current order, then the order's stored row, read under
     // the write lock: the environment's copy may be stale, so an order another terminal has paid or
     // removed meanwhile is refused as well. From here on the flow works on that row.
+    // An edit made on an order that is no longer the selected one ("order_uuid" of the arguments) is
+    // refused first, with (message, "Открыт другой заказ").
     void requireEditableOrder(const QString &message) const;
+    // Only that refusal, for the flows that judge the order otherwise; from here on such a flow works
+    // on the order selected now, whatever is selected later.
+    void requireSelectedOrder(const QString &message) const;
     // The stored items of the given uuids, each live and on a sale receipt of the current order;
     // anything else throws (message, "Позиция не найдена"), so that no flow changes another order
     // by naming its items.
@@ -70,6 +75,9 @@ protected:
 
     MathCoreService *math() const;
     Order currentOrder() const;
+    // Works on this row of the order from here on, as a step of a larger change that has written
+    // the order already inside the same transaction.
+    void workOn(const Order &order) const { m_order = order; }
 
     OrderContent recalculate(const QList<ReceiptItem> &changedItems,
                              const QList<ReceiptItemRecipeChange> &changedRecipeChanges, int menuId, int recipeId) const;
