@@ -23,19 +23,38 @@ namespace TestSupport {
 
 FlowBench::FlowBench(MathCoreContext *mathContext, const QString &mark)
     : m_fixture(mark)
-    , m_env(std::make_unique<AppEnv>())
-    , m_logic(std::make_unique<LogicService>(m_env.get()))
-    , m_codeCheck(std::make_unique<CodeCheckService>(m_env.get()))
-    , m_rules(std::make_unique<BusinessAccessService>(m_env.get(), m_logic.get(), m_codeCheck.get()))
-    , m_math(std::make_unique<MathCoreService>(mathContext))
-    , m_numbers(std::make_unique<OrderNumberService>(m_env.get(), m_logic.get()))
+    , m_mathContext(mathContext)
 {
+    wire();
+    exec(QStringLiteral("DELETE FROM sync"));
+}
+
+void FlowBench::renew()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    m_services = AppServices();
+    m_numbers.reset();
+    m_math.reset();
+    m_rules.reset();
+    m_codeCheck.reset();
+    m_logic.reset();
+    m_env.reset();
+    wire();
+}
+
+void FlowBench::wire()
+{
+    m_env = std::make_unique<AppEnv>();
+    m_logic = std::make_unique<LogicService>(m_env.get());
+    m_codeCheck = std::make_unique<CodeCheckService>(m_env.get());
+    m_rules = std::make_unique<BusinessAccessService>(m_env.get(), m_logic.get(), m_codeCheck.get());
+    m_math = std::make_unique<MathCoreService>(m_mathContext);
+    m_numbers = std::make_unique<OrderNumberService>(m_env.get(), m_logic.get());
     m_services.logicService = m_logic.get();
     m_services.businessAccessService = m_rules.get();
     m_services.codeCheckService = m_codeCheck.get();
     m_services.mathCoreService = m_math.get();
     m_services.orderNumberService = m_numbers.get();
-    exec(QStringLiteral("DELETE FROM sync"));
 
     Shift general;
     general.setUuid(uuid("g2"));

@@ -33,6 +33,10 @@ public:
     FlowBench(const FlowBench &) = delete;
     FlowBench &operator=(const FlowBench &) = delete;
 
+    // The environment and the services made anew over the same database, as after a restart of the
+    // program: nothing an earlier flow left in memory (the current order, loaded lists) is kept.
+    void renew();
+
     bool isValid() const { return m_fixture.isValid(); }
     const OrderFixture &fixture() const { return m_fixture; }
     QString uuid(const char *base) const { return m_fixture.uuid(QString::fromLatin1(base)); }
@@ -59,7 +63,10 @@ public:
     QJsonObject journalBody(const QString &entityUuid) const;
 
 private:
+    void wire();
+
     OrderFixture m_fixture;
+    MathCoreContext *m_mathContext;
     std::unique_ptr<AppEnv> m_env;
     std::unique_ptr<LogicService> m_logic;
     std::unique_ptr<CodeCheckService> m_codeCheck;

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets into build-fuzz with clang and libFuzzer (the whole tree under AddressSanitizer
+# and UBSan, float-to-int overflow included) and runs each target for a time budget, one process per
+# target, seeded from fuzz/corpus/<target> (the tests' own messages) with the JSON dictionary.
+#
+#   FUZZ_SECONDS=<n>   time budget per target (default 600)
+#   FUZZ_TARGETS=<re>  the targets to run (default: all)
+#   FUZZ_PARALLEL=<n>  targets run side by side (default 1)
+#   FUZZ_TIMEOUT=<n>   seconds one input may take before it counts as a hang (default 60)
+#   BUILD_JOBS=<n>     compile jobs (default 3)
+#
+# What a run finds lands in build-fuzz/findings/<target>/ (emptied when the target starts) (crash-*, timeout-*, oom-*): replay one with
+# build-fuzz/fuzz/<target> <file>. Inputs that reached new code are kept in build-fuzz/corpus/<target>/.
+# Not part of CI.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BUILD_DIR:-$here/build-fuzz}"
+seconds="${FUZZ_SECONDS:-600}"
+parallel="${FUZZ_PARALLEL:-1}"
+
+flags="-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow"
+flags="$flags -fno-omit-frame-pointer -O1 -g1"
+link="-fsanitize=address,undefined,float-cast-overflow"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
+CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DVL4_FUZZ=ON -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-DNDEBUG" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="$link" -DCMAKE_SHARED_LINKER_FLAGS="$link" "${launcher[@]}" >/dev/null
+cmake --build "$build" -j"${BUILD_JOBS:-3}" --target vl4_fuzz
+
+# Qt and the system libraries are not built for leak checking: leaks are not looked for, as on the
+# sanitizer road of the tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:detect_stack_use_after_return=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export QT_QPA_PLATFORM=offscreen
+
+targets=()
+for bin in "$build"/fuzz/fuzz_*; do
+  [ -f "$bin" ] && [ -x "$bin" ] || continue
+  name="$(basename "$bin")"
+  [ -n "${FUZZ_TARGETS:-}" ] && ! [[ "$name" =~ $FUZZ_TARGETS ]] && continue
+  targets+=("$name")
+done
+[ "${#targets[@]}" -gt 0 ] || { echo "no fuzz targets built" >&2; exit 1; }
+
+run_one() {
+  local name="$1"
+  local corpus="$build/corpus/$name" findings="$build/findings/$name" log="$build/findings/$name.log"
+  rm -rf "$findings"
+  mkdir -p "$corpus" "$findings"
+  local started=$SECONDS
+  set +e
+  "$build/fuzz/$name" "$corpus" "$here/fuzz/corpus/$name" -dict="$here/fuzz/json.dict" \
+    -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-60}" -rss_limit_mb=4096 -print_final_stats=1 \
+    -artifact_prefix="$findings/" >"$log" 2>&1
+  local status=$?
+  set -e
+  local runs
+  runs="$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)"
+  local found
+  found="$(find "$findings" -maxdepth 1 -type f | wc -l)"
+  printf '%-22s %6ss %10s runs %4s findings  exit %s\n' "$name" "$((SECONDS - started))" "${runs:-?}" "$found" "$status" \
+    >>"$build/findings/summary.txt"
+}
+
+mkdir -p "$build/findings"
+: >"$build/findings/summary.txt"
+running=0
+for name in "${targets[@]}"; do
+  run_one "$name" &
+  running=$((running + 1))
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait || true
+echo
+echo "== fuzz targets (findings in $build/findings)"
+sort "$build/findings/summary.txt"
+! grep -qv ' 0 findings' "$build/findings/summary.txt"

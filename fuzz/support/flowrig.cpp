@@ -1,0 +1,70 @@
+#include "flowrig.h"
+
+#include "fuzzsupport.h"
+
+#include "emptymathcorecontext.h"
+#include "flowbench.h"
+
+#include "services/env/appenv.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace Fuzz {
+
+FlowRig &FlowRig::instance()
+{
+    // Never destroyed: its clean-up at exit would run after Qt's own globals (the SQL connections) are
+    // gone.
+    static FlowRig *rig = new FlowRig;
+    return *rig;
+}
+
+FlowRig::FlowRig()
+    : m_math(std::make_unique<TestSupport::EmptyMathCoreContext>())
+    , m_bench(std::make_unique<TestSupport::FlowBench>(m_math.get()))
+    , m_saved(std::make_unique<SavedDatabase>())
+{
+    const TestSupport::OrderFixture &db = m_bench->fixture();
+    const bool ok = db.isValid()
+                    && db.insert(QStringLiteral("barcode"), {{"id", 1}, {"menu_id", 13}, {"barcode", "04601234567890"}})
+                    && db.insert(QStringLiteral("barcode"), {{"id", 2}, {"menu_id", 10}, {"barcode", "2212345000000"}})
+                    && db.addItem(QStringLiteral("im"), QStringLiteral("r1"),
+                                  {{"menu_id", 13}, {"menu_price", 10000}, {"price", 10000}, {"quantity", 1},
+                                   {"total", 10000}, {"status", "pending"}, {"rr_status", "pending_scan"}});
+    if (!ok) {
+        std::fprintf(stderr, "the flow bench could not be made\n");
+        std::abort();
+    }
+    m_saved->keep();
+}
+
+FlowRig::~FlowRig() = default;
+
+void FlowRig::reset()
+{
+    settle();
+    m_saved->restore();
+    m_bench->renew();
+    AppEnv *env = m_bench->env();
+    const QFuture<void> objects = env->kktPaymentObjectModel.update(QString());
+    const QFuture<void> barcodes = env->barcodeModel.update(QString());
+    waitUntil([&objects, &barcodes] { return objects.isFinished() && barcodes.isFinished(); }, "the lists' load");
+    Order order;
+    order.setUuid(QStringLiteral("o1"));
+    order.setShiftUuid(QStringLiteral("g2"));
+    env->order.set(order);
+    settle();
+}
+
+AppEnv *FlowRig::env() const
+{
+    return m_bench->env();
+}
+
+const AppServices &FlowRig::services() const
+{
+    return m_bench->services();
+}
+
+} // namespace Fuzz
