@@ -1,7 +1,9 @@
 // A hub's journal upload to the back end: 100,000 pending journal rows, in rows per second, from the first
-// pass until every row is marked uploaded, beside reading the same rows from SQLite in the same run. The
-// back end is the tests' HTTPS stand-in on loopback, answering every exchange at once.
+// pass until every row is marked uploaded, beside the bare work of it in the same run: the same request
+// bodies POSTed to the same server one after another, and reading the same rows from SQLite. The back end
+// is the tests' HTTPS stand-in on loopback, answering every exchange at once.
 
+#include "benchfigures.h"
 #include "benchpointdb.h"
 #include "fakecloudserver.h"
 #include "testnetworkclock.h"
@@ -15,6 +17,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
 #include <QSqlQuery>
 #include <QThreadPool>
 
@@ -30,6 +35,36 @@ int pending(const QSqlDatabase &db)
     QSqlQuery query(db);
     query.exec(QStringLiteral("SELECT COUNT(*) FROM sync WHERE is_sync = 0"));
     return query.next() ? query.value(0).toInt() : -1;
+}
+
+// The exchanges of the upload POSTed again, bodies and headers as they were, one after another over one
+// client as the program's client sends them; milliseconds for all.
+double bareExchangesMs(const QList<FakeCloudServer::Request> &requests)
+{
+    QNetworkAccessManager client;
+    QElapsedTimer timer;
+    timer.start();
+    for (const FakeCloudServer::Request &sent : requests) {
+        QUrl url;
+        url.setScheme(sent.tls ? QStringLiteral("https") : QStringLiteral("http"));
+        url.setHost(sent.host);
+        url.setPath(sent.path);
+        QUrlQuery query;
+        query.setQueryItems(sent.query);
+        url.setQuery(query);
+        QNetworkRequest request(url);
+        for (auto header = sent.headers.cbegin(); header != sent.headers.cend(); ++header) {
+            if (header.key() != "host" && header.key() != "content-length" && header.key() != "connection")
+                request.setRawHeader(header.key(), header.value());
+        }
+        QNetworkReply *reply = client.post(request, sent.body);
+        if (!TestSupport::waitForFuture(QtFuture::connect(reply, &QNetworkReply::finished), 60000)
+            || reply->error() != QNetworkReply::NoError)
+            std::exit(1);
+        reply->readAll();
+        reply->deleteLater();
+    }
+    return timer.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -86,20 +121,35 @@ int main(int argc, char **argv)
     LocalSync::SyncJournal journal(&env);
     BackSyncDBService service(&api, &env, &journal);
 
-    timer.restart();
+    // Only the passes are timed: the bench's own count of what is left runs between them.
+    server.clearRequests();
+    double uploadMs = 0;
     int passes = 0;
     while (pending(db.database()) > 0 && passes < 10 * kRows / env.syncConfig.get().rows_to_sent) {
+        timer.restart();
         TestSupport::waitForFuture(service.forciblySync(), 600000);
+        uploadMs += timer.nsecsElapsed() / 1e6;
         ++passes;
     }
-    const qint64 elapsed = qMax<qint64>(1, timer.elapsed());
     const int left = pending(db.database());
-    const double uploadRate = (kRows - left) * 1000.0 / elapsed;
+    const double uploadRate = (kRows - left) * 1000.0 / qMax(1.0, uploadMs);
     service.stop();
+
+    QList<FakeCloudServer::Request> exchanges;
+    for (const FakeCloudServer::Request &request : server.requests()) {
+        if (request.path.endsWith(QLatin1String("/sync-db")))
+            exchanges.append(request);
+    }
+    const double bareMs = bareExchangesMs(exchanges);
+    const double bareRate = (kRows - left) * 1000.0 / qMax(1.0, bareMs);
 
     std::printf("journal upload as hub: %d rows in %d passes, %.0f rows/s (%d left)\n", kRows - left, passes,
                 uploadRate, left);
+    std::printf("the same %lld request bodies POSTed to the same server one after another: %.0f ms, %.0f rows/s\n",
+                qint64(exchanges.size()), bareMs, bareRate);
     std::printf("reading the same rows from SQLite: %.0f rows/s\n", readRate);
     std::printf("ratio upload / read: %.3f\n", uploadRate / readRate);
+    printRatio(QStringLiteral("backsync: hub journal upload of %1 rows / the same requests bare").arg(kRows),
+               uploadRate / bareRate, QStringLiteral(">= 0.5"));
     return left == 0 ? 0 : 1;
 }

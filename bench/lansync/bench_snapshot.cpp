@@ -1,10 +1,14 @@
 // A hub's snapshot of 100,000 journal rows to a new terminal, in rows per second, beside inserting the same
 // rows straight into SQLite in one transaction; and the time one change takes from a terminal through the
 // hub to another terminal (p50, p99 over 1,000 changes). The hub and the terminals run as processes of their
-// own over loopback WebSocket, as the sync tests run them. Beside the hop, a bare WebSocket echo over
-// loopback of a message of the size the hub sends for one change (a feed of one order), in the same run.
+// own over loopback WebSocket, as the sync tests run them. Beside the hop, in the same run, the bare work a
+// hop cannot do without: a WebSocket echo over loopback of a message of the size the hub sends for one
+// change (a feed of one order), and three durable commits in a row (the writing terminal's, the hub's and
+// the receiving terminal's), each a one-row write transaction with the program's own pragmas on the disk
+// the nodes write to.
 
 #include "services/syncdb/local/syncmessages.h"
+#include "shared/sql/dbtuning.h"
 
 #include "benchfigures.h"
 
@@ -89,6 +93,39 @@ double directInsertRowsPerSecond(const QString &path)
     return kRows / (timer.nsecsElapsed() / 1e9);
 }
 
+// Three one-row write transactions in a row, each committed to disk as the journal commits (write-ahead
+// log, full sync), in milliseconds per three, over count rounds.
+QList<double> threeCommitsMs(const QString &path, int count)
+{
+    QList<double> rounds;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("commits"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.open();
+        DbTuning::applyPragmas(db);
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("CREATE TABLE `order` (id INTEGER PRIMARY KEY, uuid TEXT NOT NULL UNIQUE, comment TEXT)"));
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO `order` (uuid, comment) VALUES (?, 'Hop')"));
+        for (int i = 0; i < count; ++i) {
+            QElapsedTimer round;
+            round.start();
+            for (int commit = 0; commit < 3; ++commit) {
+                if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                    std::exit(1);
+                insert.addBindValue(QStringLiteral("commit-%1-%2").arg(i).arg(commit));
+                insert.exec();
+                if (!query.exec(QStringLiteral("COMMIT")))
+                    std::exit(1);
+            }
+            rounds.append(round.nsecsElapsed() / 1e6);
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("commits"));
+    return rounds;
+}
+
 // The feed the hub sends a terminal for one order written elsewhere, built as the hub builds it.
 QString oneChangeFeed(const QString &orderUuid)
 {
@@ -169,7 +206,8 @@ int main(int argc, char **argv)
                 kRows, withStart, totalNs / 1e9, withStart / direct);
     std::printf("the same from the terminal being up (start %.2f s excluded): %.0f rows/s, ratio to direct insert %.3f\n",
                 startNs / 1e9, snapshot, snapshot / direct);
-    std::fflush(stdout);
+    printRatio(QStringLiteral("lansync: new terminal snapshot of %1 rows / direct insert").arg(kRows), snapshot / direct,
+               QStringLiteral(">= 0.2"));
 
     Node b(QStringLiteral("terminal"), dir.filePath(QStringLiteral("b")), QStringLiteral("term-000b"), presence);
     b.waitLine(QStringLiteral("SYNCED"));
@@ -198,5 +236,15 @@ int main(int argc, char **argv)
     std::printf("bare WebSocket echo over loopback of a %lld-byte message, %d round trips: p50 %.3f ms, p99 %.3f ms\n",
                 qint64(message.toUtf8().size()), kChanges, echoP50, echoP99);
     std::printf("change hop to bare echo: p50 ratio %.1f, p99 ratio %.1f\n", p50 / echoP50, p99 / echoP99);
+
+    const QList<double> commits = threeCommitsMs(dir.filePath(QStringLiteral("commits.db")), kChanges);
+    const double commitsP50 = percentile(commits, 0.5);
+    const double commitsP99 = percentile(commits, 0.99);
+    std::printf("three durable one-row commits in a row on the nodes' disk, %d rounds: p50 %.3f ms, p99 %.3f ms\n",
+                kChanges, commitsP50, commitsP99);
+    std::printf("change hop p99 to bare echo p99 + three commits p99 (%.3f ms): %.2f\n", echoP99 + commitsP99,
+                p99 / (echoP99 + commitsP99));
+    printRatio(QStringLiteral("lansync: change hop p99 / (echo p99 + three durable commits p99)"),
+               p99 / (echoP99 + commitsP99), QStringLiteral("<= 2"));
     return 0;
 }
