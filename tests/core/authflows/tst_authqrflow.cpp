@@ -11,14 +11,17 @@
 #include "services/vlapi/ipointservice.h"
 
 #include "emptyflowbench.h"
+#include "fixturerows.h"
 #include "manualclock.h"
 #include "recordedlog.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <QtTest>
@@ -137,6 +140,45 @@ QStringList demoTables()
     return out;
 }
 
+// Every row of the tables the demonstration writes and of the waiter's work in it, one line a row.
+QStringList pointRows()
+{
+    QStringList out;
+    for (const char *table : {"user_general", "hall", "table", "menu_category", "menu", "payment_type", "shift",
+                              "order", "receipt", "receipt_item", "client", "config"}) {
+        QSqlQuery query(QStringLiteral("SELECT * FROM `%1` ORDER BY rowid").arg(QLatin1String(table)));
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.record().count(); ++i)
+                values << query.record().fieldName(i) + '=' + query.value(i).toString();
+            out << QLatin1String(table) + ": " + values.join(", ");
+        }
+    }
+    return out;
+}
+
+// The waiter's own work in the demonstration point: the general shift of the demonstration closed and
+// the next one open, his personal shift, an order on Стол 1 for a guest with its comment and discount,
+// a receipt and an item with a comment, and Пицца on the stop list and among the favourites.
+const QStringList kWaitersWork{
+    "UPDATE shift SET closed_at = 5, updated_at = 5 WHERE uuid = 'demo-shift-uuid-1'",
+    "INSERT INTO shift (uuid, type, number, user_id, created_by, created_at, updated_at)"
+    " VALUES ('general-2', 'general', 2, 1, 1, 6, 6)",
+    "INSERT INTO shift (uuid, parent_uuid, type, number, user_id, created_by, created_at, updated_at)"
+    " VALUES ('personal-1', 'general-2', 'personal', 1, 1, 1, 7, 7)",
+    "INSERT INTO client (uuid, is_active, is_male, firstname, created_at, updated_at)"
+    " VALUES ('guest-1', 1, 1, 'Анна', 8, 8)",
+    "INSERT INTO `order` (uuid, shift_uuid, table_uuid, number, comment, client_uuid, number_guests,"
+    " discount_base_sum, created_by, created_at, updated_at)"
+    " VALUES ('order-1', 'general-2', 'demo-table-uuid-1', '1', 'У окна', 'guest-1', 2, 1234, 1, 9, 9)",
+    "INSERT INTO receipt (uuid, shift_uuid, order_uuid, type, total_amount, discount_amount, created_by,"
+    " created_at, updated_at) VALUES ('receipt-1', 'general-2', 'order-1', 'sell', 68766, 1234, 1, 9, 9)",
+    "INSERT INTO receipt_item (uuid, receipt_uuid, menu_id, menu_price, price, quantity, total, comment,"
+    " discount_amount, created_by, created_at, updated_at)"
+    " VALUES ('item-1', 'receipt-1', 1, 35000, 35000, 2, 68766, 'Без лука', 1234, 1, 9, 9)",
+    "UPDATE menu SET is_stopped = 1, is_favorite = 1, stopped_by = 1, favorite_by = 1 WHERE id = 2",
+};
+
 const QStringList kSeeded{"user_general=1", "hall=1", "table=2", "menu_category=1", "menu=3", "payment_type=2",
                           "shift=1"};
 const QStringList kEmpty{"user_general=0", "hall=0", "table=0", "menu_category=0", "menu=0", "payment_type=0",
@@ -162,6 +204,9 @@ private slots:
     void demoPinIsASetting();
     void demoRefusesAPointWithWorkingData_data();
     void demoRefusesAPointWithWorkingData();
+    void demoJudgesWhatTheTerminalHolds_data();
+    void demoJudgesWhatTheTerminalHolds();
+    void demoEnteredAgainWritesOnlyWhatIsMissingOrChanged();
     void demoFailingStatementLeavesNoRow();
     void dispatchRecordsHideSecrets_data();
     void dispatchRecordsHideSecrets();
@@ -430,10 +475,13 @@ void TestAuthQRFlow::demoRefusesAPointWithWorkingData_data()
         << "INSERT INTO menu (id, uuid, category_id, name, price, is_bulk, is_active, is_free_price, sort_position,"
            " created_at, updated_at) VALUES (9, 'menu-9', 1, 'Суп', 30000, 0, 1, 0, 5, 0, 0)"
         << "menu";
-    QTest::newRow("a shift with the demo shift's id")
-        << "INSERT INTO shift (id, uuid, type, number, created_at, updated_at)"
-           " VALUES (1, 'real-shift', 'general', 4, '2026-12-16T08:00:00.000Z', '2026-12-16T08:00:00.000Z')"
-        << "shift";
+    QTest::newRow("a hall of the point")
+        << "INSERT INTO hall (id, uuid, name, created_at, updated_at) VALUES (1, 'hall-terrace', 'Терраса', 0, 0)"
+        << "hall";
+    QTest::newRow("a payment type of the point")
+        << "INSERT INTO payment_type (id, type, name, is_fiscal, is_active, icon, created_at, updated_at)"
+           " VALUES (3, 'bonus', 'Бонусы', 0, 1, 'bonus', 0, 0)"
+        << "payment_type";
 }
 
 void TestAuthQRFlow::demoRefusesAPointWithWorkingData()
@@ -455,6 +503,119 @@ void TestAuthQRFlow::demoRefusesAPointWithWorkingData()
     expectUnchanged();
     QCoreApplication::processEvents();
     QCOMPARE(tables.count(), 0);
+}
+
+void TestAuthQRFlow::demoJudgesWhatTheTerminalHolds_data()
+{
+    QTest::addColumn<bool>("enteredBefore");
+    QTest::addColumn<QStringList>("held");
+    QTest::addColumn<bool>("refused");
+
+    const QString foreignHall = "INSERT INTO hall (id, uuid, name, created_at, updated_at)"
+                                " VALUES (2, 'hall-terrace', 'Терраса', 0, 0)";
+    const QString foreignUser = "INSERT INTO user_general (id, firstname, lastname, pin, is_active, created_at,"
+                                " updated_at) VALUES (2, 'Ivan', 'Petrov', '7777', 1, 0, 0)";
+    const QString hubPairing = "INSERT INTO config (key, value, updated_at) VALUES ('waiter-config', '"
+                               + QString::fromUtf8(QJsonDocument(QJsonObject{{"user_id", 1}, {"hub", usableHub()}})
+                                                       .toJson(QJsonDocument::Compact))
+                               + "', 0)";
+    QTest::newRow("demonstration rows only") << true << QStringList() << false;
+    QTest::newRow("plus orders and shifts") << true << kWaitersWork << false;
+    QTest::newRow("plus a foreign hall") << true << (kWaitersWork + QStringList{foreignHall}) << true;
+    QTest::newRow("plus a foreign user") << true << (kWaitersWork + QStringList{foreignUser}) << true;
+    QTest::newRow("plus a stored hub pairing") << true << (kWaitersWork + QStringList{hubPairing}) << true;
+    QTest::newRow("a stored hub pairing alone") << true << QStringList{hubPairing} << true;
+    // The PIN sign-in stores the demonstration's user with no hub: that is the demonstration's own.
+    QTest::newRow("plus the pairing of its PIN sign-in")
+        << true << QStringList{R"(INSERT INTO config (key, value, updated_at) VALUES ('waiter-config', '{"hub":{},"user_id":1}', 0))"}
+        << false;
+    QTest::newRow("a general shift of its own, the demonstration's gone")
+        << true
+        << QStringList{"DELETE FROM shift",
+                       "INSERT INTO shift (uuid, type, number, user_id, created_at, updated_at)"
+                       " VALUES ('general-3', 'general', 3, 1, 6, 6)"}
+        << false;
+    QTest::newRow("a general shift with the demonstration shift's id on a fresh point")
+        << false
+        << QStringList{"INSERT INTO shift (id, uuid, type, number, created_at, updated_at)"
+                       " VALUES (1, 'real-shift', 'general', 4, '2026-12-16T08:00:00.000Z', '2026-12-16T08:00:00.000Z')"}
+        << false;
+}
+
+// Entering the demonstration is refused only where the terminal holds a real point's data; the
+// waiter's own work in the demonstration point is kept exactly as it was.
+void TestAuthQRFlow::demoJudgesWhatTheTerminalHolds()
+{
+    QFETCH(bool, enteredBefore);
+    QFETCH(QStringList, held);
+    QFETCH(bool, refused);
+    if (enteredBefore)
+        QCOMPARE(answerOf({{"host_ip", "demodata"}}), QStringList{"false"});
+    QVERIFY(TestSupport::execAll(m_bench->db().database(), held));
+    const QStringList before = pointRows();
+    const QStringList work = before.filter(QRegularExpression("^(shift|order|receipt|receipt_item|client|config): "));
+    const QJsonObject configBefore = m_bench->env()->waiterConfig.get().toJson();
+    const qsizetype loggedBefore = m_logged->count();
+
+    QSignalSpy tables(m_bench->env(), &AppEnv::tablesChanged);
+    RecordedLog log;
+    const QStringList answer = answerOf({{"host_ip", "demodata"}});
+    if (refused) {
+        QCOMPARE(answer, (QStringList{"Демонстрационный режим недоступен", "На терминале уже есть данные точки"}));
+        QCOMPARE(pointRows(), before);
+        QCOMPARE(log.count("[FLOW][AUTHQR] status=error reason=working-data", 3), 1);
+        QCOMPARE(m_bench->env()->waiterConfig.get().toJson(), configBefore);
+        QCOMPARE(m_logged->count(), loggedBefore);
+        QCoreApplication::processEvents();
+        QCOMPARE(tables.count(), 0);
+        return;
+    }
+    QCOMPARE(answer, QStringList{"false"});
+    QCOMPARE(log.count("status=error"), 0);
+    // An intact demonstration point is entered without a single write.
+    if (enteredBefore)
+        QCOMPARE(pointRows(), before);
+    QCOMPARE(pointRows().filter(QRegularExpression("^(shift|order|receipt|receipt_item|client|config): ")), work);
+    QStringList catalogue = demoTables();
+    catalogue.removeLast();
+    QCOMPARE(catalogue, kSeeded.mid(0, kSeeded.size() - 1));
+    QCOMPARE(m_bench->env()->waiterConfig.get().toJson(), (QJsonObject{{"user_id", 1}, {"hub", QJsonObject()}}));
+    QCOMPARE(m_logged->count(), loggedBefore + 1);
+}
+
+// The demonstration's rows that went missing or were changed are written again, each with its own
+// columns only; every other row, and the waiter's stop list and favourites on a dish, stay untouched.
+void TestAuthQRFlow::demoEnteredAgainWritesOnlyWhatIsMissingOrChanged()
+{
+    QCOMPARE(answerOf({{"host_ip", "demodata"}}), QStringList{"false"});
+    QVERIFY(TestSupport::execAll(m_bench->db().database(), kWaitersWork + QStringList{
+        "DELETE FROM `table` WHERE id = 2",
+        "UPDATE menu SET price = 100 WHERE id = 1",
+        "CREATE TABLE written (what TEXT)",
+    }));
+    for (const char *table : {"user_general", "hall", "table", "menu_category", "menu", "payment_type", "shift"}) {
+        for (const char *change : {"INSERT", "UPDATE", "DELETE"}) {
+            QSqlQuery trigger;
+            QVERIFY2(trigger.exec(QStringLiteral("CREATE TRIGGER written_%1_%2 AFTER %2 ON `%1` BEGIN"
+                                                 " INSERT INTO written VALUES ('%1 %2'); END")
+                                      .arg(QLatin1String(table), QLatin1String(change))),
+                     qPrintable(trigger.lastError().text()));
+        }
+    }
+    ENVRepo::insertENV(AuthQRFlow::demoPinKey(), QStringLiteral("7409"));
+
+    QCOMPARE(answerOf({{"host_ip", "demodata"}}), QStringList{"false"});
+    QStringList written;
+    QSqlQuery query("SELECT what FROM written ORDER BY rowid");
+    while (query.next())
+        written << query.value(0).toString();
+    QCOMPARE(written, (QStringList{"user_general UPDATE", "table INSERT", "menu UPDATE"}));
+    QCOMPARE(rows("user_general", "WHERE id = 1 AND pin = '7409'"), 1);
+    QCOMPARE(rows("table", "WHERE id = 2 AND name = 'Стол 2'"), 1);
+    QCOMPARE(rows("menu", "WHERE id = 1 AND price = 35000"), 1);
+    QCOMPARE(rows("menu", "WHERE id = 2 AND is_stopped = 1 AND is_favorite = 1"), 1);
+    QCOMPARE(rows("shift", "WHERE uuid = 'demo-shift-uuid-1' AND closed_at = 5"), 1);
+    QCOMPARE(rows("shift", "WHERE closed_at IS NULL"), 2);
 }
 
 void TestAuthQRFlow::demoFailingStatementLeavesNoRow()

@@ -54,6 +54,16 @@ bool isUsableHub(const QJsonObject &hub)
     return presence.ws_port != 0 && !presence.ws_token.isEmpty() && !presence.lan.isEmpty();
 }
 
+// How the demonstration keeps one of its rows once the point holds it.
+enum class DemoRowKind {
+    // Reference data of the demonstration: any other row of its table belongs to another point and
+    // refuses the demonstration; the row itself is written again when missing or changed.
+    Catalogue,
+    // The point's first general shift: once any general shift is there, shifts are the waiter's own
+    // work, and none is written, reopened or replaced.
+    FirstGeneralShift,
+};
+
 // One row of the demonstration point. `identity` names the columns that tell the demonstration's own
 // row apart from a row of a working point that happens to share its id.
 struct DemoRow
@@ -62,6 +72,7 @@ struct DemoRow
     QStringList columns;
     QVariantList values;
     QStringList identity;
+    DemoRowKind kind = DemoRowKind::Catalogue;
 };
 
 // One grant per right the access service knows (0 to 27).
@@ -93,7 +104,7 @@ QList<DemoRow> demoRows(const QString &pin)
         {"menu", menu, {3, "demo-menu-uuid-3", 1, "Кола 0.5л", 15000, 0, 1, 0, 3, 0, 0}, byUuid},
         {"payment_type", payment, {1, "cash", "Наличные", 1, 1, "cash", 0, 0}, {"id", "type", "name"}},
         {"payment_type", payment, {2, "cashless", "Карта", 1, 1, "card", 0, 0}, {"id", "type", "name"}},
-        {"shift", shift, {1, "demo-shift-uuid-1", "general", 1, 1, 0, 1, 1, 1}, byUuid},
+        {"shift", shift, {1, "demo-shift-uuid-1", "general", 1, 1, 0, 1, 1, 1}, byUuid, DemoRowKind::FirstGeneralShift},
     };
 }
 
@@ -102,36 +113,101 @@ QString quotedTable(const QString &table)
     return QLatin1Char('`') + table + QLatin1Char('`');
 }
 
-// Whether any of the tables the demonstration writes holds a row that is not one of its own: the
-// demonstration only ever seeds a point without working data, so it can never overwrite a real user,
-// price, payment type or shift.
-bool holdsWorkingData(const QList<DemoRow> &rows)
+int countOf(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery count = AsyncSQLQuery::exec(sql, values).result();
+    return count.next() ? count.value(0).toInt() : 0;
+}
+
+// "a IS ? AND b IS ?" over the named columns of the row, with their values appended to `values`.
+QString sameAs(const DemoRow &row, const QStringList &columns, QVariantList &values)
+{
+    QStringList parts;
+    for (const QString &column : columns) {
+        parts.append(QStringLiteral("%1 IS ?").arg(column));
+        values.append(row.values.at(row.columns.indexOf(column)));
+    }
+    return QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+}
+
+// A pairing stored at an earlier sign-in that names a hub: the terminal belongs to a real point, whose
+// hub would also feed its data over the demonstration's. A PIN sign-in in the demonstration stores a
+// pairing without a hub, which is no such sign.
+bool pairedWithHub()
+{
+    const QJsonObject stored = QJsonDocument::fromJson(ENVRepo::selectENV(WaiterConfig().key()).toUtf8()).object();
+    return !WaiterConfig(stored).hub.isEmpty();
+}
+
+// Whether a table of the demonstration's reference data holds a row that is not one of its own: a
+// user, hall, table, category, dish or payment type of another point, which the demonstration must
+// never overwrite. The waiter's own work in the demonstration (orders, receipts, items, shifts,
+// comments, discounts, guests) lies in other tables and never counts.
+bool holdsAnotherPointsCatalogue(const QList<DemoRow> &rows)
 {
     QStringList tables;
     for (const DemoRow &row : rows) {
-        if (!tables.contains(row.table))
+        if (row.kind == DemoRowKind::Catalogue && !tables.contains(row.table))
             tables.append(row.table);
     }
     for (const QString &table : tables) {
         QStringList demoConditions;
         QVariantList values;
         for (const DemoRow &row : rows) {
-            if (row.table != table)
-                continue;
-            QStringList parts;
-            for (const QString &column : row.identity) {
-                parts.append(QStringLiteral("%1 IS ?").arg(column));
-                values.append(row.values.at(row.columns.indexOf(column)));
-            }
-            demoConditions.append(QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
+            if (row.table == table)
+                demoConditions.append(sameAs(row, row.identity, values));
         }
         const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NOT (%2)")
                                 .arg(quotedTable(table), demoConditions.join(QStringLiteral(" OR ")));
-        QSqlQuery count = AsyncSQLQuery::exec(sql, values).result();
-        if (count.next() && count.value(0).toInt() > 0)
+        if (countOf(sql, values) > 0)
             return true;
     }
     return false;
+}
+
+void insertDemoRow(const DemoRow &row)
+{
+    QStringList placeholders;
+    for (qsizetype i = 0; i < row.columns.size(); ++i)
+        placeholders.append(QStringLiteral("?"));
+    const QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                            .arg(quotedTable(row.table), row.columns.join(QStringLiteral(", ")),
+                                 placeholders.join(QStringLiteral(", ")));
+    AsyncSQLQuery::exec(sql, row.values).waitForFinished();
+}
+
+// Sets the demonstration's own columns of its row and leaves the others (a dish on the stop list or
+// among the favourites) as the waiter left them.
+void updateDemoRow(const DemoRow &row)
+{
+    QStringList assignments;
+    for (const QString &column : row.columns)
+        assignments.append(QStringLiteral("%1 = ?").arg(column));
+    QVariantList values = row.values;
+    const QString where = sameAs(row, row.identity, values);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(quotedTable(row.table), assignments.join(QStringLiteral(", ")), where);
+    AsyncSQLQuery::exec(sql, values).waitForFinished();
+}
+
+// Writes one demonstration row where it is missing or changed; a row as it should be is not touched.
+void writeDemoRow(const DemoRow &row)
+{
+    if (row.kind == DemoRowKind::FirstGeneralShift) {
+        if (countOf(QStringLiteral("SELECT COUNT(*) FROM shift WHERE type = 'general'")) == 0)
+            insertDemoRow(row);
+        return;
+    }
+    QVariantList whole;
+    const QString same = sameAs(row, row.columns, whole);
+    if (countOf(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(quotedTable(row.table), same), whole) > 0)
+        return;
+    QVariantList identity;
+    const QString own = sameAs(row, row.identity, identity);
+    if (countOf(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(quotedTable(row.table), own), identity) > 0)
+        updateDemoRow(row);
+    else
+        insertDemoRow(row);
 }
 
 } // namespace
@@ -205,28 +281,22 @@ QList<QJSValue> AuthQRFlow::pair(const QJsonObject &pairing)
 QList<QJSValue> AuthQRFlow::demo()
 {
     try {
-        // The check and the eleven rows share one write transaction: either the whole demonstration
-        // point is there afterwards, or nothing of it.
+        // The judgement and the rows share one write transaction: either the whole demonstration
+        // point is there afterwards, or nothing of this run.
         TransactionGuard transaction;
         QString pin = ENVRepo::selectENV(demoPinKey());
         if (pin.isEmpty())
             pin = kDemoPinDefault;
         const QList<DemoRow> rows = demoRows(pin);
-        if (holdsWorkingData(rows)) {
+        if (pairedWithHub() || holdsAnotherPointsCatalogue(rows)) {
             transaction.rollback();
             logFailure(QStringLiteral("reason=working-data"), "AuthQRFlow::demo", __LINE__);
             return {QJSValue(text("Демонстрационный режим недоступен")),
                     QJSValue(text("На терминале уже есть данные точки"))};
         }
-        for (const DemoRow &row : rows) {
-            QStringList placeholders;
-            for (qsizetype i = 0; i < row.columns.size(); ++i)
-                placeholders.append(QStringLiteral("?"));
-            const QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                                    .arg(quotedTable(row.table), row.columns.join(QStringLiteral(", ")),
-                                         placeholders.join(QStringLiteral(", ")));
-            AsyncSQLQuery::exec(sql, row.values).waitForFinished();
-        }
+        // Entered again, the demonstration point keeps the waiter's orders and shifts as they are.
+        for (const DemoRow &row : rows)
+            writeDemoRow(row);
         transaction.commit();
 
         WaiterConfig config;

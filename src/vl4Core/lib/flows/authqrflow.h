@@ -18,7 +18,9 @@ public:
 
     // Checks one pairing ({"user_id", "hub"}), stores it and announces the sign-in. Blocks; pool only.
     QList<QJSValue> pair(const QJsonObject &pairing);
-    // Seeds the demonstration point and signs its user in. Blocks; pool only.
+    // Seeds the demonstration point, or enters the one seeded before with the waiter's orders and
+    // shifts kept, and signs its user in; refuses a terminal holding a real point's data. Blocks;
+    // pool only.
     QList<QJSValue> demo();
 
     // The config key of the demonstration user's PIN; "3582" while it holds no value.
