@@ -83,7 +83,7 @@ TestCase {
         signInByHand(page, "demodata", "", "");
         tryCompare(manualSpy, "count", 1, 10000);
         compare(qrSpy.count, 0);
-        compare(AppCore.qmlEnv.waiterPairing.user_id, 1);
+        tryVerify(() => AppCore.qmlEnv.waiterPairing.user_id === 1, 5000, "the demonstration's waiter is paired");
     }
 
     function test_demoPointByItsQrCode() {
@@ -110,7 +110,9 @@ TestCase {
     // only fail), and the page offers its choices without an error.
     function test_savedPairingWithoutAHubIsNotTried() {
         verify(TestCore.dispatch("auth_qr", { "host_ip": "demodata" }).ok);
-        tryCompare(AppCore.qmlEnv.waiterPairing, "user_id", 1);
+        // The pairing reaches the page's environment after the flow's answer: the map is read anew
+        // on every try.
+        tryVerify(() => AppCore.qmlEnv.waiterPairing.user_id === 1, 5000, "the demonstration's waiter is paired");
         const page = makeAuth();
         verify(!page.authPending, "no sign-in was started");
         verify(findChild(page, "statusdialog.title") === null, "no error is shown");
