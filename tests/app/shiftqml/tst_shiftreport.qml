@@ -1,7 +1,9 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import vl4UiKit
 import vl4App
+import vl4QmlTest
 
 // The report card and its sections, given their data directly.
 TestCase {
@@ -9,8 +11,16 @@ TestCase {
     name: "ShiftReport"
     when: windowShown
     visible: true
-    width: 375
-    height: 812
+    // Room for the card at the largest scale shot (1.5 of the terminal's 375 × 812).
+    width: 563
+    height: 1218
+
+    // The kit's own narrow-screen factor, which the tests of the card in its window set aside.
+    property real kitFontScale: 1
+
+    function initTestCase() {
+        kitFontScale = DpiSettings.fontScale
+    }
 
     ListModel {
         id: sections
@@ -41,6 +51,36 @@ TestCase {
         }
     }
 
+    VLFonts {
+        id: fonts
+    }
+
+    // The card as the shift page shows it in the program's window: in the window's typeface, as wide
+    // as the window less its margins, the window and the margins following the scale, the type only
+    // the font size (the root window leaves the kit's narrow-screen factor at 1).
+    Component {
+        id: framedCardComponent
+        Control {
+            required property var statistic
+            width: DpiSettings.scaling(375 - 16)
+            height: DpiSettings.scaling(700)
+            padding: 0
+            font.family: fonts.onest
+            contentItem: PersonalShiftsWidget {
+                amountReceipt: 123456789
+                countOrder: 567
+                countReceipt: 1234
+                currency: "Р"
+                enabledOpenClosePersonalShift: true
+                isClosedShift: true
+                isOpenPersonalShift: false
+                shiftStatistic: parent ? parent.statistic : ({})
+                statsPaymentViewModel: sections
+                visibleStatsView: true
+            }
+        }
+    }
+
     Component {
         id: spyComponent
         SignalSpy {}
@@ -65,6 +105,13 @@ TestCase {
 
     function init() {
         sections.clear()
+    }
+
+    function cleanup() {
+        DpiSettings.fontScale = testCase.kitFontScale
+        Theme.theme = "dark"
+        DpiSettings.dpiScale = 1.0
+        DpiSettings.dFontScale = 1.0
     }
 
     function test_buttonAsksForWhatTheShiftNeeds_data() {
@@ -127,6 +174,84 @@ TestCase {
         verify(body.contentHeight > body.height)
         body.contentY = body.contentHeight - body.height + body.bottomMargin
         verify(body.contentY > 0)
+    }
+
+    // A closed shift with large figures: every field of the card shows its caption and value.
+    function closedShiftCard() {
+        compare(fonts.onest !== "", true, "the window's typeface is loaded")
+        DpiSettings.fontScale = 1
+        const frame = createTemporaryObject(framedCardComponent, testCase, {
+            statistic: { number: 128, created_at: 1765872000, closed_at: 1765915200, created_by: "Demo User" } })
+        waitForRendering(frame)
+        return frame.contentItem
+    }
+
+    // Each line of the field lies inside the field's place in the card, whole, and ends a blank of 8
+    // before the place ends, so that it never runs into its neighbour's.
+    function verifyFieldFits(card, name) {
+        const field = findChild(card, name)
+        const place = field.mapToItem(card, 0, 0)
+        verify(place.x >= 0 && place.x + field.width <= card.width + 0.5, name + " lies inside the card")
+        for (const label of [findChild(field, "title"), findChild(field, "value")]) {
+            verify(!label.truncated, name + ": " + label.text + " is cut")
+            const end = label.mapToItem(card, 0, 0).x + label.contentWidth
+            verify(end + DpiSettings.scaling(8) <= place.x + field.width + 0.5,
+                   name + ": " + label.text + " ends at " + end + " in a place ending at " + (place.x + field.width))
+        }
+    }
+
+    function test_fieldsFitAtEveryScale_data() {
+        const rows = []
+        for (const dpi of [0.7, 0.8, 0.9, 1.0])
+            for (const font of [0.8, 0.9, 1.0, 1.1, 1.2, 1.3])
+                rows.push({ tag: "scale " + dpi + ", font " + font, dpi: dpi, font: font })
+        return rows
+    }
+
+    // The scales and font sizes the settings page offers.
+    function test_fieldsFitAtEveryScale(data) {
+        DpiSettings.dpiScale = data.dpi
+        DpiSettings.dFontScale = data.font
+        const card = closedShiftCard()
+        // A third of the smallest card is narrower than some single words at the largest fonts
+        // ("Открытие", "Выручка:"): only there do the lines break inside a word.
+        for (const name of ["shift.created_at", "shift.closed_at"])
+            verifyFieldFits(card, name)
+        const figures = ["shift.revenue", "shift.receipts", "shift.orders"]
+        for (const name of figures)
+            verifyFieldFits(card, name)
+        // The three figures side by side, none over its neighbour, their captions on one top line.
+        for (let i = 1; i < figures.length; ++i) {
+            const [left, right] = [findChild(card, figures[i - 1]), findChild(card, figures[i])]
+            verify(left.x + left.width <= right.x + 0.5)
+            compare(right.y, left.y)
+        }
+        // Of a shift still open only the opening time shows: it keeps to the card, on one line
+        // where the card holds it.
+        card.isClosedShift = false
+        const opened = findChild(card, "shift.created_at")
+        for (const label of [findChild(opened, "title"), findChild(opened, "value")]) {
+            const end = label.mapToItem(card, 0, 0).x + label.contentWidth
+            verify(end <= card.width - DpiSettings.scaling(8) + 0.5, label.text + " ends at " + end)
+            compare(label.lineCount, 1)
+        }
+    }
+
+    function test_looks_data() {
+        const rows = []
+        for (const theme of ["dark", "light"])
+            for (const dpi of [0.7, 1.0, 1.5])
+                rows.push({ tag: theme + " scale " + dpi.toFixed(1) + " font 1.3", theme: theme, dpi: dpi, font: 1.3 })
+        return rows
+    }
+
+    function test_looks(data) {
+        Theme.theme = data.theme
+        DpiSettings.dpiScale = data.dpi
+        DpiSettings.dFontScale = data.font
+        const card = closedShiftCard()
+        verify(Screenshots.save(card, "shift_card_" + data.theme + "_dpi" + data.dpi.toFixed(1) + "_font"
+                                + data.font.toFixed(1)) !== "")
     }
 
     function test_sectionLines_data() {

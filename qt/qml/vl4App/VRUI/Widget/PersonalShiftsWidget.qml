@@ -88,12 +88,18 @@ Rectangle {
             width: body.width
             spacing: DpiSettings.scaling(16)
 
+            // A third of the card is too narrow for a whole caption or time at the larger fonts:
+            // the fields of this row and of the figures below break their lines between words, and
+            // keep a blank at their right so that neighbouring texts never run into one.
             Row {
                 width: parent.width
 
                 VLTitleValueText {
                     objectName: "shift.created_at"
                     width: parent.width / 3
+                    rightPadding: DpiSettings.scaling(8)
+                    // Alone in its row, the opening time runs on to the free thirds.
+                    wrapMode: root.isClosedShift ? Text.Wrap : Text.NoWrap
                     title: qsTr("Открытие смены")
                     value: root.formatTime(root.statistic("created_at"))
                 }
@@ -101,6 +107,8 @@ Rectangle {
                 VLTitleValueText {
                     objectName: "shift.closed_at"
                     width: parent.width / 3
+                    rightPadding: DpiSettings.scaling(8)
+                    wrapMode: Text.Wrap
                     visible: root.isClosedShift
                     title: qsTr("Закрытие смены")
                     value: root.formatTime(root.statistic("closed_at"))
@@ -114,6 +122,8 @@ Rectangle {
                 value: root.statistic("created_by") !== undefined ? String(root.statistic("created_by")) : ""
             }
 
+            // The three figures, a third of the card each, keep their tops in line when one of
+            // them breaks over lines.
             RowLayout {
                 width: parent.width
                 spacing: 0
@@ -121,6 +131,9 @@ Rectangle {
                 VLTitleValueText {
                     objectName: "shift.revenue"
                     Layout.preferredWidth: parent.width / 3
+                    Layout.alignment: Qt.AlignTop
+                    rightPadding: DpiSettings.scaling(8)
+                    wrapMode: Text.Wrap
                     title: qsTr("Выручка")
                     value: UiUtils.formatMoney(root.amountReceipt)
                 }
@@ -128,6 +141,9 @@ Rectangle {
                 VLTitleValueText {
                     objectName: "shift.receipts"
                     Layout.preferredWidth: parent.width / 3
+                    Layout.alignment: Qt.AlignTop
+                    rightPadding: DpiSettings.scaling(8)
+                    wrapMode: Text.Wrap
                     title: qsTr("Всего чеков")
                     value: String(root.countReceipt)
                 }
@@ -135,6 +151,9 @@ Rectangle {
                 VLTitleValueText {
                     objectName: "shift.orders"
                     Layout.preferredWidth: parent.width / 3
+                    Layout.alignment: Qt.AlignTop
+                    rightPadding: DpiSettings.scaling(8)
+                    wrapMode: Text.Wrap
                     title: qsTr("Открыто заказов")
                     value: String(root.countOrder)
                 }
