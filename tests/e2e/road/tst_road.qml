@@ -358,6 +358,27 @@ TestCase {
         step("6-3-shift")
     }
 
+    // 6a. The waiter opens his personal shift from the card of the shift page; the card then shows
+    // the shift with its figures and offers to close it.
+    function test_6a_openPersonalShift() {
+        if (kind() !== "shifts")
+            skip("the road stopped before the shift page")
+        const button = byName("shift.personal_button")
+        compare(button.text, "Открыть личную смену")
+        tap(button)
+        verify(TestCore.waitFor(function () {
+            return road.visibleItems().some(item => item.objectName === "statusdialog.title"
+                                                    && item.text.startsWith("Личная смена открыта"))
+        }, 10000), "the opening is reported")
+        step("6a-1-opened")
+        tap(byName("statusdialog.accept_button"))
+        tryCompare(button, "text", "Закрыть личную смену", 10000)
+        verify(TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "shift.title") },
+                                10000), "the card shows the open shift")
+        compare(TestCore.sql("SELECT COUNT(*) AS open FROM shift WHERE type = 'personal' AND closed_at IS NULL")[0].open, 1)
+        step("6a-2-shift-open")
+    }
+
     // Taps the restarted program at the point where step 1 found the control.
     function tapTerminal(point) {
         verify(point, "step 1 did not record this control")
@@ -368,10 +389,64 @@ TestCase {
         verify(Terminal.waitForOutput(text, 30000), "the program did not log " + text + ":\n" + Terminal.output().slice(-3000))
     }
 
+    // The road the restarted program follows after its sign-in: each tap where the first terminal
+    // found the control, and the screen the first terminal showed after it.
+    property var replay: []
+
+    function recordTap(item, reference, arrived) {
+        const point = centre(item)
+        tap(item)
+        arrived()
+        waitForRendering(app.contentItem)
+        verify(Screenshots.save(app.contentItem, reference) !== "", reference)
+        replay.push({ point: point, reference: reference })
+    }
+
+    function showsBill() {
+        return kind() === "menu" && visibleItems().some(item => item.objectName === "menupage.order_items")
+               && byName("menupage.inner_stack").currentItem === byName("menupage.order_items")
+    }
+
+    // The bill on screen holds exactly these lines ([dish, quantity]) and the total.
+    function billShows(total, lines) {
+        tryCompare(byName("menupage.inner_stack"), "busy", false)
+        waitForBillTotal(total)
+        for (const [dish, quantity] of lines)
+            tryVerify(function () { return road.billLine(dish) !== null && road.billLine(dish).quantity === quantity },
+                      10000, dish + " × " + quantity)
+        compare(byName("menupage.receipt_items_view").count, lines.length)
+    }
+
+    // The first terminal opens the order whose card shows the total, looks at its bill and goes back
+    // to the order list, each step recorded for the restarted program.
+    function recordBill(total, lines, name) {
+        const card = byTextStart(total).find(item => item.objectName === "order.total_label")
+        verify(card, "the order list shows an order of " + total)
+        recordTap(card, name + "-order", function () {
+            road.waitForPage("menu")
+            if (road.showsBill())
+                road.billShows(total, lines)
+        })
+        if (!showsBill())
+            recordTap(byName("menupage.next_button"), name + "-bill", function () { road.billShows(total, lines) })
+        recordTap(findChild(byName("menupage.order_items_header"), "header.back_button"), name + "-menu", function () {
+            tryCompare(road.byName("menupage.inner_stack"), "busy", false)
+        })
+        recordTap(byName("header.back_button"), name + "-list", function () { road.waitForPage("orders") })
+    }
+
+    // The waiter's work as the point database holds it: orders, receipts, their items and shifts.
+    function workRows() {
+        const rows = []
+        for (const table of ["`order`", "receipt", "receipt_item", "shift"])
+            rows.push(JSON.stringify(TestCore.sql("SELECT * FROM " + table + " ORDER BY uuid")))
+        return rows
+    }
+
     // 7. The terminal ends and its own binary starts again on the same data folder, on an X server as
     // the README runs it: it comes up on the sign-in page (the demonstration's pairing names no hub
-    // to go back to), enters the demonstration again by hand and by PIN, and shows both orders as the
-    // first terminal left them.
+    // to go back to), enters the demonstration again by hand and by PIN, and shows both orders with
+    // their bills and the open personal shift as the first terminal left them.
     function test_7_restartKeepsTheOrders() {
         if (kind() !== "shifts")
             skip("the road stopped before the shift page")
@@ -388,6 +463,22 @@ TestCase {
         waitForRendering(app.contentItem)
         const before = Screenshots.save(app.contentItem, "7-0-order-list-before")
         verify(before !== "")
+
+        // The road of the restarted program, walked first here: both bills, then the shift page.
+        recordBill("1 050,00", [["Бургер", 3]], "7-0-1")
+        recordBill("150,00", [["Кола 0.5л", 1]], "7-0-2")
+        // The drawer is recorded where it comes to rest, open and then closed again.
+        recordTap(byName("header.back_button"), "7-0-3-drawer", function () {
+            tryVerify(function () { return road.app.drawer.position === 1 }, 5000, "the drawer opens")
+        })
+        recordTap(byName("drawer.page_shifts"), "7-0-4-shift", function () {
+            road.waitForPage("shifts")
+            tryVerify(function () { return !road.app.drawer.visible }, 5000, "the drawer closes")
+            verify(TestCore.waitFor(function () { return road.byName("shift.personal_button").text === "Закрыть личную смену" },
+                                    10000), "the personal shift is open")
+        })
+        const work = workRows()
+
         // The first terminal's window goes; its core stays idle in this process, as a program that
         // has ended leaves its files.
         app.destroy()
@@ -407,6 +498,13 @@ TestCase {
             tapTerminal(signInPoints["key_" + digit])
         waitForTerminal("name=\"init_user_flow\" status=ok")
         showsAsBefore("7-0-order-list-before", "7-4-restart-order-list")
+        // Entering the demonstration again wrote nothing over the waiter's work.
+        compare(workRows(), work)
+
+        for (const [index, stop] of replay.entries()) {
+            tapTerminal(stop.point)
+            showsAsBefore(stop.reference, "7-5-" + index + "-restart" + stop.reference.slice(3))
+        }
         verify(Terminal.quit(), "the program did not end")
     }
 
