@@ -201,6 +201,11 @@ Rectangle {
         width: root.width - DpiSettings.scaling(16)
         y: root.height - height - DpiSettings.scaling(8)
         size: "l"
+        // At the small scales with the larger fonts the caption is wider than the card: shortened
+        // with an ellipsis it stays inside the button instead of running past both its edges. It
+        // may use the button's whole width short of its rounded corners before it is shortened.
+        elideText: true
+        horizontalPadding: personalButton.radius
         visible: root.enabledOpenClosePersonalShift
         text: root.isOpenPersonalShift ? qsTr("Закрыть личную смену") : qsTr("Открыть личную смену")
         type: root.isOpenPersonalShift ? "attention" : "secondary"
