@@ -9,7 +9,8 @@
 #   FUZZ_TIMEOUT=<n>   seconds one input may take before it counts as a hang (default 60)
 #   BUILD_JOBS=<n>     compile jobs (default 3)
 #
-# What a run finds lands in build-fuzz/findings/<target>/ (emptied when the target starts) (crash-*, timeout-*, oom-*): replay one with
+# What a run finds lands in build-fuzz/findings/<target>/ (emptied when the target starts) (crash-*, timeout-*, oom-*;
+# slow-unit-* only shows an input that took long): replay one with
 # build-fuzz/fuzz/<target> <file>. Inputs that reached new code are kept in build-fuzz/corpus/<target>/.
 # Not part of CI.
 set -euo pipefail
@@ -59,7 +60,8 @@ run_one() {
   local runs
   runs="$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)"
   local found
-  found="$(find "$findings" -maxdepth 1 -type f | wc -l)"
+  # A slow unit (slow-unit-*) is kept to look at but is no finding: on a busy machine any input may be.
+  found="$(find "$findings" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'leak-*' \) | wc -l)"
   printf '%-22s %6ss %10s runs %4s findings  exit %s\n' "$name" "$((SECONDS - started))" "${runs:-?}" "$found" "$status" \
     >>"$build/findings/summary.txt"
 }
