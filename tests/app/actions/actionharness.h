@@ -90,6 +90,15 @@ public:
                 return call.second;
         return {};
     }
+    // The arguments of the first dispatch of `name` but the order the edit was made on.
+    QJsonObject argsBesidesOrder(const QString &name) const
+    {
+        QJsonObject given = args(name);
+        given.remove(QStringLiteral("order_uuid"));
+        return given;
+    }
+    // The order that dispatch names ("order_uuid").
+    QString orderOf(const QString &name) const { return args(name).value(QStringLiteral("order_uuid")).toString(); }
 
 private:
     static void finish(const QString &, QPromise<FlowResult> &promise, const QStringList &texts)

@@ -348,6 +348,8 @@ private slots:
                                               " ON ri.uuid = rc.receipt_item_uuid WHERE ri.menu_id = %1"
                                               " AND rc.recipe_change_to_id = 11").arg(menuId)).toInt(), 1);
             }
+            // The add names the order it was tapped on.
+            QCOMPARE(got.take("order_uuid").toString(), m_bench->env()->order.get().uuid());
             QCOMPARE(got, sent);
         }
         QCOMPARE(this->added(menuId), added);
@@ -479,7 +481,7 @@ private slots:
         QVERIFY(!done.isCanceled());
         QCOMPARE(waiter.asked, QStringList{"modifiers to save"});
         QCOMPARE(m_core->names().last(), QStringLiteral("change_receipt_item_recipe"));
-        QCOMPARE(m_core->args("change_receipt_item_recipe"),
+        QCOMPARE(m_core->argsBesidesOrder("change_receipt_item_recipe"),
                  (QJsonObject{{"receipt_item_uuid", item}, {"mod_items", QJsonObject{{"modItems", QJsonArray()}}}}));
         QCOMPARE(sauces(), 0);
         QCoreApplication::processEvents();

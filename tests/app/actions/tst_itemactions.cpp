@@ -123,6 +123,7 @@ private slots:
             QJsonObject expected = args;
             expected.remove("cause");
             expected.insert("reason_uuid", reason);
+            expected.insert("order_uuid", m_bench->env()->order.get().uuid());
             QCOMPARE(m_core->args(sent), expected);
         }
         if (sent == QLatin1String("down_receipt_item_qty")) {
@@ -204,6 +205,7 @@ private slots:
                 expected.insert("uuid", uuid);
             else
                 expected.insert("uuids_array", uuidArray({uuid}));
+            expected.insert("order_uuid", m_bench->env()->order.get().uuid());
             QCOMPARE(m_core->args(sent), expected);
         }
         // The flows may split or join rows: what counts is the quantity of the position left in the order.
@@ -272,6 +274,7 @@ private slots:
         if (!flow.isEmpty()) {
             QJsonObject expected = args;
             expected.remove("uuid");
+            expected.insert("order_uuid", m_bench->env()->order.get().uuid());
             QCOMPARE(m_core->args(flow), expected);
         }
         QTRY_COMPARE(m_dialog->shown.size(), shown.size());
@@ -322,6 +325,7 @@ private slots:
         QVERIFY(run("repeat_item_clicked", args));
         QVERIFY(!m_done.isCanceled());
         QCOMPARE(m_core->names(), QStringList{"create_receipt_item"});
+        sent.insert("order_uuid", m_bench->env()->order.get().uuid());
         QCOMPARE(m_core->args("create_receipt_item"), sent);
         QTRY_COMPARE(locks.size(), 2);
         QVERIFY(m_menuPage->receiptItemInfoDialogBinding()->enabled());
@@ -418,7 +422,7 @@ private slots:
         emit keypad->accepted();
         emit keypad->accepted(); // a second press while the first applies dispatches nothing
         QTRY_COMPARE(m_core->names(), QStringList{"change_free_discount_receipt_item"});
-        QCOMPARE(m_core->args("change_free_discount_receipt_item"),
+        QCOMPARE(m_core->argsBesidesOrder("change_free_discount_receipt_item"),
                  (QJsonObject{{"type", "cash"}, {"value", 1250}, {"uuids_array", uuids}}));
         if (closeWhileApplying)
             emit keypad->rejected();

@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(disabled.size(), dispatched.isEmpty() ? 0 : 1);
         if (dispatched.contains("change_parameters_order_flow")) {
             QCOMPARE(m_core->args("change_parameters_order_flow"),
-                     (QJsonObject{{"comment", "у окна"}, {"clear_comment", false}}));
+                     (QJsonObject{{"comment", "у окна"}, {"clear_comment", false}, {"order_uuid", u(qPrintable(order))}}));
             QCOMPARE(value(QStringLiteral("SELECT comment FROM `order` WHERE uuid = '%1'").arg(u("o1"))).toString(),
                      QStringLiteral("у окна"));
             QCOMPARE(value(QStringLiteral("SELECT client_uuid IS NULL OR client_uuid = '' FROM `order` WHERE uuid = '%1'")
@@ -241,7 +241,8 @@ private slots:
                                                               m_core, m_bench->env(), m_pages, m_services, m_root));
         QFuture<void> done = action->run();
         QTRY_COMPARE(m_core->names(), QStringList{"undo_discount_receipt"});
-        QCOMPARE(m_core->args("undo_discount_receipt"), QJsonObject());
+        QCOMPARE(m_core->argsBesidesOrder("undo_discount_receipt"), QJsonObject());
+        QCOMPARE(m_core->orderOf("undo_discount_receipt"), m_bench->env()->order.get().uuid());
         QVERIFY(!m_menuPage->pageEnabled);
         m_core->release("undo_discount_receipt", answer);
         QTRY_VERIFY(done.isFinished());
@@ -321,7 +322,8 @@ private slots:
         emit numpad->accepted();
         emit numpad->accepted(); // a second press while the first applies dispatches nothing
         QTRY_COMPARE(m_core->names(), QStringList{"change_free_discount_receipt"});
-        QCOMPARE(m_core->args("change_free_discount_receipt"), (QJsonObject{{"type", "cash"}, {"value", 15050}}));
+        QCOMPARE(m_core->argsBesidesOrder("change_free_discount_receipt"), (QJsonObject{{"type", "cash"}, {"value", 15050}}));
+        QCOMPARE(m_core->orderOf("change_free_discount_receipt"), m_bench->env()->order.get().uuid());
         emit numpad->rejected(); // closing the dialog meanwhile does not hide the outcome
         QVERIFY(!done.isFinished());
         m_core->release("change_free_discount_receipt", answer);
@@ -389,7 +391,7 @@ private slots:
         QTRY_VERIFY(!discounts->minuteTimer().isActive());
         QCOMPARE(m_core->names(), dispatched);
         if (!dispatched.isEmpty())
-            QCOMPARE(m_core->args("change_discount_receipt"), (QJsonObject{{"id", discountId}}));
+            QCOMPARE(m_core->argsBesidesOrder("change_discount_receipt"), (QJsonObject{{"id", discountId}}));
         QTRY_COMPARE(closes.size(), 1);
         QTRY_COMPARE(m_dialog->shown, shown);
     }
@@ -402,12 +404,12 @@ private slots:
         QTest::addColumn<QStringList>("dispatched");
         QTest::addColumn<int>("selected");
         QTest::addColumn<QList<QStringList>>("shown");
+        // The whole change of client is one flow on the order the action was made on.
         QTest::newRow("attach to an order without a client")
-            << "o1" << "" << QJsonObject{{"client_uuid", "c7"}}
-            << QStringList{"change_parameters_order_flow", "apply_client_promotion_flow"} << 1 << QList<QStringList>();
+            << "o1" << "" << QJsonObject{{"client_uuid", "c7"}} << QStringList{"change_order_client"} << 1
+            << QList<QStringList>();
         QTest::newRow("detach") << "o1" << "c5" << QJsonObject{{"un_pin_client", true}}
-                                << QStringList{"change_parameters_order_flow", "exclude_client_promotion_flow"} << 0
-                                << QList<QStringList>();
+                                << QStringList{"change_order_client"} << 0 << QList<QStringList>();
         // No client discount lands on a paid order.
         QTest::newRow("paid order") << "o2" << "" << QJsonObject{{"client_uuid", "c7"}} << QStringList() << 0
                                     << QList<QStringList>{{"Невозможно изменить заказ!", "Заказ оплачен", "error"}};
@@ -424,9 +426,7 @@ private slots:
         if (!previousClient.isEmpty())
             exec(QStringLiteral("UPDATE `order` SET client_uuid = '%1' WHERE uuid = '%2'").arg(previousClient, u("o1")));
         selectOrder(u(qPrintable(order)));
-        m_core->answer("change_parameters_order_flow", {});
-        m_core->answer("apply_client_promotion_flow", {});
-        m_core->answer("exclude_client_promotion_flow", {});
+        m_core->answer("change_order_client", {});
         QSignalSpy clientSelected(m_clientPage, &ClientPage::clientSelected);
         QSignalSpy locks(m_clientPage, &ClientPage::pageEnabledChanged);
 
@@ -435,10 +435,9 @@ private slots:
         QCOMPARE(m_core->names(), dispatched);
         if (!dispatched.isEmpty()) {
             QJsonObject parameters = args;
-            QCOMPARE(m_core->args("change_parameters_order_flow"), parameters);
+            parameters.insert("order_uuid", u(qPrintable(order)));
+            QCOMPARE(m_core->args("change_order_client"), parameters);
         }
-        if (dispatched.contains("exclude_client_promotion_flow"))
-            QCOMPARE(m_core->args("exclude_client_promotion_flow"), (QJsonObject{{"previous_client_uuid", previousClient}}));
         QCOMPARE(clientSelected.size(), selected);
         QVERIFY(m_clientPage->pageEnabled);
         QCOMPARE(locks.size(), 2);

@@ -61,6 +61,47 @@ private slots:
 
     void cleanup() { m_bench.reset(); }
 
+    // The new guest cannot be attached: the order keeps its previous guest and the receipt discount
+    // that guest brought, as they were, and nothing of the change reaches the journal.
+    void guestChangeRefusedAtTheAttachKeepsTheOldGuest()
+    {
+        QVERIFY(m_bench->flows.fixture().insert(
+            "discount", {{"id", 77}, {"uuid", "d-own"}, {"type", "client_simple"}, {"name", "Свой"}, {"percent", 500}}));
+        addClient("c-old", {{"firstname", "Прежний"}, {"discount_id", 77}});
+        addClient("c-new", {{"firstname", "Новый"}});
+        const QString o1 = u("o1");
+        QVERIFY(m_bench->exec(QStringLiteral("UPDATE `order` SET client_uuid = 'c-old' WHERE uuid = '%1'").arg(o1)));
+        QVERIFY(m_bench->exec(QStringLiteral("UPDATE receipt SET discount_base_percent = 500 WHERE order_uuid = '%1'").arg(o1)));
+        QVERIFY(m_bench->exec(QStringLiteral("UPDATE receipt_item SET discount_receipt = 100 WHERE receipt_uuid IN"
+                                             " (SELECT uuid FROM receipt WHERE order_uuid = '%1')").arg(o1)));
+        // The order's row with the new guest cannot be written, as on a full disk.
+        for (const char *when : {"INSERT", "UPDATE"})
+            QVERIFY(m_bench->exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON `order` WHEN NEW.client_uuid = 'c-new'"
+                                                 " BEGIN SELECT RAISE(ABORT, 'attach refused'); END").arg(QLatin1String(when))));
+        QVERIFY(m_bench->exec(QStringLiteral("DELETE FROM sync")));
+        m_bench->selectOrder(o1);
+        // The order's guest and discount, its receipts' discount and its lines' discount and totals;
+        // quote() keeps an empty value from blanking the whole text.
+        const QString state = QStringLiteral(
+            "SELECT (SELECT quote(client_uuid) || '/' || quote(discount_id) || '/' || quote(discount_base_percent)"
+            "        FROM `order` WHERE uuid = '%1')"
+            " || ' ' || (SELECT GROUP_CONCAT(quote(discount_base_percent) || ':' || quote(discount_amount))"
+            "            FROM (SELECT * FROM receipt WHERE order_uuid = '%1' ORDER BY uuid))"
+            " || ' ' || (SELECT GROUP_CONCAT(quote(discount_receipt) || ':' || quote(total))"
+            "            FROM (SELECT ri.* FROM receipt_item ri JOIN receipt r ON r.uuid = ri.receipt_uuid"
+            "                  WHERE r.order_uuid = '%1' ORDER BY ri.uuid))").arg(o1);
+        const QString before = m_bench->value(state).toString();
+        QVERIFY2(before.contains(QStringLiteral("'c-old'")) && before.contains(QStringLiteral("500:")), qPrintable(before));
+
+        QVERIFY(m_bench->run("change_client_action", {{"client_uuid", "c-new"}}));
+        QCOMPARE(m_bench->outcome(), QStringLiteral("finished"));
+        QCOMPARE(m_bench->shown().size(), 1);
+        QCOMPARE(m_bench->shown().first().value(2), QStringLiteral("error"));
+        QCOMPARE(m_bench->value(state).toString(), before);
+        QCOMPARE(m_bench->value(QStringLiteral("SELECT COUNT(*) FROM sync")).toInt(), 0);
+        QCOMPARE(m_bench->env()->order.get().client_uuid(), QStringLiteral("c-old"));
+    }
+
     void cardCandidates_data()
     {
         QTest::addColumn<QString>("text");
@@ -237,7 +278,7 @@ private slots:
             QVERIFY(keypad->isOnlyPriceInput());
         }
         if (price == 15000) {
-            QCOMPARE(m_bench->core->args("change_free_price_item"),
+            QCOMPARE(m_bench->core->argsBesidesOrder("change_free_price_item"),
                      (QJsonObject{{"value", 15000}, {"uuids_array", QJsonArray{u("i17")}}}));
             QCOMPARE(keypadView.closed, 1);
         } else if (shown.value(0).value(1) != QStringLiteral("Свободная цена не может быть нулевой")) {

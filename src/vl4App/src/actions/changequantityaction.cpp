@@ -36,9 +36,11 @@ QFuture<void> ChangeQuantityAction::run()
     promise.start();
     // Runs on the thread that ends the check, and waits there for the rule and the flow.
     QFuture<void> chain = checkEditOrder(QString(), {QStringLiteral("edit_order")}).then([this]() {
-        const QJsonObject list{{QStringLiteral("qty"), m_quantity}, {QStringLiteral("uuids_array"), m_uuids}};
-        const QJsonObject single{{QStringLiteral("qty"), m_quantity},
-                                 {QStringLiteral("uuid"), m_uuids.isEmpty() ? QString() : m_uuids.first().toString()}};
+        const QJsonObject list =
+            onThisOrder({{QStringLiteral("qty"), m_quantity}, {QStringLiteral("uuids_array"), m_uuids}});
+        const QJsonObject single = onThisOrder(
+            {{QStringLiteral("qty"), m_quantity},
+             {QStringLiteral("uuid"), m_uuids.isEmpty() ? QString() : m_uuids.first().toString()}});
         setPanelEnabled(m_menuPage, false);
         const bool lowering = m_oldQuantity > m_quantity;
         if (lowering) {
@@ -66,9 +68,9 @@ void ChangeQuantityAction::causeClicked(QString cause)
     if (!m_askedForReason.exchange(false))
         return;
     m_menuPage->causeDialogBinding()->close();
-    const QJsonObject args{{QStringLiteral("uuids_array"), m_uuids},
-                           {QStringLiteral("qty"), m_quantity},
-                           {QStringLiteral("reason_uuid"), cause}};
+    const QJsonObject args = onThisOrder({{QStringLiteral("uuids_array"), m_uuids},
+                                          {QStringLiteral("qty"), m_quantity},
+                                          {QStringLiteral("reason_uuid"), cause}});
     QFuture<void> chain =
         core->dispatch(m_isBulk ? QStringLiteral("change_receipt_item_bulk_qty") : QStringLiteral("down_receipt_item_qty"),
                        args)

@@ -26,15 +26,18 @@ QFuture<void> ChangeRecipeChangeAction::run()
     promise.start();
     RecipeChangeViewModel *choices = m_menuPage->recipeChangeViewModel();
     const auto none = []() { return TextException(tr("Для позиции нет доступных модификаторов"), QString()); };
-    QFuture<void> filtered =
-        thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this,
-                  [this, choices, none]() {
-                      const ReceiptItem item = logicService->receiptItemLogic(m_itemUuid).item().result();
-                      if (item.uuid().isEmpty() || m_recipeId == 0)
-                          throw none();
-                      return choices->filterByMenuId(m_menuId, m_recipeId, m_itemUuid, LinePrice::fromItem(item));
-                  })
-            .unwrap();
+    // The item is read off the GUI thread; its price then sets up the choices.
+    QFuture<ReceiptItem> loaded = thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this,
+                                                 [this]() { return logicService->receiptItemLogic(m_itemUuid).item(); })
+                                      .unwrap();
+    QFuture<void> filtered = thenWhileAlive(loaded, this,
+                                            [this, choices, none](const ReceiptItem &item) {
+                                                if (item.uuid().isEmpty() || m_recipeId == 0)
+                                                    throw none();
+                                                return choices->filterByMenuId(m_menuId, m_recipeId, m_itemUuid,
+                                                                               LinePrice::fromItem(item));
+                                            })
+                                 .unwrap();
     QFuture<void> chain = thenWhileAlive(filtered, this, [this, choices, none]() {
                 if (choices->rowCount() == 0)
                     throw none();
@@ -59,8 +62,8 @@ void ChangeRecipeChangeAction::modifClicked()
         return;
     }
     QFuture<void> chain = core->dispatch(QStringLiteral("change_receipt_item_recipe"),
-                                         {{QStringLiteral("receipt_item_uuid"), m_itemUuid},
-                                          {QStringLiteral("mod_items"), choices->modItems()}})
+                                         onThisOrder({{QStringLiteral("receipt_item_uuid"), m_itemUuid},
+                                                      {QStringLiteral("mod_items"), choices->modItems()}}))
                               .then([this](FlowResult) { finishAction(); });
     endOnFailure(chain, []() {});
 }

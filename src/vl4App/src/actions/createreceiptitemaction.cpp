@@ -275,14 +275,15 @@ LinePrice CreateReceiptItemAction::priceInfo(const Menu &menu) const
 
 void CreateReceiptItemAction::loadModifiers()
 {
-    QFuture<void> chain;
-    try {
-        const Menu menu = logicService->menuLogic(m_menuId).menu().result();
-        chain = m_menuPage->recipeChangeViewModel()->filterByMenuId(m_menuId, m_recipeId, QString(), priceInfo(menu));
-    } catch (const AppException &e) {
-        fail(e.message(), e.description());
-        return;
-    }
+    // The menu row and the price are worked out on the pool, never on the GUI thread; the choices are
+    // then set up for that price. Nothing of the add changes until the choices are there.
+    QFuture<LinePrice> priced = QtConcurrent::run(QThreadPool::globalInstance(), [this]() {
+        return priceInfo(logicService->menuLogic(m_menuId).menu().result());
+    });
+    QFuture<void> chain = thenWhileAlive(priced, this, [this](const LinePrice &price) {
+                              return m_menuPage->recipeChangeViewModel()->filterByMenuId(m_menuId, m_recipeId,
+                                                                                         QString(), price);
+                          }).unwrap();
     endOnFailure(thenWhileAlive(chain, this, [this]() { runRecipeChange(); }), []() {});
 }
 
@@ -490,7 +491,7 @@ void CreateReceiptItemAction::dispatchAdd(const QJsonObject &args, Path path)
     // The end is taken on the application's thread, whatever the path: ended on the worker thread that
     // ran the flow, it finished the action's promise inside the flow future's own continuation, and
     // adds in quick succession left the worker threads waiting on each other for good.
-    thenWhileAlive(core->dispatch(kFlow, withPromotionArgs(args)), this, settle).onCanceled(this, [this, path]() {
+    thenWhileAlive(core->dispatch(kFlow, onThisOrder(withPromotionArgs(args))), this, settle).onCanceled(this, [this, path]() {
         if (path == Path::Marking)
             m_menuPage->requiredScanDialogBinding()->close();
         finishAction();

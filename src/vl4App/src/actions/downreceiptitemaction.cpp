@@ -32,11 +32,11 @@ void DownReceiptItemAction::setInfoEnabled(bool enabled)
 
 QJsonObject DownReceiptItemAction::flowArgs(const QString &reasonUuid) const
 {
-    return {{QStringLiteral("uuid"), m_itemUuid},
-            {QStringLiteral("qty"), m_quantity},
-            {QStringLiteral("is_bulk"), m_isBulk},
-            {QStringLiteral("reason_uuid"), reasonUuid},
-            {QStringLiteral("uuids_array"), m_uuids}};
+    return onThisOrder({{QStringLiteral("uuid"), m_itemUuid},
+                        {QStringLiteral("qty"), m_quantity},
+                        {QStringLiteral("is_bulk"), m_isBulk},
+                        {QStringLiteral("reason_uuid"), reasonUuid},
+                        {QStringLiteral("uuids_array"), m_uuids}});
 }
 
 QString DownReceiptItemAction::flowKey() const

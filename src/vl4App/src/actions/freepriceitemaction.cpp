@@ -108,7 +108,7 @@ void FreePriceItemAction::applyPrice()
     }
     const QJsonObject parameters{{QStringLiteral("value"), *price}, {QStringLiteral("uuids_array"), m_itemUuids}};
     whenSettled(
-        core->dispatch(QStringLiteral("change_free_price_item"), parameters), this,
+        core->dispatch(QStringLiteral("change_free_price_item"), onThisOrder(parameters)), this,
         [this](const FlowResult &) {
             // The waiter may have cancelled meanwhile: the keypad is then closed already.
             if (promise.future().isFinished())

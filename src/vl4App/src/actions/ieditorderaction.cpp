@@ -3,8 +3,6 @@
 #include "actions/orderdangerousoperationexception.h"
 #include "appcore/iappcore.h"
 #include "dialogs/idialogbinding.h"
-#include "logic/clientlogic.h"
-#include "logic/discountlogic.h"
 #include "logic/logicservice.h"
 #include "pages/menu/menupage.h"
 #include "services/env/appenv.h"
@@ -132,39 +130,19 @@ QFuture<void> IEditOrderAction::printCancelToDepartments()
 
 QFuture<FlowResult> IEditOrderAction::changeOrderClient(const QString &clientUuid, bool unpin)
 {
-    QFuture<FlowResult> gate = QtFuture::makeReadyFuture(FlowResult());
-    const QString previousClientUuid = env ? env->order.get().client_uuid() : QString();
-    const Client previous = logicService->clientLogic(previousClientUuid).client().result();
-    if (!previous.uuid().isEmpty() && previous.discount_id() != 0) {
-        const Discount discount = logicService->discountLogic(previous.discount_id()).discount().result();
-        if (discount.type == QLatin1String("client_simple"))
-            gate = core->dispatch(QStringLiteral("undo_discount_receipt"),
-                                  QJsonObject{{QStringLiteral("is_change_client"), true}});
-    }
-    const QJsonObject parameters = unpin ? QJsonObject{{QStringLiteral("un_pin_client"), true}}
-                                         : QJsonObject{{QStringLiteral("client_uuid"), clientUuid}};
-    IAppCore *appCore = core;
-    return gate
-        .then(QtFuture::Launch::Sync,
-              [appCore, parameters](FlowResult) {
-                  return appCore->dispatch(QStringLiteral("change_parameters_order_flow"), parameters);
-              })
-        .unwrap()
-        .then(QtFuture::Launch::Sync,
-              [appCore, previousClientUuid](FlowResult) {
-                  if (previousClientUuid.isEmpty())
-                      return QtFuture::makeReadyFuture(FlowResult());
-                  return appCore->dispatch(QStringLiteral("exclude_client_promotion_flow"),
-                                           QJsonObject{{QStringLiteral("previous_client_uuid"), previousClientUuid}});
-              })
-        .unwrap()
-        .then(QtFuture::Launch::Sync,
-              [appCore, clientUuid, unpin](FlowResult) {
-                  if (unpin || clientUuid.isEmpty())
-                      return QtFuture::makeReadyFuture(FlowResult());
-                  return appCore->dispatch(QStringLiteral("apply_client_promotion_flow"), QJsonObject());
-              })
-        .unwrap();
+    QJsonObject args;
+    if (unpin)
+        args.insert(QStringLiteral("un_pin_client"), true);
+    else
+        args.insert(QStringLiteral("client_uuid"), clientUuid);
+    return core->dispatch(QStringLiteral("change_order_client"), onThisOrder(args));
+}
+
+QJsonObject IEditOrderAction::onThisOrder(QJsonObject args) const
+{
+    if (!orderUuid.isEmpty() && !args.contains(QStringLiteral("order_uuid")))
+        args.insert(QStringLiteral("order_uuid"), orderUuid);
+    return args;
 }
 
 void IEditOrderAction::setPageEnabled(MenuPage *page, bool enabled)
@@ -190,7 +168,7 @@ QFuture<void> IEditOrderAction::runMenuEdit(MenuPage *page, const QString &flow,
     QFuture<FlowResult> dispatched =
         thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this, [this, enable, flow, args]() {
             enable(false);
-            return core->dispatch(flow, args);
+            return core->dispatch(flow, onThisOrder(args));
         }).unwrap();
     QFuture<void> chain = thenWhileAlive(dispatched, this, [this, enable](FlowResult) {
         enable(true);
@@ -222,7 +200,7 @@ void IEditOrderAction::applyReceiptDiscount(const QString &flow, std::function<Q
                                                                                "Недостаточно прав"),
                                                    QString());
                            }
-                           return core->dispatch(flow, args());
+                           return core->dispatch(flow, onThisOrder(args()));
                        })
             .unwrap();
     thenWhileAlive(applied, this,

@@ -43,8 +43,13 @@ protected:
     QFuture<void> printCancelToDepartments();
 
     // Attaches the client (or detaches the order's client) together with the client's receipt
-    // discount and promotions.
+    // discount and promotions, as one change of the order: a refusal leaves the previous client and
+    // their discount as they were.
     QFuture<FlowResult> changeOrderClient(const QString &clientUuid, bool unpin);
+
+    // The arguments of a flow with the action's order named ("order_uuid"), so that the flow refuses
+    // an edit that would land on another order opened meanwhile.
+    QJsonObject onThisOrder(QJsonObject args) const;
 
     // What a plain edit locks while its flow runs: the whole menu page, or its order items panel.
     enum class EditLock { Page, Panel };

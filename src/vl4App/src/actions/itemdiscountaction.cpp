@@ -85,7 +85,7 @@ void ItemDiscountAction::applyDiscount(const QString &flow, const QJsonObject &a
         thenWhileAlive(userAccessService->can(QStringLiteral("edit_order")), this,
                        [this, flow, args](QFuture<void> granted) {
                            granted.waitForFinished();
-                           return core->dispatch(flow, args);
+                           return core->dispatch(flow, onThisOrder(args));
                        })
             .unwrap();
     thenWhileAlive(applied, this,

@@ -29,18 +29,16 @@ QFuture<void> RepeatItemAction::run()
 {
     promise.start();
     const QJsonValue quantity = m_isBulk ? QJsonValue(m_quantity) : QJsonValue(1);
-    QString kegUuid;
-    QFuture<void> modifiers = QtFuture::makeReadyFuture();
-    try {
-        if (m_isKeg)
-            kegUuid = logicService->receiptItemLogic(m_itemUuid).kegAction().result().keg_uuid();
-        if (m_isMod)
-            modifiers = m_menuPage->recipeChangeViewModel()->filterByMenuId(m_menuId, m_recipeId, m_itemUuid);
-    } catch (const AppException &e) {
-        showStatus(e.message(), e.description());
-        finishAction();
-        return promise.future();
-    }
+    // The keg the line was poured from is read off the GUI thread.
+    QFuture<QString> keg = m_isKeg ? logicService->receiptItemLogic(m_itemUuid).kegAction().then(
+                                         QtFuture::Launch::Sync, [](const KegAction &action) { return action.keg_uuid(); })
+                                   : QtFuture::makeReadyFuture(QString());
+    QFuture<void> modifiers = thenWhileAlive(keg, this, [this](const QString &kegUuid) {
+                                  m_kegUuid = kegUuid;
+                                  return m_isMod ? m_menuPage->recipeChangeViewModel()->filterByMenuId(m_menuId, m_recipeId,
+                                                                                                       m_itemUuid)
+                                                 : QtFuture::makeReadyFuture();
+                              }).unwrap();
 
     QFuture<void> chain =
         thenWhileAlive(modifiers, this,
@@ -50,15 +48,15 @@ QFuture<void> RepeatItemAction::run()
                       return checkEditOrder(QString(), {QStringLiteral("edit_order")});
                   })
             .unwrap()
-            .then([this, quantity, kegUuid]() {
+            .then([this, quantity]() {
                 setInfoEnabled(false);
                 const QJsonObject args{{QStringLiteral("id"), m_menuId},
                                        {QStringLiteral("is_mod"), m_isMod},
                                        {QStringLiteral("qty"), quantity},
                                        {QStringLiteral("recipe_id"), m_recipeId},
                                        {QStringLiteral("mod_items"), m_modItems},
-                                       {QStringLiteral("keg_uuid"), kegUuid}};
-                return core->dispatch(QStringLiteral("create_receipt_item"), args);
+                                       {QStringLiteral("keg_uuid"), m_kegUuid}};
+                return core->dispatch(QStringLiteral("create_receipt_item"), onThisOrder(args));
             })
             .unwrap()
             .then([this](FlowResult) {

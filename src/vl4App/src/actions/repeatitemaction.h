@@ -31,4 +31,5 @@ private:
     bool m_isBulk;
     bool m_menuHaveDiscount;
     QJsonObject m_modItems;
+    QString m_kegUuid;
 };

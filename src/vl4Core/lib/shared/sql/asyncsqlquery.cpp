@@ -1,5 +1,7 @@
 #include "shared/sql/asyncsqlquery.h"
 
+#include "shared/sql/guiwaitprobe.h"
+
 #include "services/logs/writelog.h"
 #include "shared/exceptions/dbexception.h"
 #include "shared/sql/dbconnections.h"
@@ -11,6 +13,7 @@
 #include <QUnhandledException>
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -60,7 +63,7 @@ QSqlQuery run(const QString &sql, const Binder &bind, bool useLogDatabase)
 // Runs the task at once off the GUI thread, else on a pool thread; its result or exception goes
 // into the future.
 template <typename T, typename Task>
-QFuture<T> start(const Task &task)
+QFuture<T> start(const Task &task, const QString &statement)
 {
     if (!DbConnections::isGuiThread()) {
         try {
@@ -79,16 +82,33 @@ QFuture<T> start(const Task &task)
     QFutureInterface<T> promise;
     promise.reportStarted();
     QFuture<T> future = promise.future();
-    QThreadPool::globalInstance()->start([promise, task]() mutable {
+    QThreadPool::globalInstance()->start([promise, task, statement]() mutable {
+        // Nothing of the answer reaches the future before the probe let it go: a waiter on the
+        // result would otherwise wake on the result alone.
+        using Answer = std::conditional_t<std::is_void_v<T>, bool, T>;
+        std::optional<Answer> answer;
+        std::exception_ptr failure;
         try {
-            if constexpr (std::is_void_v<T>)
+            if constexpr (std::is_void_v<T>) {
                 task();
-            else
-                promise.reportResult(task());
-        } catch (const QException &failure) {
-            promise.reportException(failure);
+                answer.emplace(true);
+            } else {
+                answer.emplace(task());
+            }
         } catch (...) {
-            promise.reportException(QUnhandledException(std::current_exception()));
+            failure = std::current_exception();
+        }
+        GuiWaitProbe::awaitGuiTurn(statement);
+        if (failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const QException &thrown) {
+                promise.reportException(thrown);
+            } catch (...) {
+                promise.reportException(QUnhandledException(failure));
+            }
+        } else if constexpr (!std::is_void_v<T>) {
+            promise.reportResult(std::move(*answer));
         }
         promise.reportFinished();
     });
@@ -97,7 +117,7 @@ QFuture<T> start(const Task &task)
 
 QFuture<QSqlQuery> start(const QString &sql, const Binder &bind, bool useLogDatabase)
 {
-    return start<QSqlQuery>([sql, bind, useLogDatabase] { return run(sql, bind, useLogDatabase); });
+    return start<QSqlQuery>([sql, bind, useLogDatabase] { return run(sql, bind, useLogDatabase); }, sql);
 }
 
 Binder positional(const QVariantList &values)
@@ -137,7 +157,7 @@ QFuture<void> AsyncSQLQuery::execRead(const QString &sql, const QVariantList &va
                                       const std::function<void(QSqlQuery &)> &read)
 {
     const Binder bind = positional(values);
-    return start<void>([sql, bind, read] { runWith(sql, bind, false, read); });
+    return start<void>([sql, bind, read] { runWith(sql, bind, false, read); }, sql);
 }
 
 QFuture<QSqlQuery> AsyncSQLQuery::logExec(const QString &sql)
