@@ -107,6 +107,7 @@ void QmlAppEnv::selectOrder()
     m_orderComment = order.comment();
     m_orderCreatedBy = order.created_by();
     m_orderIsPaid = order.is_paid();
+    const bool clientChanged = m_clientUuid != order.client_uuid();
     m_clientUuid = order.client_uuid();
     m_tableUuid = order.table_uuid();
     m_unresolvedTableUuid.clear();
@@ -117,6 +118,8 @@ void QmlAppEnv::selectOrder()
     emit orderCommentChanged();
     emit orderCreatedByChanged();
     emit orderIsPaidChanged();
+    if (clientChanged)
+        emit clientUuidChanged();
 
     const OrderStatus status = m_env->orderStatusModel.orderStatusByName(order.status());
     m_orderStatusColor = status.color;
@@ -167,7 +170,11 @@ void QmlAppEnv::invalidateClient()
         announce();
         return;
     }
-    thenWhileAlive(m_logic->clientLogic(m_clientUuid).client(), this, [this, announce](Client client) {
+    const QString asked = m_clientUuid;
+    thenWhileAlive(m_logic->clientLogic(asked).client(), this, [this, announce, asked](Client client) {
+        // The order's guest changed while this guest was read: the bill shows only the guest it has now.
+        if (asked != m_clientUuid)
+            return;
         m_clientFirstname = client.firstname();
         m_clientLastname = client.lastname();
         m_clientPatronymic = client.patronymic();

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <stdexcept>
@@ -232,6 +233,46 @@ private slots:
         QVERIFY(TestSupport::execSql(db, QStringLiteral("DELETE FROM hall WHERE uuid = 'hall-late'")));
         reload(env->tableModel);
         reload(env->hallModel);
+    }
+
+    // The bill shows the guest of the order it shows: a guest read for an order left meanwhile is
+    // dropped when it arrives, and the change of guest is announced.
+    void lateGuestAnswerIsDropped()
+    {
+        QmlAppEnv *qmlEnv = m_core->qmlEnv();
+        AppEnv *env = m_core->appEnv();
+        const QSqlDatabase db = m_core->database()->database();
+        QVERIFY(TestSupport::insertRow(db, QStringLiteral("client"),
+                                       {{"id", 901}, {"uuid", "guest-late"}, {"firstname", "Ольга"}, {"lastname", "Позднова"},
+                                        {"is_active", 1}},
+                                       QStringLiteral("2026-12-18 10:00:00")));
+        QSignalSpy guests(qmlEnv, &QmlAppEnv::clientUuidChanged);
+        const auto select = [env, qmlEnv](const QString &uuid, const QString &client) {
+            Order order;
+            order.setUuid(uuid);
+            order.setClientUuid(client);
+            env->order.set(order);
+            // Taken at once, so that the first guest's answer can only arrive after the second order.
+            qmlEnv->selectOrder();
+        };
+
+        select(QStringLiteral("order-with-guest"), QStringLiteral("guest-late"));
+        select(QStringLiteral("order-without-guest"), QString());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(qmlEnv->clientUuid(), QString());
+        QCOMPARE(qmlEnv->clientFirstname(), QString());
+        QCOMPARE(qmlEnv->clientLastname(), QString());
+        QCOMPARE(guests.size(), 2);
+
+        // The order's own guest is shown once read.
+        select(QStringLiteral("order-with-guest"), QStringLiteral("guest-late"));
+        QTRY_COMPARE(qmlEnv->clientLastname(), QStringLiteral("Позднова"));
+        QCOMPARE(guests.size(), 3);
+
+        env->order.set(Order());
+        QVERIFY(TestSupport::execSql(db, QStringLiteral("DELETE FROM client WHERE uuid = 'guest-late'")));
     }
 
     void writingAPropertyAnnouncesEvenWithTheSameValue()
