@@ -6,8 +6,8 @@ Rectangle {
     id: root
 
     required property string source
-    property alias size: sizeGroup.state
-    property alias type: typeGroup.state
+    property string size: "m"
+    property string type: ""
     property color enabledColor: Theme.colorBackgroundBasic
     property color pressedColor: Theme.colorBackgroundMain
     property color disabledColor: Theme.colorBackgroundBasic
@@ -26,7 +26,14 @@ Rectangle {
     width: DpiSettings.scaling(48)
     height: DpiSettings.scaling(48)
     radius: DpiSettings.scaling(8)
-    color: enabled ? (tapArea.containsPress ? pressedColor : enabledColor) : disabledColor
+    color: {
+        const style = typeStyle
+        if (!enabled)
+            return style ? style[2] : disabledColor
+        if (tapArea.containsPress)
+            return style ? style[1] : pressedColor
+        return style ? style[0] : enabledColor
+    }
 
     LazyLayerEffect {
         target: root
@@ -68,11 +75,11 @@ Rectangle {
             Loader {
                 objectName: "pressedTint"
                 anchors.fill: icon
-                active: root.coloredImage && tapArea.containsPress && Theme.isEnabledEffects
+                active: root.tinted && tapArea.containsPress && Theme.isEnabledEffects
                 sourceComponent: VLEffect {
                     source: icon
                     colorization: 1.0
-                    colorizationColor: root.colorImage
+                    colorizationColor: root.tintColor
                 }
             }
 
@@ -92,7 +99,7 @@ Rectangle {
         Loader {
             objectName: "themeTint"
             anchors.fill: parent
-            active: !Theme.isDark && root.coloredImage && Theme.isEnabledEffects
+            active: !Theme.isDark && root.tinted && Theme.isEnabledEffects
             sourceComponent: VLEffect {
                 source: holder
                 colorization: 1.0
@@ -111,147 +118,45 @@ Rectangle {
         onClicked: mouse => root.clicked(mouse)
     }
 
-    StateGroup {
-        id: typeGroup
-        states: [
-            State {
-                name: "primary"
-                PropertyChanges {
-                    target: root
-                    enabledColor: Theme.colorBackgroundPrimary
-                    pressedColor: Theme.colorBackgroundSecondary
-                    disabledColor: Theme.colorBackgroundAdditive
-                }
-            },
-            State {
-                name: "primary-blue"
-                PropertyChanges {
-                    target: root
-                    enabledColor: Theme.colorBrand
-                    pressedColor: Theme.colorBrandDark
-                    disabledColor: Theme.colorBackgroundAdditive
-                }
-            },
-            State {
-                name: "clear"
-                PropertyChanges {
-                    target: root
-                    enabledColor: "transparent"
-                    pressedColor: "transparent"
-                    disabledColor: "transparent"
-                }
-            },
-            State {
-                name: "stroke-blue"
-                PropertyChanges {
-                    target: root
-                    enabledColor: "transparent"
-                    pressedColor: "transparent"
-                    disabledColor: "transparent"
-                    coloredImage: true
-                    colorImage: Theme.colorBrand
-                }
-            },
-            State {
-                name: "system"
-                PropertyChanges {
-                    target: root
-                    enabledColor: Theme.colorBackgroundMain
-                    pressedColor: Theme.colorBackgroundMain
-                    disabledColor: Theme.colorBackgroundBasic
-                    coloredImage: true
-                    colorImage: Theme.colorBrand
-                }
-            },
-            State {
-                name: "attention"
-                PropertyChanges {
-                    target: root
-                    enabledColor: Theme.colorBackgroundBasic
-                    pressedColor: Theme.colorAttention
-                    disabledColor: Theme.colorBackgroundBasic
-                }
-            }
-        ]
+    // The type and size tables. A type in the table draws the button in its fills (and, for
+    // the tinted types, its icon colour) whatever the view gives; a type outside it draws the
+    // view's own. A size in the table sets the button's and the icon's size whatever the view
+    // gives, and "custom" or a name outside it gives the view's own back. Plain bindings and one
+    // Binding: buttons are made by the hundred in lists, and a state group per button cost more
+    // than the rest of the button.
+    // enabled, pressed and disabled fill, then the icon's tint for the tinted types
+    readonly property var typeStyle: {
+        switch (type) {
+        case "primary": return [Theme.colorBackgroundPrimary, Theme.colorBackgroundSecondary, Theme.colorBackgroundAdditive]
+        case "primary-blue": return [Theme.colorBrand, Theme.colorBrandDark, Theme.colorBackgroundAdditive]
+        case "clear": return ["transparent", "transparent", "transparent"]
+        case "stroke-blue": return ["transparent", "transparent", "transparent", Theme.colorBrand]
+        case "system": return [Theme.colorBackgroundMain, Theme.colorBackgroundMain, Theme.colorBackgroundBasic, Theme.colorBrand]
+        case "attention": return [Theme.colorBackgroundBasic, Theme.colorAttention, Theme.colorBackgroundBasic]
+        }
+        return null
+    }
+    readonly property bool tinted: typeStyle && typeStyle.length > 3 ? true : coloredImage
+    readonly property color tintColor: typeStyle && typeStyle.length > 3 ? typeStyle[3] : colorImage
+    // the button's side and the icon's
+    readonly property var sizeStyle: {
+        switch (size) {
+        case "xl": return [64, 24]
+        case "l": return [56, 24]
+        case "m": return [48, 32]
+        case "s": return [40, 20]
+        case "xs": return [32, 20]
+        case "xxs": return [20, 20]
+        case "xxxs": return [16, 16]
+        }
+        return null
     }
 
-    StateGroup {
-        id: sizeGroup
-        state: "m"
-        states: [
-            State {
-                name: "xl"
-                PropertyChanges {
-                    target: root
-                    width: DpiSettings.scaling(64)
-                    height: DpiSettings.scaling(64)
-                    imageWidth: DpiSettings.scaling(24)
-                    imageHeight: DpiSettings.scaling(24)
-                }
-            },
-            State {
-                name: "l"
-                PropertyChanges {
-                    target: root
-                    width: DpiSettings.scaling(56)
-                    height: DpiSettings.scaling(56)
-                    imageWidth: DpiSettings.scaling(24)
-                    imageHeight: DpiSettings.scaling(24)
-                }
-            },
-            State {
-                name: "m"
-                PropertyChanges {
-                    target: root
-                    width: DpiSettings.scaling(48)
-                    height: DpiSettings.scaling(48)
-                    imageWidth: DpiSettings.scaling(32)
-                    imageHeight: DpiSettings.scaling(32)
-                }
-            },
-            State {
-                name: "s"
-                PropertyChanges {
-                    target: root
-                    width: DpiSettings.scaling(40)
-                    height: DpiSettings.scaling(40)
-                    imageWidth: DpiSettings.scaling(20)
-                    imageHeight: DpiSettings.scaling(20)
-                }
-            },
-            State {
-                name: "xs"
-                PropertyChanges {
-                    target: root
-                    width: DpiSettings.scaling(32)
-                    height: DpiSettings.scaling(32)
-                    imageWidth: DpiSettings.scaling(20)
-                    imageHeight: DpiSettings.scaling(20)
-                }
-            },
-            State {
-                name: "xxs"
-                PropertyChanges {
-                    target: root
-                    width: DpiSettings.scaling(20)
-                    height: DpiSettings.scaling(20)
-                    imageWidth: DpiSettings.scaling(20)
-                    imageHeight: DpiSettings.scaling(20)
-                }
-            },
-            State {
-                name: "xxxs"
-                PropertyChanges {
-                    target: root
-                    width: DpiSettings.scaling(16)
-                    height: DpiSettings.scaling(16)
-                    imageWidth: DpiSettings.scaling(16)
-                    imageHeight: DpiSettings.scaling(16)
-                }
-            },
-            State {
-                name: "custom"
-            }
-        ]
+    Binding {
+        when: root.sizeStyle !== null
+        root.width: DpiSettings.scaling(root.sizeStyle[0])
+        root.height: DpiSettings.scaling(root.sizeStyle[0])
+        root.imageWidth: DpiSettings.scaling(root.sizeStyle[1])
+        root.imageHeight: DpiSettings.scaling(root.sizeStyle[1])
     }
 }

@@ -11,7 +11,7 @@ Rectangle {
     property string beforeIcon: ""
     property string afterIcon: ""
     property string afterText: ""
-    readonly property alias afterTextItem: afterTextLabel
+    readonly property Item afterTextItem: afterTextSlot.item
     property bool alignContentLeft: false
     property bool elideText: false
     // Taken from the caption's implicit width, never from the row: under
@@ -21,11 +21,11 @@ Rectangle {
                                        + (afterSlot.visible ? iconSize + spacing : 0)
                                        + (dot.visible ? dot.width + spacing : 0)
     property int horizontalPadding: margin
-    property int margin: DpiSettings.scaling(24)
-    property int iconSize: DpiSettings.scaling(24)
-    property int pixelSize: DpiSettings.fontScaling(18)
-    property int spacing: DpiSettings.scaling(12)
-    property string fontFamily: fonts.onest
+    property int margin: DpiSettings.scaling(sizeStyle ? sizeStyle[2] : 24)
+    property int iconSize: DpiSettings.scaling(sizeStyle ? sizeStyle[1] : 24)
+    property int pixelSize: DpiSettings.fontScaling(sizeStyle ? sizeStyle[3] : 18)
+    property int spacing: DpiSettings.scaling(sizeStyle ? sizeStyle[4] : 12)
+    property string fontFamily: KitFonts.onest
     property int fontWeight: 700
     property color enabledColor: Theme.colorBrand
     property color pressedColor: Theme.colorBrandDark
@@ -37,25 +37,39 @@ Rectangle {
     property color disabledBorderColor: "#717171"
     property int dotPoints: -1
     property string dotType: "label"
-    property alias size: sizeGroup.state
-    property alias type: typeGroup.state
+    property string size: "l"
+    property string type: "primary"
 
     readonly property bool pressed: pressArea.containsPress
-    readonly property color currentTextColor: !enabled ? disabledTextColor
-                                                       : (pressed ? pressedTextColor : enabledTextColor)
+    readonly property color currentTextColor: {
+        const style = typeStyle
+        if (!enabled)
+            return style ? style[5] : disabledTextColor
+        if (pressed)
+            return style ? style[4] : pressedTextColor
+        return style ? style[3] : enabledTextColor
+    }
 
     signal clicked()
 
     activeFocusOnTab: true
     width: contentWidth
     radius: DpiSettings.scaling(12)
-    color: !enabled ? disabledColor : (pressed ? pressedColor : enabledColor)
-    border.color: enabled ? enabledBorderColor : disabledBorderColor
-    border.width: DpiSettings.scaling(0)
-
-    VLFonts {
-        id: fonts
+    color: {
+        const style = typeStyle
+        if (!enabled)
+            return style ? style[2] : disabledColor
+        if (pressed)
+            return style ? style[1] : pressedColor
+        return style ? style[0] : enabledColor
     }
+    border.color: {
+        const style = typeStyle && typeStyle.length > 6 ? typeStyle : null
+        if (!enabled)
+            return style ? style[7] : disabledBorderColor
+        return style ? style[6] : enabledBorderColor
+    }
+    border.width: DpiSettings.scaling(typeStyle && typeStyle.length > 8 ? typeStyle[8] : 0)
 
     // An icon slot's image and tint exist only while its URL is set.
     Component {
@@ -140,15 +154,19 @@ Rectangle {
         }
     }
 
-    Label {
-        id: afterTextLabel
-        text: root.afterText
-        color: Theme.colorTextPrimary
-        font.pixelSize: DpiSettings.fontScaling(16)
-        font.weight: Font.Medium
-        height: root.height
-        verticalAlignment: Text.AlignVCenter
-        x: root.width - width - DpiSettings.scaling(16)
+    // The after-text exists only while there is one.
+    Loader {
+        id: afterTextSlot
+        active: root.afterText !== ""
+        sourceComponent: Label {
+            x: root.width - width - DpiSettings.scaling(16)
+            text: root.afterText
+            color: Theme.colorTextPrimary
+            font.pixelSize: DpiSettings.fontScaling(16)
+            font.weight: Font.Medium
+            height: root.height
+            verticalAlignment: Text.AlignVCenter
+        }
     }
 
     MouseArea {
@@ -163,188 +181,67 @@ Rectangle {
         }
     }
 
-    StateGroup {
-        id: sizeGroup
-        state: "l"
-        states: [
-            State {
-                name: "l"
-                PropertyChanges {
-                    root.height: DpiSettings.scaling(56)
-                    root.iconSize: DpiSettings.scaling(24)
-                    root.margin: DpiSettings.scaling(24)
-                    root.pixelSize: DpiSettings.fontScaling(18)
-                    root.spacing: DpiSettings.scaling(12)
-                }
-            },
-            State {
-                name: "m"
-                PropertyChanges {
-                    root.height: DpiSettings.scaling(48)
-                    root.iconSize: DpiSettings.scaling(20)
-                    root.margin: DpiSettings.scaling(20)
-                    root.pixelSize: DpiSettings.fontScaling(16)
-                    root.spacing: DpiSettings.scaling(12)
-                }
-            },
-            State {
-                name: "s"
-                PropertyChanges {
-                    root.height: DpiSettings.scaling(40)
-                    root.iconSize: DpiSettings.scaling(18)
-                    root.margin: DpiSettings.scaling(16)
-                    root.pixelSize: DpiSettings.fontScaling(14)
-                    root.spacing: DpiSettings.scaling(8)
-                }
-            },
-            State {
-                name: "xs"
-                PropertyChanges {
-                    root.height: DpiSettings.scaling(32)
-                    root.iconSize: DpiSettings.scaling(16)
-                    root.margin: DpiSettings.scaling(12)
-                    root.pixelSize: DpiSettings.fontScaling(12)
-                    root.spacing: DpiSettings.scaling(8)
-                }
-            }
-        ]
+    // The size and type tables. A name in the type table draws the button in its colours
+    // whatever colours the view gives; a name outside it draws the view's own. A name in the
+    // size table sets the height whatever the view gives, and the sizes inside the button unless
+    // the view gives its own. Plain bindings and one Binding: buttons are made by the hundred in
+    // lists, and a state group per button cost more than the rest of the button.
+    readonly property var sizeStyle: {
+        switch (size) {
+        case "l": return [56, 24, 24, 18, 12]
+        case "m": return [48, 20, 20, 16, 12]
+        case "s": return [40, 18, 16, 14, 8]
+        case "xs": return [32, 16, 12, 12, 8]
+        }
+        return null
+    }
+    // enabled, pressed and disabled fill; enabled, pressed and disabled caption; then, for the
+    // types with a border of their own, its enabled and disabled colour and its width.
+    readonly property var typeStyle: {
+        switch (type) {
+        case "primary":
+            return [Theme.colorBrand, Theme.colorBrandDark, Theme.colorBackgroundAdditive,
+                    Theme.colorIconButton, Theme.colorIconButton, Theme.colorIconButton]
+        case "secondary":
+            return [Theme.colorGreen, Theme.colorGreenDark, Theme.colorBackgroundAdditive,
+                    Theme.colorTextButton, Theme.colorTextButton, Theme.colorTextDisable]
+        case "ghost":
+            return [Theme.colorBackgroundSecondary, Theme.colorBrand, "#EBEDF4",
+                    Theme.colorBrand, Theme.colorBrand, Theme.colorTextDisable]
+        case "stroke":
+            return ["transparent", Theme.colorBrand, "transparent",
+                    Theme.colorBrand, Theme.colorTextButton, Theme.colorBackgroundAdditive,
+                    Theme.colorBrand, Theme.colorBackgroundAdditive, 1]
+        case "clear-white":
+            return ["transparent", "transparent", "transparent",
+                    Theme.colorTextSecondary, Theme.colorTextSecondary, Theme.colorTextDisable]
+        case "clear":
+            return ["transparent", "transparent", "transparent",
+                    Theme.colorBrand, Theme.colorBrandDark, "#404040"]
+        case "attention":
+            return [Theme.colorRed, Theme.colorRedDark, Theme.colorBackgroundAdditive,
+                    Theme.colorIconButton, Theme.colorIconButton, Theme.colorTextDisable,
+                    "transparent", "transparent"]
+        case "warning":
+            return [Theme.colorOrange, Theme.colorOrangeDark, Theme.colorBackgroundAdditive,
+                    Theme.colorTextButton, Theme.colorTextButton, Theme.colorTextDisable,
+                    "transparent", "transparent"]
+        case "attention-stroke":
+            return ["transparent", Theme.colorRed, Theme.colorBackgroundAdditive,
+                    Theme.colorRed, Theme.colorTextButton, Theme.colorTextDisable,
+                    Theme.colorRed, Theme.colorBackgroundAdditive, 1]
+        case "system":
+            return [Theme.colorBackgroundAdditive, Theme.colorBackgroundAdditive, Theme.colorBackgroundAdditive,
+                    Theme.colorTextButton, Theme.colorTextButton, Theme.colorTextDisable]
+        case "basic":
+            return [Theme.colorBackgroundBasic, Theme.colorBackgroundMain, Theme.colorBackgroundBasic,
+                    Theme.colorTextButton, Theme.colorTextButton, Theme.colorTextDisable]
+        }
+        return null
     }
 
-    StateGroup {
-        id: typeGroup
-        state: "primary"
-        states: [
-            State {
-                name: "primary"
-                PropertyChanges {
-                    root.enabledColor: Theme.colorBrand
-                    root.pressedColor: Theme.colorBrandDark
-                    root.disabledColor: Theme.colorBackgroundAdditive
-                    root.enabledTextColor: Theme.colorIconButton
-                    root.pressedTextColor: Theme.colorIconButton
-                    root.disabledTextColor: Theme.colorIconButton
-                }
-            },
-            State {
-                name: "secondary"
-                PropertyChanges {
-                    root.enabledColor: Theme.colorGreen
-                    root.pressedColor: Theme.colorGreenDark
-                    root.disabledColor: Theme.colorBackgroundAdditive
-                    root.enabledTextColor: Theme.colorTextButton
-                    root.pressedTextColor: Theme.colorTextButton
-                    root.disabledTextColor: Theme.colorTextDisable
-                }
-            },
-            State {
-                name: "ghost"
-                PropertyChanges {
-                    root.enabledColor: Theme.colorBackgroundSecondary
-                    root.pressedColor: Theme.colorBrand
-                    root.disabledColor: "#EBEDF4"
-                    root.enabledTextColor: Theme.colorBrand
-                    root.pressedTextColor: Theme.colorBrand
-                    root.disabledTextColor: Theme.colorTextDisable
-                }
-            },
-            State {
-                name: "stroke"
-                PropertyChanges {
-                    root.enabledColor: "transparent"
-                    root.pressedColor: Theme.colorBrand
-                    root.disabledColor: "transparent"
-                    root.enabledTextColor: Theme.colorBrand
-                    root.pressedTextColor: Theme.colorTextButton
-                    root.disabledTextColor: Theme.colorBackgroundAdditive
-                    root.enabledBorderColor: Theme.colorBrand
-                    root.disabledBorderColor: Theme.colorBackgroundAdditive
-                    root.border.width: DpiSettings.scaling(1)
-                }
-            },
-            State {
-                name: "clear-white"
-                PropertyChanges {
-                    root.enabledColor: "transparent"
-                    root.pressedColor: "transparent"
-                    root.disabledColor: "transparent"
-                    root.enabledTextColor: Theme.colorTextSecondary
-                    root.pressedTextColor: Theme.colorTextSecondary
-                    root.disabledTextColor: Theme.colorTextDisable
-                }
-            },
-            State {
-                name: "clear"
-                PropertyChanges {
-                    root.enabledColor: "transparent"
-                    root.pressedColor: "transparent"
-                    root.disabledColor: "transparent"
-                    root.enabledTextColor: Theme.colorBrand
-                    root.pressedTextColor: Theme.colorBrandDark
-                    root.disabledTextColor: "#404040"
-                }
-            },
-            State {
-                name: "attention"
-                PropertyChanges {
-                    root.enabledColor: Theme.colorRed
-                    root.pressedColor: Theme.colorRedDark
-                    root.disabledColor: Theme.colorBackgroundAdditive
-                    root.enabledTextColor: Theme.colorIconButton
-                    root.pressedTextColor: Theme.colorIconButton
-                    root.disabledTextColor: Theme.colorTextDisable
-                    root.enabledBorderColor: "transparent"
-                    root.disabledBorderColor: "transparent"
-                }
-            },
-            State {
-                name: "warning"
-                PropertyChanges {
-                    root.enabledColor: Theme.colorOrange
-                    root.pressedColor: Theme.colorOrangeDark
-                    root.disabledColor: Theme.colorBackgroundAdditive
-                    root.enabledTextColor: Theme.colorTextButton
-                    root.pressedTextColor: Theme.colorTextButton
-                    root.disabledTextColor: Theme.colorTextDisable
-                    root.enabledBorderColor: "transparent"
-                    root.disabledBorderColor: "transparent"
-                }
-            },
-            State {
-                name: "attention-stroke"
-                PropertyChanges {
-                    root.enabledColor: "transparent"
-                    root.pressedColor: Theme.colorRed
-                    root.disabledColor: Theme.colorBackgroundAdditive
-                    root.enabledTextColor: Theme.colorRed
-                    root.pressedTextColor: Theme.colorTextButton
-                    root.disabledTextColor: Theme.colorTextDisable
-                    root.enabledBorderColor: Theme.colorRed
-                    root.disabledBorderColor: Theme.colorBackgroundAdditive
-                    root.border.width: DpiSettings.scaling(1)
-                }
-            },
-            State {
-                name: "system"
-                PropertyChanges {
-                    root.enabledColor: Theme.colorBackgroundAdditive
-                    root.pressedColor: Theme.colorBackgroundAdditive
-                    root.disabledColor: Theme.colorBackgroundAdditive
-                    root.enabledTextColor: Theme.colorTextButton
-                    root.pressedTextColor: Theme.colorTextButton
-                    root.disabledTextColor: Theme.colorTextDisable
-                }
-            },
-            State {
-                name: "basic"
-                PropertyChanges {
-                    root.enabledColor: Theme.colorBackgroundBasic
-                    root.pressedColor: Theme.colorBackgroundMain
-                    root.disabledColor: Theme.colorBackgroundBasic
-                    root.enabledTextColor: Theme.colorTextButton
-                    root.pressedTextColor: Theme.colorTextButton
-                    root.disabledTextColor: Theme.colorTextDisable
-                }
-            }
-        ]
+    Binding on height {
+        when: root.sizeStyle !== null
+        value: DpiSettings.scaling(root.sizeStyle[0])
     }
 }
