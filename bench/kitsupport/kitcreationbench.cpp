@@ -1,5 +1,7 @@
 #include "kitcreationbench.h"
 
+#include "benchfigures.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -66,5 +68,7 @@ int runKitCreationBench(int argc, char *argv[], const KitCreationBench &bench)
     std::printf("create %d %s: %.1f ms\n", bench.count, bench.plainLabel, plain);
     std::printf("create %d %s: %.1f ms\n", bench.count, bench.kitLabel, kit);
     std::printf("%s / plain: %.2f\n", bench.kitName, kit / plain);
+    printRatio(QStringLiteral("%1, %2 created / plain items").arg(QString::fromUtf8(bench.kitName)).arg(bench.count),
+               kit / plain, QStringLiteral("<= 4"));
     return 0;
 }

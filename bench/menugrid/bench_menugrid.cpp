@@ -8,6 +8,7 @@
 #include "pages/menu/models/receiptitemviewmodel.h"
 #include "services/env/appenv.h"
 
+#include "benchfigures.h"
 #include "benchpointdb.h"
 #include "benchview.h"
 
@@ -131,7 +132,7 @@ bool measure(QQmlEngine &engine, QQuickWindow &window, QObject *rows, const char
 }
 
 bool compare(const char *what, QQmlEngine &engine, QQuickWindow &window, QObject *rows, const char *screen,
-             const char *bare)
+             const char *bare, const QString &firstFrameGoal = {})
 {
     ViewTimes warm;
     if (!measure(engine, window, rows, bare, 1, warm) || !measure(engine, window, rows, screen, 1, warm))
@@ -146,6 +147,9 @@ bool compare(const char *what, QQmlEngine &engine, QQuickWindow &window, QObject
                 what, screenTimes.firstFrame, bareTimes.firstFrame, screenTimes.firstFrame / bareTimes.firstFrame,
                 screenTimes.toEnd, bareTimes.toEnd, screenTimes.toEnd / bareTimes.toEnd);
     std::fflush(stdout);
+    if (!firstFrameGoal.isEmpty())
+        printRatio(QStringLiteral("%1: first frame / bare").arg(QString::fromUtf8(what)),
+                   screenTimes.firstFrame / bareTimes.firstFrame, firstFrameGoal);
     return true;
 }
 
@@ -217,7 +221,7 @@ int main(int argc, char *argv[])
     window.resize(375, 812);
     window.show();
 
-    if (!compare("menu grid, 5000 positions", engine, window, &menuFilter, kMenuGrid, kBareGrid)
+    if (!compare("menu grid, 5000 positions", engine, window, &menuFilter, kMenuGrid, kBareGrid, QStringLiteral("<= 5"))
         || !compare("bill, 300 lines", engine, window, &bill, kBill, kBareBill))
         return 1;
     return 0;

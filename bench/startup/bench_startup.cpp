@@ -5,6 +5,8 @@
 #include "appdatahome.h"
 #include "qmlappcore.h"
 
+#include "benchfigures.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -25,8 +27,13 @@ namespace {
 
 constexpr int kRounds = 5;
 
+// The bare window imports the Qt modules the program's screens import, so that loading them is
+// counted on both sides and the ratio prices the program's own start.
 const char *const kBareWindow = R"(
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 Window {
     width: 375; height: 812
     visible: true
@@ -135,5 +142,7 @@ int main(int argc, char **argv)
         return 1;
     std::printf("process start to first frame: program %.1f ms, bare window %.1f ms, ratio %.2f\n", program, bare,
                 program / bare);
+    std::fflush(stdout);
+    printRatio(QStringLiteral("start to first frame / bare window"), program / bare, QStringLiteral("<= 2"));
     return 0;
 }

@@ -1,6 +1,8 @@
 // Creating 1,000 icon buttons without a shadow, against 1,000 plain items of the same shape (a
 // rectangle with an image and a tap area) created in the same run: the button's schemes, badge
 // loader, tint loaders and shadow installer are what the ratio prices.
+#include "benchfigures.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -93,5 +95,7 @@ int main(int argc, char **argv)
     out << "1000 ImageButton (no shadow): " << QString::number(buttonMs, 'f', 1) << " ms, median of 7\n"
         << "1000 plain rectangles with image and tap area: " << QString::number(plainMs, 'f', 1) << " ms\n"
         << "ratio: " << QString::number(buttonMs / plainMs, 'f', 2) << "\n";
+    out.flush();
+    printRatio(QStringLiteral("ImageButton, 1000 created / plain items"), buttonMs / plainMs, QStringLiteral("<= 4"));
     return 0;
 }
