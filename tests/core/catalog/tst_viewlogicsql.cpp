@@ -1,11 +1,15 @@
-// The menu grid's and the bill's statements against the statements they replaced: over catalogues
-// with NULLs, empty texts, deleted and inactive rows, positions and recipes sharing keys, and lines
-// tied on time, both return the same rows, value for value and type for type, in the same order.
+// The menu grid's, the bill's and the bill's tags' statements against the statements they replaced:
+// over catalogues with NULLs, empty texts, deleted and inactive rows, positions and recipes sharing
+// keys, and lines tied on time, each returns the same rows, value for value and type for type, in
+// the same order.
 
 #include "logic/menugrouprulecondition.h"
 #include "logic/menuviewlogic.h"
 #include "logic/receiptitemviewlogic.h"
+#include "logic/sqlbinding.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -99,6 +103,34 @@ QString previousBillStatement(bool grouped)
         .arg(ReceiptItemViewLogic::groupIdColumn(true), counts.join(QStringLiteral(", ")), items);
 }
 
+// The tags of a list of items as they were read before, each item joined with every recipe of its
+// recipe id straight from the recipe table; the list is the one bound value.
+QString previousTagsStatement()
+{
+    return QStringLiteral(
+               " WITH items AS (   SELECT ri.uuid AS item_uuid, m.uuid AS menu_uuid, re.uuid AS recipe_uuid"
+               "   FROM receipt_item ri   LEFT JOIN menu m ON m.id = ri.menu_id   LEFT JOIN recipe re ON re.id = ri.recipe_id"
+               "   WHERE ri.uuid IN (SELECT value FROM json_each(?)))"
+               " SELECT i.item_uuid, mt.uuid AS tag_uuid, mt.name AS tag_name,"
+               " EXISTS (SELECT 1 FROM receipt_item_tag rit     WHERE rit.receipt_item_uuid = i.item_uuid"
+               " AND rit.menu_tag_uuid = mt.uuid     AND rit.deleted_at IS NULL) AS is_selected,"
+               " 0 AS is_orphan, COALESCE(g.sort_position, 0) AS group_sort,   g.name AS group_name,"
+               " COALESCE(mt.sort_position, 0) AS tag_sort"
+               " FROM items i  JOIN menu_tag_group g ON %1"
+               "  JOIN menu_tag mt ON mt.menu_tag_group_uuid = g.uuid AND mt.deleted_at IS NULL"
+               " UNION ALL"
+               " SELECT i.item_uuid, rit.menu_tag_uuid, MIN(rit.name), 1, 1, 0, '', 0"
+               " FROM items i  JOIN receipt_item_tag rit ON rit.receipt_item_uuid = i.item_uuid   AND rit.deleted_at IS NULL"
+               " WHERE NOT EXISTS (SELECT 1 FROM menu_tag mt2   JOIN menu_tag_group g2 ON g2.uuid = mt2.menu_tag_group_uuid"
+               "   WHERE mt2.uuid = rit.menu_tag_uuid AND mt2.deleted_at IS NULL AND %2)"
+               " GROUP BY i.item_uuid, rit.menu_tag_uuid"
+               " ORDER BY item_uuid, is_orphan, group_sort, group_name, tag_sort, tag_name")
+        .arg(ReceiptItemViewLogic::tagGroupCondition(QStringLiteral("g"), QStringLiteral("i.menu_uuid"),
+                                                     QStringLiteral("i.recipe_uuid")),
+             ReceiptItemViewLogic::tagGroupCondition(QStringLiteral("g2"), QStringLiteral("i.menu_uuid"),
+                                                     QStringLiteral("i.recipe_uuid")));
+}
+
 // Every row as "column=type:value|...", NULL as "column=NULL".
 QStringList rowsOf(const QString &statement, const QVariantList &values)
 {
@@ -133,7 +165,8 @@ QStringList rowsOf(const QString &statement, const QVariantList &values)
 // promotion for the whole menu (trigger and reward), one through a whole-menu group, one with an
 // empty group text, a deleted one, another kind of discount with rules, two positions sharing a
 // uuid and a recipe id held by two recipes; the rest is drawn from lists that hold NULLs, empty
-// texts and deleted rows.
+// texts and deleted rows. The tag groups, their tags and rules and the lines' tags are drawn last,
+// after everything the other statements read.
 class Catalogue
 {
 public:
@@ -144,7 +177,8 @@ public:
         static const QStringList tables{"nomenclature", "recipe", "recipe_item", "recipe_change", "recipe_change_to",
                                         "menu_group", "menu", "discount", "menu_group_rule", "keg",
                                         "kkt_payment_object", "order", "receipt", "receipt_item",
-                                        "receipt_item_recipe_change"};
+                                        "receipt_item_recipe_change", "menu_tag_group", "menu_tag",
+                                        "receipt_item_tag"};
         for (const QString &table : tables) {
             if (!execSql(m_db, QStringLiteral("DELETE FROM `%1`").arg(table)))
                 return false;
@@ -273,6 +307,34 @@ public:
                 row("receipt_item_recipe_change", {{"id", k}, {"uuid", QStringLiteral("rirc%1").arg(k)},
                                                    {"receipt_item_uuid", uuid}, {"deleted_at", deleted(30)}});
         }
+
+        // Tag groups for the whole menu, by a menu group or by their own rules (some for a recipe,
+        // one for a recipe of the shared id), tied on sort position; tags tied on name, some gone.
+        for (int k = 1; k <= 5; ++k)
+            row("menu_tag_group", {{"uuid", QStringLiteral("tg%1").arg(k)}, {"name", QStringLiteral("Подача %1").arg(k)},
+                                   {"is_to_all", k == 1 ? QVariant(1) : pick(flags)},
+                                   {"menu_group_uuid", k == 1 ? null : pick(groups)},
+                                   {"sort_position", pick({null, 0, 1, 2})}, {"deleted_at", k == 1 ? null : deleted(15)}});
+        for (int k = 1; k <= 12; ++k)
+            row("menu_tag", {{"uuid", QStringLiteral("t%1").arg(k)},
+                             {"menu_tag_group_uuid", QStringLiteral("tg%1").arg(1 + m_random.bounded(5))},
+                             {"name", QStringLiteral("Тег %1").arg(k)}, {"sort_position", pick({null, 0, 1, 2})},
+                             {"deleted_at", deleted(15)}});
+        fixedRule("fixed6", "menu_tag_group", "tg2", "m1");
+        row("menu_group_rule", {{"uuid", "fixed7"}, {"owner_type", "menu_tag_group"}, {"owner_uuid", "tg3"},
+                                {"menu_uuid", "m2"}, {"recipe_uuid", "re1"}, {"is_include", 1}});
+        for (int k = 1; k <= 30; ++k)
+            row("menu_group_rule", {{"uuid", QStringLiteral("tagrule%1").arg(k)}, {"owner_type", "menu_tag_group"},
+                                    {"owner_uuid", QStringLiteral("tg%1").arg(1 + m_random.bounded(5))},
+                                    {"menu_uuid", QStringLiteral("m%1").arg(1 + m_random.bounded(12))},
+                                    {"recipe_uuid", chance(40) ? QVariant(QStringLiteral("re%1").arg(1 + m_random.bounded(14))) : null},
+                                    {"is_include", pick({null, 0, 1, 1, 1})}, {"deleted_at", deleted(15)}});
+        for (int k = 1; k <= 40; ++k)
+            row("receipt_item_tag", {{"uuid", QStringLiteral("rit%1").arg(k)},
+                                     {"receipt_item_uuid", QStringLiteral("i%1").arg(1 + m_random.bounded(30))},
+                                     {"menu_tag_uuid", chance(20) ? QStringLiteral("gone%1").arg(k % 3)
+                                                                  : QStringLiteral("t%1").arg(1 + m_random.bounded(12))},
+                                     {"name", QStringLiteral("Тег %1").arg(k)}, {"deleted_at", deleted(15)}});
         return m_ok;
     }
 
@@ -308,6 +370,8 @@ private slots:
     void nPlusOneOfEveryPosition();
     void bill_data();
     void bill();
+    void tags_data();
+    void tags();
 
 private:
     void seeds();
@@ -388,6 +452,29 @@ void TestViewLogicSql::bill()
         QVERIFY(!before.isEmpty());
         QVERIFY(!before.filter(QStringLiteral("recipe_name=QString:")).isEmpty());
     }
+}
+
+void TestViewLogicSql::tags_data()
+{
+    seeds();
+}
+
+// The bill's tags over every line of the catalogue, a repeated one and one that does not exist.
+void TestViewLogicSql::tags()
+{
+    QFETCH(quint32, seed);
+    QVERIFY(Catalogue(*m_db, seed).build());
+    QJsonArray uuids{QStringLiteral("i1"), QStringLiteral("missing")};
+    for (int k = 1; k <= 30; ++k)
+        uuids.append(QStringLiteral("i%1").arg(k));
+    const QVariantList list{QString::fromUtf8(QJsonDocument(uuids).toJson(QJsonDocument::Compact))};
+    const QStringList before = rowsOf(previousTagsStatement(), list);
+    QVariantList values;
+    QCOMPARE(rowsOf(ReceiptItemViewLogic::tagsStatement().arg(sqlValueList({}, values)), list), before);
+    // Not a comparison of empty answers: offered tags, chosen ones and ones no longer offered.
+    QVERIFY(before.size() > 20);
+    QVERIFY(!before.filter(QStringLiteral("is_selected=qlonglong:1")).isEmpty());
+    QVERIFY(!before.filter(QStringLiteral("is_orphan=qlonglong:1")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestViewLogicSql)

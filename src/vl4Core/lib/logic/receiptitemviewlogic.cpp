@@ -151,28 +151,7 @@ QFuture<QHash<QString, QJsonArray>> ReceiptItemViewLogic::tagsByItem(const QList
     if (receiptItemUuids.isEmpty())
         return QtFuture::makeReadyFuture(QHash<QString, QJsonArray>());
     QVariantList values;
-    const QString items = sqlValueList(QStringList(receiptItemUuids), values);
-    const QString statement =
-        QStringLiteral(
-            " WITH items AS (   SELECT ri.uuid AS item_uuid, m.uuid AS menu_uuid, re.uuid AS recipe_uuid"
-            "   FROM receipt_item ri   LEFT JOIN menu m ON m.id = ri.menu_id   LEFT JOIN recipe re ON re.id = ri.recipe_id"
-            "   WHERE ri.uuid IN (%1))"
-            " SELECT i.item_uuid, mt.uuid AS tag_uuid, mt.name AS tag_name,"
-            " EXISTS (SELECT 1 FROM receipt_item_tag rit     WHERE rit.receipt_item_uuid = i.item_uuid"
-            " AND rit.menu_tag_uuid = mt.uuid     AND rit.deleted_at IS NULL) AS is_selected,"
-            " 0 AS is_orphan, COALESCE(g.sort_position, 0) AS group_sort,   g.name AS group_name,"
-            " COALESCE(mt.sort_position, 0) AS tag_sort"
-            " FROM items i  JOIN menu_tag_group g ON %2"
-            "  JOIN menu_tag mt ON mt.menu_tag_group_uuid = g.uuid AND mt.deleted_at IS NULL"
-            " UNION ALL"
-            " SELECT i.item_uuid, rit.menu_tag_uuid, MIN(rit.name), 1, 1, 0, '', 0"
-            " FROM items i  JOIN receipt_item_tag rit ON rit.receipt_item_uuid = i.item_uuid   AND rit.deleted_at IS NULL"
-            " WHERE NOT EXISTS (SELECT 1 FROM menu_tag mt2   JOIN menu_tag_group g2 ON g2.uuid = mt2.menu_tag_group_uuid"
-            "   WHERE mt2.uuid = rit.menu_tag_uuid AND mt2.deleted_at IS NULL AND %3)"
-            " GROUP BY i.item_uuid, rit.menu_tag_uuid"
-            " ORDER BY item_uuid, is_orphan, group_sort, group_name, tag_sort, tag_name")
-            .arg(items, tagGroupCondition(QStringLiteral("g"), QStringLiteral("i.menu_uuid"), QStringLiteral("i.recipe_uuid")),
-                 tagGroupCondition(QStringLiteral("g2"), QStringLiteral("i.menu_uuid"), QStringLiteral("i.recipe_uuid")));
+    const QString statement = tagsStatement().arg(sqlValueList(QStringList(receiptItemUuids), values));
     return AsyncSQLQuery::exec(statement, values).then([](QSqlQuery query) {
         // A value asked for by name builds the statement's record each time: the places are found once.
         const QSqlRecord record = query.record();
@@ -192,6 +171,39 @@ QFuture<QHash<QString, QJsonArray>> ReceiptItemViewLogic::tagsByItem(const QList
     });
 }
 
+
+QString ReceiptItemViewLogic::tagsStatement()
+{
+    // The recipes are looked up among those of the asked items only, set apart once: SQLite cannot
+    // tell how many uuids a bound list holds and, guessing few, would search every recipe for
+    // each item rather than index them. Every recipe holding an item's recipe id is still joined.
+    static const QString statement =
+        QStringLiteral(
+            " WITH wanted AS MATERIALIZED (SELECT ri.uuid AS item_uuid, ri.menu_id, ri.recipe_id"
+            "   FROM receipt_item ri WHERE ri.uuid IN (%1)),"
+            " recipes AS MATERIALIZED (SELECT re.id, re.uuid FROM recipe re"
+            "   WHERE re.id IN (SELECT recipe_id FROM wanted)),"
+            " items AS (   SELECT w.item_uuid, m.uuid AS menu_uuid, re.uuid AS recipe_uuid"
+            "   FROM wanted w   LEFT JOIN menu m ON m.id = w.menu_id   LEFT JOIN recipes re ON re.id = w.recipe_id)"
+            " SELECT i.item_uuid, mt.uuid AS tag_uuid, mt.name AS tag_name,"
+            " EXISTS (SELECT 1 FROM receipt_item_tag rit     WHERE rit.receipt_item_uuid = i.item_uuid"
+            " AND rit.menu_tag_uuid = mt.uuid     AND rit.deleted_at IS NULL) AS is_selected,"
+            " 0 AS is_orphan, COALESCE(g.sort_position, 0) AS group_sort,   g.name AS group_name,"
+            " COALESCE(mt.sort_position, 0) AS tag_sort"
+            " FROM items i  JOIN menu_tag_group g ON %2"
+            "  JOIN menu_tag mt ON mt.menu_tag_group_uuid = g.uuid AND mt.deleted_at IS NULL"
+            " UNION ALL"
+            " SELECT i.item_uuid, rit.menu_tag_uuid, MIN(rit.name), 1, 1, 0, '', 0"
+            " FROM items i  JOIN receipt_item_tag rit ON rit.receipt_item_uuid = i.item_uuid   AND rit.deleted_at IS NULL"
+            " WHERE NOT EXISTS (SELECT 1 FROM menu_tag mt2   JOIN menu_tag_group g2 ON g2.uuid = mt2.menu_tag_group_uuid"
+            "   WHERE mt2.uuid = rit.menu_tag_uuid AND mt2.deleted_at IS NULL AND %3)"
+            " GROUP BY i.item_uuid, rit.menu_tag_uuid"
+            " ORDER BY item_uuid, is_orphan, group_sort, group_name, tag_sort, tag_name")
+            .arg(QStringLiteral("%1"),
+                 tagGroupCondition(QStringLiteral("g"), QStringLiteral("i.menu_uuid"), QStringLiteral("i.recipe_uuid")),
+                 tagGroupCondition(QStringLiteral("g2"), QStringLiteral("i.menu_uuid"), QStringLiteral("i.recipe_uuid")));
+    return statement;
+}
 
 QString ReceiptItemViewLogic::groupIdColumn(bool grouping)
 {

@@ -36,6 +36,8 @@ public:
     // Per given item: the live tags its live tag groups offer (selected or not), then the tags set
     // on it that are no longer offered. Items without any have no entry; an empty list answers at once.
     QFuture<QHash<QString, QJsonArray>> tagsByItem(const QList<QString> &receiptItemUuids) const;
+    // The statement tagsByItem runs; its "%1" takes the list of the items' uuids.
+    static QString tagsStatement();
 
     // The select-list expression of column group_id over the aliases ri (receipt_item), m (menu),
     // n (nomenclature) and kpo (kkt_payment_object). Without grouping every item is its own group.
