@@ -6,6 +6,7 @@
 #include "logic/menuviewlogic.h"
 #include "logic/receiptitemviewlogic.h"
 
+#include "benchfigures.h"
 #include "benchpointdb.h"
 
 #include <QCoreApplication>
@@ -214,13 +215,19 @@ int main(int argc, char **argv)
     const Pair menu = msPerQuery([&] { rows = MenuViewLogic().menuView(QStringLiteral("o1")).result().size(); },
                                  bareMenuRows);
     report(out, QStringLiteral("menu view"), rows, menu, bare);
+    out.flush();
+    printRatio(QStringLiteral("menu view, 5,000 rows / bare SELECT"), menu.ms / menu.bareMs, QStringLiteral("<= 3"));
     const Pair perItem = msPerQuery(
         [&] { rows = ReceiptItemViewLogic().receiptItemView(QStringLiteral("o1"), config(false)).result().size(); },
         bareBillRows);
     report(out, QStringLiteral("bill, lines one by one"), rows, perItem, bare);
+    out.flush();
+    printRatio(QStringLiteral("bill one by one, 300 lines / bare SELECT"), perItem.ms / perItem.bareMs,
+               QStringLiteral("<= 3"));
     const Pair grouped = msPerQuery(
         [&] { rows = ReceiptItemViewLogic().receiptItemView(QStringLiteral("o1"), config(true)).result().size(); },
         bareBillRows);
     report(out, QStringLiteral("bill, grouped"), rows, grouped, bare);
+    out.flush();
     return 0;
 }

@@ -135,6 +135,8 @@ void print(const char *key, const Figures &figures, int rows)
     std::printf("  bare SQL reads and writes of the same rows: p50 %.2f ms, p99 %.2f ms\n", bareP50,
                 percentile(figures.bare, 0.99));
     std::printf("  ratio flow / bare (p50): %.1f\n", flowP50 / bareP50);
+    printRatio(QStringLiteral("%1 over %2 lines: flow / bare reads and writes").arg(QLatin1String(key)).arg(itemCount),
+               flowP50 / bareP50, QStringLiteral("<= 4"));
 }
 
 } // namespace

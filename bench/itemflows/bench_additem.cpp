@@ -121,5 +121,7 @@ int main(int argc, char **argv)
     std::printf("add_item through the flow: p50 %.2f ms, p99 %.2f ms\n", flowP50, percentile(flowTimes, 0.99));
     std::printf("bare SQL writes of the same rows: p50 %.3f ms, p99 %.3f ms\n", bareP50, percentile(bareTimes, 0.99));
     std::printf("ratio flow / bare (p50): %.1f\n", flowP50 / bareP50);
+    printRatio(QStringLiteral("add item: flow p50 / the item and its journal row written bare"), flowP50 / bareP50,
+               QStringLiteral("<= 5"));
     return 0;
 }

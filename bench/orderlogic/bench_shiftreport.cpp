@@ -123,5 +123,7 @@ int main(int argc, char **argv)
                 percentile(bareTimes, 0.5), *std::min_element(bareTimes.cbegin(), bareTimes.cend()), rounds);
     std::printf("report to its largest statement: median ratio %.2f\n",
                 percentile(reportTimes, 0.5) / percentile(bareTimes, 0.5));
+    printRatio(QStringLiteral("shift report, 20,000 orders / its largest bare statement"),
+               percentile(reportTimes, 0.5) / percentile(bareTimes, 0.5), QStringLiteral("<= 1.5"));
     return 0;
 }
