@@ -62,6 +62,7 @@ private slots:
     void dateRule_data();
     void dateRule();
     void ownUuidStandsForTheBaseUuid();
+    void rowsOfStatementsTakingTurns();
 
 private:
     QTemporaryDir m_dir;
@@ -308,6 +309,35 @@ void TestSyncEntityV3::ownUuidStandsForTheBaseUuid()
     QCOMPARE(read.uuid(), QStringLiteral("j"));
     QCOMPARE(static_cast<const SyncEntityV3 &>(read).uuid(), QStringLiteral("j"));
     QCOMPARE(read.changed_mask(), quint64(0));
+}
+
+// Rows of statements with the same names in other orders, fewer names or none, read in turns
+// (and from detached copies, which share their record), each land in the properties they name.
+void TestSyncEntityV3::rowsOfStatementsTakingTurns()
+{
+    const QStringList statements{
+        QStringLiteral("SELECT 1 AS id, 'one' AS title, 'u1' AS uuid, 2.5 AS quantity"),
+        QStringLiteral("SELECT 'two' AS title, 'u2' AS uuid, 2 AS id, 0.5 AS quantity"),
+        QStringLiteral("SELECT 'u3' AS uuid, 'three' AS TITLE"),
+        QStringLiteral("SELECT 4 AS big, 'x' AS other"),
+    };
+    const QStringList expected{QStringLiteral("1|one|u1|2.5|0"), QStringLiteral("2|two|u2|0.5|0"),
+                               QStringLiteral("0|three|u3|0|0"), QStringLiteral("0|||0|4")};
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < statements.size(); ++i) {
+            QSqlQuery row(m_db);
+            QVERIFY(row.exec(statements.at(i)));
+            QVERIFY(row.next());
+            Sample record;
+            record.fromSqlQuery(row);
+            const QString read = QStringLiteral("%1|%2|%3|%4|%5")
+                                     .arg(record.id())
+                                     .arg(record.title(), record.uuid())
+                                     .arg(record.quantity())
+                                     .arg(record.big());
+            QCOMPARE(read, expected.at(i));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSyncEntityV3)

@@ -2,6 +2,7 @@
 
 #include "flows/flowfactory.h"
 #include "flows/iflow.h"
+#include "flows/receiptitem/ichangereceiptitem.h"
 #include "services/env/appenv.h"
 
 #include <QJsonArray>
@@ -16,6 +17,12 @@ namespace {
 
 constexpr qint64 kMaxKopecks = std::numeric_limits<int>::max();
 const QString kCannot = QStringLiteral("Невозможно изменить заказ");
+
+// The item flows' choice of the lines to write back.
+struct LineChoice : IChangeReceiptItem
+{
+    using IChangeReceiptItem::changedReceiptItems;
+};
 
 } // namespace
 
@@ -445,6 +452,71 @@ private slots:
                  QStringList());
         QCOMPARE(value(QStringLiteral("SELECT comment FROM receipt_item WHERE uuid = '%1'").arg(u("i3"))).toString(),
                  QStringLiteral("x"));
+    }
+
+    void unchangedLinesAreNotWrittenAgain_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"nothing", "updated_at", "created_at", "same created_at elsewhere", "comment",
+                                   "empty comment for none", "menu_id", "zero menu_id", "total", "quantity",
+                                   "in_work", "deleted_at", "same deleted_at elsewhere", "deleted_at unset", "uuid"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+
+    // A line goes back to the database and the journal when its stored form (without the moment of
+    // its last change) differs, as its JSON form tells: any other value, or how a time is written.
+    void unchangedLinesAreNotWrittenAgain()
+    {
+        QFETCH(QString, change);
+        ReceiptItem a;
+        a.setUuid(QStringLiteral("l1"));
+        a.setMenuId(5);
+        a.setTotal(0);
+        a.setQuantity(1.5);
+        a.setInWork(true);
+        a.setDeletedAt(QDateTime::fromString(QStringLiteral("2024-03-05T14:07:09.042Z"), Qt::ISODateWithMs));
+        a.setCreatedAt(QDateTime::fromString(QStringLiteral("2024-03-05T10:00:00.000Z"), Qt::ISODateWithMs));
+        a.setUpdatedAt(a.created_at());
+        ReceiptItem b = a;
+        const QDateTime later = QDateTime::fromString(QStringLiteral("2024-03-05T18:00:00.000Z"), Qt::ISODateWithMs);
+        if (change == QLatin1String("updated_at"))
+            b.setUpdatedAt(later);
+        else if (change == QLatin1String("created_at"))
+            b.setCreatedAt(later);
+        else if (change == QLatin1String("same created_at elsewhere"))
+            b.setCreatedAt(a.created_at().toOffsetFromUtc(3 * 3600));
+        else if (change == QLatin1String("comment"))
+            b.setComment(QStringLiteral("c"));
+        else if (change == QLatin1String("empty comment for none"))
+            b.setComment(QStringLiteral(""));
+        else if (change == QLatin1String("menu_id"))
+            b.setMenuId(6);
+        else if (change == QLatin1String("zero menu_id"))
+            b.setMenuId(0);
+        else if (change == QLatin1String("total"))
+            b.setTotal(1);
+        else if (change == QLatin1String("quantity"))
+            b.setQuantity(1.5000001);
+        else if (change == QLatin1String("in_work"))
+            b.setInWork(false);
+        else if (change == QLatin1String("deleted_at"))
+            b.setDeletedAt(later);
+        else if (change == QLatin1String("same deleted_at elsewhere"))
+            b.setDeletedAt(a.deleted_at().toOffsetFromUtc(3 * 3600));
+        else if (change == QLatin1String("deleted_at unset"))
+            b.setDeletedAt(QDateTime());
+        else if (change == QLatin1String("uuid"))
+            b.setUuid(QStringLiteral("l2"));
+
+        QJsonObject left = a.toJson();
+        QJsonObject right = b.toJson();
+        left.remove(QStringLiteral("updated_at"));
+        right.remove(QStringLiteral("updated_at"));
+        const bool differs = left != right;
+        QCOMPARE(differs, change != QLatin1String("nothing") && change != QLatin1String("updated_at")
+                              && change != QLatin1String("empty comment for none"));
+        QCOMPARE(LineChoice::changedReceiptItems({b}, {a}).size(), differs ? 1 : 0);
+        QCOMPARE(LineChoice::changedReceiptItems({a}, {b}).size(), differs ? 1 : 0);
     }
 
 private:

@@ -32,10 +32,35 @@
 
 namespace {
 
+// Whether two values of a property have the same JSON form, answered without writing it: equal
+// numbers, flags and texts do; times do when they are the same moment written the same way.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != QMetaType::QDateTime || b.typeId() != QMetaType::QDateTime)
+        return a == b;
+    const QDateTime left = a.toDateTime();
+    const QDateTime right = b.toDateTime();
+    if (!left.isValid() || !right.isValid())
+        return left.isValid() == right.isValid();
+    return left == right && left.timeSpec() == right.timeSpec() && left.offsetFromUtc() == right.offsetFromUtc();
+}
+
 // Two stored forms are the same record when nothing but the moment of the last change differs.
+// An order's lines are compared by the hundred in every change: the values are compared first,
+// and only records whose values differ are compared in their JSON forms, which may still agree
+// (an empty text and none are both null).
 template<typename T>
 bool sameContent(const T &a, const T &b)
 {
+    const QMetaObject &meta = T::staticMetaObject;
+    bool same = a.uuid() == b.uuid() && sameValue(a.created_at(), b.created_at());
+    for (int i = meta.propertyOffset(); same && i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        if (qstrcmp(property.name(), "updated_at") != 0)
+            same = sameValue(property.readOnGadget(&a), property.readOnGadget(&b));
+    }
+    if (same)
+        return true;
     QJsonObject left = a.toJson();
     QJsonObject right = b.toJson();
     left.remove(QStringLiteral("updated_at"));

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <array>
+
 namespace {
 
 enum class ValueKind { Integer, Flag, Text, DateTime, Other };
@@ -129,6 +131,48 @@ void assign(const QMetaProperty &property, void *gadget, const void *defaults, c
     property.writeOnGadget(gadget, value);
 }
 
+// The text a read value is parsed from as a date-time; other kinds never use it.
+QString dateTextOf(const QMetaProperty &property, const QVariant &value)
+{
+    return kindOf(property) == ValueKind::DateTime ? value.toString() : QString();
+}
+
+// Where each property of a record's class, its uuid and its two times stand in the rows of one
+// statement (-1 where the statement lacks the column), found once for all of its rows.
+struct ColumnPlan
+{
+    const QMetaObject *metaObject = nullptr;
+    QSqlRecord record;
+    QList<int> properties;
+    int uuid = -1;
+    int createdAt = -1;
+    int updatedAt = -1;
+};
+
+// The plan of the statement whose row is `row`. A list of many rows would otherwise search every
+// property's name among the columns again in every row. The last few plans of this thread are kept;
+// a plan serves a row whose columns are the same names in the same order (a detached result hands
+// every row the same record, which compares at once).
+const ColumnPlan &planOf(const QMetaObject *metaObject, const QSqlRecord &row)
+{
+    thread_local std::array<ColumnPlan, 4> plans;
+    thread_local std::size_t next = 0;
+    for (const ColumnPlan &plan : plans)
+        if (plan.metaObject == metaObject && plan.record == row)
+            return plan;
+    ColumnPlan &plan = plans[next];
+    next = (next + 1) % plans.size();
+    plan.metaObject = metaObject;
+    plan.record = row;
+    plan.properties.clear();
+    for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i)
+        plan.properties.append(row.indexOf(QLatin1String(metaObject->property(i).name())));
+    plan.uuid = row.indexOf(QLatin1String("uuid"));
+    plan.createdAt = row.indexOf(QLatin1String("created_at"));
+    plan.updatedAt = row.indexOf(QLatin1String("updated_at"));
+    return plan;
+}
+
 } // namespace
 
 SyncEntityV3::SyncEntityV3() = default;
@@ -150,9 +194,16 @@ void SyncEntityV3::markChanged(int bit)
 
 int SyncEntityV3::ownUuidIndex() const
 {
+    // Asked for every uuid read; the answer of the last class asked on this thread is kept.
+    thread_local const QMetaObject *lastClass = nullptr;
+    thread_local int lastIndex = -1;
     const QMetaObject *metaObject = entityMetaObject();
-    const int index = metaObject->indexOfProperty("uuid");
-    return index >= metaObject->propertyOffset() ? index : -1;
+    if (metaObject != lastClass) {
+        const int index = metaObject->indexOfProperty("uuid");
+        lastIndex = index >= metaObject->propertyOffset() ? index : -1;
+        lastClass = metaObject;
+    }
+    return lastIndex;
 }
 
 QString SyncEntityV3::uuid() const
@@ -265,21 +316,21 @@ void SyncEntityV3::fromJson(const QJsonObject &object)
 
 void SyncEntityV3::fromSqlQuery(const QSqlQuery &query)
 {
-    const QSqlRecord row = query.record();
     const QMetaObject *metaObject = entityMetaObject();
+    const ColumnPlan &plan = planOf(metaObject, query.record());
     void *gadget = entityGadget();
     for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i) {
-        const QMetaProperty property = metaObject->property(i);
-        const int column = row.indexOf(QLatin1String(property.name()));
+        const int column = plan.properties.at(i - metaObject->propertyOffset());
         if (column < 0)
             continue;
+        const QMetaProperty property = metaObject->property(i);
         const QVariant value = query.value(column);
-        assign(property, gadget, entityDefaults(), value, value.toString());
+        assign(property, gadget, entityDefaults(), value, dateTextOf(property, value));
     }
-    if (const int column = row.indexOf(QLatin1String("uuid")); column >= 0)
-        writeRecordUuid(query.value(column).toString());
-    if (const int column = row.indexOf(QLatin1String("created_at")); column >= 0)
-        m_created_at = parseDateTime(query.value(column).toString());
-    if (const int column = row.indexOf(QLatin1String("updated_at")); column >= 0)
-        m_updated_at = parseDateTime(query.value(column).toString());
+    if (plan.uuid >= 0)
+        writeRecordUuid(query.value(plan.uuid).toString());
+    if (plan.createdAt >= 0)
+        m_created_at = parseDateTime(query.value(plan.createdAt).toString());
+    if (plan.updatedAt >= 0)
+        m_updated_at = parseDateTime(query.value(plan.updatedAt).toString());
 }
