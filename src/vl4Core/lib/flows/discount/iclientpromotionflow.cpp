@@ -15,6 +15,8 @@
 #include <QJsonObject>
 #include <QMultiMap>
 
+#include <optional>
+
 VL4_REGISTER_FLOW("apply_client_promotion_flow", ApplyClientPromotionFlow)
 VL4_REGISTER_FLOW("exclude_client_promotion_flow", ExcludeClientPromotionFlow)
 
@@ -122,19 +124,25 @@ void ApplyClientPromotionFlow::process()
         logicService->nPlusOneToClientLogic(QString()).nPlusOneToClientByClient(order.client_uuid()).result();
     QMap<int, double> running = stock;
 
+    // The counts of the lines as they stand, counted again only after a line changed: most lines
+    // of a long order are rewarded by nothing and change nothing.
+    std::optional<QMap<int, MathCoreService::PromotionCount>> counts;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (!isUnclaimed(items[i]))
             continue;
-        const QMap<int, MathCoreService::PromotionCount> counts =
-            MathCoreService::countPromotions(items, promoDiscounts, triggers);
         const ReceiptItem candidate = items[i];
+        const QList<int> rewardIds = rewardsByMenu.values(candidate.menu_id());
+        if (rewardIds.isEmpty())
+            continue;
+        if (!counts)
+            counts = MathCoreService::countPromotions(items, promoDiscounts, triggers);
         const double units = candidate.quantity();
         Discount best;
         int bestAmount = candidate.discount_amount();
-        for (int rewardId : rewardsByMenu.values(candidate.menu_id())) {
+        for (int rewardId : rewardIds) {
             const Discount discount = promoDiscounts.value(rewardId);
-            double triggered = counts.value(rewardId).triggers;
-            const double given = counts.value(rewardId).rewards;
+            double triggered = counts->value(rewardId).triggers;
+            const double given = counts->value(rewardId).rewards;
             // A line never pays for its own reward.
             if (triggersDiscount(candidate, discount))
                 triggered -= units;
@@ -152,6 +160,7 @@ void ApplyClientPromotionFlow::process()
             continue;
 
         setItemDiscount(i, best);
+        counts.reset();
         const double need = best.n_plus_one_quantity * units;
         double used = std::clamp(running.value(best.id), 0.0, need);
         running[best.id] = running.value(best.id) - used;
