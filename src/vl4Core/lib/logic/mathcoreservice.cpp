@@ -159,9 +159,15 @@ OrderContent MathCoreService::spreadDiscount(const MenuLookup &menuById, const R
         }
     }
 
+    // Each position is looked up once: an order holds many lines of the same few positions, and a
+    // position the menu no longer offers is read from the database.
+    QHash<int, Menu> menus;
     for (qsizetype i : itemOrder) {
         const ReceiptItem &item = items[i];
-        const Menu menu = menuById ? menuById(item.menu_id()) : Menu();
+        auto held = menus.constFind(item.menu_id());
+        if (held == menus.cend())
+            held = menus.insert(item.menu_id(), menuById ? menuById(item.menu_id()) : Menu());
+        const Menu &menu = held.value();
         const double limit = menu.isValid() ? menu.max_discount_percent() : 100.0;
         const int otherDiscount = receiptLevel ? item.discount_amount() : item.discount_receipt();
         const int lineAmount = receiptLevel ? base[i] + otherDiscount : base[i];
