@@ -116,6 +116,8 @@ ApplicationWindow {
 
     function attachWorkingPage(page) {
         page.headerButtonClicked.connect(function () {
+            if (!_app.drawer)
+                _app.createDrawer()
             if (_app.drawer)
                 _app.drawer.open()
         })
@@ -148,6 +150,8 @@ ApplicationWindow {
     }
 
     function showMenuPage() {
+        if (!menuPage)
+            createMenuPage()
         if (menuPage)
             _stackView.replace(menuPage)
     }
@@ -173,6 +177,18 @@ ApplicationWindow {
             if (_app.drawer)
                 _app.drawer.close()
             _app.replacePage("auth")
+        })
+    }
+
+    // Called on the GUI thread as the first frame is handed to the scene graph: the build waits
+    // for the next turn of the event loop, after that frame.
+    function buildAfterFirstFrame() {
+        afterAnimating.disconnect(buildAfterFirstFrame)
+        Qt.callLater(function () {
+            if (!_app.menuPage)
+                _app.createMenuPage()
+            if (!_app.drawer)
+                _app.createDrawer()
         })
     }
 
@@ -244,12 +260,12 @@ ApplicationWindow {
             { "page": pageComponent("shifts"), "type": "shifts", "enabled": true, "text": qsTr("Смены") },
             { "page": pageComponent("settings"), "type": "settings", "enabled": true, "text": qsTr("Настройки") }
         ]
-        createMenuPage()
-        createDrawer()
-
         const auth = pageComponent("auth")
         if (auth)
             attach(_stackView.push(auth, pageProperties("auth"), StackView.Immediate))
+        // The order editor and the drawer are built once the first screen is drawn, so that the
+        // sign-in shows without waiting for them; whatever asks for them earlier builds them then.
+        afterAnimating.connect(buildAfterFirstFrame)
     }
 
     VLFonts {
