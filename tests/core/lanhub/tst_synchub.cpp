@@ -25,6 +25,12 @@ public:
         sent.append({peer, envelope});
         return true;
     }
+    // What the hub writes as text itself is kept as written, besides being recorded as an object.
+    bool sendCompact(const QString &peer, const QByteArray &envelope) override
+    {
+        texts.append({peer, envelope});
+        return ILocalChannel::sendCompact(peer, envelope);
+    }
     // The messages of one type sent to one peer, oldest first.
     QList<QJsonObject> to(const QString &peer, const QString &type) const
     {
@@ -36,6 +42,7 @@ public:
         return found;
     }
     QList<QPair<QString, QJsonObject>> sent;
+    QList<QPair<QString, QByteArray>> texts;
 };
 
 const QString kHub = QStringLiteral("tr-hub");
@@ -81,6 +88,7 @@ private slots:
     void welcomeModeFollowsEpochAndJournalRange_data();
     void welcomeModeFollowsEpochAndJournalRange();
     void snapshotServesOnlySynchronisedTablesAndSharedConfig();
+    void snapshotTextIsTheDocumentsCompactText();
     void pushesAndRequestsOnlyFromGreetedPeersOnTheirChannel();
     void pushIsFedBackToItsPeerAndToSubscribers();
     void pushesReachOnlySharedTablesAndKeys_data();
@@ -198,6 +206,35 @@ void TestSyncHub::snapshotServesOnlySynchronisedTablesAndSharedConfig()
     QVERIFY(!tables.contains("no_such"));
     for (const QJsonValue &row : tables.value("config").toArray())
         QVERIFY(!row.toObject().value("key").toString().startsWith("local-sync"));
+}
+
+// Terminals read a snapshot as the compact text QJsonDocument writes for the message: the rows, written
+// by the hub straight from SQLite, stay byte for byte that text, whatever their values hold.
+void TestSyncHub::snapshotTextIsTheDocumentsCompactText()
+{
+    JournalTestKit::exec("INSERT INTO hall (id, uuid, name, created_at, updated_at, deleted_at) VALUES "
+                         "(1, 'h1', 'Зал \"Летний\" \\ ' || char(9) || char(1) || '/€🍽', 1700000000, 2.5, NULL)");
+    JournalTestKit::exec("INSERT INTO hall (id, uuid, name, created_at, updated_at) VALUES (-9007199254740993, 'h2', '', -0.0, 1e300)");
+    emit m_lan->envelopeReceived(hello("wt-a", "elsewhere", 0, 1, {"hall"}));
+    const int total = waitFor("wt-a", MessageType::Snapshot).value("total").toInt();
+    QVERIFY(!waitFor("wt-a", MessageType::Snapshot, total).isEmpty());
+
+    QByteArray hallRows;
+    for (const auto &[peer, text] : std::as_const(m_lan->texts)) {
+        const QJsonObject message = QJsonDocument::fromJson(text).object();
+        if (message.value("type").toString() != MessageType::Snapshot)
+            continue;
+        QCOMPARE(text, QJsonDocument(message).toJson(QJsonDocument::Compact));
+        const qsizetype at = text.indexOf(R"("tables":{"hall":)");
+        if (at >= 0)
+            hallRows = text.mid(at, text.indexOf("]}", at) + 2 - at);
+    }
+    QCOMPARE(hallRows, QByteArray(R"("tables":{"hall":[)"
+                                  R"({"created_at":1700000000,"deleted_at":null,"id":1,)"
+                                  "\"name\":\"Зал \\\"Летний\\\" \\\\ \\t\\u0001/€🍽\","
+                                  R"("updated_at":2.5,"uuid":"h1"},)"
+                                  R"({"created_at":0,"deleted_at":null,"id":-9007199254740993,"name":"",)"
+                                  R"("updated_at":1e+300,"uuid":"h2"}]})"));
 }
 
 void TestSyncHub::pushesAndRequestsOnlyFromGreetedPeersOnTheirChannel()
