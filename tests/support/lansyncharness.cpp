@@ -64,8 +64,16 @@ bool InProcessChannel::send(const QString &peerUuid, const QJsonObject &envelope
     QMetaObject::invokeMethod(
         other.data(),
         [other, envelope] {
-            if (other && other->m_connected)
-                emit other->envelopeReceived(envelope);
+            if (!other || !other->m_connected)
+                return;
+            if (other->m_snapshotRowsAsText) {
+                const auto part = LocalSync::readSnapshotPart(QJsonDocument(envelope).toJson(QJsonDocument::Compact));
+                if (part) {
+                    emit other->snapshotPartReceived(*part);
+                    return;
+                }
+            }
+            emit other->envelopeReceived(envelope);
         },
         Qt::QueuedConnection);
     return true;
@@ -300,6 +308,7 @@ LanSyncHarness::LanSyncHarness()
         return;
     hub = std::make_unique<ScriptedHub>(HubNode, hubPath);
     InProcessChannel::join(&lan, hub->lan());
+    lan.setSnapshotRowsAsText(true);
     InProcessChannel::join(&mqtt, hub->mqtt());
     env = std::make_unique<AppEnv>();
     journal = std::make_unique<LocalSync::SyncJournal>(env.get());

@@ -37,6 +37,9 @@ public:
     static void join(InProcessChannel *a, InProcessChannel *b);
     // Connects or drops both ends; each end reports the other as up or down.
     void setConnected(bool connected);
+    // This end receives a snapshot with its rows left as text, as the WebSocket channel hands it over;
+    // otherwise every envelope arrives whole, as over MQTT.
+    void setSnapshotRowsAsText(bool asText) { m_snapshotRowsAsText = asText; }
 
     bool hasPeer(const QString &peerUuid) const override;
     bool send(const QString &peerUuid, const QJsonObject &envelope) override;
@@ -52,6 +55,7 @@ private:
     QString m_node;
     QPointer<InProcessChannel> m_other;
     bool m_connected = false;
+    bool m_snapshotRowsAsText = false;
     int m_dials = 0;
 };
 

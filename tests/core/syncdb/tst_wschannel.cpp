@@ -6,6 +6,7 @@
 #include "manualclock.h"
 #include "recordedlog.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -144,7 +145,11 @@ class TestWsChannel : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { qRegisterMetaType<PeerPresence>(); }
+    void initTestCase()
+    {
+        qRegisterMetaType<PeerPresence>();
+        qRegisterMetaType<SnapshotPart>();
+    }
 
     void listenSkipsBusyPorts();
     void dialledPeerIsRegisteredOnBothSides();
@@ -409,6 +414,21 @@ void TestWsChannel::envelopeMustComeFromTheSocketsPeer()
     QCOMPARE(info.count(), 2);
     QCOMPARE(info.last().first().value<PeerPresence>().name, QStringLiteral("Новое имя"));
     QCOMPARE(log.count(QStringLiteral("[SYNC][WS] op=envelope status=rejected reason=from id=\"wt-raw\"")), 2);
+
+    // A snapshot, whose rows stay text, is held to the same rule.
+    QSignalSpy parts(&hub, &ILocalChannel::snapshotPartReceived);
+    const QJsonObject tables{{"order", QJsonArray{QJsonObject{{"uuid", "o1"}, {"comment", "Стол"}}}}};
+    raw.send({{"type", "snapshot"}, {"from", "wt-other"}, {"tables", tables}, {"n", 5}});
+    raw.send({{"type", "snapshot"}, {"from", RAW}, {"tables", tables}, {"n", 6}});
+    QTRY_COMPARE(parts.count(), 1);
+    const SnapshotPart part = parts.first().first().value<SnapshotPart>();
+    QCOMPARE(part.envelope, (QJsonObject{{"type", "snapshot"}, {"from", RAW}, {"n", 6}}));
+    QCOMPARE(part.tables.size(), 1);
+    QCOMPARE(part.tables.first().name, QStringLiteral("order"));
+    QCOMPARE(part.tables.first().rows.size(), 1);
+    QCOMPARE(part.row(part.tables.first(), 0), QByteArrayView(R"({"comment":"Стол","uuid":"o1"})"));
+    QCOMPARE(envelopes.count(), 1);
+    QCOMPARE(log.count(QStringLiteral("[SYNC][WS] op=envelope status=rejected reason=from id=\"wt-raw\"")), 3);
 }
 
 void TestWsChannel::silentSocketIsClosedAfterHandshakeTimeout()

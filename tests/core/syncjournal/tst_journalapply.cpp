@@ -1,8 +1,13 @@
 #include "journaltestkit.h"
 
 #include "services/env/config/termianlconfig.h"
+#include "services/syncdb/local/syncmessages.h"
 #include "services/syncdb/local/journalsql.h"
 #include "shared/sql/dbconnections.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
 
 using namespace LocalSync;
 
@@ -33,6 +38,62 @@ QString orderColumn(const QString &uuid, const QString &column)
     return JournalTestKit::scalar(QStringLiteral("SELECT `%1` FROM `order` WHERE uuid = ?").arg(column), {uuid}).toString();
 }
 
+// Every row of the table with every column's stored type, value and bytes.
+QStringList storedRows(const QString &table)
+{
+    QStringList columns;
+    QSqlQuery info(QSqlDatabase::database());
+    info.exec(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
+    while (info.next()) {
+        const QString column = QStringLiteral("`%1`").arg(info.value(0).toString());
+        columns << QStringLiteral("typeof(%1) || ' ' || quote(%1) || ' ' || hex(%1)").arg(column);
+    }
+    QStringList rows;
+    QSqlQuery query(QSqlDatabase::database());
+    query.exec(QStringLiteral("SELECT %1 FROM `%2` ORDER BY rowid").arg(columns.join(QStringLiteral(" || ' | ' || ")), table));
+    while (query.next())
+        rows << query.value(0).toString();
+    return rows;
+}
+
+// A row of an order as a hub might write it: some of its columns in a random order, with values of
+// every kind and written in the ways JSON allows, now and then with white space or an unknown key.
+QByteArray randomOrderRow(QRandomGenerator &random)
+{
+    static const QList<QByteArray> columns{"shift_uuid", "table_uuid", "number", "status", "comment", "client_uuid",
+                                           "number_guests", "discount_id", "discount_base_sum", "is_paid", "created_at",
+                                           "updated_at", "closed_at", "not_a_column"};
+    // Pieces of a text as JSON writes it: escapes of every kind, raw UTF-8 and control characters.
+    static const QList<QByteArray> pieces{"a", "Стол", R"(\")", R"(\\)", R"(\/)", R"(\n)", R"(\t)", R"(\u00e9)",
+                                          R"(\u20ac)", R"(\u0000)", R"(\u001f)", "\xf0\x9f\x8d\xbd", "\x01", " ", "'",
+                                          R"(\ud83c\udf7d)", R"(\b\f\r)", "0", R"(\uffff\ufffe)", "\xef\xbf\xbf"};
+    static const QList<QByteArray> numbers{"0", "-0", "7", "-12", "2.5", "-0.0", "1.000", "0.1", "123456789.123456789",
+                                           "8999999999999999", "9000000000000000", "9007199254740993",
+                                           "9223372036854775807", "-9223372036854775808", "12345678901234567890",
+                                           "1e3", "2E-2", "1.5e300", "0.000001"};
+    QList<QByteArray> members{R"("uuid":"o-text")"};
+    for (const QByteArray &column : columns) {
+        if (random.bounded(3) == 0)
+            continue;
+        QByteArray value;
+        switch (random.bounded(6)) {
+        case 0: value = "null"; break;
+        case 1: value = random.bounded(2) ? "true" : "false"; break;
+        case 2:
+        case 3: value = numbers.at(random.bounded(numbers.size())); break;
+        default:
+            value = "\"";
+            for (int i = random.bounded(5); i > 0; --i)
+                value += pieces.at(random.bounded(pieces.size()));
+            value += '"';
+        }
+        const QByteArray space = random.bounded(8) == 0 ? " \n" : "";
+        members.append('"' + column + '"' + space + ':' + space + value);
+    }
+    std::shuffle(members.begin(), members.end(), random);
+    return '{' + members.join(',') + '}';
+}
+
 } // namespace
 
 class TestJournalApply : public QObject
@@ -59,6 +120,8 @@ private slots:
     void generalShiftFlags();
     void newRowsStoredAsAQueryStoresThem_data();
     void newRowsStoredAsAQueryStoresThem();
+    void snapshotRowTextStoredAsItsObject_data();
+    void snapshotRowTextStoredAsItsObject();
 
 private:
     std::unique_ptr<JournalTestKit> m_kit;
@@ -251,10 +314,12 @@ void TestJournalApply::failedHubChangeAsksForSnapshot()
 void TestJournalApply::failedChangeInALargeBatch_data()
 {
     QTest::addColumn<int>("source");
-    QTest::newRow("push") << int(Source::PeerPush);
-    QTest::newRow("feed") << int(Source::HubFeed);
-    QTest::newRow("snapshot") << int(Source::HubSnapshot);
-    QTest::newRow("cloud update") << int(Source::CloudUpdate);
+    QTest::addColumn<bool>("asText");
+    QTest::newRow("push") << int(Source::PeerPush) << false;
+    QTest::newRow("feed") << int(Source::HubFeed) << false;
+    QTest::newRow("snapshot") << int(Source::HubSnapshot) << false;
+    QTest::newRow("snapshot, rows as text") << int(Source::HubSnapshot) << true;
+    QTest::newRow("cloud update") << int(Source::CloudUpdate) << false;
 }
 
 // Changes of a large batch are written together in slices; one bad change in a slice must still cost
@@ -262,6 +327,7 @@ void TestJournalApply::failedChangeInALargeBatch_data()
 void TestJournalApply::failedChangeInALargeBatch()
 {
     QFETCH(int, source);
+    QFETCH(bool, asText);
     const Source from = Source(source);
     constexpr int kChanges = 1200;
     constexpr int kBad = 700;
@@ -270,14 +336,19 @@ void TestJournalApply::failedChangeInALargeBatch()
     JournalTestKit::exec(R"(INSERT INTO config (key, value) VALUES ('local-sync-position', '{"epoch":"e1","seq":10}'))");
     JournalTestKit::ownChange("own-1", "order", "mine", order("mine"));
     QList<Change> batch;
+    // A task row without its required columns cannot be inserted; nor can an item without its receipt,
+    // whose row the text goes in from.
+    const QString badTable = asText ? QStringLiteral("receipt_item") : QStringLiteral("printer_task");
     for (int i = 0; i < kChanges; ++i) {
         const QString uuid = QStringLiteral("c%1").arg(i);
         if (i == kBad)
-            batch << JournalTestKit::change("printer_task", {{"uuid", "t1"}}, uuid, "wt-a", 11 + i);
+            batch << JournalTestKit::change(badTable, {{"uuid", "t1"}}, uuid, "wt-a", 11 + i);
         else if (i == kOwn && from == Source::HubFeed)
             batch << JournalTestKit::change("order", order("mine"), "own-1", "wt-me", 11 + i);
         else
             batch << JournalTestKit::change("order", order(QStringLiteral("o%1").arg(i)), uuid, "wt-a", 11 + i);
+        if (asText)
+            batch.last().bodyText = QJsonDocument(std::exchange(batch.last().body, {})).toJson(QJsonDocument::Compact);
     }
     const bool hub = from == Source::HubFeed || from == Source::HubSnapshot;
     const ApplyResult result = m_kit->apply(batch, from, hub ? JournalPosition{"e1", 10 + kChanges} : JournalPosition{QString(), -1},
@@ -287,8 +358,8 @@ void TestJournalApply::failedChangeInALargeBatch()
     QCOMPARE(JournalTestKit::scalar("SELECT COUNT(*) FROM `order` WHERE uuid LIKE 'o%'").toInt(), applied);
     QCOMPARE(orderColumn("o699", "uuid"), QStringLiteral("o699"));
     QCOMPARE(orderColumn("o701", "uuid"), QStringLiteral("o701"));
-    QVERIFY(JournalTestKit::scalar("SELECT uuid FROM printer_task").isNull());
-    QCOMPARE(syncRows("name = 'printer_task'"), 0);
+    QVERIFY(JournalTestKit::scalar(QStringLiteral("SELECT uuid FROM %1").arg(badTable)).isNull());
+    QCOMPARE(syncRows(QStringLiteral("name = '%1'").arg(badTable)), 0);
     QCOMPARE(result.changedTables, QSet<QString>{"order"});
 
     const QSet<qint64> recorded(result.recordedIds.begin(), result.recordedIds.end());
@@ -411,4 +482,79 @@ void TestJournalApply::newRowsStoredAsAQueryStoresThem()
         const QString sql = QStringLiteral("SELECT typeof(%1) || ' ' || quote(%1) FROM `order` WHERE uuid = ?").arg(column);
         QCOMPARE(JournalTestKit::scalar(sql, {"o-new"}).toString(), JournalTestKit::scalar(sql, {"o-ref"}).toString());
     }
+}
+
+void TestJournalApply::snapshotRowTextStoredAsItsObject_data()
+{
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<bool>("existing");
+
+    const QByteArray plain = R"({"uuid":"o-text","shift_uuid":"s1","comment":"Стол 5","number":"12"})";
+    QTest::newRow("plain") << plain << false;
+    QTest::newRow("plain, over a row already there") << plain << true;
+    QTest::newRow("escapes") << QByteArray(R"({"uuid":"o-text","comment":"\"\\\/\b\f\n\r\t\u00e9\u20ac\u0001"})") << false;
+    QTest::newRow("an escaped NUL") << QByteArray(R"({"uuid":"o-text","comment":"a\u0000b","status":"\u0000"})") << false;
+    QTest::newRow("controls and four-byte UTF-8 as they are")
+        << QByteArray("{\"uuid\":\"o-text\",\"comment\":\"\x01\x7f\xf0\x9f\x8d\xbd\t\"}") << false;
+    QTest::newRow("surrogate escapes") << QByteArray(R"({"uuid":"o-text","comment":"\ud83c\udf7d"})") << false;
+    QTest::newRow("a lone surrogate escape") << QByteArray(R"({"uuid":"o-text","comment":"x\udc00y"})") << false;
+    QTest::newRow("empty texts") << QByteArray(R"({"uuid":"o-text","comment":"","number":""})") << false;
+    const QByteArray whole = R"({"uuid":"o-text","number_guests":2,"discount_id":9007199254740993,"discount_base_sum":-0,)"
+                             R"("created_at":8999999999999999,"closed_at":9000000000000000,"updated_at":9223372036854775807,)"
+                             R"("deleted_at":12345678901234567890,"discount_base_percent":-9223372036854775808})";
+    QTest::newRow("whole numbers up to and past 64 bits") << whole << false;
+    QTest::newRow("whole numbers, over a row already there") << whole << true;
+    QTest::newRow("fractions") << QByteArray(R"({"uuid":"o-text","number_guests":2.5,"discount_base_percent":1.000,)"
+                                             R"("discount_base_sum":-0.0,"created_at":0.1,"closed_at":123456789.123456789,)"
+                                             R"("updated_at":-7.25,"number":0.000001})")
+                               << false;
+    QTest::newRow("exponents") << QByteArray(R"({"uuid":"o-text","number_guests":1e3,"created_at":2E-2,"closed_at":1.5e300})")
+                               << false;
+    QTest::newRow("flags and nulls") << QByteArray(R"({"uuid":"o-text","is_paid":true,"is_closed":false,"client_uuid":null,)"
+                                                   R"("status":null})")
+                                     << false;
+    QTest::newRow("numbers in text columns, texts in number columns")
+        << QByteArray(R"({"uuid":"o-text","comment":42,"number":7.5,"discount_id":"17","number_guests":"abc"})") << false;
+    QTest::newRow("keys in any order, unknown keys, white space")
+        << QByteArray(" { \"zzz\" : 1 ,\n\"comment\":\"x\", \"uuid\" :\t\"o-text\", \"not_a_column\":\"y\" } ") << false;
+    QTest::newRow("a repeated key") << QByteArray(R"({"uuid":"o-text","comment":"first","comment":"last"})") << false;
+    QTest::newRow("nested values") << QByteArray(R"({"uuid":"o-text","client_uuid":{"b":1,"a":[2.50,"x"]},"comment":[1]})")
+                                   << false;
+    QTest::newRow("no key") << QByteArray(R"({"comment":"lost"})") << false;
+    QTest::newRow("a null key") << QByteArray(R"({"uuid":null,"comment":"lost"})") << false;
+    QTest::newRow("a number as the key") << QByteArray(R"({"uuid":5,"comment":"five"})") << false;
+    QTest::newRow("only the key: the table's defaults") << QByteArray(R"({"uuid":"o-text"})") << false;
+    QTest::newRow("an empty object") << QByteArray("{}") << false;
+    QTest::newRow("not JSON") << QByteArray(R"({"uuid":"o-text",)") << false;
+
+    QRandomGenerator random(20260101);
+    for (int i = 0; i < 150; ++i)
+        QTest::addRow("generated %d", i) << randomOrderRow(random) << (i % 3 == 0);
+}
+
+// A snapshot row may reach the journal as the text it travelled in: it must land exactly as the same
+// row read by QJsonDocument lands, new or merged into a row already there, with the same outcome.
+void TestJournalApply::snapshotRowTextStoredAsItsObject()
+{
+    QFETCH(QByteArray, row);
+    QFETCH(bool, existing);
+
+    const auto applied = [&](bool asText) {
+        JournalTestKit::exec("DELETE FROM `order`");
+        if (existing)
+            JournalTestKit::exec("INSERT INTO `order` (uuid, shift_uuid, comment, number, is_paid, number_guests)"
+                                 " VALUES ('o-text', 'old shift', 'old', '5', 1, 3)");
+        Change change;
+        change.table = QStringLiteral("order");
+        if (asText)
+            change.bodyText = row;
+        else
+            change.body = QJsonDocument::fromJson(row).object();
+        const ApplyResult result = m_kit->apply({change}, Source::HubSnapshot);
+        QStringList outcome = storedRows("order");
+        outcome << QStringList(result.changedTables.begin(), result.changedTables.end()).join(',')
+                << QString::number(result.orderChanged) << QString::number(result.changeFailed);
+        return outcome;
+    };
+    QCOMPARE(applied(true), applied(false));
 }

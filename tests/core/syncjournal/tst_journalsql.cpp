@@ -1,4 +1,5 @@
 #include "services/syncdb/local/journalsql.h"
+#include "services/syncdb/local/tablerowtexts.h"
 #include "services/syncdb/local/tableschema.h"
 #include "shared/exceptions/dbexception.h"
 
@@ -285,9 +286,10 @@ void TestJournalSql::confirmOwnChangeOnly()
     QVERIFY(rows.isNull(1));
 }
 
-// The snapshot writes rows as text without building their objects: the text must be the document's, byte
-// for byte, for every kind of value: each character of the basic plane on its own, pairs, escapes, NULL,
-// numbers with and without fraction, large integers and blobs.
+// The snapshot writes rows as text straight from SQLite without building their objects: the text must be
+// the document's of the row the Qt driver reads, byte for byte, for every kind of value: each character of
+// the basic plane on its own, pairs, escapes, NULL, numbers with and without fraction, large integers,
+// blobs, and stored bytes that are no UTF-8.
 void TestJournalSql::compactRowTextIsTheDocumentsText()
 {
     exec("CREATE TABLE texts (id INTEGER, t TEXT, r REAL, b BLOB, \"a b\" TEXT)");
@@ -316,22 +318,31 @@ void TestJournalSql::compactRowTextIsTheDocumentsText()
             i % 2 ? QVariant(QByteArray("\x00\xff\"\\bin", 8)) : QVariant());
     for (qsizetype i = 0; i < reals.size(); ++i)
         add(QVariant(), QVariant(), reals.at(i), QVariant());
+    // Bytes stored as text that are no UTF-8, or UTF-8 of what UTF-16 cannot hold: overlong forms,
+    // encoded surrogates, values above U+10FFFF, cut short, stray continuation bytes; and empty texts
+    // and blobs.
+    for (const char *hex : {"C080", "EDA080", "F4908080", "E282", "80", "61FF62", "F09F98", "C3A9E282AC", ""})
+        exec(QStringLiteral("INSERT INTO texts (t, b) VALUES (CAST(x'%1' AS TEXT), x'%1')").arg(QLatin1String(hex)));
     QVERIFY(m_db.commit());
 
     QSqlQuery query(m_db);
     QVERIFY(query.exec("SELECT * FROM texts"));
     const RowColumns columns(query);
+    TableRowTexts read(m_db, QStringLiteral("texts"));
     int rows = 0;
     while (query.next()) {
         ++rows;
+        QVERIFY(read.next());
         const QByteArray expected = QJsonDocument(columns.rowToJson(query)).toJson(QJsonDocument::Compact);
-        const QByteArray written = columns.rowToCompactJson(query);
+        const QByteArray written = read.text();
         if (written != expected)
             QFAIL(qPrintable(QStringLiteral("row %1: %2 instead of %3")
                                  .arg(rows)
                                  .arg(QString::fromUtf8(written), QString::fromUtf8(expected))));
+        QCOMPARE(read.value(QStringLiteral("a b")), query.value(QStringLiteral("a b")).toString());
     }
-    QCOMPARE(rows, 0xFFFF - 0x800 + 6 + 7);
+    QVERIFY(!read.next());
+    QCOMPARE(rows, 0xFFFF - 0x800 + 6 + 7 + 9);
 }
 
 QTEST_GUILESS_MAIN(TestJournalSql)

@@ -1,7 +1,9 @@
 #include "journaltestkit.h"
 
 #include "models/entity/sync.h"
+#include "services/syncdb/local/syncmessages.h"
 
+#include <QJsonArray>
 #include <QSignalSpy>
 
 using namespace LocalSync;
@@ -36,6 +38,36 @@ QStringList settledUuids()
     return uuids;
 }
 
+// A whole snapshot as the journal hands it over: its parts in order, and how it ended.
+struct ReadSnapshot
+{
+    QList<SnapshotPartText> parts;
+    QPair<qint64, qsizetype> end;
+
+    // Every row of every part, by table, in the order handed over.
+    QJsonObject tables() const
+    {
+        QJsonObject tables;
+        for (const SnapshotPartText &part : parts) {
+            const QJsonObject partTables = QJsonDocument::fromJson(part.tables).object();
+            for (auto it = partTables.begin(); it != partTables.end(); ++it) {
+                QJsonArray rows = tables.value(it.key()).toArray();
+                for (const QJsonValue &row : it.value().toArray())
+                    rows.append(row);
+                tables.insert(it.key(), rows);
+            }
+        }
+        return tables;
+    }
+};
+
+ReadSnapshot readSnapshot(SyncJournal &journal, const QStringList &tables)
+{
+    ReadSnapshot read;
+    read.end = JournalTestKit::await(journal.snapshot(tables, [&read](const SnapshotPartText &part) { read.parts << part; }));
+    return read;
+}
+
 QStringList uuidsOf(const QList<Sync> &rows)
 {
     QStringList uuids;
@@ -62,6 +94,7 @@ private slots:
     void markUploaded();
     void resetConfirmationsReturnsConfirmedToOutbox();
     void readAfterRowAndSnapshot();
+    void snapshotPartsHoldEveryRowOnce();
     void positionWithoutStoredValue();
     void destructionRunsQueuedWork();
     void outcomesArriveOnTheJournalsThread();
@@ -183,8 +216,10 @@ void TestSyncJournal::resetConfirmationsReturnsConfirmedToOutbox()
 void TestSyncJournal::readAfterRowAndSnapshot()
 {
     SyncJournal &journal = *m_kit->journal;
-    Snapshot empty = JournalTestKit::await(journal.snapshot({"config"}));
-    QCOMPARE(empty.seq, qint64(0));
+    const ReadSnapshot empty = readSnapshot(journal, {"config"});
+    QCOMPARE(empty.end.first, qint64(0));
+    QCOMPARE(empty.parts.size(), 1);
+    QCOMPARE(empty.parts.first().seq, qint64(0));
 
     JournalTestKit::ownChange("a", "order", "o1", {});
     JournalTestKit::exec("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, origin) VALUES ('b', 'o2', 'order', '{}', 0, 'wt-x')");
@@ -205,16 +240,69 @@ void TestSyncJournal::readAfterRowAndSnapshot()
     QVERIFY(JournalTestKit::await(journal.row("config", "terminal")).isEmpty());
     QCOMPARE(JournalTestKit::await(journal.row("config", "point")).value("value").toString(), QStringLiteral("{}"));
 
-    const Snapshot snapshot = JournalTestKit::await(journal.snapshot({"config", "no_such_table", "order", "sync", "migrations"}));
-    QCOMPARE(snapshot.seq, JournalTestKit::scalar("SELECT MAX(id) FROM sync").toLongLong());
-    QCOMPARE(snapshot.tables.keys().size(), 2);
+    const ReadSnapshot snapshot = readSnapshot(journal, {"config", "no_such_table", "order", "sync", "migrations"});
+    QCOMPARE(snapshot.end.first, JournalTestKit::scalar("SELECT MAX(id) FROM sync").toLongLong());
+    const QJsonObject tables = snapshot.tables();
+    QCOMPARE(tables.keys(), (QStringList{"config", "order"}));
     QStringList keys;
-    for (const QByteArray &row : snapshot.tables.value("config"))
-        keys << QJsonDocument::fromJson(row).object().value("key").toString();
+    for (const QJsonValue &row : tables.value("config").toArray())
+        keys << row.toObject().value("key").toString();
     QVERIFY(keys.contains("point"));
     QVERIFY(!keys.contains("terminal"));
     QVERIFY(!keys.contains("local-sync-ws-token"));
-    QCOMPARE(snapshot.tables.value("order").size(), 1);
+    QCOMPARE(tables.value("order").toArray().size(), 1);
+}
+
+// A snapshot is handed over part by part as it is read, after its parts were counted in a first read of
+// the same rows: every row exactly once, in the table's order, each part of one table with at most
+// JournalBatchRows rows and, unless a row alone is larger, at most MessageByteBudget bytes of rows, and
+// every part knowing how many there are.
+void TestSyncJournal::snapshotPartsHoldEveryRowOnce()
+{
+    JournalTestKit::exec("INSERT INTO hall (uuid, name) VALUES ('h1', 'Main')");
+    QSqlQuery insert(QSqlDatabase::database());
+    QVERIFY(insert.prepare("INSERT INTO `order` (uuid, shift_uuid, comment) VALUES (?, 's1', ?)"));
+    QVERIFY(QSqlDatabase::database().transaction());
+    for (int i = 0; i < 1210; ++i) {
+        insert.addBindValue(QStringLiteral("o%1").arg(i, 4, 10, QLatin1Char('0')));
+        // Rows of about a kilobyte, and one over the whole budget.
+        insert.addBindValue(QString(i == 1100 ? MessageByteBudget + 10 : 900 + i % 7, QLatin1Char('x')));
+        QVERIFY(insert.exec());
+    }
+    QVERIFY(QSqlDatabase::database().commit());
+
+    const ReadSnapshot snapshot = readSnapshot(*m_kit->journal, {"order", "hall"});
+    QCOMPARE(snapshot.end.second, qsizetype(snapshot.parts.size()));
+    QStringList orders;
+    int halls = 0;
+    for (qsizetype i = 0; i < snapshot.parts.size(); ++i) {
+        const SnapshotPartText &part = snapshot.parts.at(i);
+        QCOMPARE(part.index, i);
+        QCOMPARE(part.total, qsizetype(snapshot.parts.size()));
+        const QJsonObject tables = QJsonDocument::fromJson(part.tables).object();
+        QCOMPARE(tables.size(), 1);
+        const QJsonArray rows = tables.begin().value().toArray();
+        QVERIFY(!rows.isEmpty());
+        QVERIFY(rows.size() <= JournalBatchRows);
+        qsizetype bytes = 0;
+        for (const QJsonValue &row : rows)
+            bytes += QJsonDocument(row.toObject()).toJson(QJsonDocument::Compact).size();
+        QVERIFY2(rows.size() == 1 || bytes <= MessageByteBudget, qPrintable(QString::number(bytes)));
+        for (const QJsonValue &row : rows) {
+            if (tables.contains("order"))
+                orders << row.toObject().value("uuid").toString();
+            else
+                ++halls;
+        }
+    }
+    QCOMPARE(halls, 1);
+    QCOMPARE(orders.size(), 1210);
+    QStringList sorted = orders;
+    sorted.sort();
+    QCOMPARE(orders, sorted);
+    QCOMPARE(QSet<QString>(orders.begin(), orders.end()).size(), 1210);
+    // 1,210 rows of about a kilobyte: the byte budget, not the row count, cuts the parts.
+    QVERIFY(snapshot.parts.size() > 1210 / JournalBatchRows + 1);
 }
 
 void TestSyncJournal::positionWithoutStoredValue()

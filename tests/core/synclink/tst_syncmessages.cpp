@@ -138,6 +138,87 @@ private slots:
         b.remove("id");
         QCOMPARE(a, b);
     }
+
+    // A snapshot's rows are left as text only where that text reads as QJsonDocument reads it: the
+    // envelope and every row then hold the same as the whole message read by QJsonDocument, tables in
+    // the order of their names. Anything written otherwise is left for QJsonDocument to read whole.
+    void snapshotPartReadsAsTheDocument_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<bool>("asText");
+
+        const QByteArray head = R"({"epoch":"e","from":"hub","id":"i","part":0,"seq":7,"snapshot_id":"s",)";
+        const QByteArray tail = R"(,"to":"wt","total":1,"type":"snapshot","v":2})";
+        const auto snapshot = [&](const QByteArray &tables) { return head + R"("tables":)" + tables + tail; };
+
+        QJsonObject hub = makeEnvelope(MessageType::Snapshot, "hub", "wt");
+        hub.insert("part", 0);
+        hub.insert("total", 1);
+        hub.insert("tables", QJsonObject{{"order", QJsonArray{QJsonObject{{"uuid", "o1"}, {"comment", QStringLiteral("Стол \"5\"\\n\U0001F37D")},
+                                                                         {"number", 12}, {"closed_at", QJsonValue::Null},
+                                                                         {"discount_base_sum", 2.5}}}},
+                                         {"hall", QJsonArray{QJsonObject{{"uuid", "h1"}, {"is_active", true}}}}});
+        QTest::newRow("as the hub writes it") << QJsonDocument(hub).toJson(QJsonDocument::Compact) << true;
+        QTest::newRow("white space between tokens")
+            << QByteArray(" {\"type\":\"snapshot\" ,\"v\":2,\"tables\" : { \"order\" : [ {\"uuid\" : \"o1\"} ,\r\n\t{\"uuid\":\"o2\"} ] } }\n")
+            << true;
+        QTest::newRow("a type not written compact") << QByteArray(R"({"type" : "snapshot","tables":{}})") << false;
+        QTest::newRow("compact, tables out of order")
+            << snapshot(R"({"order":[{"uuid":"o1"}],"hall":[{"uuid":"h1","name":"Зал\t1"}],"config":[]})") << true;
+        QTest::newRow("no tables") << snapshot("{}") << true;
+        QTest::newRow("a row with nested values") << snapshot(R"({"order":[{"uuid":"o1","x":{"a":[1,{"b":null}]}}]})")
+                                                  << true;
+        QTest::newRow("escapes a row may hold") << snapshot("{\"order\":[{\"uuid\":\"o\\\"1\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\u0000\"}]}")
+                                                << true;
+        QTest::newRow("an exponent") << snapshot(R"({"order":[{"uuid":"o1","n":1e3}]})") << false;
+        QTest::newRow("a surrogate escape") << snapshot(R"({"order":[{"uuid":"\ud83c\udf7d"}]})") << false;
+        QTest::newRow("an escape QJsonDocument reads as its letter") << snapshot(R"({"order":[{"uuid":"\x"}]})") << false;
+        QTest::newRow("an escape in a row's key: read later") << snapshot(R"({"order":[{"uu\u0069d":"o1"}]})") << true;
+        QTest::newRow("an escape in an envelope key") << snapshot("{}").replace(R"("seq")", R"("s\u0065q")") << false;
+        QTest::newRow("a leading zero") << snapshot(R"({"order":[{"uuid":"o1","n":01}]})") << false;
+        QTest::newRow("a number QJsonDocument reads, the grammar not") << snapshot(R"({"order":[{"uuid":"o1","n":1.}]})")
+                                                                       << false;
+        QTest::newRow("a repeated envelope key") << snapshot("{}").replace(R"("seq":7)", R"("seq":7,"seq":8)") << false;
+        QTest::newRow("a repeated table") << snapshot(R"({"order":[{"uuid":"o1"}],"order":[{"uuid":"o2"}]})") << false;
+        QTest::newRow("tables not an object") << snapshot("[]") << false;
+        QTest::newRow("rows not an array") << snapshot(R"({"order":{"uuid":"o1"}})") << false;
+        QTest::newRow("a row not an object") << snapshot(R"({"order":["o1"]})") << false;
+        QTest::newRow("no tables at all") << (head + R"("x":1)" + tail) << false;
+        QTest::newRow("another type") << snapshot("{}").replace(R"("type":"snapshot")", R"("type":"feed","t":"x")") << false;
+        QTest::newRow("the type only in a nested object")
+            << snapshot("{}").replace(R"("type":"snapshot")", R"("type":"feed","t":{"type":"snapshot"})") << false;
+        QTest::newRow("text after the object") << (snapshot("{}") + "x") << false;
+        QTest::newRow("cut short") << snapshot(R"({"order":[{"uuid":"o1"}]})").chopped(3) << false;
+        QTest::newRow("a byte order mark") << ("\xef\xbb\xbf" + snapshot("{}")) << false;
+        QTest::newRow("bytes that are no UTF-8") << snapshot("{\"order\":[{\"uuid\":\"\xc0\x80\"}]}") << false;
+        QTest::newRow("a surrogate in UTF-8") << snapshot("{\"order\":[{\"uuid\":\"\xed\xa0\x80\"}]}") << false;
+        QTest::newRow("four-byte UTF-8, controls as they are")
+            << snapshot("{\"order\":[{\"uuid\":\"\xf0\x9f\x8d\xbd\x01\x7f\"}]}") << true;
+    }
+
+    void snapshotPartReadsAsTheDocument()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(bool, asText);
+        const std::optional<SnapshotPart> part = readSnapshotPart(message);
+        QCOMPARE(part.has_value(), asText);
+        if (!part)
+            return;
+        QJsonObject whole = QJsonDocument::fromJson(message).object();
+        const QJsonObject tables = whole.take("tables").toObject();
+        QCOMPARE(part->envelope, whole);
+        QStringList names;
+        for (const SnapshotPart::Table &table : part->tables) {
+            names << table.name;
+            QJsonArray read;
+            for (qsizetype i = 0; i < table.rows.size(); ++i)
+                read.append(QJsonDocument::fromJson(part->row(table, i).toByteArray()).object());
+            QCOMPARE(read, tables.value(table.name).toArray());
+        }
+        QStringList expected = tables.keys();
+        expected.sort();
+        QCOMPARE(names, expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSyncMessages)

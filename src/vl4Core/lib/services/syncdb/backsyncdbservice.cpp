@@ -31,6 +31,7 @@
 
 #include <chrono>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -377,6 +378,7 @@ void BackSyncDBService::stop()
         emit waitingFirstSyncChanged();
     m_firstAttempt = true;
     m_stopRequested = true;
+    ++m_knownGeneration;
     m_timer.stop();
     // Passes, forced synchronisations and immediate writes use this service and its client until they
     // end; one that still waits for the back end after quitWaitMs gives up its request.
@@ -651,15 +653,45 @@ QStringList BackSyncDBService::parentKeys(const QString &table, const QJsonObjec
     return keys;
 }
 
+QList<QPair<QString, QString>> BackSyncDBService::quarantinedEntities()
+{
+    KnownJournal &known = m_known;
+    const int generation = m_knownGeneration.load();
+    QSqlQuery newest = execSql(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sync"));
+    const qint64 upTo = newest.next() ? newest.value(0).toLongLong() : 0;
+    // Ids going back: another journal than the one read before.
+    if (!known.read || known.generation != generation || upTo < known.readUpTo)
+        known = KnownJournal{false, generation, 0, {}, 0};
+
+    // Entities known before keep their place only while a row of theirs is still set aside: a release or
+    // the rows' removal ends it.
+    QList<QPair<QString, QString>> still;
+    for (const auto &[table, uuid] : std::as_const(known.quarantined)) {
+        if (execSql(QStringLiteral("SELECT 1 FROM sync WHERE entity_uuid = ? AND name = ? AND is_sync = 0 "
+                                   "AND upload_error IS NOT NULL LIMIT 1"),
+                    {uuid, table})
+                .next())
+            still.append({table, uuid});
+    }
+    QSqlQuery added = execSql(QStringLiteral("SELECT DISTINCT name, entity_uuid FROM sync WHERE id > ? AND id <= ? "
+                                             "AND is_sync = 0 AND upload_error IS NOT NULL"),
+                              {known.readUpTo, upTo});
+    while (added.next()) {
+        const QPair<QString, QString> entity{added.value(0).toString(), added.value(1).toString()};
+        if (!still.contains(entity))
+            still.append(entity);
+    }
+    known.quarantined = still;
+    known.readUpTo = upTo;
+    known.read = true;
+    return still;
+}
+
 void BackSyncDBService::heldEntities(PassState &state)
 {
     QStringList work;
     {
-        QSqlQuery query = execSql(QStringLiteral(
-            "SELECT DISTINCT name, entity_uuid FROM sync WHERE is_sync = 0 AND upload_error IS NOT NULL"));
-        QList<QPair<QString, QString>> entities;
-        while (query.next())
-            entities.append({query.value(0).toString(), query.value(1).toString()});
+        const QList<QPair<QString, QString>> entities = quarantinedEntities();
         for (const auto &[table, uuid] : entities) {
             const QString key = entityKey(table, uuid);
             state.held.insert(key);
@@ -704,28 +736,38 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
 {
     Batch batch;
     QHash<QString, int> positions;
-    QSqlQuery query = execSql(QStringLiteral("SELECT * FROM sync WHERE is_sync = 0 AND upload_error IS NULL ORDER BY id"));
+    // From the oldest pending row on: the rows before it are all uploaded, and walking over them in every
+    // pass made a backlog quadratic in its length. Only the columns merged, each by its place.
+    QSqlQuery query(DbConnections::database());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT name, entity_uuid, body, updated_by, uuid FROM sync "
+                                      "WHERE id >= ? AND is_sync = 0 AND upload_error IS NULL ORDER BY id")))
+        throw DBException(query.lastError());
+    query.addBindValue(m_known.pendingFrom);
+    if (!query.exec())
+        throw DBException(query.lastError());
     int counted = 0;
     while ((limit <= 0 || counted < limit) && query.next()) {
-        Sync row;
-        row.fromSqlQuery(query);
-        const QString key = entityKey(row.name, row.entity_uuid);
+        const QString name = query.value(0).toString();
+        const QString entityUuid = query.value(1).toString();
+        const QString key = entityKey(name, entityUuid);
         if (state.held.contains(key))
             continue;
         ++counted;
         auto position = positions.constFind(key);
         if (position == positions.constEnd()) {
             BatchEntry entry;
-            entry.name = row.name;
-            entry.entity_uuid = row.entity_uuid;
+            entry.name = name;
+            entry.entity_uuid = entityUuid;
             batch.append(entry);
             position = positions.insert(key, batch.size() - 1);
         }
         BatchEntry &entry = batch[*position];
-        for (auto it = row.body.begin(); it != row.body.end(); ++it)
+        const QJsonObject body = Sync::parseBody(query.value(2).toString());
+        for (auto it = body.begin(); it != body.end(); ++it)
             entry.fields.insert(it.key(), it.value());
-        entry.updated_by = row.updated_by;
-        entry.uuids.append(row.uuid);
+        entry.updated_by = query.value(3).toInt();
+        entry.uuids.append(query.value(4).toString());
     }
     orderParentsFirst(batch);
     std::stable_sort(batch.begin(), batch.end(), [](const BatchEntry &a, const BatchEntry &b) {
@@ -837,6 +879,9 @@ void BackSyncDBService::quarantine(const BatchEntry &entry, const VLAPIException
     execSql(QStringLiteral("UPDATE sync SET upload_error = ? WHERE is_sync = 0 AND upload_error IS NULL AND name = ? "
                            "AND entity_uuid = ?"),
             {message, entry.name, entry.entity_uuid});
+    const QPair<QString, QString> entity{entry.name, entry.entity_uuid};
+    if (m_known.read && !m_known.quarantined.contains(entity))
+        m_known.quarantined.append(entity);
     const QString key = entityKey(entry.name, entry.entity_uuid);
     state.held.insert(key);
     if (!wasUploaded(entry.name, entry.entity_uuid))
@@ -868,9 +913,13 @@ void BackSyncDBService::reportUploaded()
     PassState state;
     heldEntities(state);
     QList<qint64> parked;
-    QSqlQuery query = execSql(QStringLiteral("SELECT id, name, entity_uuid FROM sync WHERE is_sync = 0 ORDER BY id"));
+    QSqlQuery query = execSql(QStringLiteral("SELECT id, name, entity_uuid FROM sync WHERE id >= ? AND is_sync = 0 ORDER BY id"),
+                              {m_known.pendingFrom});
+    bool first = true;
     while (query.next()) {
         const qint64 id = query.value(0).toLongLong();
+        if (std::exchange(first, false))
+            m_known.pendingFrom = id;
         if (state.held.contains(entityKey(query.value(1).toString(), query.value(2).toString()))) {
             parked.append(id);
             continue;

@@ -138,6 +138,7 @@ private:
     void growBatch(int sent, int cap);
     void shrinkBatch(int rows);
     void heldEntities(PassState &state);
+    QList<QPair<QString, QString>> quarantinedEntities();
     bool wasUploaded(const QString &table, const QString &uuid);
     QStringList parentKeys(const QString &table, const QJsonObject &body) const;
     Batch readBatch(int limit, PassState &state);
@@ -171,6 +172,24 @@ private:
     qint64 m_lastStamp = 0;
     std::function<qint64()> m_nowMs;
     qint64 m_releasedAtMs = -1; // the last release of server-failure quarantines; -1 before the first
+    // What the passes know of the journal, kept from one to the next. A journal row is set aside only by
+    // quarantine() and never pending again once uploaded; so a pass reads only the rows added since the
+    // last one for quarantined entities, checks the entities it knows, and starts its reads at the oldest
+    // pending row, instead of reading the whole journal twice per batch: a hub's backlog is uploaded at
+    // the pace of its requests.
+    struct KnownJournal
+    {
+        bool read = false;
+        int generation = 0;
+        // The highest id read for quarantined entities, and those entities (table, uuid).
+        qint64 readUpTo = 0;
+        QList<QPair<QString, QString>> quarantined;
+        // No pending row has a smaller id.
+        qint64 pendingFrom = 0;
+    };
+    KnownJournal m_known;
+    // Raised by stop(): the next pass reads the journal anew (the database may be another by then).
+    std::atomic<int> m_knownGeneration{0};
     QMap<QString, QString> m_resourcePaths;
     // Immediate writes still running; stop() waits for them too.
     std::atomic<int> m_immediateWrites{0};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
@@ -16,6 +17,9 @@ struct Change
     QString entity_uuid;
     // The changed columns by name.
     QJsonObject body;
+    // The body as the JSON text it travelled in, when it was not read into `body`: the journal reads it
+    // from there.
+    QByteArray bodyText;
     int updated_by = 0;
     // Seconds since the epoch, UTC.
     qint64 updated_at = 0;

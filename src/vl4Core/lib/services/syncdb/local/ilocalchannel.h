@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/syncdb/local/peerpresence.h"
+#include "services/syncdb/local/snapshotpart.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -27,6 +28,9 @@ public:
 
 signals:
     void envelopeReceived(const QJsonObject &envelope);
+    // A hub's snapshot message whose rows were left as text (readSnapshotPart); a transport that
+    // reads every message whole hands snapshots over as envelopes like the rest.
+    void snapshotPartReceived(const LocalSync::SnapshotPart &part);
     void peerUp(const QString &peerUuid);
     void peerDown(const QString &peerUuid);
     void peerInfo(const LocalSync::PeerPresence &presence);

@@ -109,49 +109,6 @@ RowColumns::RowColumns(const QSqlQuery &query)
         m_byName << i;
     }
     std::sort(m_byName.begin(), m_byName.end(), [this](int a, int b) { return m_names.at(a) < m_names.at(b); });
-    for (const int i : std::as_const(m_byName)) {
-        QByteArray key;
-        appendJsonString(key, m_names.at(i));
-        key += ':';
-        m_keyTexts << key;
-    }
-}
-
-QByteArray RowColumns::rowToCompactJson(const QSqlQuery &query) const
-{
-    QByteArray &out = m_scratch;
-    out.resize(0); // keeps the capacity
-    out += '{';
-    for (qsizetype n = 0; n < m_byName.size(); ++n) {
-        const int i = m_byName.at(n);
-        if (n > 0)
-            out += ',';
-        out += m_keyTexts.at(n);
-        const QVariant value = query.value(i);
-        if (!value.isValid() || query.isNull(i)) {
-            out += "null";
-            continue;
-        }
-        switch (value.metaType().id()) {
-        case QMetaType::LongLong:
-            out += QByteArray::number(value.toLongLong());
-            break;
-        case QMetaType::Int:
-            out += QByteArray::number(value.toInt());
-            break;
-        case QMetaType::QString:
-            appendJsonString(out, value.toString());
-            break;
-        default: {
-            // Numbers with a fraction, blobs and whatever else: exactly as the document writes them.
-            const QByteArray one = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
-            out += QByteArrayView(one).sliced(1, one.size() - 2);
-            break;
-        }
-        }
-    }
-    out += '}';
-    return QByteArray(out.constData(), out.size());
 }
 
 QJsonObject RowColumns::rowToJson(const QSqlQuery &query) const

@@ -46,16 +46,9 @@ class RowColumns
 public:
     explicit RowColumns(const QSqlQuery &query);
     QJsonObject rowToJson(const QSqlQuery &query) const;
-    // The compact JSON text of rowToJson's object, byte for byte as QJsonDocument writes it, without
-    // building the object.
-    QByteArray rowToCompactJson(const QSqlQuery &query) const;
 
 private:
     QStringList m_names;
-    // Per column, in the order of m_byName: the key as JSON text followed by a colon.
-    QList<QByteArray> m_keyTexts;
-    // Where rowToCompactJson writes, kept between rows so that each row costs one allocation of its size.
-    mutable QByteArray m_scratch;
     // Column indexes in the order of their names, the order a JSON object keeps its keys in: the
     // object is then built by appending.
     QList<int> m_byName;

@@ -16,7 +16,8 @@ namespace {
 // Updates of a feed name the columns they change, so their texts vary; the ones kept are bounded.
 constexpr std::size_t kMaxPrepared = 256;
 
-// The failure as the Qt driver reports it for the same step.
+} // namespace
+
 QSqlError sqliteError(sqlite3 *handle, const char *what, QSqlError::ErrorType type, int code)
 {
     const QString text = handle ? QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(handle)))
@@ -24,9 +25,7 @@ QSqlError sqliteError(sqlite3 *handle, const char *what, QSqlError::ErrorType ty
     return QSqlError(QCoreApplication::translate("QSQLiteResult", what), text, type, QString::number(code));
 }
 
-// Binds one value the way the Qt driver binds it, so that a row written here is stored exactly as one
-// written through QSqlQuery.
-int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+int bindQueryValue(sqlite3_stmt *statement, int index, const QVariant &value)
 {
     const bool null = !value.isValid() || value.isNull()
                       || (value.typeId() == QMetaType::QString && static_cast<const QString *>(value.constData())->isNull())
@@ -61,8 +60,6 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
     }
     }
 }
-
-} // namespace
 
 JournalStatements::JournalStatements(const QSqlDatabase &db)
     : m_db(db)
@@ -147,7 +144,7 @@ bool JournalStatements::execute(const QString &sql, const QVariantList &values)
         throw DBException(QSqlError(QCoreApplication::translate("QSQLiteResult", "Parameter count mismatch"),
                                     QString(), QSqlError::StatementError));
     for (int i = 0; i < values.size(); ++i) {
-        const int bound = bindValue(statement, i + 1, values.at(i));
+        const int bound = bindQueryValue(statement, i + 1, values.at(i));
         if (bound != SQLITE_OK) {
             sqlite3_reset(statement);
             sqlite3_clear_bindings(statement);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -8,9 +9,17 @@
 #include <memory>
 #include <unordered_map>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace LocalSync {
+
+// Binds one value the way the Qt driver binds it, so that a row written straight on SQLite is stored
+// exactly as one written through QSqlQuery. Returns SQLite's result code.
+int bindQueryValue(sqlite3_stmt *statement, int index, const QVariant &value);
+
+// A failure of a statement run straight on SQLite, as the Qt driver reports it for the same step.
+QSqlError sqliteError(sqlite3 *handle, const char *what, QSqlError::ErrorType type, int code);
 
 // The statements of one journal batch on the batch's connection, each prepared the first time it runs
 // and run again with new values after that: a snapshot repeats the same few statements for every row of

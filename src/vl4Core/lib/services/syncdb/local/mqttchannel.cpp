@@ -5,6 +5,7 @@
 #include "services/syncdb/local/channelclock.h"
 #include "services/syncdb/local/channeltimer.h"
 #include "services/syncdb/local/inetwork.h"
+#include "services/syncdb/local/syncmessages.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -211,11 +212,18 @@ void MqttChannel::onMessage(const QByteArray &payload, const QString &topic)
 {
     const QString node = presenceUuidFromTopic(m_identity.prefix, topic);
     if (node.isEmpty()) {
-        const QJsonDocument document = QJsonDocument::fromJson(payload);
         if (topic == m_identity.prefix) {
+            const QJsonDocument document = QJsonDocument::fromJson(payload);
             if (document.isObject())
                 emit commandReceived(document.object());
         } else if (topic == directTopic(m_identity.prefix, m_identity.uuid)) {
+            // A snapshot's rows stay text until the journal writes them.
+            if (const std::optional<SnapshotPart> part = readSnapshotPart(payload)) {
+                if (part->envelope.value(QLatin1StringView("from")).toString() != m_identity.uuid)
+                    emit snapshotPartReceived(*part);
+                return;
+            }
+            const QJsonDocument document = QJsonDocument::fromJson(payload);
             if (document.isObject()
                 && document.object().value(QLatin1StringView("from")).toString() != m_identity.uuid)
                 emit envelopeReceived(document.object());

@@ -27,7 +27,12 @@ bool QtWsSocket::isConnected() const
 
 bool QtWsSocket::sendText(const QString &message)
 {
-    return m_socket->sendTextMessage(message) > 0;
+    const bool taken = m_socket->sendTextMessage(message) > 0;
+    // Written out now rather than on the next turn of the event loop: a snapshot's parts go out one
+    // after another while the event loop is busy handing over the next ones, and a change reaches its
+    // peer without waiting for the loop.
+    m_socket->flush();
+    return taken;
 }
 
 void QtWsSocket::ping()

@@ -1,19 +1,20 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
-#include <QList>
-#include <QString>
 
 namespace LocalSync {
 
-// The hub's tables as one terminal receives them when it starts from scratch.
-struct Snapshot
+// One part of the hub's snapshot for a terminal starting from scratch, as the hub's journal hands it over.
+struct SnapshotPartText
 {
     // The newest id of the hub's journal when the rows were read; 0 for an empty journal.
     qint64 seq = 0;
-    // Every row of each requested table that exists, each as its compact JSON text.
-    QHash<QString, QList<QByteArray>> tables;
+    // The part's place among the snapshot's parts, and how many there are.
+    qsizetype index = 0;
+    qsizetype total = 1;
+    // The part's rows as the text of its message's "tables": {"<table>":[row,...]}, each row as its
+    // compact JSON text; {} for a snapshot without rows.
+    QByteArray tables;
 };
 
 } // namespace LocalSync

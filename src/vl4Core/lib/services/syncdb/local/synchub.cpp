@@ -15,6 +15,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QPromise>
 #include <QThreadPool>
 
@@ -322,31 +323,6 @@ void SyncHub::broadcastRoster()
 
 // Snapshot and feed
 
-namespace {
-
-// The "tables" value of one snapshot part, {"<table>":[row,...]}, from rows already written as compact
-// JSON text.
-QByteArray partText(const QString &table, const QList<QByteArray> &rows, qsizetype from, qsizetype to)
-{
-    qsizetype size = table.size() + 8;
-    for (qsizetype i = from; i < to; ++i)
-        size += rows.at(i).size() + 1;
-    QByteArray text;
-    text.reserve(size);
-    text += '{';
-    appendJsonString(text, table);
-    text += ":[";
-    for (qsizetype i = from; i < to; ++i) {
-        if (i > from)
-            text += ',';
-        text += rows.at(i);
-    }
-    text += "]}";
-    return text;
-}
-
-} // namespace
-
 void SyncHub::sendSnapshot(const QString &peerId)
 {
     const auto found = m_peers.find(peerId);
@@ -354,63 +330,24 @@ void SyncHub::sendSnapshot(const QString &peerId)
         return;
     found->busy = true;
     const int helloSeq = found->helloSeq;
-    m_journal->snapshot(found->tables)
+    const QString snapshotId = newUuid();
+    // Each part goes out as soon as the journal has written it, while it writes the next one.
+    QPointer<SyncHub> self(this);
+    m_journal
+        ->snapshot(found->tables,
+                   [self, peerId, helloSeq, snapshotId](const SnapshotPartText &part) {
+                       if (self)
+                           self->sendSnapshotPart(peerId, helloSeq, snapshotId, part);
+                   })
         .then(this,
-              [this, peerId, helloSeq](const Snapshot &snapshot) {
+              [this, peerId, helloSeq](const QPair<qint64, qsizetype> &read) {
                   const auto peer = m_peers.find(peerId);
                   if (peer == m_peers.end() || peer->helloSeq != helloSeq)
                       return;
-                  // Slices of JournalBatchRows rows; a slice over the byte budget is cut into chunks as
-                  // splitBySize cuts it. The rows are already text: each part is joined, never re-written.
-                  QList<QByteArray> parts;
-                  for (auto table = snapshot.tables.constBegin(); table != snapshot.tables.constEnd(); ++table) {
-                      const QList<QByteArray> &rows = table.value();
-                      for (qsizetype offset = 0; offset < rows.size(); offset += JournalBatchRows) {
-                          const qsizetype end = qMin(rows.size(), offset + JournalBatchRows);
-                          qsizetype sliceBytes = 0;
-                          for (qsizetype i = offset; i < end; ++i)
-                              sliceBytes += rows.at(i).size();
-                          if (sliceBytes <= MessageByteBudget) {
-                              parts.append(partText(table.key(), rows, offset, end));
-                              continue;
-                          }
-                          qsizetype chunkStart = offset;
-                          qsizetype running = 0;
-                          for (qsizetype i = offset; i < end; ++i) {
-                              if (i > chunkStart && running + rows.at(i).size() > MessageByteBudget) {
-                                  parts.append(partText(table.key(), rows, chunkStart, i));
-                                  chunkStart = i;
-                                  running = 0;
-                              }
-                              running += rows.at(i).size();
-                          }
-                          parts.append(partText(table.key(), rows, chunkStart, end));
-                      }
-                  }
-                  if (parts.isEmpty())
-                      parts.append(QByteArrayLiteral("{}"));
-                  const QString snapshotId = newUuid();
-                  // The envelope is written with a stand-in for "tables", which the part's text replaces.
-                  const QString standIn = newUuid();
-                  const QByteArray standInText = '"' + standIn.toUtf8() + '"';
-                  for (qsizetype part = 0; part < parts.size(); ++part) {
-                      QJsonObject message = makeEnvelope(MessageType::Snapshot, m_node, peerId);
-                      message.insert(QStringLiteral("epoch"), m_epoch);
-                      message.insert(QStringLiteral("snapshot_id"), snapshotId);
-                      message.insert(QStringLiteral("seq"), snapshot.seq);
-                      message.insert(QStringLiteral("part"), part);
-                      message.insert(QStringLiteral("total"), parts.size());
-                      message.insert(QStringLiteral("tables"), standIn);
-                      QByteArray text = QJsonDocument(message).toJson(QJsonDocument::Compact);
-                      const qsizetype at = text.indexOf(standInText);
-                      text.replace(at, standInText.size(), parts.at(part));
-                      sendCompactTo(peerId, text);
-                  }
                   log(LogLevel::Debug, "LocalSync::SyncHub::sendSnapshot",
-                      logText("[SYNC][HUB] op=snapshot peer=", peerId, " seq=", snapshot.seq, " parts=",
-                              parts.size()));
-                  peer->position = snapshot.seq;
-                  peer->sentSeq = snapshot.seq;
+                      logText("[SYNC][HUB] op=snapshot peer=", peerId, " seq=", read.first, " parts=", read.second));
+                  peer->position = read.first;
+                  peer->sentSeq = read.first;
                   peer->busy = false;
                   pump(peerId);
               })
@@ -425,6 +362,33 @@ void SyncHub::sendSnapshot(const QString &peerId)
             if (peer != m_peers.end())
                 peer->busy = false;
         });
+}
+
+void SyncHub::sendSnapshotPart(const QString &peerId, int helloSeq, const QString &snapshotId,
+                               const SnapshotPartText &part)
+{
+    // A peer gone or greeting again gets the snapshot of its new hello instead.
+    const auto peer = m_peers.constFind(peerId);
+    if (peer == m_peers.constEnd() || peer->helloSeq != helloSeq)
+        return;
+    QJsonObject message = makeEnvelope(MessageType::Snapshot, m_node, peerId);
+    message.insert(QStringLiteral("epoch"), m_epoch);
+    message.insert(QStringLiteral("snapshot_id"), snapshotId);
+    message.insert(QStringLiteral("seq"), part.seq);
+    message.insert(QStringLiteral("part"), part.index);
+    message.insert(QStringLiteral("total"), part.total);
+    // The envelope is written with a stand-in for "tables", in whose place the part's text is joined.
+    const QString standIn = newUuid();
+    message.insert(QStringLiteral("tables"), standIn);
+    const QByteArray envelope = QJsonDocument(message).toJson(QJsonDocument::Compact);
+    const qsizetype at = envelope.indexOf('"' + standIn.toUtf8() + '"');
+    const qsizetype after = at + standIn.size() + 2;
+    QByteArray text;
+    text.reserve(envelope.size() + part.tables.size());
+    text += QByteArrayView(envelope).first(at);
+    text += part.tables;
+    text += QByteArrayView(envelope).sliced(after);
+    sendCompactTo(peerId, text);
 }
 
 void SyncHub::pump(const QString &peerId)

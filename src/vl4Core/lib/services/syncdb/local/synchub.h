@@ -7,6 +7,7 @@
 #include "services/syncdb/local/pairingcodes.h"
 #include "services/syncdb/local/pendingpush.h"
 #include "services/syncdb/local/requestcacheentry.h"
+#include "services/syncdb/local/snapshot.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -16,6 +17,8 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class AppEnv;
 class OrderNumberService;
@@ -77,6 +80,7 @@ private:
     void broadcastRoster();
 
     void sendSnapshot(const QString &peer);
+    void sendSnapshotPart(const QString &peer, int helloSeq, const QString &snapshotId, const SnapshotPartText &part);
     void pump(const QString &peer);
 
     void onPush(const QJsonObject &envelope);

@@ -8,6 +8,9 @@
 #include "services/logs/writelog.h"
 #include "services/syncdb/local/journalsql.h"
 #include "services/syncdb/local/journalstatements.h"
+#include "services/syncdb/local/rowtextwriter.h"
+#include "services/syncdb/local/tablerowtexts.h"
+#include "services/syncdb/local/syncmessages.h"
 #include "services/syncdb/local/synctables.h"
 #include "services/syncdb/local/tableschema.h"
 #include "shared/datetimeutils.h"
@@ -520,6 +523,97 @@ bool isServedTable(const QString &table)
     return syncedTables().contains(table) || orderedTables().contains(table);
 }
 
+// The rows of a snapshot, in the read transaction open on the connection: first every row's size, to
+// know the parts before the first is written (each message tells how many there are) without holding the
+// rows of a whole point in memory; then the rows again, written part after part as they are read, each
+// part handed over at once.
+QPair<qint64, qsizetype> readSnapshot(const QSqlDatabase &db, const QStringList &tables,
+                                      const std::function<void(const SnapshotPartText &)> &handOver)
+{
+    QSqlQuery newest = runStatement(db, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sync"), {});
+    const qint64 seq = newest.next() ? newest.value(0).toLongLong() : 0;
+
+    struct Part
+    {
+        QString table;
+        qsizetype from = 0;
+        qsizetype to = 0;
+        qsizetype bytes = 0;
+    };
+    QList<Part> parts;
+    QStringList served;
+    // A row of the table as it travels: the config keys of this terminal alone stay here.
+    const auto travels = [](const QString &table, TableRowTexts &texts) {
+        return table != QLatin1String("config") || isSyncedConfigKey(texts.value(QStringLiteral("key")));
+    };
+    for (const QString &table : tables) {
+        if (!isServedTable(table) || served.contains(table) || tableSchema(db, table).columns.isEmpty())
+            continue;
+        served << table;
+        QList<qsizetype> sizes;
+        TableRowTexts texts(db, table);
+        while (texts.next()) {
+            if (travels(table, texts))
+                sizes << texts.textView().size();
+        }
+        // Slices of JournalBatchRows rows; a slice over the byte budget is cut into chunks as splitBySize
+        // cuts it.
+        for (qsizetype offset = 0; offset < sizes.size(); offset += JournalBatchRows) {
+            const qsizetype end = qMin(sizes.size(), offset + JournalBatchRows);
+            Part part{table, offset, offset, 0};
+            for (qsizetype i = offset; i < end; ++i) {
+                if (i > part.from && part.bytes + sizes.at(i) > MessageByteBudget) {
+                    part.to = i;
+                    parts.append(part);
+                    part = Part{table, i, i, 0};
+                }
+                part.bytes += sizes.at(i);
+            }
+            part.to = end;
+            parts.append(part);
+        }
+    }
+    if (parts.isEmpty()) {
+        handOver({seq, 0, 1, QByteArrayLiteral("{}")});
+        return {seq, 1};
+    }
+
+    qsizetype index = 0;
+    for (const QString &table : std::as_const(served)) {
+        if (index >= parts.size() || parts.at(index).table != table)
+            continue;
+        QByteArray name;
+        appendJsonString(name, table);
+        TableRowTexts texts(db, table);
+        qsizetype row = 0;
+        QByteArray text;
+        while (index < parts.size() && parts.at(index).table == table && texts.next()) {
+            if (!travels(table, texts))
+                continue;
+            const Part &part = parts.at(index);
+            if (row == part.from) {
+                text = QByteArray();
+                text.reserve(part.bytes + (part.to - part.from) + name.size() + 8);
+                text += '{';
+                text += name;
+                text += ":[";
+            } else {
+                text += ',';
+            }
+            text += texts.textView();
+            if (++row == part.to) {
+                text += "]}";
+                handOver({seq, index, parts.size(), text});
+                ++index;
+            }
+        }
+    }
+    // The same read transaction gives the same rows twice; anything else is a broken snapshot.
+    if (index != parts.size())
+        throw TextException(journalTr("Снимок базы прочитан не полностью"), QString());
+    return {seq, parts.size()};
+}
+
 QList<Sync> readSyncRows(QSqlQuery &query)
 {
     QList<Sync> rows;
@@ -530,6 +624,59 @@ QList<Sync> readSyncRows(QSqlQuery &query)
     }
     return rows;
 }
+
+} // namespace
+
+// The changes of one batch by their place: a list of them, or the rows of a snapshot left in the text
+// they came in, each made into a change only when its turn comes.
+class IncomingChanges
+{
+public:
+    explicit IncomingChanges(const QList<Change> &changes) : m_changes(&changes) {}
+    explicit IncomingChanges(const QList<SnapshotPart> &parts) : m_parts(&parts)
+    {
+        for (qsizetype part = 0; part < parts.size(); ++part) {
+            for (qsizetype table = 0; table < parts.at(part).tables.size(); ++table) {
+                m_tables.append({m_count, part, table});
+                m_count += parts.at(part).tables.at(table).rows.size();
+            }
+        }
+    }
+
+    qsizetype size() const { return m_changes ? m_changes->size() : m_count; }
+
+    // The change at a place; a snapshot row is made into `made`, whose body text points into the part's
+    // text, which lives as long as the batch.
+    const Change &at(qsizetype place, Change &made) const
+    {
+        if (m_changes)
+            return m_changes->at(place);
+        const auto table = std::prev(std::upper_bound(m_tables.cbegin(), m_tables.cend(), place,
+                                                      [](qsizetype at, const TableRows &rows) { return at < rows.first; }));
+        const SnapshotPart &part = m_parts->at(table->part);
+        const SnapshotPart::Table &rows = part.tables.at(table->table);
+        const QByteArrayView row = part.row(rows, place - table->first);
+        made.table = rows.name;
+        made.bodyText = QByteArray::fromRawData(row.data(), row.size());
+        return made;
+    }
+
+private:
+    // The place of a table's first row, and where the table is.
+    struct TableRows
+    {
+        qsizetype first = 0;
+        qsizetype part = 0;
+        qsizetype table = 0;
+    };
+
+    const QList<Change> *m_changes = nullptr;
+    const QList<SnapshotPart> *m_parts = nullptr;
+    QList<TableRows> m_tables;
+    qsizetype m_count = 0;
+};
+
+namespace {
 
 // One batch of incoming changes inside its write transaction. The changes go in slices under one
 // savepoint each, without a savepoint per change: a snapshot of a whole point is applied at the pace
@@ -545,14 +692,18 @@ public:
     {
     }
 
-    void applyAll(const QList<Change> &changes)
+    IncomingBatch(const IncomingBatch &) = delete;
+    IncomingBatch &operator=(const IncomingBatch &) = delete;
+
+    void applyAll(const IncomingChanges &changes)
     {
+        Change made;
         for (qsizetype first = 0; first < changes.size(); first += kApplySliceChanges) {
             const qsizetype end = qMin(changes.size(), first + kApplySliceChanges);
             if (end - first > 1 && applySlice(changes, first, end))
                 continue;
             for (qsizetype i = first; i < end; ++i)
-                applyChange(changes.at(i), true, nullptr);
+                applyChange(changes.at(i, made), true, nullptr);
         }
     }
 
@@ -564,14 +715,15 @@ private:
     static inline const QString ChangeSavepoint = QStringLiteral("journal_change");
 
     // The slice together; false (with nothing of it kept) when one of its changes failed.
-    bool applySlice(const QList<Change> &changes, qsizetype first, qsizetype end)
+    bool applySlice(const IncomingChanges &changes, qsizetype first, qsizetype end)
     {
         const ApplyResult before = m_result;
         HeldLogs heldLogs;
+        Change made;
         m_statements.run(QStringLiteral("SAVEPOINT ") + SliceSavepoint);
         try {
             for (qsizetype i = first; i < end; ++i)
-                applyChange(changes.at(i), false, &heldLogs);
+                applyChange(changes.at(i, made), false, &heldLogs);
         } catch (const SliceFailed &) {
             m_statements.run(QStringLiteral("ROLLBACK TO ") + SliceSavepoint);
             m_statements.run(QStringLiteral("RELEASE ") + SliceSavepoint);
@@ -589,6 +741,12 @@ private:
     // be applied again change by change.
     void applyChange(const Change &change, bool alone, HeldLogs *heldLogs)
     {
+        if (change.body.isEmpty() && !change.bodyText.isEmpty()) {
+            if (writtenFromText(change.table) && insertFromText(change, alone))
+                return;
+            applyChange(withBodyRead(change), alone, heldLogs);
+            return;
+        }
         if (m_source == Source::HubFeed && confirmOwnChange(m_statements, change)) {
             m_result.confirmed << change.uuid;
             return;
@@ -629,6 +787,57 @@ private:
             m_statements.run(QStringLiteral("RELEASE ") + ChangeSavepoint);
             reportFailure(change, key, failure);
         }
+    }
+
+    // New rows of a snapshot go in straight from their text, except where the merge reads a new row for
+    // more than its columns: devices and tasks (their owner), shifts (the general shift's opening) and,
+    // on a kitchen terminal, items (their putting in work).
+    bool writtenFromText(const QString &table) const
+    {
+        return m_source == Source::HubSnapshot && table != QLatin1String("kkt") && table != QLatin1String("printer")
+               && table != QLatin1String("shift") && !isTaskTable(table)
+               && !(m_context.kitchen && table == QLatin1String("receipt_item"));
+    }
+
+    static Change withBodyRead(const Change &change)
+    {
+        Change read = change;
+        read.body = QJsonDocument::fromJson(change.bodyText).object();
+        read.bodyText.clear();
+        return read;
+    }
+
+    // True when the row went in as new (or failed as such and was reported), false when nothing was
+    // written and the change is to be merged the usual way.
+    bool insertFromText(const Change &change, bool alone)
+    {
+        // Rows of a snapshot come table by table, and no schema changes inside the batch's transaction.
+        if (change.table != m_textSchemaTable) {
+            m_textSchema = tableSchema(m_db, change.table);
+            m_textSchemaTable = change.table;
+        }
+        const TableSchema &schema = m_textSchema;
+        if (alone)
+            m_statements.run(QStringLiteral("SAVEPOINT ") + ChangeSavepoint);
+        try {
+            const bool inserted = m_rowTexts.insertNew(change.table, schema, change.bodyText);
+            if (alone)
+                m_statements.run(QStringLiteral("RELEASE ") + ChangeSavepoint);
+            if (!inserted)
+                return false;
+        } catch (const AppException &failure) {
+            if (!alone)
+                throw SliceFailed();
+            m_statements.run(QStringLiteral("ROLLBACK TO ") + ChangeSavepoint);
+            m_statements.run(QStringLiteral("RELEASE ") + ChangeSavepoint);
+            const Change read = withBodyRead(change);
+            reportFailure(read, read.body.value(schema.keyColumn), failure);
+            return true;
+        }
+        m_result.changedTables.insert(change.table);
+        if (change.table == QLatin1String("order"))
+            m_result.orderChanged = true;
+        return true;
     }
 
     // A terminal writes only what travels between terminals: never the journal itself, a table of the
@@ -727,6 +936,9 @@ private:
     const ApplyContext &m_context;
     const std::function<qint64()> m_nowMs;
     ApplyResult &m_result;
+    RowTextWriter m_rowTexts{m_db};
+    QString m_textSchemaTable;
+    TableSchema m_textSchema;
     bool m_changeFailed = false;
 };
 
@@ -830,7 +1042,7 @@ QFuture<ApplyResult> SyncJournal::apply(const QList<Change> &changes, Source sou
                                         qint64 afterSeq)
 {
     return onPool([this, changes, source, position, afterSeq] {
-               return applyNow(changes, source, position, afterSeq);
+               return applyNow(IncomingChanges(changes), source, position, afterSeq);
            })
         .then(this, [this](const ApplyResult &result) {
             runHooks(result);
@@ -841,11 +1053,22 @@ QFuture<ApplyResult> SyncJournal::apply(const QList<Change> &changes, Source sou
 ApplyResult SyncJournal::applyAndWait(const QList<Change> &changes, Source source)
 {
     QFuture<ApplyResult> applied = startOnPool(&pool, [this, changes, source] {
-        return applyNow(changes, source, JournalPosition{QString(), -1}, -1);
+        return applyNow(IncomingChanges(changes), source, JournalPosition{QString(), -1}, -1);
     });
     const ApplyResult result = applied.result();
     QMetaObject::invokeMethod(this, [this, result] { runHooks(result); }, Qt::QueuedConnection);
     return result;
+}
+
+QFuture<ApplyResult> SyncJournal::applySnapshot(const QList<SnapshotPart> &parts, const JournalPosition &position)
+{
+    return onPool([this, parts, position] {
+               return applyNow(IncomingChanges(parts), Source::HubSnapshot, position, -1);
+           })
+        .then(this, [this](const ApplyResult &result) {
+            runHooks(result);
+            return result;
+        });
 }
 
 ApplyContext SyncJournal::applyContext() const
@@ -858,7 +1081,7 @@ ApplyContext SyncJournal::applyContext() const
     return context;
 }
 
-ApplyResult SyncJournal::applyNow(const QList<Change> &changes, Source source, const JournalPosition &position,
+ApplyResult SyncJournal::applyNow(const IncomingChanges &changes, Source source, const JournalPosition &position,
                                   qint64 afterSeq)
 {
     ApplyResult result;
@@ -1023,38 +1246,28 @@ QFuture<QJsonObject> SyncJournal::row(const QString &table, const QJsonValue &ke
     });
 }
 
-QFuture<Snapshot> SyncJournal::snapshot(const QStringList &tables)
+QFuture<QPair<qint64, qsizetype>> SyncJournal::snapshot(const QStringList &tables,
+                                                         std::function<void(const SnapshotPartText &)> part)
 {
-    return onPool([tables] {
+    QPointer<SyncJournal> self(this);
+    return onPool([self, tables, part] {
         QSqlDatabase db = DbConnections::database();
         checkSchemaCache(db);
         if (!db.transaction())
             throw DBException(db.lastError());
-        Snapshot snapshot;
+        QPair<qint64, qsizetype> read;
         try {
-            QSqlQuery newest = runStatement(db, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sync"), {});
-            snapshot.seq = newest.next() ? newest.value(0).toLongLong() : 0;
-            for (const QString &table : tables) {
-                if (!isServedTable(table) || tableSchema(db, table).columns.isEmpty())
-                    continue;
-                QList<QByteArray> rows;
-                QSqlQuery query = runStatement(db, QStringLiteral("SELECT * FROM `%1`").arg(table), {});
-                const RowColumns columns(query);
-                const bool config = table == QLatin1String("config");
-                // Written straight to the text that travels: the hub parses nothing and builds no object.
-                while (query.next()) {
-                    if (config && !isSyncedConfigKey(query.value(QStringLiteral("key")).toString()))
-                        continue;
-                    rows << columns.rowToCompactJson(query);
-                }
-                snapshot.tables.insert(table, rows);
-            }
+            // Handed over through the journal's own thread like the outcome, which thus comes after them.
+            read = readSnapshot(db, tables, [&self, &part](const SnapshotPartText &written) {
+                if (self)
+                    QMetaObject::invokeMethod(self.data(), [part, written] { part(written); }, Qt::QueuedConnection);
+            });
         } catch (...) {
             db.rollback();
             throw;
         }
         db.commit();
-        return snapshot;
+        return read;
     });
 }
 

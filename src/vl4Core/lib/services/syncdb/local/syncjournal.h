@@ -9,6 +9,7 @@
 #include "services/syncdb/local/itaskarbiter.h"
 #include "services/syncdb/local/journalposition.h"
 #include "services/syncdb/local/snapshot.h"
+#include "services/syncdb/local/snapshotpart.h"
 
 #include <QFuture>
 #include <QJsonObject>
@@ -27,6 +28,7 @@ class AppEnv;
 
 namespace LocalSync {
 
+class IncomingChanges;
 class JournalStatements;
 
 // The one object through which LAN synchronisation reads and writes the change journal (table sync):
@@ -55,6 +57,9 @@ public:
                                qint64 afterSeq);
     // The same without positions, blocking the caller (not the journal's thread) until it is done.
     ApplyResult applyAndWait(const QList<Change> &changes, Source source);
+    // Applies a hub's whole snapshot in one transaction, its rows read from the text they came in, and
+    // stores the position with it.
+    QFuture<ApplyResult> applySnapshot(const QList<SnapshotPart> &parts, const JournalPosition &position);
 
     QFuture<TaskDecision> takeTask(const QString &table, const QJsonObject &change) override;
 
@@ -86,7 +91,13 @@ public:
     QFuture<QList<Sync>> readAfter(qint64 afterId, int limit);
     // One row of a table by its key; empty when there is none.
     QFuture<QJsonObject> row(const QString &table, const QJsonValue &key);
-    QFuture<Snapshot> snapshot(const QStringList &tables);
+    // Reads every row of the tables (those served to other terminals) in one read transaction and hands
+    // them over part by part on the journal's thread, each as soon as it is written, in order; how many
+    // parts there are is known before the first, as each part's message tells it. A part holds rows of
+    // one table, JournalBatchRows of them at most, cut further where they would pass MessageByteBudget
+    // bytes. Ends, after the last part, with the snapshot's seq and its number of parts.
+    QFuture<QPair<qint64, qsizetype>> snapshot(const QStringList &tables,
+                                               std::function<void(const SnapshotPartText &)> part);
 
 signals:
     void appended();
@@ -102,7 +113,7 @@ private:
     template<typename Work>
     auto onPool(Work work) -> QFuture<std::invoke_result_t<Work>>;
 
-    ApplyResult applyNow(const QList<Change> &changes, Source source, const JournalPosition &position,
+    ApplyResult applyNow(const IncomingChanges &changes, Source source, const JournalPosition &position,
                          qint64 afterSeq);
     ApplyContext applyContext() const;
     bool followsStoredPosition(const JournalPosition &position, qint64 afterSeq) const;

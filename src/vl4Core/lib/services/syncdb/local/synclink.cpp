@@ -79,6 +79,8 @@ void SyncLink::start(const QString &node, const QList<QString> &subscribe, ILoca
             continue;
         connect(channel, &ILocalChannel::envelopeReceived, this,
                 [this, channel](const QJsonObject &envelope) { onEnvelope(envelope, channel); });
+        connect(channel, &ILocalChannel::snapshotPartReceived, this,
+                [this, channel](const SnapshotPart &part) { onSnapshotPart(part, channel); });
         connect(channel, &ILocalChannel::peerInfo, this, &SyncLink::onPeerInfo);
         connect(channel, &ILocalChannel::peerUp, this, &SyncLink::reevaluate);
         connect(channel, &ILocalChannel::peerDown, this, &SyncLink::reevaluate);
@@ -268,12 +270,17 @@ void SyncLink::onWelcome(const QJsonObject &message)
     resendRequests();
 }
 
+bool SyncLink::isFromHub(const QJsonObject &envelope, ILocalChannel *channel) const
+{
+    return envelope.value(QStringLiteral("v")).toInt(0) == ProtocolVersion && !m_node.isEmpty()
+           && envelope.value(QStringLiteral("to")).toString() == m_node
+           && envelope.value(QStringLiteral("from")).toString() == m_hubUuid && channel != nullptr
+           && channel == currentChannel();
+}
+
 void SyncLink::onEnvelope(const QJsonObject &envelope, ILocalChannel *channel)
 {
-    if (envelope.value(QStringLiteral("v")).toInt(0) != ProtocolVersion || m_node.isEmpty()
-        || envelope.value(QStringLiteral("to")).toString() != m_node
-        || envelope.value(QStringLiteral("from")).toString() != m_hubUuid || channel == nullptr
-        || channel != currentChannel())
+    if (!isFromHub(envelope, channel))
         return;
     const QString type = envelope.value(QStringLiteral("type")).toString();
     if (type == MessageType::Welcome)
@@ -438,6 +445,19 @@ void SyncLink::applyUploaded()
 
 void SyncLink::onSnapshot(const QJsonObject &message)
 {
+    takeSnapshotPart(SnapshotPart::fromObjects(message, message.value(QStringLiteral("tables")).toObject()));
+}
+
+void SyncLink::onSnapshotPart(const SnapshotPart &part, ILocalChannel *channel)
+{
+    if (isFromHub(part.envelope, channel)
+        && part.envelope.value(QStringLiteral("type")).toString() == MessageType::Snapshot)
+        takeSnapshotPart(part);
+}
+
+void SyncLink::takeSnapshotPart(const SnapshotPart &part)
+{
+    const QJsonObject &message = part.envelope;
     if (m_live || message.value(QStringLiteral("epoch")).toString() != m_epoch)
         return;
     const QString snapshotId = message.value(QStringLiteral("snapshot_id")).toString();
@@ -447,39 +467,23 @@ void SyncLink::onSnapshot(const QJsonObject &message)
         m_pendingSnapshot.seq = message.value(QStringLiteral("seq")).toInteger(0);
         m_pendingSnapshot.total = message.value(QStringLiteral("total")).toInt(0);
     }
-    m_pendingSnapshot.parts.insert(message.value(QStringLiteral("part")).toInt(0),
-                                   message.value(QStringLiteral("tables")).toObject());
+    m_pendingSnapshot.parts.insert(message.value(QStringLiteral("part")).toInt(0), part);
     if (m_pendingSnapshot.parts.size() < m_pendingSnapshot.total)
         return;
 
-    QList<Change> rows;
-    qsizetype count = 0;
-    for (const QJsonObject &part : std::as_const(m_pendingSnapshot.parts)) {
-        for (auto table = part.constBegin(); table != part.constEnd(); ++table)
-            count += table.value().toArray().size();
-    }
-    rows.reserve(count);
-    for (const QJsonObject &part : std::as_const(m_pendingSnapshot.parts)) {
-        QStringList tables = part.keys();
-        tables.sort();
-        for (const QString &table : std::as_const(tables)) {
-            const QJsonArray tableRows = part.value(table).toArray();
-            for (const QJsonValue &row : tableRows) {
-                Change &change = rows.emplace_back();
-                change.table = table;
-                change.body = row.toObject();
-            }
-        }
-    }
+    const QList<SnapshotPart> parts = m_pendingSnapshot.parts.values();
+    qsizetype rows = 0;
+    for (const SnapshotPart &received : parts)
+        rows += received.rowCount();
     const qint64 seq = m_pendingSnapshot.seq;
     m_pendingSnapshot = PendingSnapshot();
     m_expectedSeq = seq + 1;
     m_live = true;
     log(LogLevel::Debug, "LocalSync::SyncLink::onSnapshot",
-        logText("[SYNC][LINK] op=snapshot epoch=", m_epoch, " seq=", seq, " rows=", rows.size()));
+        logText("[SYNC][LINK] op=snapshot epoch=", m_epoch, " seq=", seq, " rows=", rows));
 
     const int hello = m_helloSeq;
-    m_journal->apply(rows, Source::HubSnapshot, JournalPosition{m_epoch, seq}, -1)
+    m_journal->applySnapshot(parts, JournalPosition{m_epoch, seq})
         .then(this,
               [this](const ApplyResult &result) {
                   m_changeFailing = result.changeFailed;

@@ -3,6 +3,7 @@
 #include "models/entity/sync.h"
 #include "services/syncdb/local/localdevice.h"
 #include "services/syncdb/local/peerpresence.h"
+#include "services/syncdb/local/snapshotpart.h"
 
 #include <QFuture>
 #include <QHash>
@@ -72,7 +73,7 @@ private:
         QString id;
         qint64 seq = 0;
         int total = 0;
-        QMap<int, QJsonObject> parts;
+        QMap<int, SnapshotPart> parts;
     };
 
     struct PendingRequest
@@ -84,6 +85,7 @@ private:
     };
 
     void onEnvelope(const QJsonObject &envelope, ILocalChannel *channel);
+    bool isFromHub(const QJsonObject &envelope, ILocalChannel *channel) const;
     void onPeerInfo(const LocalSync::PeerPresence &presence);
     void reevaluate();
     void sendHello();
@@ -102,6 +104,8 @@ private:
     void applyUploaded();
 
     void onSnapshot(const QJsonObject &message);
+    void onSnapshotPart(const LocalSync::SnapshotPart &part, ILocalChannel *channel);
+    void takeSnapshotPart(const SnapshotPart &part);
     void onFeed(const QJsonObject &message);
     void resync(int hello);
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "models/entity/sync.h"
+#include "services/syncdb/local/snapshotpart.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // The wire form of the messages between a link and the hub: one JSON object per message, the envelope
 // keys ("v", "type", "from", "to", "id") next to the keys of its type.
@@ -35,6 +38,11 @@ QJsonObject makeEnvelope(const QString &type, const QString &from, const QString
 
 // The change entry of one journal row, carrying the origin the writer gives.
 QJsonObject changeToJson(const Sync &row, const QString &origin);
+
+// A hub's snapshot message with its rows left as text, each checked to read as QJsonDocument reads it;
+// empty for any other message, and for a snapshot written in a way only QJsonDocument reads, which the
+// caller then reads whole as before.
+std::optional<SnapshotPart> readSnapshotPart(const QByteArray &message);
 
 // Consecutive chunks of at most MessageByteBudget bytes each; an element larger than that travels alone.
 QList<QJsonArray> splitBySize(const QJsonArray &items);

@@ -7,6 +7,7 @@
 #include "services/syncdb/local/iwsserver.h"
 #include "services/syncdb/local/iwssocket.h"
 #include "services/syncdb/local/lanaddress.h"
+#include "services/syncdb/local/syncmessages.h"
 #include "shared/exceptions/textexception.h"
 
 #include <QDebug>
@@ -34,9 +35,9 @@ void logWs(int level, const char *function, int line, const Parts &...parts)
     writeLog(text, LOG_FILE, QString::fromLatin1(function), line, level);
 }
 
-QJsonObject parseObject(const QString &message)
+QJsonObject parseObject(const QByteArray &message)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8());
+    const QJsonDocument document = QJsonDocument::fromJson(message);
     return document.isObject() ? document.object() : QJsonObject();
 }
 
@@ -139,7 +140,7 @@ void WsChannel::onHandshakeReceived(const QString &message)
     auto *socket = qobject_cast<IWsSocket *>(sender());
     if (!socket || !m_pending.contains(socket))
         return;
-    const QJsonObject object = parseObject(message);
+    const QJsonObject object = parseObject(message.toUtf8());
     const QString type = object.value(QLatin1StringView("type")).toString();
     const QJsonValue from = object.value(QLatin1StringView("from"));
     if (type == QLatin1StringView("pair"))
@@ -269,7 +270,7 @@ QFuture<QJsonObject> WsChannel::requestPairing(const QString &host, quint16 port
     connect(socket, &IWsSocket::connected, socket, [socket, request] { socket->sendText(request); });
     connect(socket, &IWsSocket::textReceived, socket, [promise, target, finish](const QString &message) {
         finish([&] {
-            const QJsonObject answer = parseObject(message);
+            const QJsonObject answer = parseObject(message.toUtf8());
             const QJsonObject pairing = answer.value(QLatin1StringView("pairing")).toObject();
             if (answer.value(QLatin1StringView("type")).toString() == QLatin1StringView("pair")
                 && answer.value(QLatin1StringView("ok")).toBool(false) && !pairing.isEmpty()) {
@@ -416,7 +417,7 @@ void WsChannel::onOutgoingHandshakeReceived(const QString &message)
     auto *socket = qobject_cast<IWsSocket *>(sender());
     if (!socket || !m_pending.contains(socket))
         return;
-    const QJsonObject answer = parseObject(message);
+    const QJsonObject answer = parseObject(message.toUtf8());
     if (answer.value(QLatin1StringView("type")).toString() == QLatin1StringView("handshake")
         && answer.value(QLatin1StringView("from")).toString() == m_pending.value(socket).peerUuid)
         acceptPeerHandshake(socket, answer, true);
@@ -503,7 +504,10 @@ void WsChannel::registerPeer(IWsSocket *socket, const QJsonObject &handshake, bo
 
 void WsChannel::onPeerMessage(const QString &message)
 {
-    const QJsonObject object = parseObject(message);
+    const QByteArray text = message.toUtf8();
+    // A snapshot's rows stay text until the journal writes them.
+    const std::optional<SnapshotPart> snapshotPart = readSnapshotPart(text);
+    const QJsonObject object = snapshotPart ? snapshotPart->envelope : parseObject(text);
     if (object.isEmpty())
         return;
     const QString from = object.value(QLatin1StringView("from")).toString();
@@ -522,7 +526,10 @@ void WsChannel::onPeerMessage(const QString &message)
               "[SYNC][WS] op=envelope status=rejected reason=from id=", peer, " from=", from);
         return;
     }
-    emit envelopeReceived(object);
+    if (snapshotPart)
+        emit snapshotPartReceived(*snapshotPart);
+    else
+        emit envelopeReceived(object);
 }
 
 void WsChannel::onSocketDisconnected()
