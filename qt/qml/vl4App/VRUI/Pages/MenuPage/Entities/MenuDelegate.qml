@@ -149,13 +149,14 @@ Rectangle {
                 }
             }
 
-            // The picture follows the tile's rounded top.
+            // The picture follows the tile's rounded top. Its layer is made only while the
+            // picture's mask uses it: a tile without effects makes no offscreen layer.
             Item {
                 id: pictureMask
                 visible: false
                 width: pictureArea.width
                 height: pictureArea.height
-                layer.enabled: true
+                layer.enabled: picture.layer.enabled
 
                 Rectangle {
                     width: parent.width
