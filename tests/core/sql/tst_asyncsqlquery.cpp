@@ -25,6 +25,7 @@ private slots:
     void boundValuesArriveWhole();
     void failureIsLoggedOnceAndCarried();
     void readingTheLiveQuery();
+    void statementsRunAgainReadWhatIsStored();
 
 private:
     QTemporaryDir m_dir;
@@ -216,6 +217,79 @@ void TestAsyncSqlQuery::readingTheLiveQuery()
         return QStringLiteral("%1 %2").arg(future.isFinished() ? "finished" : "pending").arg(rows);
     });
     QCOMPARE(offGui, QStringLiteral("finished 2"));
+}
+
+// A worker thread keeps its statements prepared between runs: each run reads its own values, a
+// reader that runs the same text inside its read and one that stops early leave later runs
+// whole and current, a failed run leaves the text usable, and a connection reopened on another
+// file is read, not the statement of the file before.
+void TestAsyncSqlQuery::statementsRunAgainReadWhatIsStored()
+{
+    const QString names = QStringLiteral("SELECT name FROM dish WHERE price > ? ORDER BY id");
+    const auto read = [&names](int above) {
+        QStringList found;
+        for (QSqlQuery query = AsyncSQLQuery::exec(names, {above}).result(); query.next();)
+            found << query.value(0).toString();
+        return found.join(u'+');
+    };
+    const QString other = m_dir.filePath(QStringLiteral("other.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        db.setDatabaseName(other);
+        QVERIFY(db.open());
+        QSqlQuery setup(db);
+        QVERIFY(setup.exec(QStringLiteral("CREATE TABLE dish (id INTEGER PRIMARY KEY, name TEXT, price INTEGER)")));
+        QVERIFY(setup.exec(QStringLiteral("INSERT INTO dish (name, price) VALUES ('Квас', 50000)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QSqlDatabase otherFile = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other settings"));
+    otherFile.setHostName(QStringLiteral("vl4"));
+    otherFile.setDatabaseName(other);
+
+    const QStringList seen = TestSupport::onWorkerThread([&] {
+        QStringList steps;
+        steps << read(10000) << read(1000);
+
+        // A reader that stops at the first row and runs the same text meanwhile.
+        QString nested;
+        AsyncSQLQuery::execRead(names, {1000}, [&](QSqlQuery &query) {
+            query.next();
+            nested = query.value(0).toString() + '/' + read(10000) + '/';
+            query.next();
+            nested += query.value(0).toString();
+        }).waitForFinished();
+        steps << nested;
+        AsyncSQLQuery::execRead(names, {1000}, [](QSqlQuery &query) { query.next(); }).waitForFinished();
+        // Written through another thread's connection after that early stop.
+        const int written = QtConcurrent::run([] {
+                                return AsyncSQLQuery::exec(QStringLiteral("INSERT INTO dish (id, name, price)"
+                                                                          " VALUES (50, 'Морс', 20000)"))
+                                    .result()
+                                    .numRowsAffected();
+                            }).result();
+        steps << (written == 1 ? QStringLiteral("written") : QStringLiteral("not written"));
+        steps << read(10000);
+
+        const QString insert = QStringLiteral("INSERT INTO dish (id, name, price) VALUES (?, 'Сбитень', 1)");
+        try {
+            AsyncSQLQuery::exec(insert, {50}).waitForFinished();
+            steps << QStringLiteral("duplicate written");
+        } catch (const DBException &) {
+            steps << QStringLiteral("duplicate refused");
+        }
+        steps << QString::number(AsyncSQLQuery::exec(insert, {51}).result().numRowsAffected());
+        AsyncSQLQuery::exec(QStringLiteral("DELETE FROM dish WHERE id IN (50, 51)")).waitForFinished();
+
+        DbConnections::setMainSettings(otherFile);
+        steps << read(1000);
+        return steps;
+    });
+    DbConnections::setMainSettings(QSqlDatabase::database());
+    otherFile = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other settings"));
+    QCOMPARE(seen, (QStringList{QStringLiteral("Борщ"), QStringLiteral("Борщ+Чай"), QStringLiteral("Борщ/Борщ/Чай"),
+                                QStringLiteral("written"), QStringLiteral("Борщ+Морс"),
+                                QStringLiteral("duplicate refused"), QStringLiteral("1"), QStringLiteral("Квас")}));
 }
 
 QTEST_GUILESS_MAIN(TestAsyncSqlQuery)

@@ -6,6 +6,7 @@
 #include "shared/exceptions/dbexception.h"
 #include "shared/sql/dbconnections.h"
 #include "shared/sql/detachedsqlresult.h"
+#include "shared/sql/preparedstatements.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -38,10 +39,46 @@ QSqlError failureOf(const QSqlQuery &query, const QSqlDatabase &db)
 
 // Prepares, binds and runs the statement on the calling thread's connection and hands the executed
 // query to `use`; a failure is logged and thrown.
+// Hands a kept prepared query back however its run ends; kept only when the run succeeded.
+class PreparedLease
+{
+public:
+    explicit PreparedLease(QSqlQuery *query) : m_query(query) {}
+    ~PreparedLease() { PreparedStatements::release(m_query, m_succeeded); }
+    PreparedLease(const PreparedLease &) = delete;
+    PreparedLease &operator=(const PreparedLease &) = delete;
+
+    void succeeded() { m_succeeded = true; }
+
+private:
+    QSqlQuery *m_query;
+    bool m_succeeded = false;
+};
+
 template <typename Use>
 auto runWith(const QString &sql, const Binder &bind, bool useLogDatabase, const Use &use)
 {
     const QSqlDatabase db = useLogDatabase ? DbConnections::logDatabase() : DbConnections::database();
+    // Kept are the statements that take their values bound: a text with its values written in is
+    // seldom run twice.
+    if (QSqlQuery *kept = useLogDatabase || !bind ? nullptr : PreparedStatements::acquire(sql)) {
+        PreparedLease lease(kept);
+        if (bind)
+            bind(*kept);
+        if (kept->exec()) {
+            if constexpr (std::is_void_v<decltype(use(*kept))>) {
+                use(*kept);
+                lease.succeeded();
+                return;
+            } else {
+                auto result = use(*kept);
+                lease.succeeded();
+                return result;
+            }
+        }
+        AsyncSQLQuery::logSqlFailure(QStringLiteral("exec"), useLogDatabase, db, *kept, true, sql);
+        throw DBException(failureOf(*kept, db));
+    }
     QSqlQuery query(db);
     query.setForwardOnly(true);
     const bool prepared = query.prepare(sql);

@@ -1,10 +1,17 @@
 #include "shared/sql/dbconnections.h"
 
 #include "shared/sql/dbtuning.h"
+#include "shared/sql/preparedstatements.h"
 
 #include <QCoreApplication>
+#include <QSqlResult>
 #include <QThread>
 #include <QThreadStorage>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -19,16 +26,26 @@ QString threadNumber()
 // as the process.
 struct ThreadConnections
 {
+    // A statement kept prepared on `main`, and whether a caller is reading it now.
+    struct Prepared
+    {
+        std::unique_ptr<QSqlQuery> query;
+        bool inUse = false;
+    };
+
     bool onGuiThread = DbConnections::isGuiThread();
     QString mainName;
     QSqlDatabase main;
     QString logName;
     QSqlDatabase log;
+    // Emptied before `main` closes: a statement must not outlive its connection.
+    std::unordered_map<QString, Prepared> prepared;
 
     ~ThreadConnections()
     {
         if (onGuiThread)
             return;
+        prepared.clear();
         release(main, mainName);
         release(log, logName);
     }
@@ -135,6 +152,7 @@ QSqlDatabase DbConnections::database()
     if (!mine.mainName.isEmpty()) {
         if (mine.main.databaseName() == settings.databaseName && mine.main.hostName() == settings.hostName)
             return mine.main;
+        mine.prepared.clear();
         mine.main.close();
         mine.main.setHostName(settings.hostName);
         mine.main.setDatabaseName(settings.databaseName);
@@ -156,4 +174,74 @@ QSqlDatabase DbConnections::logDatabase()
         mine.log = openThreadConnection(mine.logName, instance().logSettings());
     }
     return mine.log;
+}
+
+namespace {
+
+// How many texts a thread keeps prepared; past it the kept ones not in use are dropped, so that
+// statements that write their values into the text do not pile up.
+constexpr std::size_t maxPrepared = 128;
+
+// Whether the query's statement is still prepared: closing the connection (by whoever) finalizes
+// the statements of its queries.
+bool stillPrepared(QSqlQuery &query)
+{
+    const QSqlResult *result = query.result();
+    if (!result)
+        return false;
+    const QVariant handle = result->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return false;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData()) != nullptr;
+}
+
+} // namespace
+
+QSqlQuery *PreparedStatements::acquire(const QString &sql)
+{
+    if (DbConnections::isGuiThread())
+        return nullptr;
+    const QSqlDatabase db = DbConnections::database();
+    if (!db.isOpen())
+        return nullptr;
+    ThreadConnections &mine = currentThreadConnections();
+    auto found = mine.prepared.find(sql);
+    if (found != mine.prepared.end()) {
+        if (found->second.inUse)
+            return nullptr;
+        if (stillPrepared(*found->second.query)) {
+            found->second.inUse = true;
+            return found->second.query.get();
+        }
+        mine.prepared.erase(found);
+    }
+    if (mine.prepared.size() >= maxPrepared) {
+        for (auto it = mine.prepared.begin(); it != mine.prepared.end();)
+            it = it->second.inUse ? std::next(it) : mine.prepared.erase(it);
+    }
+    auto query = std::make_unique<QSqlQuery>(db);
+    query->setForwardOnly(true);
+    if (!query->prepare(sql))
+        return nullptr;
+    ThreadConnections::Prepared &entry = mine.prepared[sql];
+    entry.query = std::move(query);
+    entry.inUse = true;
+    return entry.query.get();
+}
+
+void PreparedStatements::release(QSqlQuery *query, bool succeeded)
+{
+    if (!query)
+        return;
+    ThreadConnections &mine = currentThreadConnections();
+    for (auto it = mine.prepared.begin(); it != mine.prepared.end(); ++it) {
+        if (it->second.query.get() != query)
+            continue;
+        query->finish();
+        if (succeeded)
+            it->second.inUse = false;
+        else
+            mine.prepared.erase(it);
+        return;
+    }
 }
