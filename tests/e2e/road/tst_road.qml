@@ -379,6 +379,95 @@ TestCase {
         step("6a-2-shift-open")
     }
 
+    // The dishes of the menu position on the order, as the point database holds them.
+    function dishesOn(orderUuid, menuId) {
+        const rows = TestCore.sql("SELECT COUNT(*) AS n FROM receipt_item ri JOIN receipt r ON r.uuid = ri.receipt_uuid"
+                                  + " WHERE r.order_uuid = ? AND ri.menu_id = ? AND ri.deleted_at IS NULL", [orderUuid, menuId])
+        verify(rows.length === 1 && rows[0].error === undefined, JSON.stringify(rows))
+        return rows[0].n
+    }
+
+    function closeStatusDialogs() {
+        for (let i = 0; i < 50; ++i) {
+            const accept = visibleItems().find(item => item.objectName === "statusdialog.accept_button")
+            if (!accept)
+                return
+            tap(accept)
+            tryVerify(function () { return road.visibleItems().indexOf(accept) < 0 }, 5000)
+        }
+    }
+
+    // Opens the listed order whose card starts with that text. The refusals of taps made on the order
+    // just left may cover the list with their message: the waiter closes it and taps the card again.
+    function openListedOrder(prefix) {
+        for (let attempt = 0; attempt < 20 && kind() !== "menu"; ++attempt) {
+            closeStatusDialogs()
+            const card = byTextStart(prefix).find(item => item.objectName === "order.total_label")
+            if (card)
+                mouseClick(card)
+            TestCore.waitFor(function () { return road.kind() === "menu" }, 1000)
+        }
+        waitForPage("menu")
+    }
+
+    // 6b. A new order on Стол 2 gets forty quick taps on Пицца, then at once back and into the order of
+    // 150,00 while the taps are still being written: every Пицца is on the new order or was refused,
+    // none on the other orders, whose bills stay as the restart below expects them.
+    function test_6b_burstOfTapsKeepsToItsOrder() {
+        if (kind() !== "shifts")
+            skip("the road stopped before the shift page")
+        const pizza = 2
+        const others = TestCore.sql("SELECT uuid FROM `order` WHERE deleted_at IS NULL").map(row => row.uuid)
+        compare(others.length, 2)
+        const before = others.map(uuid => dishesOn(uuid, pizza))
+        tap(byName("header.back_button"))
+        verify(TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "drawer.page_orders") },
+                                5000), "the drawer lists the order list")
+        tap(byName("drawer.page_orders"))
+        waitForPage("orders")
+        tap(byName("orderpage.create_button"))
+        verify(TestCore.waitFor(function () { return road.byText("Выберите стол") !== undefined }, 10000), "the tables are offered")
+        // The drop-down shows Стол 1; opened, it lists both tables, and chosen, it shows Стол 2.
+        const table1 = byTextStart("Стол 1").length
+        const table2 = byTextStart("Стол 2").length
+        tap(byTextStart("Стол 1").pop())
+        verify(TestCore.waitFor(function () { return road.byTextStart("Стол 2").length > table2 }, 5000), "Стол 2 is offered")
+        tap(byTextStart("Стол 2").pop())
+        tryVerify(function () {
+            return road.byTextStart("Стол 1").length === table1 - 1 && road.byTextStart("Стол 2").length === table2 + 1
+        }, 5000, "Стол 2 is chosen")
+        tap(byText("Продолжить"))
+        waitForPage("menu")
+        const burst = AppCore.qmlEnv.orderUuid
+        verify(others.indexOf(burst) < 0, "a new order opened")
+        tap(byText("Основное меню"))
+        verify(TestCore.waitFor(function () { return road.byText("Пицца") !== undefined }, 5000), "Пицца is offered")
+        const tile = byText("Пицца")
+        tap(tile)
+        for (let i = 1; i < 40; ++i)
+            mouseClick(tile)
+        tap(byName("header.back_button"))
+        waitForPage("orders")
+        openListedOrder("150,00")
+        verify(AppCore.qmlEnv.orderUuid !== burst, "the other order opened")
+        verify(TestCore.settle(60000), "the taps were not all written")
+        step("6b-1-after-the-burst")
+        closeStatusDialogs()
+
+        compare(others.map(uuid => dishesOn(uuid, pizza)), before)
+        const added = dishesOn(burst, pizza)
+        verify(added <= 40, added + " dishes added")
+        console.log("of forty taps " + added + " were added to the new order before the other was opened")
+
+        tap(byName("header.back_button"))
+        waitForPage("orders")
+        tap(byName("header.back_button"))
+        verify(TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "drawer.page_shifts") },
+                                5000), "the drawer lists the shift page")
+        tap(byName("drawer.page_shifts"))
+        waitForPage("shifts")
+    }
+
     // Taps the restarted program at the point where step 1 found the control.
     function tapTerminal(point) {
         verify(point, "step 1 did not record this control")
