@@ -81,6 +81,22 @@ public:
     using AppCore::vlApiService;
 };
 
+// A core whose hub takes every request and answers only when the test says so.
+class HeldHubCore : public ProbeCore
+{
+public:
+    QList<std::shared_ptr<QPromise<QJsonObject>>> held;
+
+protected:
+    QFuture<QJsonObject> askHub(const QString &, const QJsonObject &) override
+    {
+        auto promise = std::make_shared<QPromise<QJsonObject>>();
+        promise->start();
+        held.append(promise);
+        return promise->future();
+    }
+};
+
 QStringList texts(const QList<TestSupport::FlowTestLog::Record> &records)
 {
     QStringList list;
@@ -285,6 +301,73 @@ private slots:
         QCOMPARE(engine.evaluate(QStringLiteral("answers[0][1]")).toString(), QString());
         QCOMPARE(log.records(QStringLiteral("[FLOW][REMOTE] name=\"print_precheck\" status=run")).size(), 1);
         QCOMPARE(log.records(QStringLiteral("[FLOW][REMOTE] name=\"print_precheck\" status=error")).size(), 1);
+    }
+
+    void remoteDispatchEndsOnceByAnswerOrDeadline_data()
+    {
+        QTest::addColumn<bool>("silentPastDeadline");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("description");
+        const QJsonObject done{{"ok", true}};
+        const QJsonObject refused{{"ok", false}, {"error_message", "Принтер не подключен"},
+                                  {"error_description", "Проверьте кабель"}};
+        const QString late = QStringLiteral("Главная касса не ответила");
+        QTest::newRow("done in time") << false << done << QString() << QString() << QString();
+        QTest::newRow("refused in time") << false << refused << QString() << "Принтер не подключен"
+                                         << "Проверьте кабель";
+        QTest::newRow("failed in time") << false << QJsonObject() << "Нет связи с главной кассой"
+                                        << "Нет связи с главной кассой" << QString();
+        QTest::newRow("done after the deadline") << true << done << QString() << late << QString();
+        QTest::newRow("refused after the deadline") << true << refused << QString() << late << QString();
+        QTest::newRow("failed after the deadline") << true << QJsonObject() << "Нет связи с главной кассой" << late
+                                                   << QString();
+    }
+
+    // The view is told once: by the hub's answer or failure, or at the deadline that the hub did not
+    // answer and the request may still be carried out there; what the hub says after that is logged
+    // and dropped.
+    void remoteDispatchEndsOnceByAnswerOrDeadline()
+    {
+        QFETCH(bool, silentPastDeadline);
+        QFETCH(QJsonObject, answer);
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        QFETCH(QString, description);
+
+        HeldHubCore core;
+        core.setRemoteDeadline(silentPastDeadline ? 1 : 600000);
+        TestSupport::FlowTestLog log;
+        QJSEngine engine;
+        engine.globalObject().setProperty(QStringLiteral("answers"), engine.newArray());
+        const QJSValue callback = engine.evaluate(QStringLiteral("(function(m, d) { answers.push([m, d]); })"));
+        core.remoteDispatch(QStringLiteral("print_precheck"), QJsonObject{{"order_uuid", "o-1"}}, callback);
+        QCOMPARE(core.held.size(), 1);
+        const auto answerCount = [&engine] { return engine.evaluate(QStringLiteral("answers.length")).toInt(); };
+
+        if (silentPastDeadline) {
+            QTRY_COMPARE(answerCount(), 1);
+            QVERIFY(engine.evaluate(QStringLiteral("answers[0][1]")).toString().contains(QStringLiteral("может быть выполнен")));
+            QCOMPARE(log.records(QStringLiteral("[FLOW][REMOTE] name=\"print_precheck\" status=timeout")).size(), 1);
+        }
+        if (failure.isEmpty())
+            core.held.first()->addResult(answer);
+        else
+            core.held.first()->setException(TextException(failure, QString()));
+        core.held.first()->finish();
+        if (silentPastDeadline) {
+            QTRY_COMPARE(log.records(QStringLiteral("[FLOW][REMOTE] name=\"print_precheck\" status=late")).size(), 1);
+        } else {
+            QTRY_COMPARE(answerCount(), 1);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(answerCount(), 1);
+        QCOMPARE(engine.evaluate(QStringLiteral("answers[0][0]")).toString(), message);
+        if (!silentPastDeadline)
+            QCOMPARE(engine.evaluate(QStringLiteral("answers[0][1]")).toString(), description);
+        QCOMPARE(log.records(QStringLiteral("[FLOW][REMOTE] name=\"print_precheck\" status=error")).size(),
+                 message.isEmpty() ? 0 : 1);
     }
 
     void approveRequestCallsOnlyCallables()

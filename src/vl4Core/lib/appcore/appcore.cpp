@@ -360,32 +360,94 @@ QFuture<FlowResult> AppCore::dispatch(const QString &name, const QJsonObject &ar
 
 void AppCore::remoteDispatch(QString name, QJsonObject args, QJSValue cb)
 {
+    const std::shared_ptr<QJSValue> callback = QmlFlowCall::holdOnGuiThread(cb);
+    thenWhileAlive(dispatchOnHub(name, args), this, [callback](QFuture<FlowResult> answered) {
+        QString message;
+        QString description;
+        try {
+            answered.waitForFinished();
+        } catch (const AppException &e) {
+            message = e.message();
+            description = e.description();
+        } catch (...) {
+            // Only the hub's own failures reach the view; anything else was logged where it arose.
+            return;
+        }
+        if (callback->isCallable())
+            callback->call({QJSValue(message), QJSValue(description)});
+    });
+}
+
+QFuture<FlowResult> AppCore::dispatchOnHub(const QString &name, const QJsonObject &args)
+{
     QString text;
     QDebug(&text).nospace() << "[FLOW][REMOTE] name=" << name << " status=run args=" << MaskedArgs::mask(args);
     log(text, "AppCore::remoteDispatch", __LINE__);
 
+    // The one ending of the request, whichever comes first: the hub's answer, its failure or the
+    // deadline. Touched on the core's thread only.
+    struct Request
+    {
+        QPromise<FlowResult> promise;
+        bool ended = false;
+    };
+    const auto request = std::make_shared<Request>();
+    request->promise.start();
+    // True for the ending that counts; a later one is logged as late and dropped.
+    const auto takeEnding = [request, name](const QString &message) {
+        if (request->ended) {
+            QString late;
+            QDebug(&late).nospace() << "[FLOW][REMOTE] name=" << name << " status=late msg=" << message;
+            log(late, "AppCore::remoteDispatch", __LINE__, LogLevel::Warning);
+            return false;
+        }
+        request->ended = true;
+        return true;
+    };
+    const auto fail = [request, name](const AppException &failure) {
+        QString record;
+        QDebug(&record).nospace() << "[FLOW][REMOTE] name=" << name << " status=error msg=" << failure.message();
+        log(record, "AppCore::remoteDispatch", __LINE__, LogLevel::Warning);
+        request->promise.setException(TextException(failure.message(), failure.description()));
+        request->promise.finish();
+    };
+
     const QJsonObject body{{QStringLiteral("flow_name"), name}, {QStringLiteral("args"), args}};
-    const std::shared_ptr<QJSValue> callback = QmlFlowCall::holdOnGuiThread(cb);
-    const auto answerCallback = [callback](const QString &message, const QString &description) {
-        if (callback->isCallable())
-            callback->call({QJSValue(message), QJSValue(description)});
-    };
-    const auto logFailure = [name](const QString &message) {
-        QString failure;
-        QDebug(&failure).nospace() << "[FLOW][REMOTE] name=" << name << " status=error msg=" << message;
-        log(failure, "AppCore::remoteDispatch", __LINE__, LogLevel::Warning);
-    };
-    thenWhileAlive(localSyncDbService.request(QStringLiteral("runFlow"), body), this,
-              [answerCallback, logFailure](QJsonObject answer) {
-                  const auto [message, description] = remoteAnswerTexts(answer);
-                  if (!message.isEmpty())
-                      logFailure(message);
-                  answerCallback(message, description);
-              })
-        .onFailed(this, [answerCallback, logFailure](const AppException &e) {
-            logFailure(e.message());
-            answerCallback(e.message(), e.description());
+    thenWhileAlive(askHub(QStringLiteral("runFlow"), body), this,
+                   [request, takeEnding, fail](const QJsonObject &answer) {
+                       const auto [message, description] = remoteAnswerTexts(answer);
+                       if (!takeEnding(message.isEmpty() ? QStringLiteral("ok") : message))
+                           return;
+                       if (!message.isEmpty()) {
+                           fail(TextException(message, description));
+                           return;
+                       }
+                       request->promise.addResult(FlowResult());
+                       request->promise.finish();
+                   })
+        .onFailed(this, [takeEnding, fail](const AppException &e) {
+            if (takeEnding(e.message()))
+                fail(e);
         });
+    // A hub that is connected but busy, or that never holds what the request waits for, must not
+    // leave the waiter on a dead screen: the request may still run there, and the waiter is told so.
+    QTimer::singleShot(m_remoteDeadlineMs, this, [request, name, deadline = m_remoteDeadlineMs, fail]() {
+        if (request->ended)
+            return;
+        request->ended = true;
+        QString record;
+        QDebug(&record).nospace() << "[FLOW][REMOTE] name=" << name << " status=timeout ms=" << deadline;
+        log(record, "AppCore::remoteDispatch", __LINE__, LogLevel::Warning);
+        fail(TextException(tr("Главная касса не ответила"),
+                           tr("Запрос ещё может быть выполнен: проверьте на главной кассе, прежде чем повторять "
+                              "его.")));
+    });
+    return request->promise.future();
+}
+
+QFuture<QJsonObject> AppCore::askHub(const QString &command, const QJsonObject &body)
+{
+    return localSyncDbService.request(command, body);
 }
 
 QFuture<void> AppCore::requestOnHub(const QString &name, const QJsonObject &args, int timeoutMs)
@@ -398,7 +460,7 @@ QFuture<void> AppCore::requestOnHub(const QString &name, const QJsonObject &args
     promise->start();
     const auto done = [promise]() { promise->finish(); };
     const QJsonObject body{{QStringLiteral("flow_name"), name}, {QStringLiteral("args"), args}};
-    localSyncDbService.request(QStringLiteral("runFlow"), body)
+    askHub(QStringLiteral("runFlow"), body)
         .then(QtFuture::Launch::Sync, [done](QJsonObject) { done(); })
         .onFailed([name, done]() {
             QString failure;

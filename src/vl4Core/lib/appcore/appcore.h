@@ -73,6 +73,15 @@ public:
     // success) and the description.
     static QPair<QString, QString> remoteAnswerTexts(const QJsonObject &answer);
 
+    // How long a request to the hub may go unanswered before the view is told that the hub did not
+    // answer; an answer that comes later is logged and dropped.
+    static constexpr int RemoteDeadlineMs = 15000;
+    void setRemoteDeadline(int ms) { m_remoteDeadlineMs = ms; }
+    int remoteDeadline() const { return m_remoteDeadlineMs; }
+
+    // The hub's refusal or the missing answer, as the view is told it.
+    QFuture<FlowResult> dispatchOnHub(const QString &name, const QJsonObject &args) override;
+
     AppEnv *appEnv() { return &env; }
     const AppServices &appServices() const { return services; }
 
@@ -98,6 +107,8 @@ protected:
     virtual void runLogService();
     virtual void runSync();
     virtual void runLocalSync();
+    // The hub's answer to a request of this terminal, as the LAN sync service carries it.
+    virtual QFuture<QJsonObject> askHub(const QString &command, const QJsonObject &body);
 
     void requestBluetoothPermission();
     void requestLocationPermission();
@@ -150,6 +161,7 @@ private:
     void waitForFlows();
 
     QString m_startError;
+    int m_remoteDeadlineMs = RemoteDeadlineMs;
     // Shared with every running flow, so that a flow ending after the core still finds it.
     std::shared_ptr<std::atomic<int>> m_flowsInFlight = std::make_shared<std::atomic<int>>(0);
 };

@@ -27,6 +27,14 @@ public:
         return dispatch(name, args).then(QtFuture::Launch::Sync, [](FlowResult) {}).onFailed([]() {});
     }
 
+    // Asks the hub terminal to run a flow whose outcome the waiter must see (printing, sending to
+    // work). The future fails with TextException when the hub refuses, cannot be reached or does not
+    // answer in time. Here the flow runs through dispatch(); the application core sends it to the hub.
+    virtual QFuture<FlowResult> dispatchOnHub(const QString &name, const QJsonObject &args)
+    {
+        return dispatch(name, args);
+    }
+
 signals:
     // A push message after repeated ones have been thinned out.
     void push(int type, QString messasge);
