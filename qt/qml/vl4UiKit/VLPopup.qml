@@ -42,6 +42,9 @@ Popup {
     x: parent ? parent.width / 2 - width / 2 : 0
 
     onClosed: selected = -1
+    // A row shown or hidden while the menu is closed is not laid out until the column is told to:
+    // rows would open stacked on one another.
+    onAboutToShow: content.forceLayout()
 
     T.Overlay.modeless: Rectangle {
         color: "#80000000"

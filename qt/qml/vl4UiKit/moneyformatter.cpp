@@ -1,5 +1,7 @@
 #include "moneyformatter.h"
 
+#include <cmath>
+
 MoneyFormatter::MoneyFormatter(QObject *parent)
     : QObject(parent)
 {
@@ -27,4 +29,26 @@ QString MoneyFormatter::formatMoney(qint64 value) const
         text += QLatin1Char('0');
     text += QString::number(kopecks);
     return text;
+}
+
+std::optional<int> MoneyFormatter::typedAmount(const QString &typed, bool isPercent)
+{
+    QString text = typed.trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool isNumber = false;
+    const double number = text.toDouble(&isNumber);
+    if (!isNumber)
+        return 0;
+    if (!std::isfinite(number) || number < 0)
+        return std::nullopt;
+    // Bounded while still a double, so that no amount out of range is ever cast.
+    const double amount = isPercent ? std::trunc(number) : std::trunc(number * 100.0 + 0.5);
+    if (amount > double(MaxAmount))
+        return std::nullopt;
+    return int(amount);
+}
+
+int MoneyFormatter::typedKopecks(const QString &typed, bool isPercent) const
+{
+    return typedAmount(typed, isPercent).value_or(-1);
 }

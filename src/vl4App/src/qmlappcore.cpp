@@ -44,7 +44,7 @@ void releaseLater(IAction *action)
 QmlAppCore::QmlAppCore(QObject *parent)
     : AppCore(parent),
       m_qmlEnv(&env, &logicService),
-      m_pageServices{&businessAccessService, &userAccessService, &mathCoreService, &logicService},
+      m_pageServices{&businessAccessService, &userAccessService, &mathCoreService, &logicService, this},
       m_authPage(&env, m_pageServices, &localSyncDbService),
       m_shiftPage(&env, m_pageServices),
       m_orderPage(&m_qmlEnv, &env, m_pageServices),

@@ -216,7 +216,7 @@ private slots:
                  after);
         QCOMPARE(blocked.size(), 1);
         QCOMPARE(unblocked.size(), 1);
-        QVERIFY(m_menuPage->pageEnabled);
+        QVERIFY(m_menuPage->isPageEnabled());
         QCoreApplication::processEvents();
         QVERIFY(m_dialog->shown.isEmpty());
     }
@@ -266,7 +266,7 @@ private slots:
         QSignalSpy locks(m_menuPage, &MenuPage::pageEnabledChanged);
         QList<bool> states;
         connect(m_menuPage, &MenuPage::pageEnabledChanged, this,
-                [this, &states]() { states << m_menuPage->pageEnabled; });
+                [this, &states]() { states << m_menuPage->isPageEnabled(); });
 
         QVERIFY(run(action, args));
         QVERIFY(!m_done.isCanceled());
@@ -280,7 +280,7 @@ private slots:
         QTRY_COMPARE(m_dialog->shown.size(), shown.size());
         if (shown.value(0) != QStringList{"?"})
             QCOMPARE(m_dialog->shown, shown);
-        QCOMPARE(states, flow.isEmpty() ? QList<bool>{true} : (QList<bool>{false, true}));
+        QCOMPARE(states, flow.isEmpty() ? QList<bool>() : (QList<bool>{false, true}));
         if (shown.isEmpty()) {
             for (const QString &uuid : uuids)
                 QCOMPARE(value(QStringLiteral("SELECT COALESCE(comment, '') FROM receipt_item WHERE uuid = '%1'")
@@ -368,7 +368,7 @@ private slots:
         QTRY_COMPARE(m_dialog->shown, (QList<QStringList>{{"Для позиции нет доступных модификаторов", "", "error"}}));
         QCOMPARE(opens.size(), 0);
         QVERIFY(m_core->names().isEmpty());
-        QVERIFY(m_menuPage->pageEnabled);
+        QVERIFY(m_menuPage->isPageEnabled());
     }
 
     void freeItemDiscount_data()

@@ -77,8 +77,9 @@ private slots:
         QCOMPARE(waiter.asked, asked);
         QCOMPARE(m_core->names(), dispatched);
         QTRY_COMPARE(m_dialog->shown, shown);
-        QCOMPARE(enabled.size(), 1);
+        // The panel is held only while the flow runs, and let go every time.
         QCOMPARE(disabled.size(), dispatched.isEmpty() ? 0 : 1);
+        QCOMPARE(enabled.size(), disabled.size());
         if (dispatched.contains("change_parameters_order_flow")) {
             QCOMPARE(m_core->args("change_parameters_order_flow"),
                      (QJsonObject{{"comment", "у окна"}, {"clear_comment", false}, {"order_uuid", u(qPrintable(order))}}));
@@ -103,7 +104,7 @@ private slots:
         QVERIFY(m_core->names().isEmpty());
         QCoreApplication::processEvents();
         QVERIFY(m_dialog->shown.isEmpty());
-        QVERIFY(m_menuPage->pageEnabled);
+        QVERIFY(m_menuPage->isPageEnabled());
     }
 
     void clearOrder_data()
@@ -218,7 +219,7 @@ private slots:
             return;
         QCOMPARE(ended.size(), dispatched.contains("remove_order") ? 1 : 0);
         QTRY_COMPARE(m_dialog->shown, shown);
-        QVERIFY(m_menuPage->pageEnabled);
+        QVERIFY(m_menuPage->isPageEnabled());
     }
 
     void cancelReceiptDiscountLocksThePageWhileTheFlowRuns_data()
@@ -243,11 +244,11 @@ private slots:
         QTRY_COMPARE(m_core->names(), QStringList{"undo_discount_receipt"});
         QCOMPARE(m_core->argsBesidesOrder("undo_discount_receipt"), QJsonObject());
         QCOMPARE(m_core->orderOf("undo_discount_receipt"), m_bench->env()->order.get().uuid());
-        QVERIFY(!m_menuPage->pageEnabled);
+        QVERIFY(!m_menuPage->isPageEnabled());
         m_core->release("undo_discount_receipt", answer);
         QTRY_VERIFY(done.isFinished());
         QVERIFY(!done.isCanceled());
-        QVERIFY(m_menuPage->pageEnabled);
+        QVERIFY(m_menuPage->isPageEnabled());
         QCOMPARE(locks.size(), 2);
         QTRY_COMPARE(m_dialog->shown, shown);
     }
@@ -439,7 +440,7 @@ private slots:
             QCOMPARE(m_core->args("change_order_client"), parameters);
         }
         QCOMPARE(clientSelected.size(), selected);
-        QVERIFY(m_clientPage->pageEnabled);
+        QVERIFY(m_clientPage->isPageEnabled());
         QCOMPARE(locks.size(), 2);
         QTRY_COMPARE(m_dialog->shown, shown);
     }

@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(divide.size(), opened ? 1 : 0);
         QCOMPARE(locked.size(), 1);
         QCOMPARE(unlocked.size(), 1);
-        QVERIFY(m_bench->menuPage->pageEnabled);
+        QVERIFY(m_bench->menuPage->isPageEnabled());
         QCOMPARE(m_bench->shown(), shown);
     }
 

@@ -163,7 +163,7 @@ Item {
         }
 
         function test_1_markedItems(data) {
-            const dialog = find("menupage.required_scan_dialog")
+            const dialog = page.dialog("requiredScan")
             const before = lines(data.menuId).length
             touchDish(data.name)
             if (!data.asks) {
@@ -208,7 +208,7 @@ Item {
 
         // A new add is asked again after an answered notice: nothing of the last answer is left over.
         function test_2_noticeAnsweredTwiceAddsOnce() {
-            const dialog = find("menupage.required_scan_dialog")
+            const dialog = page.dialog("requiredScan")
             const before = lines(60).length
             touchDish("Вода «Родник»")
             tryCompare(dialog, "opened", true, 10000)
@@ -225,8 +225,9 @@ Item {
 
         // ---- keypads ----
 
+        // The page's keypad, made now if no action has asked for it yet.
         function keypad() {
-            return find("menupage.discount_receipt_numpad_dialog")
+            return page.dialog("discountNumpad")
         }
 
         function type(keys) {

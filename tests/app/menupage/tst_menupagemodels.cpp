@@ -89,6 +89,50 @@ private slots:
         m_fixture.reset();
     }
 
+    void accessEditOrderFollowsTheOrder_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("order paid on another terminal") << "order paid";
+        QTest::newRow("receipt paid on another terminal") << "receipt paid";
+        QTest::newRow("general shift closed") << "shift closed";
+        QTest::newRow("receipts cannot be read") << "receipts broken";
+    }
+
+    // The bill's edit controls follow the order: what another terminal's change does here (its rows
+    // written, then the order reloaded or the tables announced, as the feed leaves them) takes the
+    // right to edit away, announced; a failing judgement reads as no right and throws nothing.
+    void accessEditOrderFollowsTheOrder()
+    {
+        QFETCH(QString, change);
+        BusinessAccessService rules(m_env.get(), m_logic.get(), nullptr);
+        PageServices services;
+        services.logicService = m_logic.get();
+        services.businessAccessService = &rules;
+        selectOrder(u("o1"));
+        MenuPage page(nullptr, m_env.get(), services, nullptr);
+        QSignalSpy changed(&page, &MenuPage::accessEditOrderChanged);
+        page.enabled();
+        QTRY_VERIFY(page.accessEditOrder());
+        QCOMPARE(changed.size(), 1);
+
+        if (change == QLatin1String("order paid")) {
+            exec(QStringLiteral("UPDATE \"order\" SET is_paid = 1 WHERE uuid = '%1'").arg(u("o1")));
+            selectOrder(u("o1"));
+        } else if (change == QLatin1String("receipt paid")) {
+            exec(QStringLiteral("UPDATE receipt SET is_paid = 1 WHERE order_uuid = '%1' AND type = 'full'").arg(u("o1")));
+            AppEnv::postTablesChanged(m_env.get(), {QStringLiteral("receipt")});
+        } else if (change == QLatin1String("shift closed")) {
+            Shift closed = m_env->generalShift.get();
+            closed.setClosedAt(QDateTime::currentDateTimeUtc());
+            m_env->generalShift.set(closed);
+        } else {
+            exec(QStringLiteral("DROP TABLE receipt"));
+            AppEnv::postTablesChanged(m_env.get(), {QStringLiteral("receipt")});
+        }
+        QTRY_VERIFY(!page.accessEditOrder());
+        QCOMPARE(changed.size(), 2);
+    }
+
     void billOverview_data()
     {
         QTest::addColumn<QString>("order");

@@ -225,6 +225,31 @@ Item {
             fail("no tile " + name)
         }
 
+        // The dialog the page made for an action's request, once it is there.
+        function madeDialog(name) {
+            tryVerify(function () { return page.madeDialog(name) !== null }, 10000, "no dialog " + name)
+            return page.madeDialog(name)
+        }
+
+        // The page comes up without its dialogs; each is made when first asked for, and kept.
+        function test_0_dialogsAreMadeWhenFirstAsked() {
+            for (const name of ["menupage.modif_dialog", "menupage.select_keg_dialog", "menupage.bulk_dialog",
+                                "menupage.discount_receipt_numpad_dialog", "menupage.text_area_dialog"])
+                compare(findChild(page, name), null, name)
+            pageModel.textAreaDialogBinding.open()
+            const comment = madeDialog("textArea")
+            compare(comment.objectName, "menupage.text_area_dialog")
+            tryCompare(comment, "opened", true)
+            pageModel.textAreaDialogBinding.close()
+            tryCompare(comment, "visible", false)
+            compare(findChild(page, "menupage.modif_dialog"), null)
+            pageModel.textAreaDialogBinding.open()
+            tryCompare(comment, "opened", true)
+            compare(page.madeDialog("textArea"), comment)
+            pageModel.textAreaDialogBinding.close()
+            tryCompare(comment, "visible", false)
+        }
+
         function test_0_startsInThePlainMenu() {
             compare(page.isFavoriteView, false)
             compare(page.isPromotionsView, false)
@@ -366,8 +391,8 @@ Item {
 
         function test_leavingAnswersAnOpenModifierDialog() {
             const rejected = spy(spyA, pageModel.modDialogBinding, "rejected")
-            const dialog = find("menupage.modif_dialog")
             pageModel.modDialogBinding.open()
+            const dialog = madeDialog("modifier")
             tryCompare(dialog, "opened", true)
             rootStack.push(otherPageComponent, StackView.Immediate)
             tryCompare(dialog, "visible", false)
@@ -692,7 +717,7 @@ Item {
             page.innerStack.push(page.orderItems, StackView.Immediate)
             page.isOrderItemDialogOpened = true
             page.orderItems.removeOrderClicked(AppCore.qmlEnv.orderUuid)
-            const confirm = find("menupage.status_binding_dialog")
+            const confirm = madeDialog("status")
             tryCompare(confirm, "opened", true, 10000)
             confirm.accept()
             tryCompare(backs, "count", 1, 10000)
@@ -713,10 +738,10 @@ Item {
         // One keg holds the beer: its record goes straight to the keg dialog; its answer ends taps mode.
         function test_draughtItemOnOneTapGoesToTheKegDialog() {
             openDraught()
-            const keg = find("menupage.select_keg_dialog")
             const answers = spy(spyA, pageModel.selectKegDialogBinding, "addClicked")
             mouseClick(tileByName("menupage.menuView", "Пиво тёмное"))
             verify(page.isTapsView)
+            const keg = madeDialog("selectKeg")
             tryCompare(keg, "kegUuid", "fx-keg-53", 10000)
             compare(keg.tapName, "Кран 1")
             compare(keg.menuName, "Пиво тёмное")
@@ -733,7 +758,6 @@ Item {
         // keg dialog was shown from a tap tile, the offscreen window stops delivering clicks to the grids.
         function test_zz0_draughtItemOnTwoTapsWaitsForATap() {
             openDraught()
-            const keg = find("menupage.select_keg_dialog")
             mouseClick(tileByName("menupage.menuView", "Сидр"))
             verify(page.isTapsView)
             const taps = find("menupage.tap_view")
@@ -742,6 +766,7 @@ Item {
             const second = taps.itemAtIndex(1)
             compare(second.tapName, "Кран 2")
             second.selectClicked()
+            const keg = madeDialog("selectKeg")
             tryCompare(keg, "kegUuid", "fx-keg-54b")
             const info = find("select_keg.info_dialog")
             tryCompare(info, "opened", true)
@@ -770,8 +795,8 @@ Item {
         function test_weighedItemAsksForItsQuantity() {
             openDraught()
             const total = pageModel.totalAmount
-            const bulk = find("menupage.bulk_dialog")
             mouseClick(tileByName("menupage.menuView", "Квас разливной"))
+            const bulk = madeDialog("bulk")
             tryCompare(bulk, "opened", true, 10000)
             compare(Number(String(bulk.weight).replace(",", ".")), 1)
             bulk.addClicked(1.5)

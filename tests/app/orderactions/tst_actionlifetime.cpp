@@ -63,7 +63,7 @@ private slots:
             delete worker;
             QCoreApplication::processEvents();
             QVERIFY(done.isFinished());
-            bench.menuPage->pageEnabled = true;
+            bench.menuPage->setPageEnabled(true);
         }
     }
 };

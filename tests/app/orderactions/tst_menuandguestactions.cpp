@@ -28,7 +28,7 @@ QStringList *traceEnabled(Page *page, QObject *owner)
 {
     auto *steps = new QStringList;
     QObject::connect(page, &Page::pageEnabledChanged, owner,
-                     [steps, page]() { *steps << (page->pageEnabled ? QStringLiteral("on") : QStringLiteral("off")); });
+                     [steps, page]() { *steps << (page->isPageEnabled() ? QStringLiteral("on") : QStringLiteral("off")); });
     QObject::connect(owner, &QObject::destroyed, [steps]() { delete steps; });
     return steps;
 }

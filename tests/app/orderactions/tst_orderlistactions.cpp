@@ -101,7 +101,7 @@ private slots:
         // "Продолжить" tapped twice while the dialog closes: still one order.
         QTest::newRow("table chosen twice") << all << true << "accept twice" << 1
                                             << QStringList{"off", "on", "opened"} << 1 << QList<QStringList>();
-        QTest::newRow("dialog cancelled") << all << true << "reject" << 1 << QStringList{"on"} << 0
+        QTest::newRow("dialog cancelled") << all << true << "reject" << 1 << QStringList() << 0
                                           << QList<QStringList>();
         QTest::newRow("right refused") << ActionBench::rights({{kCreateOrderRight, 'd'}}) << true << "" << 0
                                        << QStringList() << 0 << QList<QStringList>{{"Недостаточно прав", "", "error"}};

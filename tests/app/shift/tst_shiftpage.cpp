@@ -116,21 +116,25 @@ private slots:
         QVERIFY(m_fixture.exec(QStringLiteral("UPDATE shift SET created_at = '2026-12-16T09:00:00.000Z' WHERE uuid = '%1'")
                                    .arg(m_fixture.uuid("p1"))));
 
-        // The personal shift held by the terminal: open, closed, gone.
-        const auto personal = [this](const char *base) {
-            m_env->personalShift.set(ShiftLogic(m_fixture.uuid(QLatin1String(base))).shift().result());
-            QCoreApplication::processEvents();
-            return m_page->isOpenPersonalShift();
+        // The personal shift held by the terminal: open, closed, gone. Each is announced once its row
+        // is loaded.
+        QSignalSpy openAnnounced(m_page.get(), &ShiftPage::isOpenPersonalShiftChanged);
+        const auto hold = [this, &openAnnounced](const Shift &shift) {
+            openAnnounced.clear();
+            m_env->personalShift.set(shift);
+            return QTest::qWaitFor([&openAnnounced] { return openAnnounced.count() == 1; }, 20000);
         };
-        QVERIFY(personal("p2"));
-        QVERIFY(!personal("p1"));
+        QVERIFY(hold(ShiftLogic(m_fixture.uuid("p2")).shift().result()));
+        QVERIFY(m_page->isOpenPersonalShift());
+        QVERIFY(hold(ShiftLogic(m_fixture.uuid("p1")).shift().result()));
+        QVERIFY(!m_page->isOpenPersonalShift());
         Shift gone;
         gone.setUuid(QStringLiteral("gone"));
-        m_env->personalShift.set(gone);
+        QVERIFY(hold(gone));
         QVERIFY(!m_page->isOpenPersonalShift());
 
         m_env->generalShift.set(ShiftLogic(m_fixture.uuid("g1")).shift().result());
-        QVERIFY(m_page->isClosedShift());
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->isClosedShift(), 20000);
         QCOMPARE(m_page->shiftStatistic().value("number").toInt(), 1);
     }
 
@@ -148,15 +152,18 @@ private slots:
         QFETCH(bool, personal);
         EnvVariable<Shift> &held = personal ? m_env->personalShift : m_env->generalShift;
         const auto flag = [this, personal] { return personal ? m_page->isOpenPersonalShift() : m_page->isClosedShift(); };
+        QSignalSpy announced(m_page.get(), personal ? &ShiftPage::isOpenPersonalShiftChanged : &ShiftPage::isClosedShiftChanged);
         // The query answers first: g1 is closed, p2 open.
         Shift shift = ShiftLogic(m_fixture.uuid(personal ? "p2" : "g1")).shift().result();
         held.set(shift);
-        QVERIFY(flag());
+        QTRY_VERIFY_WITH_TIMEOUT(flag(), 20000);
 
         RecordedLog log;
         QVERIFY(m_fixture.exec(QStringLiteral("ALTER TABLE shift RENAME TO shift_away")));
         shift.setCreatedComment(QStringLiteral("read again"));
+        announced.clear();
         held.set(shift);
+        QTRY_COMPARE_WITH_TIMEOUT(announced.count(), 1, 20000);
         const bool read = flag();
         QVERIFY(m_fixture.exec(QStringLiteral("ALTER TABLE shift_away RENAME TO shift")));
         QVERIFY(!read);
@@ -174,7 +181,7 @@ private slots:
             QCoreApplication::sendPostedEvents();
         };
         m_page->enabled();
-        QCOMPARE(m_page->shiftStatistic().value("number").toInt(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_page->shiftStatistic().value("number").toInt(), 2, 20000);
         QVERIFY(!m_page->isClosedShift());
         report.clear();
         announce({QStringLiteral("receipt")});
@@ -200,8 +207,8 @@ private slots:
         QJSEngine engine;
         QJSValue calls = engine.evaluate(QStringLiteral("var calls = 0; (function() { calls += 1; })"));
         m_page->selectShift(m_fixture.uuid("g1"), calls);
-        QVERIFY(m_page->isClosedShift());
         QTRY_COMPARE_WITH_TIMEOUT(engine.globalObject().property("calls").toInt(), 1, 20000);
+        QVERIFY(m_page->isClosedShift());
         QCOMPARE(m_page->shiftStatistic().value("number").toInt(), 1);
         QCOMPARE(m_page->statsPaymentViewModel()->rowCount(), 7);
         QCOMPARE(m_page->statsDepartmentViewModel()->rowCount(), 1);

@@ -126,3 +126,13 @@ bool AppTestCore::recordsLoaded()
 {
     return !m_core->appEnv()->firstSync;
 }
+
+void AppTestCore::setRemoteDeadline(int ms)
+{
+    m_core->setRemoteDeadline(ms);
+}
+
+int AppTestCore::defaultRemoteDeadline() const
+{
+    return AppCore::RemoteDeadlineMs;
+}

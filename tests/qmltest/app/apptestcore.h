@@ -48,6 +48,11 @@ public:
     // first load had not yet reached their table.
     Q_INVOKABLE bool recordsLoaded();
 
+    // How long the core lets a view's request to the hub go unanswered (AppCore::setRemoteDeadline);
+    // the default once the test sets it back.
+    Q_INVOKABLE void setRemoteDeadline(int ms);
+    Q_INVOKABLE int defaultRemoteDeadline() const;
+
 private:
     QmlAppCore *m_core;
     QString m_dataHome;

@@ -12,6 +12,8 @@ private slots:
     void formatMoney_data();
     void formatMoney();
     void separatorIsPlainBlank();
+    void typedAmount_data();
+    void typedAmount();
 };
 
 void TestMoneyFormatter::formatMoney_data()
@@ -52,6 +54,40 @@ void TestMoneyFormatter::separatorIsPlainBlank()
     const QString text = MoneyFormatter().formatMoney(123456789);
     QVERIFY(!text.contains(QChar(0x00A0)));
     QCOMPARE(text.count(QChar(0x0020)), 2);
+}
+
+void TestMoneyFormatter::typedAmount_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("isPercent");
+    QTest::addColumn<int>("kopecks");
+
+    QTest::newRow("whole roubles") << "7" << false << 700;
+    QTest::newRow("comma") << "99,90" << false << 9990;
+    QTest::newRow("point") << "99.9" << false << 9990;
+    QTest::newRow("kopecks only") << "0,05" << false << 5;
+    QTest::newRow("trailing comma") << "0," << false << 0;
+    QTest::newRow("half a kopeck rounds up") << "10,125" << false << 1013;
+    QTest::newRow("blanks around") << " 12,50 " << false << 1250;
+    QTest::newRow("nothing typed") << "" << false << 0;
+    QTest::newRow("no number") << "abc" << false << 0;
+    QTest::newRow("largest amount") << "21474836,47" << false << 2147483647;
+    QTest::newRow("a kopeck beyond") << "21474836,48" << false << -1;
+    QTest::newRow("far beyond") << "1e30" << false << -1;
+    QTest::newRow("negative") << "-5" << false << -1;
+    QTest::newRow("whole percent") << "15" << true << 15;
+    QTest::newRow("percent is cut") << "12,9" << true << 12;
+    QTest::newRow("percent beyond") << "3000000000" << true << -1;
+}
+
+// What a keypad's text becomes: kopecks or a whole percent, or -1 for an amount refused.
+void TestMoneyFormatter::typedAmount()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, isPercent);
+    QFETCH(int, kopecks);
+    QCOMPARE(MoneyFormatter().typedKopecks(typed, isPercent), kopecks);
+    QCOMPARE(MoneyFormatter::typedAmount(typed, isPercent), kopecks < 0 ? std::optional<int>() : kopecks);
 }
 
 QTEST_APPLESS_MAIN(TestMoneyFormatter)

@@ -16,10 +16,7 @@ ChangeClientAction::ChangeClientAction(const QJsonObject &args, IAppCore *core, 
 
 void ChangeClientAction::setClientPageEnabled(bool enabled)
 {
-    if (!m_clientPage)
-        return;
-    m_clientPage->pageEnabled = enabled;
-    emit m_clientPage->pageEnabledChanged();
+    holdPage(m_clientPage ? m_clientPage->pageLock() : nullptr, !enabled);
 }
 
 QFuture<void> ChangeClientAction::run()

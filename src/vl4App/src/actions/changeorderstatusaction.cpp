@@ -13,8 +13,7 @@ ChangeOrderStatusAction::ChangeOrderStatusAction(const QJsonObject &args, IAppCo
 
 void ChangeOrderStatusAction::setPageEnabled(bool enabled)
 {
-    if (m_orderPage)
-        m_orderPage->setPageEnabled(enabled);
+    holdPage(m_orderPage ? m_orderPage->pageLock() : nullptr, !enabled);
 }
 
 QFuture<void> ChangeOrderStatusAction::run()

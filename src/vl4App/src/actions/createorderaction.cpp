@@ -26,8 +26,7 @@ CreateOrderAction::~CreateOrderAction()
 
 void CreateOrderAction::setPageEnabled(bool enabled)
 {
-    if (m_orderPage)
-        m_orderPage->setPageEnabled(enabled);
+    holdPage(m_orderPage ? m_orderPage->pageLock() : nullptr, !enabled);
 }
 
 QFuture<void> CreateOrderAction::run()

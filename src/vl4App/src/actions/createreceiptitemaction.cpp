@@ -19,6 +19,8 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include "moneyformatter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -140,16 +142,8 @@ QString CreateReceiptItemAction::priceText(qint64 kopecks)
 
 qint64 CreateReceiptItemAction::typedPrice(const QString &typed, bool isPercent)
 {
-    QString text = typed;
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return 0;
-    const double kopecks = isPercent ? std::trunc(number) : std::trunc(number * 100.0 + (number < 0 ? -0.5 : 0.5));
-    // The flow refuses a price out of range; one beyond any integer is sent as the largest.
-    constexpr double limit = double(std::numeric_limits<qint64>::max() / 2);
-    return qint64(std::clamp(kopecks, -limit, limit));
+    // The flow refuses a price out of range: one refused here is sent as beyond the largest.
+    return MoneyFormatter::typedAmount(typed, isPercent).value_or(MoneyFormatter::MaxAmount + 1);
 }
 
 QFuture<void> CreateReceiptItemAction::run()

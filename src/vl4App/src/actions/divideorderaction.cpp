@@ -22,21 +22,15 @@ DivideOrderAction::DivideOrderAction(const QJsonObject &, IAppCore *core, const 
 
 void DivideOrderAction::enableMenuPage()
 {
-    if (!m_menuPage)
-        return;
-    m_menuPage->pageEnabled = true;
-    emit m_menuPage->pageEnabledChanged();
-    emit m_menuPage->orderItemWidgetBinding()->enabledWidget();
+    setPageEnabled(m_menuPage, true);
+    setPanelEnabled(m_menuPage, true);
 }
 
 QFuture<void> DivideOrderAction::run()
 {
     promise.start();
-    if (m_menuPage) {
-        m_menuPage->pageEnabled = false;
-        emit m_menuPage->pageEnabledChanged();
-        emit m_menuPage->orderItemWidgetBinding()->disabledWidget();
-    }
+    setPageEnabled(m_menuPage, false);
+    setPanelEnabled(m_menuPage, false);
     BusinessAccessService *rules = businessAccessService;
     const QString uuid = orderUuid;
     // Whether the order can be divided at all comes before whose rights are asked for.

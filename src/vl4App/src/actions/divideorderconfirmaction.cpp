@@ -18,7 +18,7 @@ DivideOrderConfirmAction::DivideOrderConfirmAction(const QJsonObject &, IAppCore
 void DivideOrderConfirmAction::finish()
 {
     m_page->setBusy(false);
-    m_page->setPageEnabled(true);
+    holdPage(m_page->pageLock(), false);
     m_result.finish();
 }
 
@@ -39,7 +39,7 @@ QFuture<void> DivideOrderConfirmAction::run()
     // once an order carries it, so a division is never made twice.
     if (m_page->newOrderUuid.isEmpty())
         m_page->newOrderUuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    m_page->setPageEnabled(false);
+    holdPage(m_page->pageLock(), true);
     m_page->setBusy(true);
 
     const QJsonObject parameters{{QStringLiteral("order_uuid"), m_page->orderUuid()},

@@ -3,7 +3,7 @@
 #include "pages/menu/menupage.h"
 #include "services/useraccess/useraccessservice.h"
 
-#include <cmath>
+#include "moneyformatter.h"
 
 FreeDiscountItemAction::FreeDiscountItemAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
                                                const Pages &pages, const PageServices &services, QObject *root)
@@ -16,14 +16,8 @@ FreeDiscountItemAction::FreeDiscountItemAction(const QJsonObject &args, IAppCore
 
 QJsonObject FreeDiscountItemAction::discountArgs(const QString &typed, bool isPercent, const QJsonArray &uuids)
 {
-    QString text = typed;
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    double number = text.toDouble(&ok);
-    if (!ok || !std::isfinite(number) || std::abs(number) > 1e12)
-        number = 0;
-    const qint64 value = isPercent ? qint64(std::trunc(number))
-                                   : qint64(std::trunc(number * 100.0 + (number < 0 ? -0.5 : 0.5)));
+    // The keypad takes no amount that is refused here; none reaches the flow cast out of range.
+    const int value = MoneyFormatter::typedAmount(typed, isPercent).value_or(0);
     return {{QStringLiteral("type"), isPercent ? QStringLiteral("percent") : QStringLiteral("cash")},
             {QStringLiteral("value"), value},
             {QStringLiteral("uuids_array"), uuids}};

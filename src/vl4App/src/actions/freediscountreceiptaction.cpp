@@ -6,7 +6,7 @@
 #include "services/env/appenv.h"
 #include "shared/alivecontinuation.h"
 
-#include <cmath>
+#include "moneyformatter.h"
 
 FreeDiscountReceiptAction::FreeDiscountReceiptAction(const QJsonObject &, IAppCore *core, const AppEnv *env,
                                                      const Pages &pages, const PageServices &services, QObject *root)
@@ -19,15 +19,10 @@ FreeDiscountReceiptAction::FreeDiscountReceiptAction(const QJsonObject &, IAppCo
 
 QJsonObject FreeDiscountReceiptAction::discountArgs(const QString &typed, bool isPercent)
 {
-    QString text = typed;
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    double number = text.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        number = 0;
-    if (isPercent)
-        return {{QStringLiteral("type"), QStringLiteral("percent")}, {QStringLiteral("value"), qint64(std::trunc(number))}};
-    return {{QStringLiteral("type"), QStringLiteral("cash")}, {QStringLiteral("value"), qint64(std::round(number * 100.0))}};
+    // The keypad takes no amount that is refused here; none reaches the flow cast out of range.
+    const int value = MoneyFormatter::typedAmount(typed, isPercent).value_or(0);
+    return {{QStringLiteral("type"), isPercent ? QStringLiteral("percent") : QStringLiteral("cash")},
+            {QStringLiteral("value"), value}};
 }
 
 QFuture<void> FreeDiscountReceiptAction::run()

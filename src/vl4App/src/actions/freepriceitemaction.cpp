@@ -2,7 +2,7 @@
 
 #include "actions/actionending.h"
 #include "appcore/iappcore.h"
-#include "logic/moneymath.h"
+#include "moneyformatter.h"
 #include "pages/menu/menupage.h"
 #include "pages/pages.h"
 #include "services/useraccess/useraccessservice.h"
@@ -32,13 +32,7 @@ FreePriceItemAction::~FreePriceItemAction()
 
 std::optional<int> FreePriceItemAction::typedPrice(const QString &cash, bool isPercent)
 {
-    const double typed = QString(cash).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    if (!std::isfinite(typed))
-        return std::nullopt;
-    if (isPercent)
-        return MoneyMath::boundedAmount(std::trunc(typed));
-    const double kopecks = typed * 100;
-    return MoneyMath::boundedAmount(std::trunc(kopecks + (kopecks < 0 ? -0.5 : 0.5)));
+    return MoneyFormatter::typedAmount(cash, isPercent);
 }
 
 void FreePriceItemAction::end()

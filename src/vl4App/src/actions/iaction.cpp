@@ -2,6 +2,7 @@
 
 #include "pages/pageservices.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QVariant>
@@ -29,4 +30,24 @@ void IAction::showStatus(const QString &title, const QString &text, bool isError
                                       Q_ARG(QVariant, QVariant(isError)));
         },
         Qt::QueuedConnection);
+}
+
+void IAction::holdPage(PageLock *lock, bool held)
+{
+    QObject *app = QCoreApplication::instance();
+    if (!lock || !app)
+        return;
+    // Taken on the GUI thread, where the action is deleted: an action gone by then took its holds with it.
+    QPointer<IAction> self(this);
+    QMetaObject::invokeMethod(app, [self, lock, held]() {
+        if (!self)
+            return;
+        if (!held) {
+            self->m_pageHolds.take(lock).release();
+            return;
+        }
+        PageLock::Hold &hold = self->m_pageHolds[lock];
+        if (!hold.isActive())
+            hold = lock->hold();
+    });
 }

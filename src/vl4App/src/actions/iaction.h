@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/pagelock.h"
+
 #include <QFuture>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -33,10 +36,20 @@ protected:
     void showStatus(const QString &title, const QString &text, bool isError) const;
     void showStatus(const QString &title, const QString &text) const { showStatus(title, text, true); }
 
+    // Holds the page behind `lock` for this action (held true) or lets it go (held false); may be
+    // called from any thread, and takes effect in the order of the calls. The hold also ends when
+    // the action goes, at the lock's deadline or when the page is left, so no ending of the action
+    // leaves a page locked.
+    void holdPage(PageLock *lock, bool held);
+
     LogicService *logicService;
     BusinessAccessService *businessAccessService;
     UserAccessService *userAccessService;
     IAppCore *core;
     const AppEnv *env;
     QObject *root;
+
+private:
+    // GUI thread only.
+    QHash<PageLock *, PageLock::Hold> m_pageHolds;
 };

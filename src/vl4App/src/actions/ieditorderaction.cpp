@@ -147,18 +147,13 @@ QJsonObject IEditOrderAction::onThisOrder(QJsonObject args) const
 
 void IEditOrderAction::setPageEnabled(MenuPage *page, bool enabled)
 {
-    if (!page)
-        return;
-    QMetaObject::invokeMethod(page, [page, enabled]() {
-        page->pageEnabled = enabled;
-        emit page->pageEnabledChanged();
-    });
+    holdPage(page ? page->pageLock() : nullptr, !enabled);
 }
 
 QFuture<void> IEditOrderAction::runMenuEdit(MenuPage *page, const QString &flow, const QJsonObject &args,
                                             EditLock lock)
 {
-    const auto enable = [page, lock](bool enabled) {
+    const auto enable = [this, page, lock](bool enabled) {
         if (lock == EditLock::Page)
             setPageEnabled(page, enabled);
         else
@@ -225,13 +220,7 @@ void IEditOrderAction::applyReceiptDiscount(const QString &flow, std::function<Q
 
 void IEditOrderAction::setPanelEnabled(MenuPage *page, bool enabled)
 {
-    OrderItemWidgetBinding *panel = page->orderItemWidgetBinding();
-    QMetaObject::invokeMethod(panel, [panel, enabled]() {
-        if (enabled)
-            emit panel->enabledWidget();
-        else
-            emit panel->disabledWidget();
-    });
+    holdPage(page ? page->panelLock() : nullptr, !enabled);
 }
 
 void IEditOrderAction::finishAction()

@@ -65,10 +65,10 @@ protected:
     void applyReceiptDiscount(const QString &flow, std::function<QJsonObject()> args, IDialogBinding *dialog,
                               bool *applying);
 
-    // Sets the menu page's pageEnabled and announces it, on the page's thread.
-    static void setPageEnabled(MenuPage *page, bool enabled);
-    // Enables or disables the menu page's order items panel, on the panel's thread.
-    static void setPanelEnabled(MenuPage *page, bool enabled);
+    // Holds the menu page (enabled false) for this action or lets it go (enabled true); see holdPage().
+    void setPageEnabled(MenuPage *page, bool enabled);
+    // The same for the menu page's order items panel.
+    void setPanelEnabled(MenuPage *page, bool enabled);
 
     // Ends the action on whatever way `chain` fails or is cancelled: `unlock` first, then the
     // failure shown unless the waiter backed out, then the promise finished. Runs on the GUI thread.

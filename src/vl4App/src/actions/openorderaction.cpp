@@ -13,8 +13,7 @@ OpenOrderAction::OpenOrderAction(const QJsonObject &args, IAppCore *core, const 
 
 void OpenOrderAction::setPageEnabled(bool enabled)
 {
-    if (m_orderPage)
-        m_orderPage->setPageEnabled(enabled);
+    holdPage(m_orderPage ? m_orderPage->pageLock() : nullptr, !enabled);
 }
 
 QFuture<void> OpenOrderAction::run()

@@ -36,7 +36,7 @@ void RemoveOrderAction::reject()
 
 void RemoveOrderAction::enablePage(bool enabled)
 {
-    m_orderPage->setPageEnabled(enabled);
+    holdPage(m_orderPage->pageLock(), !enabled);
 }
 
 QFuture<void> RemoveOrderAction::clearWithReason(const QString &reasonUuid)

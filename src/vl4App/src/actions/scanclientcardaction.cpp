@@ -72,10 +72,7 @@ Client ScanClientCardAction::findClient(const QString &text) const
 
 void ScanClientCardAction::setClientPageEnabled(bool enabled)
 {
-    if (!m_clientPage)
-        return;
-    m_clientPage->pageEnabled = enabled;
-    emit m_clientPage->pageEnabledChanged();
+    holdPage(m_clientPage ? m_clientPage->pageLock() : nullptr, !enabled);
 }
 
 void ScanClientCardAction::end()

@@ -1,18 +1,7 @@
 #include "discountnumpaddialogbinding.h"
 
 #include "logic/moneymath.h"
-
-#include <cmath>
-
-namespace {
-
-// Kopecks of a money value in roubles, half away from zero.
-int kopecksOf(double roubles)
-{
-    return int(std::trunc(roubles * 100 + (roubles < 0 ? -0.5 : 0.5)));
-}
-
-} // namespace
+#include "moneyformatter.h"
 
 DiscountNumpadDialogBinding::DiscountNumpadDialogBinding(QObject *parent) : IDialogBinding(parent)
 {
@@ -89,12 +78,16 @@ int DiscountNumpadDialogBinding::priceBefore() const
 
 int DiscountNumpadDialogBinding::priceAfter() const
 {
-    // The keypad types roubles with a comma or a point; anything else reads as nothing typed.
-    const double typed = QString(m_cash).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    // The keypad types roubles with a comma or a point; an amount refused gives no price, and the
+    // dialog says so.
+    const bool percent = m_isPercent && !m_isOnlyPriceInput;
+    const std::optional<int> typed = MoneyFormatter::typedAmount(m_cash, percent);
+    if (!typed)
+        return 0;
     if (m_isOnlyPriceInput)
-        return kopecksOf(typed);
+        return *typed;
     const int base = m_currentPrice + m_discount;
-    const int value = m_isPercent ? MoneyMath::percentOf(std::trunc(typed), base) : kopecksOf(typed);
+    const int value = percent ? MoneyMath::percentOf(*typed, base) : *typed;
     const int after = base - value;
     return after + m_priceContext.feeOn(after);
 }

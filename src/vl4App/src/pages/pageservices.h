@@ -1,6 +1,7 @@
 #pragma once
 
 class BusinessAccessService;
+class IAppCore;
 class LogicService;
 class MathCoreService;
 class UserAccessService;
@@ -12,4 +13,6 @@ struct PageServices
     UserAccessService *userAccessService = nullptr;
     MathCoreService *mathCoreService = nullptr;
     LogicService *logicService = nullptr;
+    // Runs the flows and hub requests that a page's view starts with the page held.
+    IAppCore *core = nullptr;
 };

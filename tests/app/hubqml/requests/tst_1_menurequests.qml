@@ -107,6 +107,7 @@ Item {
         }
 
         function cleanup() {
+            TestCore.setRemoteDeadline(TestCore.defaultRemoteDeadline())
             LanHub.release()
             LanHub.answerWith("", "")
             while (overlayItems("statusdialog.accept_button").length > 0) {
@@ -183,6 +184,47 @@ Item {
             compare(overlayItems("statusdialog.title")[0].textFormat, Text.PlainText)
             waitForRendering(window)
             Screenshots.save(window, "refused_" + data.request)
+        }
+
+        function test_silentHubFreesThePageAtTheDeadline_data() {
+            return ["print_precheck", "print_labels", "change_receipt_item_in_work"].map(function (request) {
+                return { tag: request, request: request }
+            })
+        }
+
+        // A cash desk that takes the request and never answers: when the time is up the waiter is told so,
+        // and that the request may still be carried out there, and the page takes touches again; what
+        // the desk says after that is not shown.
+        function test_silentHubFreesThePageAtTheDeadline(data) {
+            LanHub.clearRequests()
+            LanHub.answerWith("Принтер не подключен", "Проверьте кабель")
+            LanHub.hold()
+            TestCore.setRemoteDeadline(300)
+            press(data.request)
+            verify(!pageModel.pageEnabled)
+            verify(!page.enabled)
+            verify(TestCore.waitFor(function () { return LanHub.heldCount() === 1 }, 15000), "the hub was not asked")
+            tryVerify(function () { return testCase.shownDialogs().length === 1 }, 15000)
+            compare(shownDialogs(), ["Главная касса не ответила"])
+            const body = overlayItems("statusdialog.body")[0].text
+            verify(body.indexOf("может быть выполнен") >= 0, body)
+            verify(pageModel.pageEnabled)
+            verify(page.enabled)
+            waitForRendering(window)
+            Screenshots.save(window, "silent_" + data.request)
+            mouseClick(overlayItems("statusdialog.accept_button")[0])
+            tryVerify(function () { return testCase.shownDialogs().length === 0 })
+
+            // The late refusal reaches the terminal before the answer to the next touch, which is done.
+            LanHub.release()
+            LanHub.answerWith("", "")
+            TestCore.setRemoteDeadline(TestCore.defaultRemoteDeadline())
+            press(data.request)
+            verify(!pageModel.pageEnabled)
+            tryCompare(pageModel, "pageEnabled", true, 15000)
+            compare(LanHub.requests().length, 2)
+            wait(0)
+            compare(shownDialogs(), [])
         }
 
         // The cash desk goes away while it prints: the page does not wait for an answer that cannot come.

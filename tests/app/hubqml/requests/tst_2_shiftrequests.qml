@@ -59,11 +59,29 @@ Item {
         }
 
         function cleanup() {
+            TestCore.setRemoteDeadline(TestCore.defaultRemoteDeadline())
             LanHub.release()
             LanHub.answerWith("", "")
             for (const button of overlayItems("statusdialog.accept_button"))
                 mouseClick(button)
             tryVerify(function () { return testCase.overlayItems("statusdialog.title").length === 0 })
+        }
+
+        // A cash desk that never answers frees the card when the time is up, telling the waiter so.
+        function test_xReportOfASilentHub() {
+            LanHub.clearRequests()
+            LanHub.hold()
+            TestCore.setRemoteDeadline(300)
+            const card = find("shiftpage.personal_shift")
+            mouseClick(find("shift.print_button"))
+            verify(!card.enabled)
+            tryVerify(function () { return testCase.overlayItems("statusdialog.title").length === 1 }, 15000)
+            compare(overlayItems("statusdialog.title")[0].text, "Главная касса не ответила")
+            verify(overlayItems("statusdialog.body")[0].text.indexOf("может быть выполнен") >= 0)
+            verify(card.enabled)
+            verify(TestCore.waitFor(function () { return LanHub.heldCount() === 1 }, 15000), "the hub was not asked")
+            waitForRendering(window)
+            Screenshots.save(window, "x_report_silent")
         }
 
         function test_xReport_data() {

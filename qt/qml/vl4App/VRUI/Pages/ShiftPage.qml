@@ -12,21 +12,9 @@ Page {
     property var envModel: AppCore.qmlEnv
     property string orderTitle: qsTr("Личная смена")
     property var pageModel: AppCore.shiftPage
-    // A request of the card is under way: the card takes no press until it answers, so one tap
-    // never opens, closes or prints twice.
-    property bool shiftRequestRunning: false
-    property bool printRequestRunning: false
 
     signal headerButtonClicked()
     signal lockClicked()
-
-    function dispatchHandler(name, args, callback) {
-        AppCore.dispatch(name, args, callback)
-    }
-
-    function remoteDispatchHandler(name, args, callback) {
-        AppCore.remoteDispatch(name, args, callback)
-    }
 
     // The moment of an answer: the seconds the flow answered with, else the time it answered.
     function momentText(body) {
@@ -36,12 +24,12 @@ Page {
         return moment.toLocaleString(Qt.locale(), "dd MMMM hh:mm")
     }
 
+    // The card's requests hold it until they answer (the hub's at the latest when its time is up), so
+    // one tap never opens, closes or prints twice.
     function runPersonalShiftFlow(name, successText) {
-        if (page.shiftRequestRunning)
+        if (page.pageModel.pageLock.held)
             return
-        page.shiftRequestRunning = true
-        page.dispatchHandler(name, {}, function (err, body) {
-            page.shiftRequestRunning = false
+        page.pageModel.pageLock.dispatch(name, {}, function (err, body) {
             if (err) {
                 UiUtils.showErrorDialog(page, err, body)
                 return
@@ -51,12 +39,10 @@ Page {
     }
 
     function printXReport() {
-        if (page.printRequestRunning)
+        if (page.pageModel.pageLock.held)
             return
-        page.printRequestRunning = true
-        page.remoteDispatchHandler("print_x_report", {"shift_uuid": page.pageModel.personalReportShiftUuid},
-                                   function (err, body) {
-            page.printRequestRunning = false
+        page.pageModel.pageLock.remoteDispatch("print_x_report", {"shift_uuid": page.pageModel.personalReportShiftUuid},
+                                               function (err, body) {
             if (err)
                 UiUtils.showErrorDialog(page, err, body)
             else
@@ -86,7 +72,7 @@ Page {
         y: header.y + header.height + DpiSettings.scaling(8)
         width: page.width - DpiSettings.scaling(16)
         height: page.height - y - DpiSettings.scaling(8)
-        enabled: !page.shiftRequestRunning && !page.printRequestRunning
+        enabled: !page.pageModel.pageLock.held
 
         amountReceipt: page.pageModel.personalRevenue
         countOrder: page.pageModel.personalOrderCount

@@ -62,6 +62,7 @@ QString flagFile(const QString &country)
 ClientPage::ClientPage(AppEnv *env, PageServices services, QObject *parent)
     : IPage(env, services, parent), m_clientViewModel(env)
 {
+    connect(pageLock(), &PageLock::heldChanged, this, &ClientPage::pageEnabledChanged);
     m_filterClientModel.setSourceModel(&m_clientViewModel);
     if (env) {
         connect(&env->order, &PrivateEnvVariable::changed, this, &ClientPage::orderClientUuidChanged);
@@ -91,8 +92,7 @@ QString ClientPage::orderClientUuid() const
 
 void ClientPage::setPageEnabled(bool enabled)
 {
-    pageEnabled = enabled;
-    emit pageEnabledChanged();
+    pageLock()->setHeld(!enabled);
 }
 
 QVariantList ClientPage::guestFields() const
@@ -172,5 +172,6 @@ void ClientPage::enabled()
 
 void ClientPage::disabled()
 {
+    pageLock()->leave();
     m_clientViewModel.setActive(false);
 }

@@ -49,15 +49,12 @@ public:
     QStringList guestCardFields() const;
     bool isGuestFormAvailable() const;
     bool isGuestCommentRequired() const;
-    bool isPageEnabled() const { return pageEnabled; }
+    bool isPageEnabled() const { return !pageLock()->isHeld(); }
     // Announces every write, also of the value held.
     void setPageEnabled(bool enabled);
 
     Q_INVOKABLE bool isValidEmail(QString email) const;
 
-    // Written directly by the actions on the GUI thread, which emit pageEnabledChanged() after
-    // every write.
-    bool pageEnabled = true;
 
 signals:
     void orderClientUuidChanged();

@@ -36,14 +36,14 @@ QSet<QString> uuidSet(const QJsonArray &uuids)
 DivideOrderPage::DivideOrderPage(AppEnv *env, const PageServices &services, QObject *parent)
     : IPage(env, services, parent), m_mathCoreService(services.mathCoreService)
 {
+    connect(pageLock(), &PageLock::heldChanged, this, &DivideOrderPage::pageEnabledChanged);
 }
 
 DivideOrderPage::~DivideOrderPage() = default;
 
 void DivideOrderPage::setPageEnabled(bool enabled)
 {
-    m_pageEnabled = enabled;
-    emit pageEnabledChanged();
+    pageLock()->setHeld(!enabled);
 }
 
 void DivideOrderPage::setBusy(bool busy)
@@ -106,6 +106,7 @@ void DivideOrderPage::enabled()
 
 void DivideOrderPage::disabled()
 {
+    pageLock()->leave();
     ++m_loadGeneration;
     m_quantityDialogBinding.close();
     setBusy(false);

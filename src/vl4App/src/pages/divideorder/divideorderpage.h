@@ -56,7 +56,7 @@ public:
     // What the chosen items will carry after the division: the amount the division is asked to move.
     int targetTotal() const;
     bool canDivide() const;
-    bool pageEnabled() const { return m_pageEnabled; }
+    bool pageEnabled() const { return !pageLock()->isHeld(); }
     // Both announce every write, also of the value held.
     void setPageEnabled(bool enabled);
     bool busy() const { return m_busy; }
@@ -95,7 +95,6 @@ private:
     void recompute();
 
     MathCoreService *m_mathCoreService;
-    bool m_pageEnabled = true;
     bool m_busy = false;
     DivideOrderViewModel m_orderViewModel;
     DivideQuantityDialogBinding m_quantityDialogBinding;

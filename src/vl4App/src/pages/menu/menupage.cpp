@@ -3,16 +3,9 @@
 #include "models/menucategoriesmodel.h"
 #include "models/warehousewriteoffreasonmodel.h"
 #include "services/env/appenv.h"
-#include "services/useraccess/businessaccessservice.h"
 #include "services/useraccess/useraccessservice.h"
 
 #include <QJsonObject>
-
-namespace {
-
-constexpr int kEditOrderRule = 6;
-
-} // namespace
 
 void FilterWarehouseWriteoffReasonModel::setFilterField(const QString &field)
 {
@@ -70,8 +63,17 @@ MenuPage::MenuPage(QmlAppEnv *qmlEnv, AppEnv *env, PageServices services, Receip
       m_mathCore(services.mathCoreService), m_billOverview(env), m_receiptItems(receiptItems),
       m_menu(env, services.logicService), m_rewards(env, services.mathCoreService, services.logicService),
       m_recipeChanges(env, services.mathCoreService), m_tapKegs(env),
-      m_navigator(env ? &env->menuCategoriesModel : nullptr, &m_categoryList, &m_menuFilter)
+      m_navigator(env ? &env->menuCategoriesModel : nullptr, &m_categoryList, &m_menuFilter),
+      m_panelLock(services.core), m_editAccess(env, services.businessAccessService)
 {
+    connect(&m_editAccess, &EditOrderAccess::changed, this, &MenuPage::accessEditOrderChanged);
+    connect(pageLock(), &PageLock::heldChanged, this, &MenuPage::pageEnabledChanged);
+    connect(&m_panelLock, &PageLock::heldChanged, &m_orderItemWidgetBinding, [this]() {
+        if (m_panelLock.isHeld())
+            emit m_orderItemWidgetBinding.disabledWidget();
+        else
+            emit m_orderItemWidgetBinding.enabledWidget();
+    });
     if (env) {
         connect(&env->user, &PrivateEnvVariable::changed, this, &MenuPage::userAccessEditMenuChanged);
         m_categoryList.setSourceModel(&env->menuCategoriesModel);
@@ -93,11 +95,6 @@ MenuPage::MenuPage(QmlAppEnv *qmlEnv, AppEnv *env, PageServices services, Receip
         emit subtotalAmountChanged();
         emit discountBaseAmountChanged();
     });
-}
-
-bool MenuPage::accessEditOrder() const
-{
-    return businessAccessService && businessAccessService->check(kEditOrderRule, QString()).allowed;
 }
 
 bool MenuPage::userAccessEditMenu() const
@@ -127,8 +124,7 @@ bool MenuPage::enabledModuleScreens() const
 
 void MenuPage::setPageEnabled(bool enabled)
 {
-    pageEnabled = enabled;
-    emit pageEnabledChanged();
+    pageLock()->setHeld(!enabled);
 }
 
 void MenuPage::activate(ViewModelBase *model)
@@ -147,6 +143,7 @@ void MenuPage::enabled()
     activate(&m_recipeChanges);
     activate(m_receiptItems);
     m_billOverview.activate();
+    m_editAccess.setActive(true);
 }
 
 void MenuPage::disabled()
@@ -157,6 +154,9 @@ void MenuPage::disabled()
     if (m_receiptItems)
         m_receiptItems->setActive(false);
     m_billOverview.deactivate();
+    m_editAccess.setActive(false);
+    pageLock()->leave();
+    m_panelLock.leave();
     emit pageLeft();
 }
 

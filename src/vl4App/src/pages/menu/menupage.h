@@ -13,6 +13,7 @@
 #include "dialogs/selectkegdialogbinding.h"
 #include "dialogs/statusdialogbinding.h"
 #include "dialogs/textareadialogbinding.h"
+#include "pages/menu/editorderaccess.h"
 #include "pages/menu/models/menuviewmodel.h"
 #include "pages/menu/models/recipechangeviewmodel.h"
 #include "pages/menu/models/recipeviewmodel.h"
@@ -116,7 +117,7 @@ public:
     MenuPage(QmlAppEnv *qmlEnv, AppEnv *env, PageServices services, ReceiptItemViewModel *receiptItems,
              QObject *parent = nullptr);
 
-    bool accessEditOrder() const;
+    bool accessEditOrder() const { return m_editAccess.allowed(); }
     FilterMenuCategoriesModel *menuCategoriesModel() { return &m_categoryList; }
     QJsonArray breadCrumbs() const { return m_breadCrumbs; }
     FilterMenuViewModel *filterMenuModel() { return &m_menuFilter; }
@@ -141,7 +142,8 @@ public:
     ReceiptItemViewModel *receiptItemViewModel() { return m_receiptItems; }
     bool enabledModuleScreens() const;
     FilterWarehouseWriteoffReasonModel *causeReasonModel() { return &m_causeReasons; }
-    bool isPageEnabled() const { return pageEnabled; }
+    bool isPageEnabled() const { return !pageLock()->isHeld(); }
+    // Every write is announced, also one that changes nothing.
     void setPageEnabled(bool enabled);
     OrderItemWidgetBinding *orderItemWidgetBinding() { return &m_orderItemWidgetBinding; }
     StatusDialogBinding *statusDialogBinding() { return &m_statusDialogBinding; }
@@ -156,10 +158,8 @@ public:
     ReceiptItemInfoDialogBinding *receiptItemInfoDialogBinding() { return &m_receiptItemInfoDialogBinding; }
     OrderBillOverview *billOverview() { return &m_billOverview; }
     MenuViewModel *menuViewModel() { return &m_menu; }
-
-    // Written directly by the actions on the GUI thread, which emit pageEnabledChanged() after
-    // every write.
-    bool pageEnabled = true;
+    // The order items panel's own lock, announced through orderItemWidgetBinding.
+    PageLock *panelLock() { return &m_panelLock; }
 
 signals:
     void accessEditOrderChanged();
@@ -227,4 +227,6 @@ private:
     RequiredScanDialogBinding m_requiredScanDialogBinding;
     ReceiptItemInfoDialogBinding m_receiptItemInfoDialogBinding;
     QJsonArray m_breadCrumbs;
+    PageLock m_panelLock;
+    EditOrderAccess m_editAccess;
 };

@@ -8,6 +8,7 @@ OrderPage::OrderPage(QmlAppEnv *qmlEnv, AppEnv *env, const PageServices &service
     : IPage(env, services, parent), m_services(services), m_orderViewModel(qmlEnv->orderViewModel()),
       m_orderStatusView(env), m_tableViewModel(env)
 {
+    connect(pageLock(), &PageLock::heldChanged, this, &OrderPage::pageEnabledChanged);
     m_filterOrderViewModel.setSourceModel(m_orderViewModel);
     connect(&m_orderStatusView, &OrderStatusView::allOrderCountChanged, this, [this] {
         emit allLocalOrdersCountChanged();
@@ -25,8 +26,7 @@ int OrderPage::viewTables() const
 
 void OrderPage::setPageEnabled(bool enabled)
 {
-    m_pageEnabled = enabled;
-    emit pageEnabledChanged();
+    pageLock()->setHeld(!enabled);
 }
 
 void OrderPage::enabled()
@@ -39,6 +39,7 @@ void OrderPage::enabled()
 
 void OrderPage::disabled()
 {
+    pageLock()->leave();
     m_orderStatusView.setActive(false);
     m_tableViewModel.setActive(false);
 }

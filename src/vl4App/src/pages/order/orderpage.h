@@ -45,7 +45,7 @@ public:
     int allLocalOrdersCount() const { return m_orderStatusView.allOrderCount(); }
     bool hasActiveStatuses() const { return m_orderStatusView.rowCount() != 0; }
     TableViewModel *tableViewModel() { return &m_tableViewModel; }
-    bool pageEnabled() const { return m_pageEnabled; }
+    bool pageEnabled() const { return !pageLock()->isHeld(); }
     // Announces every write, also of the value held.
     void setPageEnabled(bool enabled);
     CauseDialogBinding *causeDialogBinding() { return &m_causeDialogBinding; }
@@ -66,7 +66,6 @@ public slots:
     void disabled() override;
 
 private:
-    bool m_pageEnabled = true;
     PageServices m_services;
     FilterOrderViewModel m_filterOrderViewModel;
     OrderViewModel *m_orderViewModel;

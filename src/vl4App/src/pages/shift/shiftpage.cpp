@@ -40,45 +40,59 @@ bool ShiftPage::userAccessOpenPersonalShift() const
     return m_userAccessService && m_userAccessService->accessTo(QStringLiteral("open_personal_shift"));
 }
 
-Shift ShiftPage::loadShift(const QString &uuid, const char *function)
+QFuture<Shift> ShiftPage::loadShift(const QString &uuid, const char *function)
 {
-    try {
-        return logicService->shiftLogic(uuid).shift().result();
-    } catch (const AppException &error) {
-        writeLog(FailureRecord::labelled("[PAGE][SHIFT] op=shift status=error ", error), QStringLiteral(__FILE__),
-                 QLatin1String(function), __LINE__, LogLevel::Warning);
-    } catch (...) {
-        writeLog(QStringLiteral("[PAGE][SHIFT] op=shift status=error msg=unknown-exception"), QStringLiteral(__FILE__),
-                 QLatin1String(function), __LINE__, LogLevel::Warning);
-    }
-    return Shift();
+    return logicService->shiftLogic(uuid)
+        .shift()
+        .onFailed([function](const AppException &error) {
+            writeLog(FailureRecord::labelled("[PAGE][SHIFT] op=shift status=error ", error), QStringLiteral(__FILE__),
+                     QLatin1String(function), __LINE__, LogLevel::Warning);
+            return Shift();
+        })
+        .onFailed([function]() {
+            writeLog(QStringLiteral("[PAGE][SHIFT] op=shift status=error msg=unknown-exception"),
+                     QStringLiteral(__FILE__), QLatin1String(function), __LINE__, LogLevel::Warning);
+            return Shift();
+        });
 }
 
-void ShiftPage::changeIsOpenPersonalShift()
+QFuture<void> ShiftPage::changeIsOpenPersonalShift()
 {
-    const Shift loaded = loadShift(env->personalShift.get().uuid(), "ShiftPage::changeIsOpenPersonalShift");
-    // With no personal shift held the lookup finds the general shift's row, which says nothing here.
-    m_isOpenPersonalShift = !loaded.uuid().isEmpty() && env->personalShift.get().isValid() && loaded.isOpen();
-    emit isOpenPersonalShiftChanged();
+    const quint64 load = ++m_openShiftLoad;
+    const Shift held = env->personalShift.get();
+    return thenWhileAlive(loadShift(held.uuid(), "ShiftPage::changeIsOpenPersonalShift"), this,
+                          [this, load, held](const Shift &loaded) {
+                              if (load != m_openShiftLoad)
+                                  return;
+                              // With no personal shift held the lookup finds the general shift's row,
+                              // which says nothing here.
+                              m_isOpenPersonalShift = !loaded.uuid().isEmpty() && held.isValid() && loaded.isOpen();
+                              emit isOpenPersonalShiftChanged();
+                          });
 }
 
-void ShiftPage::changeIsClosedShift()
+QFuture<void> ShiftPage::changeIsClosedShift()
 {
-    changeIsClosedShift(env->generalShift.get().uuid());
+    return changeIsClosedShift(env->generalShift.get().uuid());
 }
 
-void ShiftPage::changeIsClosedShift(QString uuid)
+QFuture<void> ShiftPage::changeIsClosedShift(QString uuid)
 {
-    const Shift loaded = loadShift(uuid, "ShiftPage::changeIsClosedShift");
-    if (loaded.uuid().isEmpty()) {
-        m_isClosedShift = false;
-        emit isClosedShiftChanged();
-        return;
-    }
-    m_isClosedShift = !loaded.isOpen();
-    emit isClosedShiftChanged();
-    m_shiftStatistic = shiftJsonByUuid(uuid);
-    emit shiftStatisticChanged();
+    const quint64 load = ++m_closedShiftLoad;
+    return thenWhileAlive(loadShift(uuid, "ShiftPage::changeIsClosedShift"), this,
+                          [this, load, uuid](const Shift &loaded) {
+                              if (load != m_closedShiftLoad)
+                                  return;
+                              if (loaded.uuid().isEmpty()) {
+                                  m_isClosedShift = false;
+                                  emit isClosedShiftChanged();
+                                  return;
+                              }
+                              m_isClosedShift = !loaded.isOpen();
+                              emit isClosedShiftChanged();
+                              m_shiftStatistic = shiftJsonByUuid(uuid);
+                              emit shiftStatisticChanged();
+                          });
 }
 
 void ShiftPage::invalidate()
@@ -160,8 +174,8 @@ void ShiftPage::updatePersonalReport()
 
 void ShiftPage::selectShift(QString uuid, QJSValue cb)
 {
-    changeIsClosedShift(uuid);
-    changeIsOpenPersonalShift();
+    const QFuture<void> closed = changeIsClosedShift(uuid);
+    const QFuture<void> open = changeIsOpenPersonalShift();
     QPointer<StatsPaymentViewModel> payments(&m_statsPaymentViewModel);
     m_statsDepartmentViewModel.update(uuid)
         .then(QtFuture::Launch::Sync,
@@ -169,6 +183,11 @@ void ShiftPage::selectShift(QString uuid, QJSValue cb)
                   // Started where the department load ended; the payment model posts its rows to itself.
                   return payments ? payments->update(uuid) : QFuture<void>();
               })
+        .unwrap()
+        // The view is called back once the shift's flags are there too.
+        .then(QtFuture::Launch::Sync, [closed]() { return closed; })
+        .unwrap()
+        .then(QtFuture::Launch::Sync, [open]() { return open; })
         .unwrap()
         .then(qApp,
               [this, uuid, cb]() mutable {
@@ -209,6 +228,7 @@ void ShiftPage::enabled()
 
 void ShiftPage::disabled()
 {
+    pageLock()->leave();
     disconnect(m_tablesConnection);
 }
 

@@ -89,9 +89,11 @@ signals:
     void cashBalanceDialogRejected();
 
 private slots:
-    void changeIsOpenPersonalShift();
-    void changeIsClosedShift();
-    void changeIsClosedShift(QString uuid);
+    // Each loads its shift on the pool and announces the flags when it is there; a later call's
+    // load supersedes an earlier one still under way.
+    QFuture<void> changeIsOpenPersonalShift();
+    QFuture<void> changeIsClosedShift();
+    QFuture<void> changeIsClosedShift(QString uuid);
     void invalidate();
     void updatePersonalReport();
 
@@ -105,8 +107,8 @@ public slots:
 private:
     QString lastPersonalShiftUuid() const;
     QJsonObject shiftJsonByUuid(const QString &uuid) const;
-    // The row of the shift, waited for; a failed query is logged and reads as no row.
-    Shift loadShift(const QString &uuid, const char *function);
+    // The row of the shift, loaded on the pool; a failed query is logged and reads as no row.
+    QFuture<Shift> loadShift(const QString &uuid, const char *function);
     void tablesChanged(const TableSet &tables);
 
     QJsonObject m_shiftStatistic;
@@ -119,6 +121,8 @@ private:
     int m_personalOrderCount = 0;
     bool m_isClosedShift = false;
     bool m_isOpenPersonalShift = false;
+    quint64 m_openShiftLoad = 0;
+    quint64 m_closedShiftLoad = 0;
     UserAccessService *m_userAccessService;
     ShiftModel *m_shiftModel;
     QMetaObject::Connection m_tablesConnection;

@@ -38,13 +38,6 @@ Page {
         AppCore.runAction(name, args)
     }
 
-    function dispatchHandler(name, args, callback) {
-        AppCore.dispatch(name, args, callback)
-    }
-
-    function remoteDispatchHandler(name, args, callback) {
-        AppCore.remoteDispatch(name, args, callback)
-    }
 
     function lock() {
         isOrderItemDialogOpened = false
@@ -72,11 +65,10 @@ Page {
         pageModel.filterMenuModel.filterByName(text)
     }
 
-    // Printing and sending to work run on the hub; the page takes no input until it answers.
+    // Printing and sending to work run on the hub; the page takes no input until it answers, fails
+    // or its time is up.
     function hubRequest(name, args) {
-        pageModel.pageEnabled = false
-        remoteDispatchHandler(name, args, function (message, description) {
-            pageModel.pageEnabled = true
+        pageModel.pageLock.remoteDispatch(name, args, function (message, description) {
             if (message)
                 UiUtils.showErrorDialog(page, message, description)
         })
@@ -93,9 +85,7 @@ Page {
             }
             if (!pageModel.accessEditOrder)
                 return
-            pageModel.pageEnabled = false
-            dispatchHandler("undo_discount_item", args, function (err, body) {
-                pageModel.pageEnabled = true
+            pageModel.pageLock.dispatch("undo_discount_item", args, function (err, body) {
                 if (err)
                     UiUtils.showErrorDialog(page, err, body)
             })
@@ -107,8 +97,9 @@ Page {
     function answerWaitingAdd() {
         if (isTapsView)
             pageModel.selectKegDialogBinding.rejected()
-        if (modifierDialog.visible) {
-            modifierDialog.close()
+        const modifiers = madeDialog("modifier")
+        if (modifiers && modifiers.visible) {
+            modifiers.close()
             pageModel.modDialogBinding.rejected()
         }
     }
@@ -128,7 +119,7 @@ Page {
         resetModes()
         pageModel.disabled()
         orderItemDialog.reset()
-        modifierDialog.close()
+        closeDialog("modifier")
     }
 
     background: Rectangle {
@@ -353,7 +344,7 @@ Page {
                         currency: page.envModel.currency
                         model: page.pageModel.tapKegViewModel
                         onSelectKegTapClicked: function (data) {
-                            selectKegDialog.show(data)
+                            page.dialog("selectKeg").show(data)
                         }
                     }
                 }
@@ -474,269 +465,305 @@ Page {
         }
     }
 
-    // The dialogs the order actions ask through.
+    // The dialogs through which the order actions ask the waiter. None is made with the page: each is
+    // made the first time it is asked for and kept for the page's life. dialog(name) gives it, made
+    // if need be; madeDialog(name) gives it only once it exists.
+    property var madeDialogs: ({})
 
-    SelectKegDialog {
-        id: selectKegDialog
-        objectName: "menupage.select_keg_dialog"
-        currency: page.envModel.currency
-        menuName: page.pageModel.tapKegViewModel.menuName
-        menuDescription: page.pageModel.tapKegViewModel.menuDescription
-        onAddClicked: function (kegUuid, quantity) {
-            page.isTapsView = false
-            page.pageModel.selectKegDialogBinding.addClicked(kegUuid, quantity)
+    function dialog(name) {
+        let made = madeDialogs[name]
+        if (!made) {
+            made = dialogComponents[name].createObject(page)
+            madeDialogs[name] = made
         }
-        onRejected: {
-            page.isTapsView = false
-            page.pageModel.selectKegDialogBinding.rejected()
+        return made
+    }
+
+    function madeDialog(name) {
+        return madeDialogs[name] || null
+    }
+
+    function closeDialog(name) {
+        const made = madeDialog(name)
+        if (made)
+            made.close()
+    }
+
+    readonly property var dialogComponents: ({
+        "selectKeg": selectKegComponent,
+        "requiredScan": requiredScanComponent,
+        "recipe": recipeComponent,
+        "modifier": modifierComponent,
+        "bulk": bulkComponent,
+        "discountReady": discountReadyComponent,
+        "discountNumpad": discountNumpadComponent,
+        "textArea": textAreaComponent,
+        "status": statusComponent,
+        "cause": causeComponent
+    })
+
+    // A binding's wish to open or close its dialog on the owner page.
+    component BindingDialogConnections: Connections {
+        required property var owner
+        required property string dialogName
+        function onOpenRequested() {
+            owner.dialog(dialogName).open()
+        }
+        function onCloseRequested() {
+            owner.closeDialog(dialogName)
+        }
+    }
+
+    Component {
+        id: selectKegComponent
+        SelectKegDialog {
+            objectName: "menupage.select_keg_dialog"
+            currency: page.envModel.currency
+            menuName: page.pageModel.tapKegViewModel.menuName
+            menuDescription: page.pageModel.tapKegViewModel.menuDescription
+            onAddClicked: function (kegUuid, quantity) {
+                page.isTapsView = false
+                page.pageModel.selectKegDialogBinding.addClicked(kegUuid, quantity)
+            }
+            onRejected: {
+                page.isTapsView = false
+                page.pageModel.selectKegDialogBinding.rejected()
+            }
         }
     }
 
     Connections {
         target: page.pageModel.selectKegDialogBinding
         function onShowRequested(keg) {
-            selectKegDialog.show(keg)
+            page.dialog("selectKeg").show(keg)
         }
         function onShowEmptyRequested() {
-            selectKegDialog.showEmpty()
+            page.dialog("selectKeg").showEmpty()
         }
     }
 
     // A close that emitted no rejected() would leave the add action waiting: Escape only.
-    RequiredScanDialog {
-        id: requiredScanDialog
-        objectName: "menupage.required_scan_dialog"
-        closePolicy: Popup.CloseOnEscape
-        acceptText: qsTr("Продолжить")
-        text: page.pageModel.requiredScanDialogBinding.text
-        errorText: page.pageModel.requiredScanDialogBinding.errorText
-        enabledSkipScan: page.pageModel.requiredScanDialogBinding.enabledSkipScan
-        onRejected: page.pageModel.requiredScanDialogBinding.rejected()
-        onSkipScanClicked: page.pageModel.requiredScanDialogBinding.accepted()
+    Component {
+        id: requiredScanComponent
+        RequiredScanDialog {
+            objectName: "menupage.required_scan_dialog"
+            closePolicy: Popup.CloseOnEscape
+            acceptText: qsTr("Продолжить")
+            text: page.pageModel.requiredScanDialogBinding.text
+            errorText: page.pageModel.requiredScanDialogBinding.errorText
+            enabledSkipScan: page.pageModel.requiredScanDialogBinding.enabledSkipScan
+            onRejected: page.pageModel.requiredScanDialogBinding.rejected()
+            onSkipScanClicked: page.pageModel.requiredScanDialogBinding.accepted()
+        }
     }
 
-    Connections {
+    BindingDialogConnections {
         target: page.pageModel.requiredScanDialogBinding
-        function onOpenRequested() {
-            requiredScanDialog.open()
-        }
-        function onCloseRequested() {
-            requiredScanDialog.close()
+        owner: page
+        dialogName: "requiredScan"
+    }
+
+    Component {
+        id: recipeComponent
+        RecipeDialog {
+            objectName: "menupage.recipe_dialog"
+            currency: page.envModel.currency
+            model: page.pageModel.recipeViewModel
+            onClicked: function (id) {
+                page.pageModel.recipeDialogBinding.clicked(id)
+            }
+            onRejected: page.pageModel.recipeDialogBinding.rejected()
         }
     }
 
-    RecipeDialog {
-        id: recipeDialog
-        objectName: "menupage.recipe_dialog"
-        currency: page.envModel.currency
-        model: page.pageModel.recipeViewModel
-        onClicked: function (id) {
-            page.pageModel.recipeDialogBinding.clicked(id)
-        }
-        onRejected: page.pageModel.recipeDialogBinding.rejected()
-    }
-
-    Connections {
+    BindingDialogConnections {
         target: page.pageModel.recipeDialogBinding
-        function onOpenRequested() {
-            recipeDialog.open()
-        }
-        function onCloseRequested() {
-            recipeDialog.close()
+        owner: page
+        dialogName: "recipe"
+    }
+
+    Component {
+        id: modifierComponent
+        ModifierDialog {
+            objectName: "menupage.modif_dialog"
+            currency: page.envModel.currency
+            filterModelRecipe: page.pageModel.recipeChangeViewModel
+            isCreateItem: page.pageModel.modDialogBinding.isCreateItem
+            onAccepted: page.pageModel.modDialogBinding.accepted()
+            onRejected: page.pageModel.modDialogBinding.rejected()
         }
     }
 
-    ModifierDialog {
-        id: modifierDialog
-        objectName: "menupage.modif_dialog"
-        currency: page.envModel.currency
-        filterModelRecipe: page.pageModel.recipeChangeViewModel
-        isCreateItem: page.pageModel.modDialogBinding.isCreateItem
-        onAccepted: page.pageModel.modDialogBinding.accepted()
-        onRejected: page.pageModel.modDialogBinding.rejected()
-    }
-
-    Connections {
+    BindingDialogConnections {
         target: page.pageModel.modDialogBinding
-        function onOpenRequested() {
-            modifierDialog.open()
-        }
-        function onCloseRequested() {
-            modifierDialog.close()
+        owner: page
+        dialogName: "modifier"
+    }
+
+    Component {
+        id: bulkComponent
+        BulkDialog {
+            id: bulkDialog
+            objectName: "menupage.bulk_dialog"
+            currency: page.pageModel.bulkDialog.currency
+            onOpened: bulkDialog.weight = String(page.pageModel.bulkDialog.weight)
+            onAddClicked: function (count) {
+                page.pageModel.bulkDialog.addClicked(count)
+            }
+            onRejected: page.pageModel.bulkDialog.rejected()
         }
     }
 
-    BulkDialog {
-        id: bulkDialog
-        objectName: "menupage.bulk_dialog"
-        currency: page.pageModel.bulkDialog.currency
-        onOpened: bulkDialog.weight = String(page.pageModel.bulkDialog.weight)
-        onAddClicked: function (count) {
-            page.pageModel.bulkDialog.addClicked(count)
-        }
-        onRejected: page.pageModel.bulkDialog.rejected()
-    }
-
-    Connections {
+    BindingDialogConnections {
         target: page.pageModel.bulkDialog
-        function onOpenRequested() {
-            bulkDialog.open()
-        }
-        function onCloseRequested() {
-            bulkDialog.close()
+        owner: page
+        dialogName: "bulk"
+    }
+
+    Component {
+        id: discountReadyComponent
+        DiscountReadyDialog {
+            id: discountReadyDialog
+            objectName: "menupage.discount_receipt_ready_dialog"
+            currency: page.envModel.currency
+            model: page.pageModel.discountReadyDialogBinding.model
+            priceBefore: page.pageModel.discountReadyDialogBinding.priceBefore
+            priceAfter: page.pageModel.discountReadyDialogBinding.priceAfter
+            subtitle: qsTr("Выберите скидку")
+            onDiscountSizeChanged: page.pageModel.discountReadyDialogBinding.discountSize = discountReadyDialog.discountSize
+            onDiscountTypeChanged: page.pageModel.discountReadyDialogBinding.discountType = discountReadyDialog.discountType
+            onApplyDiscount: function (discountId) {
+                page.pageModel.discountReadyDialogBinding.applyDiscount(discountId)
+            }
+            onRejected: page.pageModel.discountReadyDialogBinding.rejected()
         }
     }
 
-    DiscountReadyDialog {
-        id: discountReadyDialog
-        objectName: "menupage.discount_receipt_ready_dialog"
-        currency: page.envModel.currency
-        model: page.pageModel.discountReadyDialogBinding.model
-        priceBefore: page.pageModel.discountReadyDialogBinding.priceBefore
-        priceAfter: page.pageModel.discountReadyDialogBinding.priceAfter
-        subtitle: qsTr("Выберите скидку")
-        onDiscountSizeChanged: page.pageModel.discountReadyDialogBinding.discountSize = discountReadyDialog.discountSize
-        onDiscountTypeChanged: page.pageModel.discountReadyDialogBinding.discountType = discountReadyDialog.discountType
-        onApplyDiscount: function (discountId) {
-            page.pageModel.discountReadyDialogBinding.applyDiscount(discountId)
-        }
-        onRejected: page.pageModel.discountReadyDialogBinding.rejected()
-    }
-
-    Connections {
+    BindingDialogConnections {
         target: page.pageModel.discountReadyDialogBinding
-        function onOpenRequested() {
-            discountReadyDialog.open()
-        }
-        function onCloseRequested() {
-            discountReadyDialog.close()
-        }
+        owner: page
+        dialogName: "discountReady"
     }
 
-    DiscountNumpadDialog {
-        id: discountNumpadDialog
-        objectName: "menupage.discount_receipt_numpad_dialog"
-        readonly property var binding: page.pageModel.discountNumpadDialogBinding
-        currency: page.envModel.currency
-        title: binding.title
-        type: binding.type
-        footerText: binding.footerText
-        footerPrice: binding.footerPrice
-        isOnlyPriceInput: binding.isOnlyPriceInput
-        priceBefore: binding.priceBefore
-        priceAfter: binding.priceAfter
-        // The amount must be in the field before the dialog's own opening step reads it.
-        onAboutToShow: {
-            discountNumpadDialog.cash = binding.cash
-            discountNumpadDialog.isPercent = binding.isPercent
-        }
-        onCashChanged: {
-            if (discountNumpadDialog.visible)
+    Component {
+        id: discountNumpadComponent
+        DiscountNumpadDialog {
+            id: discountNumpadDialog
+            objectName: "menupage.discount_receipt_numpad_dialog"
+            readonly property var binding: page.pageModel.discountNumpadDialogBinding
+            currency: page.envModel.currency
+            title: binding.title
+            type: binding.type
+            footerText: binding.footerText
+            footerPrice: binding.footerPrice
+            isOnlyPriceInput: binding.isOnlyPriceInput
+            priceBefore: binding.priceBefore
+            priceAfter: binding.priceAfter
+            // The amount must be in the field before the dialog's own opening step reads it.
+            onAboutToShow: {
+                discountNumpadDialog.cash = binding.cash
+                discountNumpadDialog.isPercent = binding.isPercent
+            }
+            onCashChanged: {
+                if (discountNumpadDialog.visible)
+                    binding.cash = discountNumpadDialog.cash
+            }
+            onIsPercentChanged: {
+                if (discountNumpadDialog.visible)
+                    binding.isPercent = discountNumpadDialog.isPercent
+            }
+            onAccepted: {
                 binding.cash = discountNumpadDialog.cash
-        }
-        onIsPercentChanged: {
-            if (discountNumpadDialog.visible)
                 binding.isPercent = discountNumpadDialog.isPercent
-        }
-        onAccepted: {
-            binding.cash = discountNumpadDialog.cash
-            binding.isPercent = discountNumpadDialog.isPercent
-            binding.accepted()
-        }
-        onRejected: binding.rejected()
-        // The keypad empties itself and returns to money when it closes; the binding follows, so the
-        // next opening does not start from the last value typed.
-        onClosed: {
-            binding.cash = ""
-            binding.isPercent = false
+                binding.accepted()
+            }
+            onRejected: binding.rejected()
+            // The keypad empties itself and returns to money when it closes; the binding follows, so the
+            // next opening does not start from the last value typed.
+            onClosed: {
+                binding.cash = ""
+                binding.isPercent = false
+            }
         }
     }
 
-    Connections {
+    BindingDialogConnections {
         target: page.pageModel.discountNumpadDialogBinding
-        function onOpenRequested() {
-            discountNumpadDialog.open()
-        }
-        function onCloseRequested() {
-            discountNumpadDialog.close()
+        owner: page
+        dialogName: "discountNumpad"
+    }
+
+    Component {
+        id: textAreaComponent
+        VLTextAreaDialog {
+            id: textAreaDialog
+            objectName: "menupage.text_area_dialog"
+            title: qsTr("Комментарий к стоп-листу")
+            placeholderText: qsTr("Ваш комментарий")
+            text: page.pageModel.textAreaDialogBinding.text
+            onTextChanged: page.pageModel.textAreaDialogBinding.text = textAreaDialog.text
+            onAccepted: {
+                page.pageModel.textAreaDialogBinding.accepted()
+                textAreaDialog.close()
+            }
+            onRejected: {
+                page.pageModel.textAreaDialogBinding.rejected()
+                textAreaDialog.close()
+            }
         }
     }
 
-    VLTextAreaDialog {
-        id: textAreaDialog
-        objectName: "menupage.text_area_dialog"
-        title: qsTr("Комментарий к стоп-листу")
-        placeholderText: qsTr("Ваш комментарий")
-        text: page.pageModel.textAreaDialogBinding.text
-        onTextChanged: page.pageModel.textAreaDialogBinding.text = textAreaDialog.text
-        onAccepted: {
-            page.pageModel.textAreaDialogBinding.accepted()
-            textAreaDialog.close()
-        }
-        onRejected: {
-            page.pageModel.textAreaDialogBinding.rejected()
-            textAreaDialog.close()
-        }
-    }
-
-    Connections {
+    BindingDialogConnections {
         target: page.pageModel.textAreaDialogBinding
-        function onOpenRequested() {
-            textAreaDialog.open()
-        }
-        function onCloseRequested() {
-            textAreaDialog.close()
+        owner: page
+        dialogName: "textArea"
+    }
+
+    Component {
+        id: statusComponent
+        StatusDialog {
+            id: statusBindingDialog
+            objectName: "menupage.status_binding_dialog"
+            readonly property var binding: page.pageModel.statusDialogBinding
+            text: binding.text
+            body: binding.body
+            acceptType: binding.acceptType
+            acceptText: binding.acceptText
+            isError: binding.isError
+            visibleCancel: binding.visibleCancel
+            visibleAccept: binding.visibleAccept
+            onAccepted: {
+                binding.accepted()
+                statusBindingDialog.close()
+            }
+            onRejected: {
+                binding.rejected()
+                statusBindingDialog.close()
+            }
         }
     }
 
-    StatusDialog {
-        id: statusBindingDialog
-        objectName: "menupage.status_binding_dialog"
-        readonly property var binding: page.pageModel.statusDialogBinding
-        text: binding.text
-        body: binding.body
-        acceptType: binding.acceptType
-        acceptText: binding.acceptText
-        isError: binding.isError
-        visibleCancel: binding.visibleCancel
-        visibleAccept: binding.visibleAccept
-        onAccepted: {
-            binding.accepted()
-            statusBindingDialog.close()
-        }
-        onRejected: {
-            binding.rejected()
-            statusBindingDialog.close()
-        }
-    }
-
-    Connections {
+    BindingDialogConnections {
         target: page.pageModel.statusDialogBinding
-        function onOpenRequested() {
-            statusBindingDialog.open()
-        }
-        function onCloseRequested() {
-            statusBindingDialog.close()
+        owner: page
+        dialogName: "status"
+    }
+
+    Component {
+        id: causeComponent
+        CauseDialog {
+            objectName: "menupage.cause_binding_dialog"
+            model: page.pageModel.causeReasonModel
+            onCauseClicked: function (reasonUuid) {
+                page.pageModel.causeDialogBinding.causeClicked(reasonUuid)
+            }
+            onRejected: page.pageModel.causeDialogBinding.rejected()
         }
     }
 
-    CauseDialog {
-        id: causeDialog
-        objectName: "menupage.cause_binding_dialog"
-        model: page.pageModel.causeReasonModel
-        onCauseClicked: function (reasonUuid) {
-            page.pageModel.causeDialogBinding.causeClicked(reasonUuid)
-        }
-        onRejected: page.pageModel.causeDialogBinding.rejected()
-    }
-
-    Connections {
+    BindingDialogConnections {
         target: page.pageModel.causeDialogBinding
-        function onOpenRequested() {
-            causeDialog.open()
-        }
-        function onCloseRequested() {
-            causeDialog.close()
-        }
+        owner: page
+        dialogName: "cause"
     }
 }

@@ -24,11 +24,16 @@ Dialog {
     readonly property alias input: inputField
     readonly property alias numpad: keypad
 
-    readonly property real inputValue: Number(cash.replace(",", "."))
+    // What is typed, in roubles (or percent), as the kit reads a keypad's money; not a number when the
+    // amount is refused (beyond the largest a receipt may hold).
+    readonly property real inputValue: {
+        const hundredths = MoneyFormatter.typedKopecks(cash, false)
+        return hundredths < 0 ? NaN : hundredths / 100
+    }
     readonly property string inputError: {
         if (cash === "")
             return ""
-        if (!isFinite(inputValue) || inputValue < 0)
+        if (!isFinite(inputValue))
             return qsTr("Введите корректное значение")
         if (isPercent && inputValue > 100)
             return qsTr("Скидка не может превышать 100 %")
@@ -203,7 +208,7 @@ Dialog {
                         visible: !root.isOnlyPriceInput
                         caption: root.isPercent ? qsTr("Скидка") : qsTr("Сумма скидки")
                         value: root.isPercent ? qsTr("%1 %").arg(root.cash === "" ? "0" : root.cash)
-                                              : root.money(Math.round(root.inputValue * 100))
+                                              : root.money(Math.max(0, MoneyFormatter.typedKopecks(root.cash)))
                         valueObjectName: "discount_numpad.discount_label"
                     }
 
