@@ -119,7 +119,6 @@ Item {
                 tryCompare(page, "visible", true)
                 tryVerify(function () { return pageModel.menuCategoriesModel.rowCount() > 0 })
             })
-            expectFail("", "the menu page still asks on the GUI thread whether the order may be edited")
             compare(JSON.stringify(waits), "[]")
         }
 
@@ -150,12 +149,17 @@ Item {
             compare(JSON.stringify(waits), "[]")
         }
 
+        // The modifiers dialog, which the page makes when an action first asks for it.
+        function modifierDialog() {
+            tryVerify(function () { return page.madeDialog("modifier") !== null }, 10000, "no modifiers dialog")
+            return page.madeDialog("modifier")
+        }
+
         function test_2b_addADishWithASauce() {
             const total = pageModel.totalAmount
-            const dialog = findChild(page, "menupage.modif_dialog")
-            verify(dialog !== null)
             const waits = waitsDuring(function () {
                 mouseClick(tile("menupage.menuView", "Паста"))
+                const dialog = modifierDialog()
                 tryCompare(dialog, "opened", true, 10000)
                 dialog.accept()
                 tryCompare(pageModel, "totalAmount", total + 40000, 10000)
@@ -211,9 +215,9 @@ Item {
 
         function test_7_askForItsModifiers() {
             const line = lineNamed("Паста")
-            const dialog = findChild(page, "menupage.modif_dialog")
             const waits = waitsDuring(function () {
                 page.orderItems.modifiersClicked({ "uuid": line.uuid, "menu_id": line.menuId, "recipe_id": line.recipeId })
+                const dialog = modifierDialog()
                 tryCompare(dialog, "opened", true, 10000)
                 dialog.reject()
                 tryCompare(dialog, "visible", false, 10000)
