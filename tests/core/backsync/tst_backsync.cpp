@@ -17,12 +17,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QThreadPool>
 #include <QUuid>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using Answer = FakeCloudServer::Answer;
@@ -151,6 +153,10 @@ private slots:
     void batchGrowsBackAfterTwentyFullBatches();
     void nothingIsLostAfterAFailedExchange_data();
     void nothingIsLostAfterAFailedExchange();
+    void backlogGoesOutOnceAcrossFailures_data();
+    void backlogGoesOutOnceAcrossFailures();
+    void unwrittenMarksSendTheirRowsAgain();
+    void killedUploadLosesNothing();
     void documentsGoToTheirResources();
     void refusedDocumentIsParkedWithItsLaterRows();
     void documentFailuresAreCountedToFive_data();
@@ -168,6 +174,8 @@ private:
     QString addDocument(const QString &name, const QString &entity, const QJsonObject &body);
     void pass();
     void documentPass();
+    void setBatchRows(int rows);
+    QStringList uploadedEntities();
     QList<Request> syncRequests() const;
 
     std::unique_ptr<TestSupport::PointDbFixture> m_db;
@@ -296,6 +304,21 @@ void TestBackSync::pass()
 void TestBackSync::documentPass()
 {
     pass();
+}
+
+void TestBackSync::setBatchRows(int rows)
+{
+    SyncConfig config = m_env->syncConfig.get();
+    config.rows_to_sent = rows;
+    m_env->syncConfig.set(config);
+}
+
+QStringList TestBackSync::uploadedEntities()
+{
+    QStringList entities;
+    for (const QVariantList &row : rows("SELECT entity_uuid FROM sync WHERE is_sync = 1 ORDER BY id"))
+        entities.append(row.first().toString());
+    return entities;
 }
 
 QList<Request> TestBackSync::syncRequests() const
@@ -837,6 +860,132 @@ void TestBackSync::nothingIsLostAfterAFailedExchange()
     for (int i = 0; i < 3 && rows("SELECT COUNT(*) FROM sync WHERE is_sync = 0").first().first().toInt() > 0; ++i)
         pass();
     QCOMPARE(rows("SELECT COUNT(*) FROM sync WHERE is_sync = 1").first().first().toInt(), 2);
+}
+
+void TestBackSync::backlogGoesOutOnceAcrossFailures_data()
+{
+    QTest::addColumn<Answer>("failure");
+    QTest::addColumn<QString>("refused"); // an entity the back end refuses for good, or none
+    QTest::newRow("server error") << Answer::json(503, R"({"message":"нет"})") << QString();
+    QTest::newRow("time-out") << silence() << QString();
+    QTest::newRow("refused entity") << Answer::json(422, R"({"message":"плохой гость"})") << QStringLiteral("c12");
+}
+
+// A backlog of full batches, the third exchange with changes failing: every row the back end accepted
+// is marked, exactly once sent in an accepted exchange, and nothing else is marked.
+void TestBackSync::backlogGoesOutOnceAcrossFailures()
+{
+    QFETCH(Answer, failure);
+    QFETCH(QString, refused);
+    makeService("tr", true);
+    setBatchRows(5);
+    addClients("c", 23);
+    QStringList taken;
+    int withChanges = 0;
+    m_handler = [&](const Request &request) {
+        const QStringList sent = entitiesOf(request);
+        if (!sent.isEmpty() && (++withChanges == 3 || (!refused.isEmpty() && sent.contains(refused))))
+            return failure;
+        taken.append(sent);
+        return accepted();
+    };
+    for (int i = 0; i < 20 && count("SELECT COUNT(*) FROM sync WHERE is_sync = 0 AND upload_error IS NULL") > 0; ++i) {
+        // Only the exchange that is never answered runs into a short time-out.
+        m_clock->cutTimeoutsTo(i == 2 && failure.delivery == Answer::Delivery::Never ? 300 : 0);
+        pass();
+    }
+    QStringList expected;
+    for (int i = 0; i < 23; ++i)
+        if (QStringLiteral("c%1").arg(i) != refused)
+            expected.append(QStringLiteral("c%1").arg(i));
+    QStringList once = taken;
+    once.removeDuplicates();
+    QCOMPARE(once.size(), taken.size());
+    std::sort(taken.begin(), taken.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(taken, expected);
+    QStringList marked = uploadedEntities();
+    std::sort(marked.begin(), marked.end());
+    QCOMPARE(marked, expected);
+    if (!refused.isEmpty())
+        QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE upload_error = 'плохой гость' AND entity_uuid = '" + refused + "'"), 1);
+}
+
+// Marks that cannot be written leave their rows pending: the failure is reported and the rows go out
+// again, then are marked once the journal takes writes.
+void TestBackSync::unwrittenMarksSendTheirRowsAgain()
+{
+    makeService("tr", true);
+    setBatchRows(5);
+    addClients("c", 12);
+    exec("CREATE TABLE marks_fail (x)");
+    exec("INSERT INTO marks_fail VALUES (1)");
+    exec("CREATE TRIGGER marks_fail_now BEFORE UPDATE OF is_sync ON sync WHEN EXISTS (SELECT 1 FROM marks_fail) "
+         "BEGIN SELECT RAISE(ABORT, 'диск полон'); END");
+    QStringList accepted;
+    m_handler = [&accepted](const Request &request) {
+        accepted.append(entitiesOf(request));
+        return Answer::json(200, R"({"tables":{},"timestamp":0})");
+    };
+    for (int i = 0; i < 3; ++i)
+        pass();
+    QVERIFY(m_log->count("диск полон") > 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 1"), 0);
+    exec("DELETE FROM marks_fail");
+    for (int i = 0; i < 10 && count("SELECT COUNT(*) FROM sync WHERE is_sync = 0") > 0; ++i)
+        pass();
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 1"), 12);
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(accepted.count(QStringLiteral("c%1").arg(i)) >= 1);
+}
+
+// A hub killed while it uploads its backlog: every row it had marked the back end had accepted, and
+// the next start sends the rest, none of the marked ones again.
+void TestBackSync::killedUploadLosesNothing()
+{
+    addClients("k", 200);
+    QProcess node;
+    node.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    node.start(QCoreApplication::applicationDirPath() + "/backsync_node", {m_db->dataDir(), "5"});
+    QVERIFY(node.waitForStarted());
+    QSet<QString> acceptedBefore;
+    int answers = 0;
+    const auto readLines = [&] {
+        while (node.canReadLine()) {
+            const QString line = QString::fromUtf8(node.readLine()).trimmed();
+            QVERIFY2(!line.startsWith("DONE"), "the node finished before it was killed");
+            if (line.startsWith("ACCEPTED ")) {
+                for (const QString &entity : line.mid(9).split(','))
+                    acceptedBefore.insert(entity);
+                ++answers;
+            }
+        }
+    };
+    while (answers < 6) {
+        QVERIFY2(node.canReadLine() || node.waitForReadyRead(60000), "the node sent nothing");
+        readLines();
+    }
+    node.kill();
+    node.waitForFinished();
+    readLines();
+
+    const QStringList markedAtKill = uploadedEntities();
+    for (const QString &entity : markedAtKill)
+        QVERIFY2(acceptedBefore.contains(entity), qPrintable(entity));
+
+    makeService("tr", true);
+    for (int i = 0; i < 5 && count("SELECT COUNT(*) FROM sync WHERE is_sync = 0") > 0; ++i)
+        pass();
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 1"), 200);
+    QSet<QString> acceptedAfter;
+    for (const Request &request : syncRequests()) {
+        for (const QString &entity : entitiesOf(request)) {
+            QVERIFY2(!acceptedAfter.contains(entity), qPrintable(entity));
+            QVERIFY2(!markedAtKill.contains(entity), qPrintable(entity));
+            acceptedAfter.insert(entity);
+        }
+    }
+    QCOMPARE(int((acceptedBefore | acceptedAfter).size()), 200);
 }
 
 void TestBackSync::documentsGoToTheirResources()

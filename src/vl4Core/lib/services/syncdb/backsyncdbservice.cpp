@@ -19,6 +19,7 @@
 #include "shared/exceptions/vlapiexception.h"
 #include "shared/pooltask.h"
 #include "shared/sql/dbconnections.h"
+#include "shared/sql/transactionguard.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -264,10 +265,141 @@ void BackSyncDBService::waitTurningEvents(const std::function<bool()> &done, qin
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Marks of accepted batches
+
+// A hub's backlog goes out batch after batch. The back end's answer to one batch is in long before its
+// marks are on disk, so the marks (and the back end's time, "last_update") are written by a thread of
+// their own, in the order the answers came, several answers' marks in one transaction when they queue
+// up, while the passes read and send the next batches. A row is marked only after the back end accepted
+// it; until its mark is on disk the passes neither read it again nor count it as pending, and a crash
+// before then sends it once more, as a crash between an answer and its mark always did. A pass that
+// leaves no full batch behind, any failure, a forced synchronisation and stop() wait for the marks.
+struct BackSyncDBService::UploadMarks
+{
+    // At most this many answers' marks wait for the writer before the next batch is read.
+    static constexpr int queueLimit = 8;
+
+    QThreadPool writer;
+    mutable QMutex mutex;
+    QWaitCondition changed;
+    QList<QString> uuids;          // accepted rows not yet taken by the writer
+    QString lastUpdate;            // the newest "last_update" not yet taken by the writer
+    int queued = 0;                // answers not yet taken by the writer
+    bool writing = false;          // the writer runs or is about to
+    QSet<QString> unmarked;        // accepted rows whose mark is not on disk yet
+    std::unique_ptr<AppException> failure; // the last write that failed, not yet raised
+
+    UploadMarks()
+    {
+        writer.setMaxThreadCount(1);
+        writer.setExpiryTimeout(-1);
+    }
+    // The writer uses the members below: it ends before they go.
+    ~UploadMarks() { writer.waitForDone(); }
+};
+
+void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QString &lastUpdate)
+{
+    UploadMarks &marks = *m_marks;
+    QMutexLocker locker(&marks.mutex);
+    marks.uuids.append(uuids);
+    for (const QString &uuid : uuids)
+        marks.unmarked.insert(uuid);
+    if (!lastUpdate.isEmpty())
+        marks.lastUpdate = lastUpdate;
+    ++marks.queued;
+    if (marks.writing)
+        return;
+    marks.writing = true;
+    marks.writer.start([this, &marks] {
+        for (;;) {
+            QList<QString> uuids;
+            QString lastUpdate;
+            {
+                QMutexLocker locker(&marks.mutex);
+                if (marks.uuids.isEmpty() && marks.lastUpdate.isEmpty()) {
+                    marks.queued = 0;
+                    marks.writing = false;
+                    marks.changed.wakeAll();
+                    return;
+                }
+                uuids.swap(marks.uuids);
+                lastUpdate = std::exchange(marks.lastUpdate, QString());
+                marks.queued = 0;
+                marks.changed.wakeAll();
+            }
+            std::unique_ptr<AppException> failure;
+            try {
+                TransactionGuard transaction;
+                if (!uuids.isEmpty())
+                    m_env->syncModel.synced(uuids).waitForFinished();
+                if (!lastUpdate.isEmpty())
+                    ENVRepo::insertENV(QStringLiteral("last_update"), lastUpdate);
+                transaction.commit();
+            } catch (const AppException &written) {
+                failure.reset(written.clone());
+            }
+            // Counted once the marks are visible to every connection.
+            if (!uuids.isEmpty())
+                m_env->syncModel.recount();
+            QMutexLocker locker(&marks.mutex);
+            // Rows whose marks failed are pending again: a later pass sends them once more.
+            for (const QString &uuid : std::as_const(uuids))
+                marks.unmarked.remove(uuid);
+            if (failure) {
+                log(QStringLiteral("queueMarks"), LogLevel::Warning,
+                    QStringLiteral("[SYNC] op=mark status=error rows=%1 msg=%2")
+                        .arg(uuids.size())
+                        .arg(quoted(failure->message())));
+                marks.failure = std::move(failure);
+            }
+            marks.changed.wakeAll();
+        }
+    });
+}
+
+void BackSyncDBService::waitForMarks()
+{
+    UploadMarks &marks = *m_marks;
+    QMutexLocker locker(&marks.mutex);
+    while (marks.writing)
+        marks.changed.wait(&marks.mutex);
+    if (const std::unique_ptr<AppException> failure = std::move(marks.failure)) {
+        locker.unlock();
+        failure->raise();
+    }
+}
+
+void BackSyncDBService::waitForMarkRoom()
+{
+    UploadMarks &marks = *m_marks;
+    QMutexLocker locker(&marks.mutex);
+    while (marks.queued >= UploadMarks::queueLimit)
+        marks.changed.wait(&marks.mutex);
+    if (const std::unique_ptr<AppException> failure = std::move(marks.failure)) {
+        locker.unlock();
+        failure->raise();
+    }
+}
+
+bool BackSyncDBService::marksWritten() const
+{
+    QMutexLocker locker(&m_marks->mutex);
+    return !m_marks->writing;
+}
+
+QSet<QString> BackSyncDBService::unmarkedRows() const
+{
+    QMutexLocker locker(&m_marks->mutex);
+    return m_marks->unmarked;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Life
 
 BackSyncDBService::BackSyncDBService(VLAPI *api, AppEnv *env, LocalSync::SyncJournal *journal, QObject *parent)
-    : ISyncDBService(env, parent), m_api(api), m_journal(journal), m_requestWaits(std::make_shared<RequestWaits>())
+    : ISyncDBService(env, parent), m_api(api), m_journal(journal), m_requestWaits(std::make_shared<RequestWaits>()),
+      m_marks(std::make_unique<UploadMarks>())
 {
     m_resourcePaths = {
         {QStringLiteral("orders"), QStringLiteral("/orders")},
@@ -385,7 +517,7 @@ void BackSyncDBService::stop()
     waitTurningEvents(
         [this] {
             return !m_journalGate.isRunning() && !m_documentGate.isRunning() && m_immediateWrites.load() == 0
-                   && m_forcedChains.load() == 0;
+                   && m_forcedChains.load() == 0 && marksWritten();
         },
         m_nowMs(), quitWaitMs);
 }
@@ -435,6 +567,7 @@ QFuture<void> BackSyncDBService::syncAndWait(qint64 limitMs)
     waitTurningEvents([&journal] { return journal.isFinished(); }, startMs, limitMs);
     const QFuture<void> documents = httpSync(true);
     waitTurningEvents([&documents] { return documents.isFinished(); }, startMs, limitMs);
+    waitTurningEvents([this] { return marksWritten(); }, startMs, -1);
     m_timer.start(m_env->syncConfig.get().http_sync_ms);
     return QtFuture::makeReadyFuture();
 }
@@ -466,6 +599,7 @@ void BackSyncDBService::terminalExchange(bool withJournal)
                 retryServerFailures();
                 m_releasedAtMs = now;
             }
+            waitForMarkRoom();
             heldEntities(state);
             batch = readBatch(sizeBefore, state);
         }
@@ -474,6 +608,10 @@ void BackSyncDBService::terminalExchange(bool withJournal)
         if (!batch.isEmpty() && !clockHolds(m_env->serverClock.get()))
             exchange({}, role);
         sendBatch(batch, role, state);
+        const bool more = rowsRead > 0 && rowsRead >= sizeBefore && !state.stopped;
+        // Only while a backlog is being sent do the marks trail the pass.
+        if (!more)
+            waitForMarks();
 
         growBatch(state.sentRows, config.rows_to_sent);
         const int sizeAfter = effectiveBatchSize(m_batchSize, config.rows_to_sent);
@@ -483,16 +621,25 @@ void BackSyncDBService::terminalExchange(bool withJournal)
         log(QStringLiteral("terminalExchange"), LogLevel::Debug,
             QStringLiteral("[SYNC] op=sent status=ok rows=%1 held=%2").arg(state.sentRows).arg(state.held.size()));
 
-        m_morePending = rowsRead > 0 && rowsRead >= sizeBefore && !state.stopped;
+        m_morePending = more;
         emit syncFinished();
         m_failureCount = 0;
         m_firstAttempt = false;
         releaseFirstSync();
         emit timeout(m_env->syncConfig.get().http_sync_ms);
     } catch (const AppException &failure) {
+        // What the back end accepted before the failure is marked before the pass ends.
+        std::unique_ptr<AppException> markFailure;
+        try {
+            waitForMarks();
+        } catch (const AppException &written) {
+            markFailure.reset(written.clone());
+        }
         // Given up at quit: not a failure of the back end; the rows stay pending.
         if (requestsGivenUp())
             return;
+        if (markFailure)
+            reportSyncError(*markFailure);
         if (shrinksBatch(failure)) {
             shrinkBatch(rowsRead);
             log(QStringLiteral("terminalExchange"), LogLevel::Warning,
@@ -525,7 +672,7 @@ void BackSyncDBService::exchange(const Batch &list, quint8 role)
     for (const BatchEntry &entry : list)
         uuids.append(entry.uuids);
     if (!uuids.isEmpty())
-        m_env->syncModel.synced(uuids).waitForFinished();
+        queueMarks(uuids, QString());
 
     int source = 2;
     if (role == 1)
@@ -541,8 +688,8 @@ void BackSyncDBService::exchange(const Batch &list, quint8 role)
         clock.timer.start();
         m_env->serverClock.set(clock);
         m_env->lastUpdate.set(serverTime);
-        ENVRepo::insertENV(QStringLiteral("last_update"),
-                           dateTimeToIsoText(QDateTime::fromSecsSinceEpoch(serverTime, Qt::UTC)));
+        // Written after the download was applied, in the same order as the marks.
+        queueMarks({}, dateTimeToIsoText(QDateTime::fromSecsSinceEpoch(serverTime, Qt::UTC)));
         const ServerClock stored = m_env->serverClock.get();
         if (clockHolds(stored) && qAbs(stored.offset) > 300) {
             emit error(QCoreApplication::translate("BackSyncDBService", "Неправильно установлено время!"),
@@ -744,6 +891,9 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
                                       "WHERE id >= ? AND is_sync = 0 AND upload_error IS NULL ORDER BY id")))
         throw DBException(query.lastError());
     query.addBindValue(m_known.pendingFrom);
+    // Taken before the read: a row whose mark is written meanwhile is either still pending to the read
+    // and skipped here, or no longer pending.
+    const QSet<QString> unmarked = unmarkedRows();
     if (!query.exec())
         throw DBException(query.lastError());
     int counted = 0;
@@ -751,7 +901,7 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
         const QString name = query.value(0).toString();
         const QString entityUuid = query.value(1).toString();
         const QString key = entityKey(name, entityUuid);
-        if (state.held.contains(key))
+        if (state.held.contains(key) || unmarked.contains(query.value(4).toString()))
             continue;
         ++counted;
         auto position = positions.constFind(key);
@@ -825,6 +975,8 @@ void BackSyncDBService::sendBatch(const Batch &batch, quint8 role, PassState &st
     } catch (const VLAPIException &failure) {
         if (list.isEmpty())
             throw;
+        // Refusals are judged on the journal as it stands on disk.
+        waitForMarks();
         if (failure.httpStatus() == 422) {
             if (list.size() == 1)
                 quarantine(list.first(), failure, state);
@@ -913,13 +1065,18 @@ void BackSyncDBService::reportUploaded()
     PassState state;
     heldEntities(state);
     QList<qint64> parked;
-    QSqlQuery query = execSql(QStringLiteral("SELECT id, name, entity_uuid FROM sync WHERE id >= ? AND is_sync = 0 ORDER BY id"),
-                              {m_known.pendingFrom});
+    // Rows the back end accepted whose marks are still being written count as uploaded.
+    const QSet<QString> unmarked = unmarkedRows();
+    QSqlQuery query = execSql(
+        QStringLiteral("SELECT id, name, entity_uuid, uuid FROM sync WHERE id >= ? AND is_sync = 0 ORDER BY id"),
+        {m_known.pendingFrom});
     bool first = true;
     while (query.next()) {
         const qint64 id = query.value(0).toLongLong();
         if (std::exchange(first, false))
             m_known.pendingFrom = id;
+        if (unmarked.contains(query.value(3).toString()))
+            continue;
         if (state.held.contains(entityKey(query.value(1).toString(), query.value(2).toString()))) {
             parked.append(id);
             continue;

@@ -113,6 +113,9 @@ private:
 
     // Waits for requests to the back end that a pass or an immediate write makes; they can be given up.
     struct RequestWaits;
+    // The uploaded marks of accepted batches and the stored "last_update", written on a thread of their
+    // own while the next batch is on its way.
+    struct UploadMarks;
 
     QFuture<void> terminalSync(bool withJournal);
     QFuture<void> httpSync(bool withDocuments);
@@ -149,6 +152,16 @@ private:
     void quarantine(const BatchEntry &entry, const VLAPIException &failure, PassState &state);
     void retryServerFailures();
     void reportUploaded();
+
+    // Accepted rows and the back end's time go to the writer of the marks, in the order of the answers.
+    void queueMarks(const QList<QString> &uuids, const QString &lastUpdate);
+    // Waits until every queued mark is on disk; a mark that could not be written is raised here.
+    void waitForMarks();
+    // Before a batch is read: raises a mark that could not be written, and waits while several
+    // batches' marks are still queued.
+    void waitForMarkRoom();
+    bool marksWritten() const;
+    QSet<QString> unmarkedRows() const;
 
     // Documents.
     void httpExchange(bool withDocuments);
@@ -197,4 +210,5 @@ private:
     std::atomic<int> m_forcedChains{0};
     // Shared with the requests' continuations, which may end after the service.
     std::shared_ptr<RequestWaits> m_requestWaits;
+    std::unique_ptr<UploadMarks> m_marks;
 };
