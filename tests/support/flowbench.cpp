@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThreadPool>
 
 #include <vector>
@@ -125,6 +126,35 @@ QStringList FlowBench::journal() const
     while (query.next())
         rows << query.value(0).toString() + QLatin1Char(':') + query.value(1).toString();
     return rows;
+}
+
+QMap<QString, QString> FlowBench::storedRows(const QStringList &tables) const
+{
+    QMap<QString, QString> rows;
+    for (const QString &table : tables) {
+        QSqlQuery query(QSqlDatabase::database());
+        if (!query.exec(QStringLiteral("SELECT * FROM `%1`").arg(table)))
+            rows.insert(table, QStringLiteral("<%1>").arg(query.lastError().text()));
+        while (query.next()) {
+            const QSqlRecord record = query.record();
+            QStringList values;
+            for (int i = 0; i < record.count(); ++i)
+                if (record.fieldName(i) != QLatin1String("updated_at"))
+                    values << record.fieldName(i) + QLatin1Char('=') + record.value(i).toString();
+            rows.insert(table + QLatin1Char(':') + record.value(QStringLiteral("uuid")).toString(),
+                        values.join(QLatin1Char(',')));
+        }
+    }
+    return rows;
+}
+
+QStringList FlowBench::changedRows(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
+{
+    QStringList changed;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key()) != it.value())
+            changed << it.key();
+    return changed;
 }
 
 QStringList FlowBench::journalTables() const

@@ -6,6 +6,7 @@
 
 #include <QJSValue>
 #include <QJsonObject>
+#include <QMap>
 #include <QStringList>
 #include <QVariant>
 
@@ -61,6 +62,11 @@ public:
     QStringList journalTables() const;
     // The body of the newest journal row of the record.
     QJsonObject journalBody(const QString &entityUuid) const;
+    // Every row of the tables, "table:uuid" to its columns but updated_at.
+    QMap<QString, QString> storedRows(const QStringList &tables) const;
+    // "table:uuid" of every row that is new or differs in more than updated_at, sorted: what a
+    // change that writes only what differs journals, each once.
+    static QStringList changedRows(const QMap<QString, QString> &before, const QMap<QString, QString> &after);
 
 private:
     void wire();

@@ -468,6 +468,61 @@ private slots:
         QCOMPARE(receipt("rd"), QStringLiteral("0/3400/1000/0"));
     }
 
+    // A run of discount changes over an order with a paid receipt, an advance receipt and a modifier:
+    // each change writes and journals exactly the rows whose stored form it changed, once each, and
+    // leaves the lines, the receipt and the modifier as the steps before it had them.
+    void changesWriteWhatDiffers()
+    {
+        const OrderFixture &db = m_fx->db();
+        QVERIFY(db.addReceipt(u("rp"), u("od"), {{"shift_uuid", u("g2")}, {"is_paid", 1}, {"created_at", OrderFixture::at("14:10")}}));
+        QVERIFY(db.addItem(u("p"), u("rp"), {{"menu_id", 10}, {"menu_price", 10000}, {"price", 10000}, {"quantity", 1},
+                                             {"total", 10000}, {"created_at", OrderFixture::at("14:11")}}));
+        QVERIFY(db.addReceipt(u("ra"), u("od"), {{"shift_uuid", u("g2")}, {"type", "advance"}, {"created_at", OrderFixture::at("14:12")}}));
+        QVERIFY(db.addItem(u("v"), u("ra"), {{"menu_id", 14}, {"menu_price", 4000}, {"price", 4000}, {"quantity", 1},
+                                             {"total", 4000}, {"created_at", OrderFixture::at("14:13")}}));
+        exec(QStringLiteral("UPDATE receipt_item SET is_recipe_change = 1, total = 10500, price = 3500 WHERE uuid = '%1'").arg(u("b")));
+        QVERIFY(db.insert("receipt_item_recipe_change", {{"uuid", u("bm")}, {"receipt_item_uuid", u("b")},
+                                                         {"recipe_change_to_id", 1}, {"base_price", 500}, {"price", 500},
+                                                         {"quantity", 3}, {"total", 1500}, {"created_at", OrderFixture::at("14:02")}}));
+        const QStringList tables{"receipt_item", "receipt", "receipt_item_recipe_change", "order"};
+        const auto modifier = [this] {
+            return value(QStringLiteral("SELECT IFNULL(discount_amount, 0) || '/' || IFNULL(discount_receipt_amount, 0) || '/' || "
+                                        "IFNULL(total, 0) FROM receipt_item_recipe_change WHERE uuid = '%1'").arg(u("bm"))).toString();
+        };
+        struct Step
+        {
+            QString key;
+            QJsonObject args;
+            QString after;
+        };
+        const QJsonArray a{u("a")};
+        const QList<Step> steps{
+            {"change_discount_receipt", {{"id", 1}},
+             "0/2000/18000/9000 0/1050/9450/3150 0/500/4500/4500 0/0/10000/10000 0/0/4000/4000 1/3550/1000/0 0/0/0/0 0/0/0/0 0/150/1350"},
+            {"change_discount_receipt_item", {{"id", 5}, {"uuids_array", a}},
+             "2000/1800/16200/8100 0/1050/9450/3150 0/500/4500/4500 0/0/10000/10000 0/0/4000/4000 1/3350/1000/0 0/0/0/0 0/0/0/0 0/150/1350"},
+            {"change_free_discount_receipt", {{"type", "cash"}, {"value", 1000}},
+             "2000/538/17462/8731 0/312/10188/3396 0/150/4850/4850 0/0/10000/10000 0/0/4000/4000 0/1000/0/1000 0/0/0/0 0/0/0/0 0/142/1358"},
+            {"change_discount_receipt", {{"id", 1}},
+             "2000/1800/16200/8100 0/1050/9450/3150 0/500/4500/4500 0/0/10000/10000 0/0/4000/4000 1/3350/1000/0 0/0/0/0 0/0/0/0 0/150/1350"},
+            {"change_free_discount_receipt_item", {{"type", "percent"}, {"value", 10}, {"uuids_array", QJsonArray{u("b"), u("c")}}},
+             "2000/1800/16200/8100 1050/945/8505/2835 500/450/4050/4050 0/0/10000/10000 0/0/4000/4000 1/3195/1000/0 0/0/0/0 0/0/0/0 150/135/1215"},
+            {"change_discount_receipt_item", {{"id", 2}, {"uuids_array", QJsonArray{u("c")}}},
+             "2000/1800/16200/8100 1050/945/8505/2835 500/450/4050/4050 0/0/10000/10000 0/0/4000/4000 1/3195/1000/0 0/0/0/0 0/0/0/0 150/135/1215"},
+        };
+        for (const Step &step : steps) {
+            exec(QStringLiteral("DELETE FROM sync"));
+            const QMap<QString, QString> before = m_fx->bench().storedRows(tables);
+            QCOMPARE(run(step.key, step.args), QStringList());
+            QStringList journalled = journal();
+            journalled.sort();
+            QCOMPARE(journalled, TestSupport::FlowBench::changedRows(before, m_fx->bench().storedRows(tables)));
+            const QString after = QStringList{item("a"), item("b"), item("c"), item("p"), item("v"), receipt("rd"),
+                                              receipt("rp"), receipt("ra"), modifier()}.join(' ');
+            QCOMPARE(after, step.after);
+        }
+    }
+
     // A journal write that fails takes the whole change back and announces nothing.
     void failedJournalLeavesNothing_data()
     {

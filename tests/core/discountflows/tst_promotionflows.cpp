@@ -173,9 +173,15 @@ private slots:
         addLines(before, 30);
         useOrder(client);
         QSignalSpy announced(m_fx->env(), &AppEnv::tablesChanged);
+        const QStringList tables{"receipt_item", "receipt", "receipt_item_recipe_change", "order"};
+        const QMap<QString, QString> stored = m_fx->bench().storedRows(tables);
 
         QCOMPARE(run("apply_client_promotion_flow", {}), QStringList());
         QTEST(lines(before.count(',') + 1, 30), "after");
+        // Exactly the rows whose stored form changed are written and journalled, each once.
+        QStringList journalled = m_fx->bench().journal();
+        journalled.sort();
+        QCOMPARE(journalled, TestSupport::FlowBench::changedRows(stored, m_fx->bench().storedRows(tables)));
         QCOMPARE(value(QStringLiteral("SELECT remain_quantity FROM n_plus_one_to_client WHERE uuid = 'stock30'")).toDouble(), stock);
         QVERIFY(!m_fx->bench().journalTables().contains("n_plus_one_to_client"));
         QFETCH(QString, after);

@@ -312,7 +312,8 @@ void TestSyncEntityV3::ownUuidStandsForTheBaseUuid()
 }
 
 // Rows of statements with the same names in other orders, fewer names or none, read in turns
-// (and from detached copies, which share their record), each land in the properties they name.
+// (and from detached copies, which share their record), each land in the properties they name; the
+// rows of one statement, each with values of its own, land each in its own record.
 void TestSyncEntityV3::rowsOfStatementsTakingTurns()
 {
     const QStringList statements{
@@ -320,22 +321,27 @@ void TestSyncEntityV3::rowsOfStatementsTakingTurns()
         QStringLiteral("SELECT 'two' AS title, 'u2' AS uuid, 2 AS id, 0.5 AS quantity"),
         QStringLiteral("SELECT 'u3' AS uuid, 'three' AS TITLE"),
         QStringLiteral("SELECT 4 AS big, 'x' AS other"),
+        QStringLiteral("SELECT 5 AS id, 'five' AS title, 'u5' AS uuid, 1.5 AS quantity UNION ALL "
+                       "SELECT 6, NULL, 'u6', 3 UNION ALL SELECT NULL, 'seven', 'u7', NULL"),
     };
     const QStringList expected{QStringLiteral("1|one|u1|2.5|0"), QStringLiteral("2|two|u2|0.5|0"),
-                               QStringLiteral("0|three|u3|0|0"), QStringLiteral("0|||0|4")};
+                               QStringLiteral("0|three|u3|0|0"), QStringLiteral("0|||0|4"),
+                               QStringLiteral("5|five|u5|1.5|0;6||u6|3|0;0|seven|u7|0|0")};
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < statements.size(); ++i) {
             QSqlQuery row(m_db);
             QVERIFY(row.exec(statements.at(i)));
-            QVERIFY(row.next());
-            Sample record;
-            record.fromSqlQuery(row);
-            const QString read = QStringLiteral("%1|%2|%3|%4|%5")
-                                     .arg(record.id())
-                                     .arg(record.title(), record.uuid())
-                                     .arg(record.quantity())
-                                     .arg(record.big());
-            QCOMPARE(read, expected.at(i));
+            QStringList rows;
+            while (row.next()) {
+                Sample record;
+                record.fromSqlQuery(row);
+                rows.append(QStringLiteral("%1|%2|%3|%4|%5")
+                                .arg(record.id())
+                                .arg(record.title(), record.uuid())
+                                .arg(record.quantity())
+                                .arg(record.big()));
+            }
+            QCOMPARE(rows.join(';'), expected.at(i));
         }
     }
 }

@@ -24,6 +24,8 @@ IClientPromotionFlow::IClientPromotionFlow(AppEnv *env, const AppServices &servi
                                            const QString &name)
     : IChangeReceiptItem(env, services, args, name)
 {
+    // The lines are written only through the saves that follow the spread.
+    holdStoredRows();
 }
 
 QFuture<QList<QJSValue>> IClientPromotionFlow::run()

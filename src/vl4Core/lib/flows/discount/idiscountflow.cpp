@@ -48,6 +48,8 @@ IDiscountFlow::SaleLists IDiscountFlow::loadSaleLists() const
     lists.receipts = orderLogic.receipts(QStringLiteral("full")).result();
     lists.items = orderLogic.items(QStringLiteral("full")).result();
     lists.changes = orderLogic.receiptItemRecipeChange().result();
+    // The flow writes these rows only through the saves: they answer for what is stored.
+    holdStored(lists.receipts, lists.items, lists.changes, false);
     return lists;
 }
 

@@ -30,6 +30,9 @@
 #include <QThreadPool>
 #include <QUuid>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // Whether two values of a property have the same JSON form, answered without writing it: equal
@@ -259,6 +262,9 @@ OrderContent IChangeReceiptItem::recalculate(const QList<ReceiptItem> &changedIt
     QList<ReceiptItem> items = orderLogic.items(saleReceiptTypes()).result();
     QList<ReceiptItemRecipeChange> changes = orderLogic.receiptItemRecipeChange().result();
 
+    if (m_holdStoredRows)
+        holdStored(storedReceipts, items, changes, true);
+
     mergeInto(items, changedItems);
     mergeInto(changes, changedRecipeChanges);
     requireBoundedOrder(items);
@@ -428,10 +434,38 @@ bool IChangeReceiptItem::saveOrder(const Order &order, bool publish) const
     return true;
 }
 
+void IChangeReceiptItem::holdStored(const QList<Receipt> &receipts, const QList<ReceiptItem> &items,
+                                    const QList<ReceiptItemRecipeChange> &changes, bool complete) const
+{
+    const QString orderUuid = currentOrder().uuid();
+    m_heldReceipts = HeldRows<Receipt>{orderUuid, receipts, complete};
+    m_heldItems = HeldRows<ReceiptItem>{orderUuid, items, complete};
+    m_heldChanges = HeldRows<ReceiptItemRecipeChange>{orderUuid, changes, complete};
+}
+
+template<typename T, typename Read>
+QList<T> IChangeReceiptItem::changedSinceRead(const QList<T> &given, std::optional<HeldRows<T>> &held, Read read) const
+{
+    // Used once: the save about to follow writes the table, after which the rows are stale.
+    const std::optional<HeldRows<T>> rows = std::exchange(held, std::nullopt);
+    if (rows && rows->orderUuid == currentOrder().uuid()) {
+        bool answered = rows->complete;
+        if (!answered) {
+            const QHash<QString, qsizetype> index = indexByUuid(rows->rows);
+            answered = std::all_of(given.cbegin(), given.cend(),
+                                   [&index](const T &record) { return index.contains(record.uuid()); });
+        }
+        if (answered)
+            return changedRecords(given, rows->rows);
+    }
+    return changedRecords(given, read());
+}
+
 void IChangeReceiptItem::saveReceipts(const QList<Receipt> &receipts) const
 {
-    const QList<Receipt> stored = logicService->orderLogic(currentOrder().uuid()).receipts(saleReceiptTypes()).result();
-    const QList<Receipt> changed = changedRecords(receipts, stored);
+    const QList<Receipt> changed = changedSinceRead(receipts, m_heldReceipts, [this] {
+        return logicService->orderLogic(currentOrder().uuid()).receipts(saleReceiptTypes()).result();
+    });
     if (changed.isEmpty())
         return;
     EntityRepo::insert(changed).waitForFinished();
@@ -440,8 +474,9 @@ void IChangeReceiptItem::saveReceipts(const QList<Receipt> &receipts) const
 
 void IChangeReceiptItem::saveReceiptItems(const QList<ReceiptItem> &items) const
 {
-    const QList<ReceiptItem> stored = logicService->orderLogic(currentOrder().uuid()).items(saleReceiptTypes()).result();
-    const QList<ReceiptItem> changed = changedRecords(items, stored);
+    const QList<ReceiptItem> changed = changedSinceRead(items, m_heldItems, [this] {
+        return logicService->orderLogic(currentOrder().uuid()).items(saleReceiptTypes()).result();
+    });
     if (changed.isEmpty())
         return;
     EntityRepo::insert(changed).waitForFinished();
@@ -450,9 +485,9 @@ void IChangeReceiptItem::saveReceiptItems(const QList<ReceiptItem> &items) const
 
 void IChangeReceiptItem::saveRecipeChanges(const QList<ReceiptItemRecipeChange> &changes) const
 {
-    const QList<ReceiptItemRecipeChange> stored =
-        logicService->orderLogic(currentOrder().uuid()).receiptItemRecipeChange().result();
-    const QList<ReceiptItemRecipeChange> changed = changedRecords(changes, stored);
+    const QList<ReceiptItemRecipeChange> changed = changedSinceRead(changes, m_heldChanges, [this] {
+        return logicService->orderLogic(currentOrder().uuid()).receiptItemRecipeChange().result();
+    });
     if (changed.isEmpty())
         return;
     EntityRepo::insert(changed).waitForFinished();

@@ -114,9 +114,35 @@ protected:
 
     static QString newUuid();
 
+    // From here on recalculate() hands the rows it reads to the saves that follow it.
+    void holdStoredRows() { m_holdStoredRows = true; }
+    // The order's rows just read inside the write transaction, kept for the next save of each table,
+    // which then compares with them instead of reading them again. `complete`: they are every live
+    // row of the order's sale receipts; otherwise a save given a record they lack reads as before.
+    // Only for rows this flow does not write by any other road before that save.
+    void holdStored(const QList<Receipt> &receipts, const QList<ReceiptItem> &items,
+                    const QList<ReceiptItemRecipeChange> &changes, bool complete) const;
+
     SyncModel *journalModel;
 
 private:
+    template<typename T>
+    struct HeldRows
+    {
+        QString orderUuid;
+        QList<T> rows;
+        bool complete = false;
+    };
+    // The stored forms of the records among `given` that differ from them or are new: from the held
+    // rows when they answer for every given record (the held rows are used up either way), else
+    // read afresh.
+    template<typename T, typename Read>
+    QList<T> changedSinceRead(const QList<T> &given, std::optional<HeldRows<T>> &held, Read read) const;
+
     // The order's row as read inside the write transaction; until then the environment's copy.
     mutable std::optional<Order> m_order;
+    bool m_holdStoredRows = false;
+    mutable std::optional<HeldRows<Receipt>> m_heldReceipts;
+    mutable std::optional<HeldRows<ReceiptItem>> m_heldItems;
+    mutable std::optional<HeldRows<ReceiptItemRecipeChange>> m_heldChanges;
 };

@@ -142,28 +142,42 @@ QString dateTextOf(const QMetaProperty &property, const QVariant &value)
 struct ColumnPlan
 {
     const QMetaObject *metaObject = nullptr;
-    QSqlRecord record;
+    // The names of the statement's columns in their order.
+    QStringList columns;
     QList<int> properties;
     int uuid = -1;
     int createdAt = -1;
     int updatedAt = -1;
 };
 
+// Whether the row's columns are the plan's: the same names in the same order. Only the names are
+// compared: a row's record carries its values too, which differ from row to row.
+bool sameColumns(const ColumnPlan &plan, const QSqlRecord &row)
+{
+    if (plan.columns.size() != row.count())
+        return false;
+    for (int i = 0; i < row.count(); ++i)
+        if (row.fieldName(i) != plan.columns.at(i))
+            return false;
+    return true;
+}
+
 // The plan of the statement whose row is `row`. A list of many rows would otherwise search every
 // property's name among the columns again in every row. The last few plans of this thread are kept;
-// a plan serves a row whose columns are the same names in the same order (a detached result hands
-// every row the same record, which compares at once).
+// a plan serves a row whose columns are the same names in the same order.
 const ColumnPlan &planOf(const QMetaObject *metaObject, const QSqlRecord &row)
 {
     thread_local std::array<ColumnPlan, 4> plans;
     thread_local std::size_t next = 0;
     for (const ColumnPlan &plan : plans)
-        if (plan.metaObject == metaObject && plan.record == row)
+        if (plan.metaObject == metaObject && sameColumns(plan, row))
             return plan;
     ColumnPlan &plan = plans[next];
     next = (next + 1) % plans.size();
     plan.metaObject = metaObject;
-    plan.record = row;
+    plan.columns.clear();
+    for (int i = 0; i < row.count(); ++i)
+        plan.columns.append(row.fieldName(i));
     plan.properties.clear();
     for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i)
         plan.properties.append(row.indexOf(QLatin1String(metaObject->property(i).name())));
