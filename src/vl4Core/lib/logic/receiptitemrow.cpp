@@ -2,12 +2,14 @@
 
 #include "logic/menurow.h"
 #include "models/entity/sqlrowreader.h"
+#include "shared/epochseconds.h"
 
 #include <QJsonDocument>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -34,89 +36,125 @@ QJsonArray uuidsByCreation(const QJsonArray &pairs)
     return uuids;
 }
 
+// The columns a row reads, in the order of their names below.
+enum class Column {
+    id, uuid, order_uuid, receipt_uuid, menu_id, menu_price, price, min_price, discount_id, discount_amount,
+    group_discount_receipt, group_service_fee, quantity, expense_bonus, total_price, comment, replenishment_bonus,
+    warehouse_writeoff_reason_uuid, recipe_id, recipe_price, recipe_name, in_work, discount_base_percent,
+    discount_base_sum, created_at, updated_at, deleted_at, markcode, egais_status, egais_description, rr_status,
+    rr_description, lmchz_status, lmchz_description, oism_status, oism_description, tspiot_status,
+    tspiot_description, status, is_free_price, name, image, icon, icon_color, is_bulk, measurement, description,
+    allergens, fat, compound, protein, carbohydrate, kilocalories, legal_entity_uuid, group_quantity,
+    total_by_menu_id, is_recipe_change, is_have_mod, count_ready_items, count_preparing_items, count_pending_items,
+    sale_specification, uuids_by_created, uuids_array, kpo_system_code, is_stopped, max_discount_percent, is_promo,
+    menu_have_discount, count_
+};
+
+constexpr QStringView columnNames[] = {
+    u"id", u"uuid", u"order_uuid", u"receipt_uuid", u"menu_id", u"menu_price", u"price", u"min_price",
+    u"discount_id", u"discount_amount", u"group_discount_receipt", u"group_service_fee", u"quantity",
+    u"expense_bonus", u"total_price", u"comment", u"replenishment_bonus", u"warehouse_writeoff_reason_uuid",
+    u"recipe_id", u"recipe_price", u"recipe_name", u"in_work", u"discount_base_percent", u"discount_base_sum",
+    u"created_at", u"updated_at", u"deleted_at", u"markcode", u"egais_status", u"egais_description", u"rr_status",
+    u"rr_description", u"lmchz_status", u"lmchz_description", u"oism_status", u"oism_description",
+    u"tspiot_status", u"tspiot_description", u"status", u"is_free_price", u"name", u"image", u"icon",
+    u"icon_color", u"is_bulk", u"measurement", u"description", u"allergens", u"fat", u"compound", u"protein",
+    u"carbohydrate", u"kilocalories", u"legal_entity_uuid", u"group_quantity", u"total_by_menu_id",
+    u"is_recipe_change", u"is_have_mod", u"count_ready_items", u"count_preparing_items", u"count_pending_items",
+    u"sale_specification", u"uuids_by_created", u"uuids_array", u"kpo_system_code", u"is_stopped",
+    u"max_discount_percent", u"is_promo", u"menu_have_discount"
+};
+static_assert(std::size(columnNames) == std::size_t(Column::count_));
+
 } // namespace
 
-void ReceiptItemRow::fromSql(const QSqlQuery &query, const SqlColumns &columns)
+ReceiptItemRow::Columns::Columns(const SqlColumns &columns)
 {
     // Where two columns share a name the first one counts: a grouped row's computed price stands
     // before the item's own.
-    const SqlRowReader row(query, columns);
-    const auto raw = [&query, &columns](const QString &column) {
-        const int index = columns.indexOf(column);
+    m_indexes.reserve(std::size(columnNames));
+    for (const QStringView name : columnNames)
+        m_indexes.push_back(columns.indexOf(name.toString()));
+}
+
+void ReceiptItemRow::fromSql(const QSqlQuery &query, const Columns &columns)
+{
+    const auto value = [&query, &columns](Column column) {
+        const int index = columns.indexOf(int(column));
         return index < 0 ? QVariant() : query.value(index);
     };
 
-    id = row.toInt(QStringLiteral("id"));
-    uuid = row.toText(QStringLiteral("uuid"));
-    order_uuid = row.toText(QStringLiteral("order_uuid"));
-    receipt_uuid = row.toText(QStringLiteral("receipt_uuid"));
-    menu_id = row.toInt(QStringLiteral("menu_id"));
-    menu_price = row.toInt(QStringLiteral("menu_price"));
-    price = row.toInt(QStringLiteral("price"));
-    min_price = row.toInt(QStringLiteral("min_price"));
-    discount_id = row.toInt(QStringLiteral("discount_id"));
-    discount_amount = row.toInt(QStringLiteral("discount_amount"));
-    group_discount_receipt = row.toInt(QStringLiteral("group_discount_receipt"));
-    group_service_fee = row.toInt(QStringLiteral("group_service_fee"));
-    quantity = row.toDouble(QStringLiteral("quantity"));
-    expense_bonus = row.toInt(QStringLiteral("expense_bonus"));
-    total_price = row.toInt(QStringLiteral("total_price"));
-    comment = row.toText(QStringLiteral("comment"));
-    replenishment_bonus = row.toInt(QStringLiteral("replenishment_bonus"));
-    warehouse_writeoff_reason_uuid = row.toText(QStringLiteral("warehouse_writeoff_reason_uuid"));
-    recipe_id = row.toInt(QStringLiteral("recipe_id"));
-    recipe_price = row.toInt(QStringLiteral("recipe_price"));
-    recipe_name = row.toText(QStringLiteral("recipe_name"));
-    in_work = row.toBool(QStringLiteral("in_work"));
-    discount_base_percent = row.toInt(QStringLiteral("discount_base_percent"));
-    discount_base_sum = row.toInt(QStringLiteral("discount_base_sum"));
-    created_at = row.toEpochSeconds(QStringLiteral("created_at"));
-    updated_at = row.toEpochSeconds(QStringLiteral("updated_at"));
-    deleted_at = row.toEpochSeconds(QStringLiteral("deleted_at"));
-    markcode = QString::fromUtf8(QByteArray::fromBase64(raw(QStringLiteral("markcode")).toByteArray()));
-    egais_status = row.toText(QStringLiteral("egais_status"));
-    egais_description = row.toText(QStringLiteral("egais_description"));
-    rr_status = row.toText(QStringLiteral("rr_status"));
-    rr_description = row.toText(QStringLiteral("rr_description"));
-    lmchz_status = row.toText(QStringLiteral("lmchz_status"));
-    lmchz_description = row.toText(QStringLiteral("lmchz_description"));
-    oism_status = row.toText(QStringLiteral("oism_status"));
-    oism_description = row.toText(QStringLiteral("oism_description"));
-    tspiot_status = row.toText(QStringLiteral("tspiot_status"));
-    tspiot_description = row.toText(QStringLiteral("tspiot_description"));
-    status = row.toText(QStringLiteral("status"));
-    is_free_price = row.toBool(QStringLiteral("is_free_price"));
-    name = row.toText(QStringLiteral("name"));
-    image = row.toText(QStringLiteral("image"));
-    icon = row.toText(QStringLiteral("icon"));
-    icon_color = row.toText(QStringLiteral("icon_color"));
-    is_bulk = row.toBool(QStringLiteral("is_bulk"));
-    measurement = row.toText(QStringLiteral("measurement"));
-    description = row.toText(QStringLiteral("description"));
-    allergens = row.toText(QStringLiteral("allergens"));
-    fat = row.toText(QStringLiteral("fat"));
-    compound = row.toText(QStringLiteral("compound"));
-    protein = row.toText(QStringLiteral("protein"));
-    carbohydrate = row.toText(QStringLiteral("carbohydrate"));
-    kilocalories = row.toText(QStringLiteral("kilocalories"));
-    legal_entity_uuid = row.toText(QStringLiteral("legal_entity_uuid"));
-    group_quantity = row.toDouble(QStringLiteral("group_quantity"));
-    total_by_menu_id = row.toDouble(QStringLiteral("total_by_menu_id"));
-    is_recipe_change = row.toBool(QStringLiteral("is_recipe_change"));
-    is_have_mod = row.toBool(QStringLiteral("is_have_mod"));
-    count_ready_items = row.toInt(QStringLiteral("count_ready_items"));
-    count_preparing_items = row.toInt(QStringLiteral("count_preparing_items"));
-    count_pending_items = row.toInt(QStringLiteral("count_pending_items"));
-    sale_specification = row.toText(QStringLiteral("sale_specification"));
-    if (columns.indexOf(QStringLiteral("uuids_by_created")) >= 0)
-        uuids_array = uuidsByCreation(MenuRow::jsonArray(raw(QStringLiteral("uuids_by_created"))));
+    id = value(Column::id).toInt();
+    uuid = value(Column::uuid).toString();
+    order_uuid = value(Column::order_uuid).toString();
+    receipt_uuid = value(Column::receipt_uuid).toString();
+    menu_id = value(Column::menu_id).toInt();
+    menu_price = value(Column::menu_price).toInt();
+    price = value(Column::price).toInt();
+    min_price = value(Column::min_price).toInt();
+    discount_id = value(Column::discount_id).toInt();
+    discount_amount = value(Column::discount_amount).toInt();
+    group_discount_receipt = value(Column::group_discount_receipt).toInt();
+    group_service_fee = value(Column::group_service_fee).toInt();
+    quantity = value(Column::quantity).toDouble();
+    expense_bonus = value(Column::expense_bonus).toInt();
+    total_price = value(Column::total_price).toInt();
+    comment = value(Column::comment).toString();
+    replenishment_bonus = value(Column::replenishment_bonus).toInt();
+    warehouse_writeoff_reason_uuid = value(Column::warehouse_writeoff_reason_uuid).toString();
+    recipe_id = value(Column::recipe_id).toInt();
+    recipe_price = value(Column::recipe_price).toInt();
+    recipe_name = value(Column::recipe_name).toString();
+    in_work = value(Column::in_work).toBool();
+    discount_base_percent = value(Column::discount_base_percent).toInt();
+    discount_base_sum = value(Column::discount_base_sum).toInt();
+    created_at = variantToEpochSeconds(value(Column::created_at));
+    updated_at = variantToEpochSeconds(value(Column::updated_at));
+    deleted_at = variantToEpochSeconds(value(Column::deleted_at));
+    markcode = QString::fromUtf8(QByteArray::fromBase64(value(Column::markcode).toByteArray()));
+    egais_status = value(Column::egais_status).toString();
+    egais_description = value(Column::egais_description).toString();
+    rr_status = value(Column::rr_status).toString();
+    rr_description = value(Column::rr_description).toString();
+    lmchz_status = value(Column::lmchz_status).toString();
+    lmchz_description = value(Column::lmchz_description).toString();
+    oism_status = value(Column::oism_status).toString();
+    oism_description = value(Column::oism_description).toString();
+    tspiot_status = value(Column::tspiot_status).toString();
+    tspiot_description = value(Column::tspiot_description).toString();
+    status = value(Column::status).toString();
+    is_free_price = value(Column::is_free_price).toBool();
+    name = value(Column::name).toString();
+    image = value(Column::image).toString();
+    icon = value(Column::icon).toString();
+    icon_color = value(Column::icon_color).toString();
+    is_bulk = value(Column::is_bulk).toBool();
+    measurement = value(Column::measurement).toString();
+    description = value(Column::description).toString();
+    allergens = value(Column::allergens).toString();
+    fat = value(Column::fat).toString();
+    compound = value(Column::compound).toString();
+    protein = value(Column::protein).toString();
+    carbohydrate = value(Column::carbohydrate).toString();
+    kilocalories = value(Column::kilocalories).toString();
+    legal_entity_uuid = value(Column::legal_entity_uuid).toString();
+    group_quantity = value(Column::group_quantity).toDouble();
+    total_by_menu_id = value(Column::total_by_menu_id).toDouble();
+    is_recipe_change = value(Column::is_recipe_change).toBool();
+    is_have_mod = value(Column::is_have_mod).toBool();
+    count_ready_items = value(Column::count_ready_items).toInt();
+    count_preparing_items = value(Column::count_preparing_items).toInt();
+    count_pending_items = value(Column::count_pending_items).toInt();
+    sale_specification = value(Column::sale_specification).toString();
+    if (columns.indexOf(int(Column::uuids_by_created)) >= 0)
+        uuids_array = uuidsByCreation(MenuRow::jsonArray(value(Column::uuids_by_created)));
     else
-        uuids_array = MenuRow::jsonArray(raw(QStringLiteral("uuids_array")));
-    kpo_system_code = row.toInt(QStringLiteral("kpo_system_code"));
-    is_stopped = row.toBool(QStringLiteral("is_stopped"));
-    max_discount_percent = raw(QStringLiteral("max_discount_percent")).toFloat();
-    is_promo = row.toBool(QStringLiteral("is_promo"));
-    menu_have_discount = row.toBool(QStringLiteral("menu_have_discount"));
+        uuids_array = MenuRow::jsonArray(value(Column::uuids_array));
+    kpo_system_code = value(Column::kpo_system_code).toInt();
+    is_stopped = value(Column::is_stopped).toBool();
+    max_discount_percent = value(Column::max_discount_percent).toFloat();
+    is_promo = value(Column::is_promo).toBool();
+    menu_have_discount = value(Column::menu_have_discount).toBool();
 
     is_mark = kpo_system_code == 33 || kpo_system_code == 31;
     is_keg = sale_specification == QLatin1String("keg_alcohol") || sale_specification == QLatin1String("keg_non_alcohol");

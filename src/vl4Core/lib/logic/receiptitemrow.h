@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QString>
 
+#include <vector>
+
 class QSqlQuery;
 class SqlColumns;
 
@@ -91,8 +93,21 @@ struct ReceiptItemRow
     bool is_promo = false;
     bool menu_have_discount = false;
 
+    // Where a statement holds each column a row reads (-1 where it lacks one), found once for all
+    // of its rows, so that rows read their values by place rather than by name.
+    class Columns
+    {
+    public:
+        explicit Columns(const SqlColumns &columns);
+        // By the row's own numbering of the columns it reads.
+        int indexOf(int column) const { return m_indexes[std::size_t(column)]; }
+
+    private:
+        std::vector<int> m_indexes;
+    };
+
     // Reads the current row of a statement whose columns were found once for all of its rows.
-    void fromSql(const QSqlQuery &query, const SqlColumns &columns);
+    void fromSql(const QSqlQuery &query, const Columns &columns);
     // The item whose tags the row shows: the earliest of its items.
     QString tagKey() const;
 };

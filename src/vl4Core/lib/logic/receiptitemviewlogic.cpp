@@ -90,7 +90,7 @@ QFuture<QList<ReceiptItemRow>> ReceiptItemViewLogic::receiptItemView(const QStri
     const QVariant order = sqlText(orderUuid);
     return AsyncSQLQuery::execRead(billStatement(grouped), QVariantList{order, order, order},
                                    [rows](QSqlQuery &query) {
-                                       const SqlColumns columns(query.record());
+                                       const ReceiptItemRow::Columns columns(SqlColumns(query.record()));
                                        while (query.next())
                                            rows->emplace_back().fromSql(query, columns);
                                    })
