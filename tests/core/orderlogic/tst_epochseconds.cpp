@@ -1,6 +1,7 @@
 #include "shared/epochseconds.h"
 
 #include <QJsonValue>
+#include <QRandomGenerator>
 #include <QtTest>
 
 class TestEpochSeconds : public QObject
@@ -9,6 +10,7 @@ class TestEpochSeconds : public QObject
 private slots:
     void reading_data();
     void reading();
+    void storedFormAsTheGeneralParser();
 };
 
 void TestEpochSeconds::reading_data()
@@ -45,6 +47,29 @@ void TestEpochSeconds::reading()
     QFETCH(QVariant, value);
     QFETCH(qint64, seconds);
     QCOMPARE(variantToEpochSeconds(value), seconds);
+}
+
+// Times in the form the database writes are read by a road of their own; over drawn texts of that
+// shape, with fields in and out of range (days a month lacks, hour 24, leap seconds, years before
+// 1970 and year 0), it gives what the general ISO reading gives, and 0 where that finds no time.
+void TestEpochSeconds::storedFormAsTheGeneralParser()
+{
+    QRandomGenerator random(20261218);
+    const auto field = [&random](int low, int high, int width) {
+        return QStringLiteral("%1").arg(low + int(random.bounded(high - low + 1)), width, 10, QLatin1Char('0'));
+    };
+    int times = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const QString text = QStringLiteral("%1-%2-%3T%4:%5:%6.%7Z")
+                                 .arg(random.bounded(8) == 0 ? field(0, 1969, 4) : field(1970, 2200, 4),
+                                      field(0, 13, 2), field(0, 32, 2), field(0, 24, 2), field(0, 60, 2),
+                                      field(0, 60, 2), field(0, 999, 3));
+        const QDateTime general = QDateTime::fromString(text, Qt::ISODateWithMs);
+        times += general.isValid() ? 1 : 0;
+        QCOMPARE(textToEpochSeconds(text), general.isValid() ? general.toSecsSinceEpoch() : qint64(0));
+    }
+    // Not a comparison of texts that are no time.
+    QVERIFY(times > 10000);
 }
 
 QTEST_GUILESS_MAIN(TestEpochSeconds)
