@@ -4,6 +4,7 @@
 // the same order.
 
 #include "logic/menugrouprulecondition.h"
+#include "logic/menulogic.h"
 #include "logic/menuviewlogic.h"
 #include "logic/receiptitemviewlogic.h"
 #include "logic/sqlbinding.h"
@@ -41,6 +42,18 @@ QString previousNPlusOneMenuCte()
                                     QString()));
 }
 
+// The modifier check as it was read before: every live active recipe of every position joined
+// with every modifier group, each pair judged whole, and the positions found set apart.
+QString previousMenuModificationCte()
+{
+    return QStringLiteral("WITH menu_modification_check AS (SELECT DISTINCT m.id AS menu_id, 1 AS is_mod FROM menu m"
+                          " JOIN recipe rcm_r ON rcm_r.nomenclature_id = m.nomenclature_id"
+                          " AND rcm_r.deleted_at IS NULL AND rcm_r.is_active = 1"
+                          " JOIN recipe_change rcm_rc ON %1"
+                          " WHERE m.deleted_at IS NULL AND m.is_active) ")
+        .arg(MenuLogic::modifierGroupCondition(QStringLiteral("m")));
+}
+
 QString previousMenuStatement()
 {
     return QStringLiteral("%1, %2 SELECT %3,"
@@ -49,7 +62,7 @@ QString previousMenuStatement()
                           " %4 LEFT JOIN n_plus_one_menu npm ON npm.menu_uuid = m.uuid"
                           " WHERE m.deleted_at IS NULL AND m.is_active GROUP BY m.id"
                           " ORDER BY COALESCE(m.sort_position, 2147483647), m.id")
-        .arg(MenuViewLogic::menuModificationCte(), previousNPlusOneMenuCte(), MenuViewLogic::menuColumns(),
+        .arg(previousMenuModificationCte(), previousNPlusOneMenuCte(), MenuViewLogic::menuColumns(),
              MenuViewLogic::menuJoins());
 }
 

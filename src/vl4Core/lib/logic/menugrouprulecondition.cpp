@@ -45,16 +45,39 @@ QString recipeChangeRuleCondition(const QString &ownerAlias, const QString &menu
     return menuGroupRuleCondition(ownerAlias, recipeChangeOwner, menuExpression, recipeExpression);
 }
 
+namespace {
+
+// The modifier group under the alias has a live, active option.
+QString recipeChangeOptionCondition(const QString &recipeChangeAlias)
+{
+    return QStringLiteral(" EXISTS (SELECT 1 FROM recipe_change_to rcm_rct"
+                          "     WHERE rcm_rct.recipe_change_id = %1.id AND rcm_rct.deleted_at IS NULL"
+                          "     AND COALESCE(rcm_rct.is_active, 1) = 1) ")
+        .arg(recipeChangeAlias);
+}
+
+} // namespace
+
+QString recipeChangeOfferedCondition(const QString &recipeChangeAlias)
+{
+    return QStringLiteral(" (%1.deleted_at IS NULL AND COALESCE(%1.is_active, 1) = 1 AND %2) ")
+        .arg(recipeChangeAlias, recipeChangeOptionCondition(recipeChangeAlias));
+}
+
+QString recipeChangeFitsRecipeCondition(const QString &recipeChangeAlias, const QString &recipeIdExpression)
+{
+    return QStringLiteral(" (%1.type != 'change' OR EXISTS (SELECT 1 FROM recipe_item rcm_ri"
+                          "     WHERE rcm_ri.recipe_id = %2 AND rcm_ri.nomenclature_id = %1.nomenclature_id"
+                          "     AND rcm_ri.deleted_at IS NULL)) ")
+        .arg(recipeChangeAlias, recipeIdExpression);
+}
+
 QString recipeChangeCondition(const QString &recipeChangeAlias, const QString &menuExpression,
                               const QString &recipeIdExpression, const QString &recipeUuidExpression)
 {
-    return QStringLiteral(" (%1.deleted_at IS NULL AND COALESCE(%1.is_active, 1) = 1 AND %3"
-                          "   AND EXISTS (SELECT 1 FROM recipe_change_to rcm_rct"
-                          "     WHERE rcm_rct.recipe_change_id = %1.id AND rcm_rct.deleted_at IS NULL"
-                          "     AND COALESCE(rcm_rct.is_active, 1) = 1)"
-                          "   AND (%1.type != 'change' OR EXISTS (SELECT 1 FROM recipe_item rcm_ri"
-                          "     WHERE rcm_ri.recipe_id = %2 AND rcm_ri.nomenclature_id = %1.nomenclature_id"
-                          "     AND rcm_ri.deleted_at IS NULL))) ")
-        .arg(recipeChangeAlias, recipeIdExpression,
-             recipeChangeRuleCondition(recipeChangeAlias, menuExpression, recipeUuidExpression));
+    return QStringLiteral(" (%1.deleted_at IS NULL AND COALESCE(%1.is_active, 1) = 1 AND %2 AND %3 AND %4) ")
+        .arg(recipeChangeAlias,
+             recipeChangeRuleCondition(recipeChangeAlias, menuExpression, recipeUuidExpression),
+             recipeChangeOptionCondition(recipeChangeAlias),
+             recipeChangeFitsRecipeCondition(recipeChangeAlias, recipeIdExpression));
 }

@@ -50,3 +50,8 @@ QString recipeChangeRuleCondition(const QString &ownerAlias, const QString &menu
 // ingredient ("change"), only where the recipe holds that ingredient.
 QString recipeChangeCondition(const QString &recipeChangeAlias, const QString &menuExpression,
                               const QString &recipeIdExpression, const QString &recipeUuidExpression);
+// The parts of recipeChangeCondition: the group is live and active with a live active option (it
+// depends on the group alone), and it fits the recipe (a group that replaces an ingredient only
+// where the recipe holds it).
+QString recipeChangeOfferedCondition(const QString &recipeChangeAlias);
+QString recipeChangeFitsRecipeCondition(const QString &recipeChangeAlias, const QString &recipeIdExpression);

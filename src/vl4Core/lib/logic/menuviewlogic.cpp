@@ -7,6 +7,7 @@
 #include "logic/sqlbinding.h"
 #include "models/entity/sqlrowreader.h"
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -84,15 +85,24 @@ QString MenuViewLogic::menuJoins()
 
 QString MenuViewLogic::menuModificationCte()
 {
-    // The positions for which the modifier check holds, found by joining rather than by a check
-    // per position: the join lets SQLite index the recipes by nomenclature, which a correlated
-    // check of every position cannot. A position without a row has no modifiers.
-    return QStringLiteral("WITH menu_modification_check AS (SELECT DISTINCT m.id AS menu_id, 1 AS is_mod FROM menu m"
-                          " JOIN recipe rcm_r ON rcm_r.nomenclature_id = m.nomenclature_id"
-                          " AND rcm_r.deleted_at IS NULL AND rcm_r.is_active = 1"
-                          " JOIN recipe_change rcm_rc ON %1"
-                          " WHERE m.deleted_at IS NULL AND m.is_active) ")
-        .arg(MenuLogic::modifierGroupCondition(QStringLiteral("m")));
+    // The positions for which the modifier check holds. What depends on a modifier group alone (live,
+    // active, with an option, whole-menu) is judged once per group rather than once per position
+    // and recipe, the live active recipes are set apart once, and a position is checked against
+    // them by its nomenclature, which SQLite indexes once for the statement. A group's whole-menu
+    // flag is carried already judged: judged again on it, the group's own menu group adds nothing.
+    // A position without a row has no modifiers.
+    return QStringLiteral("WITH rcm_groups AS MATERIALIZED (SELECT rcm_rc.id, rcm_rc.uuid, rcm_rc.type,"
+                          " rcm_rc.nomenclature_id, rcm_rc.menu_group_uuid, CASE WHEN %1 THEN 1 ELSE 0 END AS is_to_all"
+                          " FROM recipe_change rcm_rc WHERE %2),"
+                          " rcm_recipes AS MATERIALIZED (SELECT id, uuid, nomenclature_id FROM recipe"
+                          " WHERE deleted_at IS NULL AND is_active = 1),"
+                          " menu_modification_check AS (SELECT m.id AS menu_id, 1 AS is_mod FROM menu m"
+                          " WHERE m.deleted_at IS NULL AND m.is_active AND EXISTS (SELECT 1 FROM rcm_recipes rcm_r"
+                          " JOIN rcm_groups rcm_rc ON %3 AND %4 WHERE rcm_r.nomenclature_id = m.nomenclature_id)) ")
+        .arg(menuGroupToAllCondition(QStringLiteral("rcm_rc"), recipeChangeOwner),
+             recipeChangeOfferedCondition(QStringLiteral("rcm_rc")),
+             recipeChangeRuleCondition(QStringLiteral("rcm_rc"), QStringLiteral("m.uuid"), QStringLiteral("rcm_r.uuid")),
+             recipeChangeFitsRecipeCondition(QStringLiteral("rcm_rc"), QStringLiteral("rcm_r.id")));
 }
 
 QString MenuViewLogic::menuViewStatement()
@@ -109,12 +119,18 @@ QString MenuViewLogic::menuViewStatement()
 QFuture<QList<MenuRow>> MenuViewLogic::menuView(const QString &orderUuid) const
 {
     // Thousands of rows: read straight from the statement rather than from a copy of every value.
+    // The grid is read again on every change of the order with about as many rows as before: the
+    // list is made as long as the last read's at once, rather than moved thousands of large rows
+    // at a time while it grows.
+    static std::atomic<qsizetype> lastRowCount = 0;
     auto rows = std::make_shared<QList<MenuRow>>();
     return AsyncSQLQuery::execRead(menuViewStatement(), QVariantList{sqlText(orderUuid)},
                                    [rows](QSqlQuery &query) {
                                        const MenuRow::Columns columns(SqlColumns(query.record()));
+                                       rows->reserve(lastRowCount.load(std::memory_order_relaxed));
                                        while (query.next())
                                            rows->emplace_back().fromSql(query, columns);
+                                       lastRowCount.store(rows->size(), std::memory_order_relaxed);
                                    })
         .then([rows] { return std::move(*rows); });
 }

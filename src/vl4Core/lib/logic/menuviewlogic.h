@@ -22,7 +22,7 @@ public:
     // have no row: readers take '[]', 0 and 0 for them.
     static QString nPlusOneMenuCte();
 
-    // Pieces the rewards view shares: the WITH list's first expression menu_modification_check,
+    // Pieces the rewards view shares: a WITH list that ends with menu_modification_check,
     // the menu columns from m.id through m.is_free_price, and the joins they read (the one bound
     // value is the order's uuid).
     static QString menuModificationCte();
