@@ -459,7 +459,8 @@ private slots:
         QTest::addColumn<QString>("change");
         for (const char *change : {"nothing", "updated_at", "created_at", "same created_at elsewhere", "comment",
                                    "empty comment for none", "menu_id", "zero menu_id", "total", "quantity",
-                                   "in_work", "deleted_at", "same deleted_at elsewhere", "deleted_at unset", "uuid"})
+                                   "in_work", "deleted_at", "same deleted_at elsewhere", "deleted_at unset", "uuid",
+                                   "empty comment for none and total", "empty comment for none and updated_at"})
             QTest::newRow(change) << QString::fromLatin1(change);
     }
 
@@ -507,6 +508,13 @@ private slots:
             b.setDeletedAt(QDateTime());
         else if (change == QLatin1String("uuid"))
             b.setUuid(QStringLiteral("l2"));
+        if (change.startsWith(QLatin1String("empty comment for none and "))) {
+            b.setComment(QStringLiteral(""));
+            if (change.endsWith(QLatin1String("total")))
+                b.setTotal(1);
+            else
+                b.setUpdatedAt(later);
+        }
 
         QJsonObject left = a.toJson();
         QJsonObject right = b.toJson();
@@ -514,7 +522,8 @@ private slots:
         right.remove(QStringLiteral("updated_at"));
         const bool differs = left != right;
         QCOMPARE(differs, change != QLatin1String("nothing") && change != QLatin1String("updated_at")
-                              && change != QLatin1String("empty comment for none"));
+                              && change != QLatin1String("empty comment for none")
+                              && change != QLatin1String("empty comment for none and updated_at"));
         QCOMPARE(LineChoice::changedReceiptItems({b}, {a}).size(), differs ? 1 : 0);
         QCOMPARE(LineChoice::changedReceiptItems({a}, {b}).size(), differs ? 1 : 0);
     }

@@ -14,11 +14,13 @@
 #include "logic/recipechangelogic.h"
 #include "logic/recipechangetologic.h"
 #include "logic/servicefee.h"
+#include "models/entity/entityjson.h"
 #include "models/syncmodel.h"
 #include "repos/entityrepo.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
 #include "services/useraccess/businessaccessservice.h"
+#include "shared/datetimeutils.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/exceptions/textexception.h"
 
@@ -48,27 +50,31 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return left == right && left.timeSpec() == right.timeSpec() && left.offsetFromUtc() == right.offsetFromUtc();
 }
 
-// Two stored forms are the same record when nothing but the moment of the last change differs.
-// An order's lines are compared by the hundred in every change: the values are compared first,
-// and only records whose values differ are compared in their JSON forms, which may still agree
-// (an empty text and none are both null).
+// Two stored forms are the same record when nothing but the moment of the last change differs,
+// that is when their JSON forms without updated_at agree. An order's lines are compared by the
+// hundred in every change: the values are compared first, and only values that differ are compared
+// in their JSON forms, which may still agree (an empty text and none are both null). The JSON form
+// writes the record's uuid and creation time over properties of those names.
 template<typename T>
 bool sameContent(const T &a, const T &b)
 {
+    if (a.uuid() != b.uuid())
+        return false;
+    if (!sameValue(a.created_at(), b.created_at())
+        && dateTimeToIsoText(a.created_at()) != dateTimeToIsoText(b.created_at()))
+        return false;
     const QMetaObject &meta = T::staticMetaObject;
-    bool same = a.uuid() == b.uuid() && sameValue(a.created_at(), b.created_at());
-    for (int i = meta.propertyOffset(); same && i < meta.propertyCount(); ++i) {
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
         const QMetaProperty property = meta.property(i);
-        if (qstrcmp(property.name(), "updated_at") != 0)
-            same = sameValue(property.readOnGadget(&a), property.readOnGadget(&b));
+        const char *name = property.name();
+        if (qstrcmp(name, "updated_at") == 0 || qstrcmp(name, "uuid") == 0 || qstrcmp(name, "created_at") == 0)
+            continue;
+        const QVariant left = property.readOnGadget(&a);
+        const QVariant right = property.readOnGadget(&b);
+        if (!sameValue(left, right) && entityJsonForm(property, left) != entityJsonForm(property, right))
+            return false;
     }
-    if (same)
-        return true;
-    QJsonObject left = a.toJson();
-    QJsonObject right = b.toJson();
-    left.remove(QStringLiteral("updated_at"));
-    right.remove(QStringLiteral("updated_at"));
-    return left == right;
+    return true;
 }
 
 // The position of each record by uuid, the first one winning: lookups stay linear in the list,

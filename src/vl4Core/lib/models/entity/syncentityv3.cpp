@@ -1,5 +1,7 @@
 #include "models/entity/syncentityv3.h"
 
+#include "models/entity/entityjson.h"
+
 #include "shared/datetimeutils.h"
 #include "shared/sql/sqlvalues.h"
 
@@ -188,6 +190,11 @@ const ColumnPlan &planOf(const QMetaObject *metaObject, const QSqlRecord &row)
 }
 
 } // namespace
+
+QJsonValue entityJsonForm(const QMetaProperty &property, const QVariant &value)
+{
+    return jsonForm(property, value);
+}
 
 SyncEntityV3::SyncEntityV3() = default;
 SyncEntityV3::SyncEntityV3(const SyncEntityV3 &other) = default;
