@@ -190,6 +190,12 @@ Item {
             return child
         }
 
+        // Parts a tile rarely shows are made only when they show.
+        function shown(item, name) {
+            const child = findChild(item, name)
+            return child !== null && child.visible
+        }
+
         function keg(quantity, used) {
             return {
                 "isHoreca": false, "kegUuid": "keg-1", "markcode": "", "markcodeDescription": "",
@@ -323,11 +329,12 @@ Item {
             mouseClick(tile, tile.width / 2, tile.height / 2, data.button)
             compare(adds.count, data.adds)
             compare(infos.count, data.infos)
-            compare(find(tile, "menu.count_label").text, data.flash)
-            if (data.flash !== "")
+            if (data.flash !== "") {
+                compare(find(tile, "menu.count_label").text, data.flash)
                 tryVerify(function () { return find(tile, "menu.count_overlay").opacity > 0 })
-            else
-                compare(find(tile, "menu.count_overlay").opacity, 0)
+            } else {
+                verify(!shown(tile, "menu.count_overlay"))
+            }
             Theme.isEnabledEffects = effects
         }
 
@@ -352,7 +359,7 @@ Item {
 
         function test_menuTileCornerButtons() {
             const tile = make(menuComponent, menuRow({ "isFavorite": true }))
-            verify(!find(tile, "menu.favorite_button").visible)
+            verify(!shown(tile, "menu.favorite_button"))
             tile.enabledFavoriteButton = true
             compare(String(find(tile, "menu.favorite_button").source), "qrc:/icons/favorite-red.svg")
             tile.isFavorite = false
@@ -369,6 +376,7 @@ Item {
                 { tag: "neither shows the sign", image: "", icon: "", sign: true },
                 { tag: "an icon hides the sign", image: "", icon: "qrc:/vl4uikit/icons/check-black.svg", sign: false },
                 { tag: "a failed picture shows the sign", image: "qrc:/nowhere/missing.png", icon: "", sign: true },
+                { tag: "a loaded picture hides the sign", image: "qrc:/icons/menu-info-white.svg", icon: "", sign: false },
                 { tag: "a failed picture with an icon shows the icon", image: "qrc:/nowhere/missing.png",
                   icon: "qrc:/vl4uikit/icons/check-black.svg", sign: false }
             ]
@@ -378,7 +386,7 @@ Item {
             const tile = make(menuComponent, menuRow({ "image": data.image, "icon": data.icon }))
             const sign = find(tile, "menu.sign")
             tryCompare(sign, "visible", data.sign)
-            compare(find(tile, "menu.icon").visible, data.icon !== "")
+            compare(shown(tile, "menu.icon"), data.icon !== "")
             compare(sign.text, "БС")
             verify(Qt.colorEqual(sign.color, UiUtils.colorByText("Борщ со сметаной")))
         }
@@ -832,7 +840,7 @@ Item {
             dishes.append(dishRow(50, "Лимонад", { "isFavorite": false }))
             const grid = makeGrid(3, 1, false)
             tryVerify(function () { return grid.itemAtIndex(0) !== null })
-            verify(!findChild(grid.itemAtIndex(0), "menu.favorite_button").visible)
+            verify(!shown(grid.itemAtIndex(0), "menu.favorite_button"))
             grid.favoriteStopListButtonVisible = true
             const tile = grid.itemAtIndex(0)
             verify(findChild(tile, "menu.favorite_button").visible)
@@ -847,8 +855,9 @@ Item {
                                                            "kilocalories": "45.5", "iconColor": "#009CF3" }))
             const grid = makeGrid(3, 1, true)
             tryVerify(function () { return grid.itemAtIndex(0) !== null })
-            const dialog = grid.infoDialog
             mouseClick(findChild(grid.itemAtIndex(0), "menu.info_button"))
+            const dialog = grid.infoDialog
+            verify(dialog !== null)
             tryCompare(dialog, "opened", true)
             compare(dialog.menuId, 60)
             compare(dialog.name, "Морс клюквенный")

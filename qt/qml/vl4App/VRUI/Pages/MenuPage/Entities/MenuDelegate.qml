@@ -1,6 +1,4 @@
-pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Qt5Compat.GraphicalEffects
 import vl4UiKit
 import vl4App
@@ -58,15 +56,11 @@ Rectangle {
         id: taps
         property int lastCount: 0
         property int pending: 0
-        readonly property Timer expiry: Timer {
-            interval: 3000
-            onTriggered: taps.pending = 0
-        }
     }
 
     function forgetTouches() {
-        flash.stop()
-        countOverlay.opacity = 0
+        if (flashLoader.item)
+            flashLoader.item.forget()
         taps.pending = 0
         taps.lastCount = Number(count) || 0
     }
@@ -101,10 +95,9 @@ Rectangle {
             } else if (!root.isStopped) {
                 if (Theme.isEnabledEffects) {
                     taps.pending += 1
-                    taps.expiry.restart()
-                    countLabel.text = String(taps.lastCount + taps.pending)
-                    if (!flash.running)
-                        flash.start()
+                    // Most tiles are never touched: the flash is made on the first touch.
+                    flashLoader.active = true
+                    flashLoader.item.show(String(taps.lastCount + taps.pending))
                 }
                 root.addClicked()
             }
@@ -113,37 +106,44 @@ Rectangle {
         onPressAndHold: root.infoClicked()
     }
 
-    Column {
-        width: root.width
-
-        Item {
-            id: pictureArea
+    // Most dishes have neither an icon nor a picture: each is made only for a dish that has it.
+    Loader {
+        active: root.icon !== ""
+        sourceComponent: Item {
             width: root.width
             height: root.pictureAreaHeight
 
             Image {
-                id: iconImage
                 objectName: "menu.icon"
-                visible: root.icon !== ""
                 anchors.centerIn: parent
-                width: Math.min(DpiSettings.scaling(42), 0.7 * pictureArea.height)
+                width: Math.min(DpiSettings.scaling(42), 0.7 * root.pictureAreaHeight)
                 height: width
                 sourceSize: Qt.size(width, height)
                 source: root.icon
-                layer.enabled: visible && Theme.isEnabledEffects
+                layer.enabled: Theme.isEnabledEffects
                 layer.effect: ColorOverlay {
                     color: root.iconColor
                 }
             }
+        }
+    }
+
+    Loader {
+        id: pictureLoader
+        active: root.image !== ""
+        sourceComponent: Item {
+            readonly property alias status: picture.status
+
+            width: root.width
+            height: root.pictureAreaHeight
 
             Image {
                 id: picture
                 objectName: "menu.image"
-                visible: root.image !== ""
                 anchors.fill: parent
                 fillMode: Image.PreserveAspectCrop
                 source: root.image
-                layer.enabled: visible && Theme.isEnabledEffects
+                layer.enabled: Theme.isEnabledEffects
                 layer.effect: OpacityMask {
                     maskSource: pictureMask
                 }
@@ -154,8 +154,8 @@ Rectangle {
             Item {
                 id: pictureMask
                 visible: false
-                width: pictureArea.width
-                height: pictureArea.height
+                width: parent.width
+                height: parent.height
                 layer.enabled: picture.layer.enabled
 
                 Rectangle {
@@ -169,130 +169,154 @@ Rectangle {
                     height: Math.max(0, parent.height - y)
                 }
             }
+        }
+    }
 
-            Label {
-                objectName: "menu.sign"
+    // The texts lie straight in the tile, without positioners: the grid makes many tiles at once.
+    Text {
+        objectName: "menu.sign"
+        width: root.width
+        height: root.pictureAreaHeight
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        visible: root.icon === "" && (!pictureLoader.item || pictureLoader.item.status === Image.Error
+                                      || pictureLoader.item.status === Image.Null
+                                      || pictureLoader.item.status === Image.Loading)
+        text: Utils.signMenu(root.name)
+        textFormat: Text.PlainText
+        color: UiUtils.colorByText(root.name)
+        font.bold: true
+        font.pixelSize: Math.max(1, Math.min(DpiSettings.fontScaling(50), 0.6 * root.pictureAreaHeight))
+    }
+
+    Text {
+        id: nameLabel
+        objectName: "menu.name_label"
+        x: DpiSettings.scaling(8)
+        y: root.pictureAreaHeight
+        width: root.width - DpiSettings.scaling(16)
+        height: DpiSettings.scaling(root.nameLineCount * 20)
+        verticalAlignment: Text.AlignTop
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        maximumLineCount: root.nameLineCount
+        elide: Text.ElideRight
+        text: root.name
+        textFormat: Text.PlainText
+        color: Theme.colorTextPrimary
+        font.pixelSize: DpiSettings.fontScaling(14)
+    }
+
+    Item {
+        x: nameLabel.x
+        y: nameLabel.y + nameLabel.height + DpiSettings.scaling(4)
+        width: nameLabel.width
+        height: DpiSettings.scaling(18)
+        clip: true
+
+        Text {
+            id: priceLabel
+            objectName: "menu.price_label"
+            anchors.verticalCenter: parent.verticalCenter
+            text: UiUtils.formatMoney(root.price)
+            color: Theme.colorTextPrimary
+            font.pixelSize: DpiSettings.fontScaling(14)
+            font.weight: Font.DemiBold
+        }
+
+        Text {
+            objectName: "menu.currency_label"
+            x: priceLabel.width + DpiSettings.scaling(4)
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.currency
+            textFormat: Text.PlainText
+            color: Theme.colorTextDisable
+            font.pixelSize: DpiSettings.fontScaling(14)
+            font.weight: Font.DemiBold
+        }
+    }
+
+    Loader {
+        id: flashLoader
+        active: false
+        sourceComponent: Rectangle {
+            id: countOverlay
+            objectName: "menu.count_overlay"
+
+            function show(number) {
+                countLabel.text = number
+                expiry.restart()
+                if (!flash.running)
+                    flash.start()
+            }
+
+            function forget() {
+                flash.stop()
+                opacity = 0
+            }
+
+            width: root.width
+            height: root.height
+            radius: root.radius
+            color: Qt.rgba(0, 0, 0, 128 / 255)
+            opacity: 0
+            visible: opacity > 0
+
+            Text {
+                id: countLabel
+                objectName: "menu.count_label"
                 anchors.fill: parent
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                visible: root.icon === "" && (picture.status === Image.Error || picture.status === Image.Null
-                                              || picture.status === Image.Loading)
-                text: Utils.signMenu(root.name)
-                textFormat: Text.PlainText
-                color: UiUtils.colorByText(root.name)
+                color: "#FFFFFF"
                 font.bold: true
-                font.pixelSize: Math.max(1, Math.min(DpiSettings.fontScaling(50), 0.6 * pictureArea.height))
+                font.pixelSize: Math.max(1, root.width / 2)
             }
-        }
 
-        Item {
-            x: DpiSettings.scaling(8)
-            width: root.width - DpiSettings.scaling(16)
-            height: root.infoBlockHeight
-
-            Column {
-                width: parent.width
-                spacing: DpiSettings.scaling(4)
-
-                Label {
-                    objectName: "menu.name_label"
-                    width: parent.width
-                    height: DpiSettings.scaling(root.nameLineCount * 20)
-                    verticalAlignment: Text.AlignTop
-                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                    maximumLineCount: root.nameLineCount
-                    elide: Text.ElideRight
-                    text: root.name
-                    textFormat: Text.PlainText
-                    color: Theme.colorTextPrimary
-                    font.pixelSize: DpiSettings.fontScaling(14)
+            SequentialAnimation {
+                id: flash
+                NumberAnimation {
+                    target: countOverlay
+                    property: "opacity"
+                    from: 0
+                    to: 0.8
+                    duration: 200
+                    easing.type: Easing.OutCubic
                 }
-
-                Row {
-                    height: DpiSettings.scaling(18)
-                    width: parent.width
-                    spacing: DpiSettings.scaling(4)
-                    clip: true
-
-                    Label {
-                        objectName: "menu.price_label"
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: UiUtils.formatMoney(root.price)
-                        color: Theme.colorTextPrimary
-                        font.pixelSize: DpiSettings.fontScaling(14)
-                        font.weight: Font.DemiBold
-                    }
-
-                    Label {
-                        objectName: "menu.currency_label"
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: root.currency
-                        textFormat: Text.PlainText
-                        color: Theme.colorTextDisable
-                        font.pixelSize: DpiSettings.fontScaling(14)
-                        font.weight: Font.DemiBold
-                    }
+                NumberAnimation {
+                    target: countOverlay
+                    property: "opacity"
+                    from: 0.8
+                    to: 0
+                    duration: 200
+                    easing.type: Easing.InCubic
                 }
+            }
+
+            Timer {
+                id: expiry
+                interval: 3000
+                onTriggered: taps.pending = 0
             }
         }
     }
 
-    Rectangle {
-        id: countOverlay
-        objectName: "menu.count_overlay"
-        anchors.fill: parent
-        radius: root.radius
-        color: Qt.rgba(0, 0, 0, 128 / 255)
-        opacity: 0
-        visible: opacity > 0
+    // Shown only to a user who may edit the menu.
+    Loader {
+        active: root.enabledFavoriteButton
+        sourceComponent: Image {
+            objectName: "menu.favorite_button"
+            x: DpiSettings.scaling(4)
+            y: DpiSettings.scaling(4)
+            width: DpiSettings.scaling(24)
+            height: DpiSettings.scaling(24)
+            sourceSize: Qt.size(width, height)
+            source: root.isFavorite ? "qrc:/icons/favorite-red.svg" : "qrc:/icons/favorite-white.svg"
 
-        Label {
-            id: countLabel
-            objectName: "menu.count_label"
-            anchors.fill: parent
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            color: "#FFFFFF"
-            font.bold: true
-            font.pixelSize: Math.max(1, root.width / 2)
-        }
-    }
-
-    SequentialAnimation {
-        id: flash
-        NumberAnimation {
-            target: countOverlay
-            property: "opacity"
-            from: 0
-            to: 0.8
-            duration: 200
-            easing.type: Easing.OutCubic
-        }
-        NumberAnimation {
-            target: countOverlay
-            property: "opacity"
-            from: 0.8
-            to: 0
-            duration: 200
-            easing.type: Easing.InCubic
-        }
-    }
-
-    Image {
-        objectName: "menu.favorite_button"
-        visible: root.enabledFavoriteButton
-        x: DpiSettings.scaling(4)
-        y: DpiSettings.scaling(4)
-        width: DpiSettings.scaling(24)
-        height: DpiSettings.scaling(24)
-        sourceSize: Qt.size(width, height)
-        source: root.isFavorite ? "qrc:/icons/favorite-red.svg" : "qrc:/icons/favorite-white.svg"
-
-        MouseArea {
-            anchors.fill: parent
-            enabled: parent.visible
-            cursorShape: Qt.PointingHandCursor
-            onClicked: root.likeClicked()
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.likeClicked()
+            }
         }
     }
 

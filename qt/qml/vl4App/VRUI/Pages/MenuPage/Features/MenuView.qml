@@ -18,7 +18,8 @@ GridView {
     property bool favoriteStopListButtonVisible: false
     required property int nameLineCount
     readonly property int gap: 3
-    readonly property alias infoDialog: infoDialog
+    // Made on the first request for a dish's details: most visits to the menu never ask.
+    readonly property MenuItemInfoDialog infoDialog: made.infoDialog
     // The scrolling area the grid lies in; none: the grid makes every tile.
     property Flickable scroller: null
     // The area's window in the grid's own coordinates: the top and how much of the grid lies
@@ -39,7 +40,9 @@ GridView {
 
     // Copied once: the open dialog keeps what the tile showed when it was asked for.
     function openInfo(tile) {
-        const dialog = infoDialog
+        if (!made.infoDialog)
+            made.infoDialog = infoDialogComponent.createObject(root)
+        const dialog = made.infoDialog
         dialog.description = tile.description
         dialog.compound = tile.compound
         dialog.allergens = tile.allergens
@@ -100,17 +103,25 @@ GridView {
         onInfoClicked: root.openInfo(tile)
     }
 
-    MenuItemInfoDialog {
-        id: infoDialog
-        objectName: "menupage.menu_item_info_dialog"
-        favoriteStopListButtonVisible: root.favoriteStopListButtonVisible
-        onAddFavoriteClicked: function (data) {
-            root.addFavoriteClicked(data)
-            infoDialog.close()
-        }
-        onChangeStopListClicked: function (data) {
-            root.changeStopListClicked(data)
-            infoDialog.close()
+    QtObject {
+        id: made
+        property MenuItemInfoDialog infoDialog: null
+    }
+
+    Component {
+        id: infoDialogComponent
+        MenuItemInfoDialog {
+            id: infoDialog
+            objectName: "menupage.menu_item_info_dialog"
+            favoriteStopListButtonVisible: root.favoriteStopListButtonVisible
+            onAddFavoriteClicked: function (data) {
+                root.addFavoriteClicked(data)
+                infoDialog.close()
+            }
+            onChangeStopListClicked: function (data) {
+                root.changeStopListClicked(data)
+                infoDialog.close()
+            }
         }
     }
 }
