@@ -44,7 +44,8 @@ void releaseLater(IAction *action)
 QmlAppCore::QmlAppCore(QObject *parent)
     : AppCore(parent),
       m_qmlEnv(&env, &logicService),
-      m_pageServices{&businessAccessService, &userAccessService, &mathCoreService, &logicService, this},
+      m_pageServices{&businessAccessService, &userAccessService, &mathCoreService, &logicService, this,
+                     servicesLifetime()},
       m_authPage(&env, m_pageServices, &localSyncDbService),
       m_shiftPage(&env, m_pageServices),
       m_orderPage(&m_qmlEnv, &env, m_pageServices),
@@ -60,6 +61,8 @@ QmlAppCore::QmlAppCore(QObject *parent)
 
 QmlAppCore::~QmlAppCore()
 {
+    // The pages go first: their work on the pool is held off the services before any of it goes.
+    servicesLifetime()->end();
     if (currentInstance() == this)
         currentInstance() = nullptr;
 }

@@ -524,7 +524,7 @@ private slots:
     {
         TestSupport::EmptyMathCoreContext context;
         MathCoreService math(&context);
-        RewardsMenuViewModel model(m_env.get(), &math, m_logic.get());
+        RewardsMenuViewModel model(m_env.get(), &math, m_logic.get(), std::make_shared<ServiceLifetime>());
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy changed(&model, &RewardsMenuViewModel::changed);
         model.setActive(true);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "shared/servicelifetime.h"
+
+#include <memory>
+
 class BusinessAccessService;
 class IAppCore;
 class LogicService;
@@ -15,4 +19,7 @@ struct PageServices
     LogicService *logicService = nullptr;
     // Runs the flows and hub requests that a page's view starts with the page held.
     IAppCore *core = nullptr;
+    // Held by a page's work on a pool thread for as long as it calls the services above, which the
+    // core may destroy meanwhile. Without a core the services are the caller's and are never ended.
+    std::shared_ptr<ServiceLifetime> lifetime = std::make_shared<ServiceLifetime>();
 };

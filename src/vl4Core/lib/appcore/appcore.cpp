@@ -126,7 +126,12 @@ AppCore::AppCore(QObject *parent)
     wireServices();
 }
 
-AppCore::~AppCore() = default;
+// The services are members and go right after this: work still queued on the pool finds them gone
+// rather than destroyed under it, and work already in them is let finish first.
+AppCore::~AppCore()
+{
+    m_servicesLifetime->end();
+}
 
 void AppCore::connectSyncServices()
 {

@@ -37,6 +37,7 @@
 #include "services/useraccess/useraccessservice.h"
 #include "services/vlapi/vlapi.h"
 #include "services/vlapi/vlapiservice.h"
+#include "shared/servicelifetime.h"
 
 #include <QFuture>
 #include <QJSValue>
@@ -84,6 +85,8 @@ public:
 
     AppEnv *appEnv() { return &env; }
     const AppServices &appServices() const { return services; }
+    // What work on a pool thread holds while it reaches the services above; ended when the core goes.
+    std::shared_ptr<ServiceLifetime> servicesLifetime() const { return m_servicesLifetime; }
 
 signals:
     void error(QString title, QString message);
@@ -164,4 +167,5 @@ private:
     int m_remoteDeadlineMs = RemoteDeadlineMs;
     // Shared with every running flow, so that a flow ending after the core still finds it.
     std::shared_ptr<std::atomic<int>> m_flowsInFlight = std::make_shared<std::atomic<int>>(0);
+    const std::shared_ptr<ServiceLifetime> m_servicesLifetime = std::make_shared<ServiceLifetime>();
 };

@@ -116,11 +116,11 @@ void DivideOrderPage::disabled()
     recompute();
 }
 
-DivideOrderPage::Loaded DivideOrderPage::read(LogicService *logic, const AppEnv *env, const QString &orderUuid)
+DivideOrderPage::Loaded DivideOrderPage::read(const ReceiptItemViewLogic &bill, OrderLogic order,
+                                              const PointConfig &config)
 {
     Loaded loaded;
-    loaded.rows = logic->receiptItemViewLogic().receiptItemView(orderUuid, env).result();
-    OrderLogic order = logic->orderLogic(orderUuid);
+    loaded.rows = bill.receiptItemView(order.uuid(), [config] { return config; }).result();
     loaded.items = order.itemsToDivide().result();
     loaded.recipeChanges = order.receiptItemRecipeChange().result();
     loaded.receipts = order.receipts(receiptTypes()).result();
@@ -133,10 +133,11 @@ QFuture<void> DivideOrderPage::load()
     if (m_orderUuid.isEmpty())
         return finishedVoidFuture();
     const int generation = ++m_loadGeneration;
-    LogicService *logic = logicService;
-    const AppEnv *environment = env;
     const QString orderUuid = m_orderUuid;
-    return thenWhileAlive(QtConcurrent::run([logic, environment, orderUuid]() { return read(logic, environment, orderUuid); }), this,
+    const ReceiptItemViewLogic bill = logicService->receiptItemViewLogic();
+    const OrderLogic order = logicService->orderLogic(orderUuid);
+    const PointConfig config = env->pointConfig.get();
+    return thenWhileAlive(QtConcurrent::run([bill, order, config]() { return read(bill, order, config); }), this,
               [this, generation](Loaded loaded) {
                   // The screen was left, or a newer load started, meanwhile.
                   if (generation != m_loadGeneration)

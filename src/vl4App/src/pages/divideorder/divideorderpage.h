@@ -19,6 +19,9 @@
 
 class AppEnv;
 class MathCoreService;
+class OrderLogic;
+class PointConfig;
+class ReceiptItemViewLogic;
 
 // The division screen's controller: the open order's movable items in the rows of its bill, the
 // waiter's choice of what moves to a new order (whole rows, or a count of a row of single units
@@ -89,7 +92,8 @@ public slots:
     void quantityApplied(QString text);
 
 private:
-    static Loaded read(LogicService *logic, const AppEnv *env, const QString &orderUuid);
+    // Runs on a pool thread, on the values given: the core's services may be going meanwhile.
+    static Loaded read(const ReceiptItemViewLogic &bill, OrderLogic order, const PointConfig &config);
     void apply(const Loaded &loaded);
     void forget();
     void recompute();

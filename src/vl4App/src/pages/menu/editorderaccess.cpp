@@ -14,8 +14,9 @@ constexpr int kEditOrderRule = 6;
 
 } // namespace
 
-EditOrderAccess::EditOrderAccess(AppEnv *env, BusinessAccessService *rules, QObject *parent)
-    : QObject(parent), m_env(env), m_rules(rules)
+EditOrderAccess::EditOrderAccess(AppEnv *env, BusinessAccessService *rules,
+                                 std::shared_ptr<ServiceLifetime> lifetime, QObject *parent)
+    : QObject(parent), m_env(env), m_rules(rules), m_lifetime(std::move(lifetime))
 {
     if (!m_env || !m_rules)
         return;
@@ -54,8 +55,13 @@ void EditOrderAccess::refresh()
     }
     m_running = true;
     BusinessAccessService *rules = m_rules;
+    const std::shared_ptr<ServiceLifetime> lifetime = m_lifetime;
     const QString orderUuid = m_env->order.get().uuid();
-    QFuture<bool> judgement = QtConcurrent::run([rules, orderUuid]() {
+    QFuture<bool> judgement = QtConcurrent::run([rules, lifetime, orderUuid]() {
+        // Once the core is going the judgement has nobody to go to.
+        const ServiceLifetime::Use use = lifetime->use();
+        if (!use)
+            return false;
         try {
             return rules->check(kEditOrderRule, orderUuid).allowed;
         } catch (const AppException &error) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "services/env/tableset.h"
+#include "shared/servicelifetime.h"
 
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 class AppEnv;
 class BusinessAccessService;
@@ -18,7 +21,9 @@ class EditOrderAccess : public QObject
 {
     Q_OBJECT
 public:
-    EditOrderAccess(AppEnv *env, BusinessAccessService *rules, QObject *parent = nullptr);
+    // The rule is judged on a pool thread while the lifetime lets it reach the rules.
+    EditOrderAccess(AppEnv *env, BusinessAccessService *rules, std::shared_ptr<ServiceLifetime> lifetime,
+                    QObject *parent = nullptr);
 
     bool allowed() const { return m_allowed; }
     void setActive(bool active);
@@ -36,6 +41,7 @@ private:
 
     AppEnv *m_env;
     BusinessAccessService *m_rules;
+    std::shared_ptr<ServiceLifetime> m_lifetime;
     bool m_allowed = false;
     bool m_active = false;
     bool m_running = false;

@@ -61,10 +61,10 @@ MenuPage::MenuPage(QmlAppEnv *qmlEnv, AppEnv *env, PageServices services, Receip
                    QObject *parent)
     : IPage(env, services, parent), m_qmlEnv(qmlEnv), m_userAccess(services.userAccessService),
       m_mathCore(services.mathCoreService), m_billOverview(env), m_receiptItems(receiptItems),
-      m_menu(env, services.logicService), m_rewards(env, services.mathCoreService, services.logicService),
+      m_menu(env, services.logicService), m_rewards(env, services.mathCoreService, services.logicService, services.lifetime),
       m_recipeChanges(env, services.mathCoreService), m_tapKegs(env),
       m_navigator(env ? &env->menuCategoriesModel : nullptr, &m_categoryList, &m_menuFilter),
-      m_panelLock(services.core), m_editAccess(env, services.businessAccessService)
+      m_panelLock(services.core), m_editAccess(env, services.businessAccessService, services.lifetime)
 {
     connect(&m_editAccess, &EditOrderAccess::changed, this, &MenuPage::accessEditOrderChanged);
     connect(pageLock(), &PageLock::heldChanged, this, &MenuPage::pageEnabledChanged);

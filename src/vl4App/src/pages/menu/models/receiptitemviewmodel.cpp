@@ -106,8 +106,11 @@ QFuture<void> ReceiptItemViewModel::templateUpdate()
 {
     if (m_orderUuid.isEmpty())
         return finishedVoidFuture();
+    // The rows are completed on a pool thread, which is handed the settings rather than the
+    // environment: the core may be going by then.
+    const PointConfig config = m_env->pointConfig.get();
     return thenWhileAlive(m_logic->receiptItemViewLogic()
-        .receiptItemView(m_orderUuid, m_env), this,
+        .receiptItemView(m_orderUuid, [config] { return config; }), this,
               [this](QList<ReceiptItemRow> rows) {
                   setRows(std::move(rows));
                   emit updateInfo();

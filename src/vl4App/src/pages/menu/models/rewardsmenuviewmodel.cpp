@@ -11,8 +11,10 @@
 #include <QThread>
 #include <QtConcurrent>
 
-RewardsMenuViewModel::RewardsMenuViewModel(AppEnv *env, MathCoreService *mathCore, LogicService *logic, QObject *parent)
-    : AbstractViewModelV2<RewardsRow>(Start::Inactive, parent), m_env(env), m_mathCore(mathCore), m_logic(logic)
+RewardsMenuViewModel::RewardsMenuViewModel(AppEnv *env, MathCoreService *mathCore, LogicService *logic,
+                                           std::shared_ptr<ServiceLifetime> lifetime, QObject *parent)
+    : AbstractViewModelV2<RewardsRow>(Start::Inactive, parent), m_env(env), m_mathCore(mathCore), m_logic(logic),
+      m_lifetime(std::move(lifetime))
 {
     static const TableSet watched{QStringLiteral("menu"), QStringLiteral("keg"), QStringLiteral("menu_group_rule"),
                                   QStringLiteral("discount"), QStringLiteral("n_plus_one_to_client")};
@@ -65,21 +67,33 @@ int RewardsMenuViewModel::markAvailableGroups(QList<RewardsRow> &rows, const Mat
     return available;
 }
 
+// The counters, read where the caller runs (a pool thread); none once the core is going, when the
+// rows they mark have nobody left to be shown to.
+MathCoreService::PromotionUsageData RewardsMenuViewModel::readUsage(const MathCoreService *mathCore,
+                                                                    const std::shared_ptr<ServiceLifetime> &lifetime,
+                                                                    const QString &orderUuid,
+                                                                    const QString &clientUuid)
+{
+    const ServiceLifetime::Use use = lifetime->use();
+    if (!mathCore || !use)
+        return {};
+    return mathCore->promotionUsageData(orderUuid, clientUuid);
+}
+
 QFuture<void> RewardsMenuViewModel::templateUpdate()
 {
     const Order order = m_env->order.get();
     const QString orderUuid = order.uuid();
     const QString clientUuid = order.client_uuid();
     const MathCoreService *mathCore = m_mathCore;
+    const std::shared_ptr<ServiceLifetime> lifetime = m_lifetime;
     ++m_generation;
     return thenWhileAlive(m_logic->rewardMenuViewLogic()
         .rewardMenuView(orderUuid)
         .then(QtFuture::Launch::Sync,
-              [mathCore, orderUuid, clientUuid](QList<RewardsRow> raw) {
+              [mathCore, lifetime, orderUuid, clientUuid](QList<RewardsRow> raw) {
                   QList<RewardsRow> groups = groupRows(raw);
-                  const MathCoreService::PromotionUsageData usage =
-                      mathCore ? mathCore->promotionUsageData(orderUuid, clientUuid) : MathCoreService::PromotionUsageData();
-                  const int count = markAvailableGroups(groups, usage);
+                  const int count = markAvailableGroups(groups, readUsage(mathCore, lifetime, orderUuid, clientUuid));
                   return qMakePair(groups, count);
               }), this,
               [this](QPair<QList<RewardsRow>, int> result) {
@@ -104,10 +118,11 @@ void RewardsMenuViewModel::updateEnabled()
     const QString orderUuid = order.uuid();
     const QString clientUuid = order.client_uuid();
     const MathCoreService *mathCore = m_mathCore;
+    const std::shared_ptr<ServiceLifetime> lifetime = m_lifetime;
     const quint64 generation = m_generation;
     if (!mathCore)
         return;
-    thenWhileAlive(QtConcurrent::run([mathCore, orderUuid, clientUuid]() { return mathCore->promotionUsageData(orderUuid, clientUuid); }), this, [this, generation](MathCoreService::PromotionUsageData usage) {
+    thenWhileAlive(QtConcurrent::run([mathCore, lifetime, orderUuid, clientUuid]() { return readUsage(mathCore, lifetime, orderUuid, clientUuid); }), this, [this, generation](MathCoreService::PromotionUsageData usage) {
             // Counters read before a reload started would mark that reload's rows with old numbers.
             if (generation != m_generation)
                 return;

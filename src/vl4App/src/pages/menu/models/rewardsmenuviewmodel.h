@@ -3,8 +3,11 @@
 #include "base/abstractviewmodelv2.h"
 #include "logic/mathcoreservice.h"
 #include "logic/rewardsrow.h"
+#include "shared/servicelifetime.h"
 
 #include <QQmlEngine>
+
+#include <memory>
 
 class AppEnv;
 class LogicService;
@@ -19,7 +22,9 @@ class RewardsMenuViewModel : public AbstractViewModelV2<RewardsRow>
 public:
     enum Roles { GroupNameRole = 257, MenuItemArrayRole, EnablePromoRole };
 
-    RewardsMenuViewModel(AppEnv *env, MathCoreService *mathCore, LogicService *logic, QObject *parent = nullptr);
+    // The counters are read on pool threads while the lifetime lets them reach the discount service.
+    RewardsMenuViewModel(AppEnv *env, MathCoreService *mathCore, LogicService *logic,
+                         std::shared_ptr<ServiceLifetime> lifetime, QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -42,10 +47,14 @@ private slots:
 
 private:
     QFuture<void> templateUpdate() override;
+    static MathCoreService::PromotionUsageData readUsage(const MathCoreService *mathCore,
+                                                         const std::shared_ptr<ServiceLifetime> &lifetime,
+                                                         const QString &orderUuid, const QString &clientUuid);
 
     AppEnv *m_env;
     MathCoreService *m_mathCore;
     LogicService *m_logic;
+    std::shared_ptr<ServiceLifetime> m_lifetime;
     int m_availableCount = 0;
     // Counts the reloads, so that counters computed before one never mark its rows.
     quint64 m_generation = 0;
