@@ -444,16 +444,16 @@ void IChangeReceiptItem::holdStored(const QList<Receipt> &receipts, const QList<
                                     const QList<ReceiptItemRecipeChange> &changes, bool complete) const
 {
     const QString orderUuid = currentOrder().uuid();
-    m_heldReceipts = HeldRows<Receipt>{orderUuid, receipts, complete};
-    m_heldItems = HeldRows<ReceiptItem>{orderUuid, items, complete};
-    m_heldChanges = HeldRows<ReceiptItemRecipeChange>{orderUuid, changes, complete};
+    m_heldReceipts = HeldStoredRows<Receipt>{orderUuid, receipts, complete};
+    m_heldItems = HeldStoredRows<ReceiptItem>{orderUuid, items, complete};
+    m_heldChanges = HeldStoredRows<ReceiptItemRecipeChange>{orderUuid, changes, complete};
 }
 
 template<typename T, typename Read>
-QList<T> IChangeReceiptItem::changedSinceRead(const QList<T> &given, std::optional<HeldRows<T>> &held, Read read) const
+QList<T> IChangeReceiptItem::changedSinceRead(const QList<T> &given, std::optional<HeldStoredRows<T>> &held, Read read) const
 {
     // Used once: the save about to follow writes the table, after which the rows are stale.
-    const std::optional<HeldRows<T>> rows = std::exchange(held, std::nullopt);
+    const std::optional<HeldStoredRows<T>> rows = std::exchange(held, std::nullopt);
     if (rows && rows->orderUuid == currentOrder().uuid()) {
         bool answered = rows->complete;
         if (!answered) {

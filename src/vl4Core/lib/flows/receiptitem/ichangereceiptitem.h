@@ -26,6 +26,16 @@ class SyncModel;
 // records over the order's stored content, let the money service spread the item group's and the
 // receipt's discounts and the service fee again, and write back only the records that differ, each
 // journalled. The subclass owns the write transaction and the answer.
+
+// Rows of one order a flow read inside its write transaction, kept for the save that follows.
+template<typename T>
+struct HeldStoredRows
+{
+    QString orderUuid;
+    QList<T> rows;
+    bool complete = false;
+};
+
 class IChangeReceiptItem : public IFlow
 {
 public:
@@ -126,23 +136,16 @@ protected:
     SyncModel *journalModel;
 
 private:
-    template<typename T>
-    struct HeldRows
-    {
-        QString orderUuid;
-        QList<T> rows;
-        bool complete = false;
-    };
     // The stored forms of the records among `given` that differ from them or are new: from the held
     // rows when they answer for every given record (the held rows are used up either way), else
     // read afresh.
     template<typename T, typename Read>
-    QList<T> changedSinceRead(const QList<T> &given, std::optional<HeldRows<T>> &held, Read read) const;
+    QList<T> changedSinceRead(const QList<T> &given, std::optional<HeldStoredRows<T>> &held, Read read) const;
 
     // The order's row as read inside the write transaction; until then the environment's copy.
     mutable std::optional<Order> m_order;
     bool m_holdStoredRows = false;
-    mutable std::optional<HeldRows<Receipt>> m_heldReceipts;
-    mutable std::optional<HeldRows<ReceiptItem>> m_heldItems;
-    mutable std::optional<HeldRows<ReceiptItemRecipeChange>> m_heldChanges;
+    mutable std::optional<HeldStoredRows<Receipt>> m_heldReceipts;
+    mutable std::optional<HeldStoredRows<ReceiptItem>> m_heldItems;
+    mutable std::optional<HeldStoredRows<ReceiptItemRecipeChange>> m_heldChanges;
 };
