@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,7 +48,29 @@ double bestCreationMs(QQmlEngine &engine, const QByteArray &source)
     return best;
 }
 
+// The list made once, for counting what one delegate is made of.
+int countedObjects(QQmlEngine &engine, const QByteArray &source)
+{
+    QQmlComponent component(&engine);
+    component.setData(source, QUrl(QStringLiteral("qrc:/bench/list.qml")));
+    std::unique_ptr<QObject> list(component.create());
+    return objectsPerDelegate(list.get());
+}
+
 } // namespace
+
+int objectsPerDelegate(QObject *list)
+{
+    const auto *root = qobject_cast<QQuickItem *>(list);
+    if (!root)
+        return 0;
+    for (QQuickItem *item : root->childItems()) {
+        if (item->inherits("QQuickRepeater"))
+            continue;
+        return 1 + int(item->findChildren<QObject *>().size());
+    }
+    return 0;
+}
 
 int runKitCreationBench(int argc, char *argv[], const KitCreationBench &bench)
 {
@@ -68,6 +91,8 @@ int runKitCreationBench(int argc, char *argv[], const KitCreationBench &bench)
     std::printf("create %d %s: %.1f ms\n", bench.count, bench.plainLabel, plain);
     std::printf("create %d %s: %.1f ms\n", bench.count, bench.kitLabel, kit);
     std::printf("%s / plain: %.2f\n", bench.kitName, kit / plain);
+    std::printf("objects per delegate: plain %d, %s %d\n", countedObjects(engine, plainSource), bench.kitName,
+                countedObjects(engine, kitSource));
     printRatio(QStringLiteral("%1, %2 created / plain items").arg(QString::fromUtf8(bench.kitName)).arg(bench.count),
                kit / plain, QStringLiteral("<= 4"));
     return 0;

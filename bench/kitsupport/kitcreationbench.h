@@ -13,6 +13,13 @@ struct KitCreationBench
     const char *kitName;        // e.g. "VLBadge", for the ratio line
 };
 
+class QObject;
+
+// The objects one delegate of a created list is made of: the first item under `list` that is not
+// its Repeater, with every QObject below it (items, loaders, bindings, components, pens,
+// anchors); 0 when the list holds no delegate.
+int objectsPerDelegate(QObject *list);
+
 // Warms both lists up, takes the best of several rounds of each, prints both times and the
 // ratio, and returns the process's exit code (1 on a QML error).
 int runKitCreationBench(int argc, char *argv[], const KitCreationBench &bench);

@@ -2,6 +2,7 @@
 // rectangle with an image and a tap area) created in the same run: the button's schemes, badge
 // loader, tint loaders and shadow installer are what the ratio prices.
 #include "benchfigures.h"
+#include "kitcreationbench.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -41,6 +42,19 @@ Item {
         }
     }
 })";
+
+// What one delegate is made of, counted in a list of one.
+int objectsPerDelegate(QQmlEngine &engine, QQmlComponent &component)
+{
+    std::unique_ptr<QObject> root(component.create());
+    if (!root)
+        return 0;
+    root->setProperty("count", 1);
+    const int objects = objectsPerDelegate(root.get());
+    root.reset();
+    engine.collectGarbage();
+    return objects;
+}
 
 double median(QList<double> values)
 {
@@ -94,7 +108,9 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out << "1000 ImageButton (no shadow): " << QString::number(buttonMs, 'f', 1) << " ms, median of 7\n"
         << "1000 plain rectangles with image and tap area: " << QString::number(plainMs, 'f', 1) << " ms\n"
-        << "ratio: " << QString::number(buttonMs / plainMs, 'f', 2) << "\n";
+        << "ratio: " << QString::number(buttonMs / plainMs, 'f', 2) << "\n"
+        << "objects per delegate: plain " << objectsPerDelegate(engine, plain) << ", ImageButton "
+        << objectsPerDelegate(engine, buttons) << "\n";
     out.flush();
     printRatio(QStringLiteral("ImageButton, 1000 created / plain items"), buttonMs / plainMs, QStringLiteral("<= 4"));
     return 0;

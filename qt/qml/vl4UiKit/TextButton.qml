@@ -8,23 +8,23 @@ Rectangle {
     id: root
 
     property string text: "Button"
-    property string beforeIcon: ""
-    property string afterIcon: ""
-    property string afterText: ""
+    property string beforeIcon
+    property string afterIcon
+    property string afterText
     readonly property Item afterTextItem: afterTextSlot.item
     property bool alignContentLeft: false
     property bool elideText: false
     // Taken from the caption's implicit width, never from the row: under
     // elideText the caption's width follows the button's own width.
     readonly property real contentWidth: 2 * horizontalPadding + caption.implicitWidth + iconsWidth
-    readonly property real iconsWidth: (beforeSlot.visible ? iconSize + spacing : 0)
-                                       + (afterSlot.visible ? iconSize + spacing : 0)
-                                       + (dot.visible ? dot.width + spacing : 0)
+    readonly property real iconsWidth: (beforeIcon !== "" ? iconSize + spacing : 0)
+                                       + (afterIcon !== "" ? iconSize + spacing : 0)
+                                       + (dotPoints !== -1 ? dot.width + spacing : 0)
     property int horizontalPadding: margin
-    property int margin: DpiSettings.scaling(sizeStyle ? sizeStyle[2] : 24)
-    property int iconSize: DpiSettings.scaling(sizeStyle ? sizeStyle[1] : 24)
-    property int pixelSize: DpiSettings.fontScaling(sizeStyle ? sizeStyle[3] : 18)
-    property int spacing: DpiSettings.scaling(sizeStyle ? sizeStyle[4] : 12)
+    property int margin: sizeStyle ? sizeStyle[2] : DpiSettings.scaling(24)
+    property int iconSize: sizeStyle ? sizeStyle[1] : DpiSettings.scaling(24)
+    property int pixelSize: sizeStyle ? sizeStyle[3] : DpiSettings.fontScaling(18)
+    property int spacing: sizeStyle ? sizeStyle[4] : DpiSettings.scaling(12)
     property string fontFamily: KitFonts.onest
     property int fontWeight: 700
     property color enabledColor: Theme.colorBrand
@@ -41,14 +41,8 @@ Rectangle {
     property string type: "primary"
 
     readonly property bool pressed: pressArea.containsPress
-    readonly property color currentTextColor: {
-        const style = typeStyle
-        if (!enabled)
-            return style ? style[5] : disabledTextColor
-        if (pressed)
-            return style ? style[4] : pressedTextColor
-        return style ? style[3] : enabledTextColor
-    }
+    // The caption's colour, which the icons' tint follows.
+    readonly property alias currentTextColor: caption.color
 
     signal clicked()
 
@@ -76,7 +70,7 @@ Rectangle {
         id: iconComponent
         Item {
             id: slotItem
-            readonly property string iconSource: parent ? parent.iconSource : ""
+            readonly property string iconSource: parent === beforeSlot ? root.beforeIcon : root.afterIcon
             width: root.iconSize
             height: root.iconSize
             Image {
@@ -110,18 +104,26 @@ Rectangle {
 
         Loader {
             id: beforeSlot
-            property string iconSource: root.beforeIcon
-            active: iconSource !== ""
+            active: root.beforeIcon !== ""
             visible: active
             y: contentRow.height / 2 - height / 2
             sourceComponent: iconComponent
         }
 
-        Label {
+        // A plain Text: the caption names its typeface, size and weight, so it inherits
+        // nothing a Label would, and a Label costs a good deal more to create.
+        Text {
             id: caption
             objectName: "buttonTextLabel"
             text: root.text
-            color: root.currentTextColor
+            color: {
+                const style = root.typeStyle
+                if (!root.enabled)
+                    return style ? style[5] : root.disabledTextColor
+                if (root.pressed)
+                    return style ? style[4] : root.pressedTextColor
+                return style ? style[3] : root.enabledTextColor
+            }
             font.family: root.fontFamily
             font.pixelSize: root.pixelSize
             font.weight: root.fontWeight
@@ -135,22 +137,26 @@ Rectangle {
 
         Loader {
             id: afterSlot
-            property string iconSource: root.afterIcon
-            active: iconSource !== ""
+            active: root.afterIcon !== ""
             visible: active
             y: contentRow.height / 2 - height / 2
             sourceComponent: iconComponent
         }
 
-        VLNotifyDot {
+        // The counter exists only while it is shown.
+        Loader {
             id: dot
             objectName: "textbutton.dot"
-            color: Theme.colorRed
-            borderColor: Theme.colorRed
-            points: root.dotPoints
-            type: root.dotType
             visible: root.dotPoints !== -1
+            active: visible
             y: contentRow.height / 2 - height / 2 + DpiSettings.scaling(2)
+            sourceComponent: VLNotifyDot {
+                color: Theme.colorRed
+                borderColor: Theme.colorRed
+                points: root.dotPoints
+                type: root.dotType
+                visible: true
+            }
         }
     }
 
@@ -181,67 +187,22 @@ Rectangle {
         }
     }
 
-    // The size and type tables. A name in the type table draws the button in its colours
-    // whatever colours the view gives; a name outside it draws the view's own. A name in the
-    // size table sets the height whatever the view gives, and the sizes inside the button unless
-    // the view gives its own. Plain bindings and one Binding: buttons are made by the hundred in
-    // lists, and a state group per button cost more than the rest of the button.
+    // The size and type tables (KitStyles). A name in the type table draws the button in its
+    // colours whatever colours the view gives; a name outside it draws the view's own. A name in
+    // the size table sets the height whatever the view gives, and the sizes inside the button
+    // unless the view gives its own. Plain bindings and one Binding: buttons are made by the
+    // hundred in lists, and a state group per button cost more than the rest of the button.
     readonly property var sizeStyle: {
-        switch (size) {
-        case "l": return [56, 24, 24, 18, 12]
-        case "m": return [48, 20, 20, 16, 12]
-        case "s": return [40, 18, 16, 14, 8]
-        case "xs": return [32, 16, 12, 12, 8]
-        }
-        return null
+        const row = KitStyles.textButtonSizes[size]
+        return Array.isArray(row) ? row : null
     }
-    // enabled, pressed and disabled fill; enabled, pressed and disabled caption; then, for the
-    // types with a border of their own, its enabled and disabled colour and its width.
     readonly property var typeStyle: {
-        switch (type) {
-        case "primary":
-            return [Theme.colorBrand, Theme.colorBrandDark, Theme.colorBackgroundAdditive,
-                    Theme.colorIconButton, Theme.colorIconButton, Theme.colorIconButton]
-        case "secondary":
-            return [Theme.colorGreen, Theme.colorGreenDark, Theme.colorBackgroundAdditive,
-                    Theme.colorTextButton, Theme.colorTextButton, Theme.colorTextDisable]
-        case "ghost":
-            return [Theme.colorBackgroundSecondary, Theme.colorBrand, "#EBEDF4",
-                    Theme.colorBrand, Theme.colorBrand, Theme.colorTextDisable]
-        case "stroke":
-            return ["transparent", Theme.colorBrand, "transparent",
-                    Theme.colorBrand, Theme.colorTextButton, Theme.colorBackgroundAdditive,
-                    Theme.colorBrand, Theme.colorBackgroundAdditive, 1]
-        case "clear-white":
-            return ["transparent", "transparent", "transparent",
-                    Theme.colorTextSecondary, Theme.colorTextSecondary, Theme.colorTextDisable]
-        case "clear":
-            return ["transparent", "transparent", "transparent",
-                    Theme.colorBrand, Theme.colorBrandDark, "#404040"]
-        case "attention":
-            return [Theme.colorRed, Theme.colorRedDark, Theme.colorBackgroundAdditive,
-                    Theme.colorIconButton, Theme.colorIconButton, Theme.colorTextDisable,
-                    "transparent", "transparent"]
-        case "warning":
-            return [Theme.colorOrange, Theme.colorOrangeDark, Theme.colorBackgroundAdditive,
-                    Theme.colorTextButton, Theme.colorTextButton, Theme.colorTextDisable,
-                    "transparent", "transparent"]
-        case "attention-stroke":
-            return ["transparent", Theme.colorRed, Theme.colorBackgroundAdditive,
-                    Theme.colorRed, Theme.colorTextButton, Theme.colorTextDisable,
-                    Theme.colorRed, Theme.colorBackgroundAdditive, 1]
-        case "system":
-            return [Theme.colorBackgroundAdditive, Theme.colorBackgroundAdditive, Theme.colorBackgroundAdditive,
-                    Theme.colorTextButton, Theme.colorTextButton, Theme.colorTextDisable]
-        case "basic":
-            return [Theme.colorBackgroundBasic, Theme.colorBackgroundMain, Theme.colorBackgroundBasic,
-                    Theme.colorTextButton, Theme.colorTextButton, Theme.colorTextDisable]
-        }
-        return null
+        const row = KitStyles.textButtonTypes[type]
+        return Array.isArray(row) ? row : null
     }
 
     Binding on height {
         when: root.sizeStyle !== null
-        value: DpiSettings.scaling(root.sizeStyle[0])
+        value: root.sizeStyle[0]
     }
 }

@@ -2,60 +2,53 @@ import QtQuick
 import QtQuick.Controls.Basic
 
 // A pill-shaped status plate: text with optional icons before and after it. Made in large numbers
-// inside list delegates, so the type and size tables ride on plain Bindings (no states) and the
-// icon slots create nothing while no icon is given.
+// inside list delegates, so the type and size tables are looked up in KitStyles and ride on two
+// Bindings (no states), and the icon slots create nothing while no icon is given.
 Rectangle {
     id: root
 
-    property string afterIcon: ""
-    property string beforeIcon: ""
+    property string afterIcon
+    property string beforeIcon
     readonly property real contentWidth: 2 * margin + content.width
     property int iconSize: DpiSettings.scaling(24)
     property int margin: DpiSettings.scaling(24)
     property int pixelSize: DpiSettings.fontScaling(18)
     property string size: "l"
     readonly property var sizeStyle: {
-        switch (size) {
-        case "l": return [DpiSettings.scaling(32), DpiSettings.scaling(16), DpiSettings.scaling(12), DpiSettings.fontScaling(14), DpiSettings.scaling(6)]
-        case "m": return [DpiSettings.scaling(24), DpiSettings.scaling(12), DpiSettings.scaling(12), DpiSettings.fontScaling(12), DpiSettings.scaling(4)]
-        case "s": return [DpiSettings.scaling(16), DpiSettings.scaling(12), DpiSettings.scaling(8), DpiSettings.fontScaling(10), DpiSettings.scaling(4)]
-        case "xs": return [DpiSettings.scaling(12), DpiSettings.scaling(12), DpiSettings.scaling(8), DpiSettings.fontScaling(10), DpiSettings.scaling(4)]
-        }
-        return null
+        const row = KitStyles.badgeSizes[size]
+        return Array.isArray(row) ? row : null
     }
     property int spacing: DpiSettings.scaling(12)
     property string text: "Badges"
     property color textColor: Theme.colorTextButton
     property string type: "secondary"
     readonly property var typeStyle: {
-        switch (type) {
-        case "primary": return [Theme.colorBrand, Theme.colorTextButton]
-        case "secondary": return [Theme.colorGreen, Theme.colorTextButton]
-        case "attention": return [Theme.colorRed, Theme.colorTextButton]
-        case "warning": return [Theme.colorOrange, Theme.colorTextButton]
-        case "system": return [Theme.colorBackgroundMain, Theme.colorTextPrimary]
-        case "selected": return [Theme.colorSelected, Theme.colorTextButton]
-        case "info": return [Theme.colorBackgroundAdditive, Theme.colorTextPrimary]
-        case "default": return [Theme.colorBackgroundLight, Theme.colorTextButton]
-        }
-        return null
+        const row = KitStyles.badgeTypes[type]
+        return Array.isArray(row) ? row : null
     }
     property alias view: root.size
 
     color: Theme.colorBrand
     border.color: Theme.colorBrand
-    border.width: DpiSettings.scaling(0)
+    border.width: 0
     radius: height / 2
     width: contentWidth
 
-    Binding { target: root; property: "color"; value: root.typeStyle ? root.typeStyle[0] : undefined; when: root.typeStyle !== null }
-    Binding { target: root; property: "textColor"; value: root.typeStyle ? root.typeStyle[1] : undefined; when: root.typeStyle !== null }
-    Binding { target: root; property: "height"; value: root.sizeStyle ? root.sizeStyle[0] : undefined; when: root.sizeStyle !== null }
-    Binding { target: root; property: "iconSize"; value: root.sizeStyle ? root.sizeStyle[1] : undefined; when: root.sizeStyle !== null }
-    Binding { target: root; property: "margin"; value: root.sizeStyle ? root.sizeStyle[2] : undefined; when: root.sizeStyle !== null }
-    Binding { target: root; property: "pixelSize"; value: root.sizeStyle ? root.sizeStyle[3] : undefined; when: root.sizeStyle !== null }
-    Binding { target: root; property: "spacing"; value: root.sizeStyle ? root.sizeStyle[4] : undefined; when: root.sizeStyle !== null }
-
+    // A table key wins over the instance's own values; outside the table they count. The whole
+    // sizes are rounded to the nearest pixel, as a value written through a Binding always was.
+    Binding {
+        when: root.typeStyle !== null
+        root.color: root.typeStyle[0]
+        root.textColor: root.typeStyle[1]
+    }
+    Binding {
+        when: root.sizeStyle !== null
+        root.height: root.sizeStyle[0]
+        root.iconSize: Math.round(root.sizeStyle[1])
+        root.margin: Math.round(root.sizeStyle[2])
+        root.pixelSize: Math.round(root.sizeStyle[3])
+        root.spacing: Math.round(root.sizeStyle[4])
+    }
     Component {
         id: iconComponent
         Item {

@@ -69,6 +69,8 @@ TestCase {
             { tag: "s", size: "s", height: 40, iconSize: 18, margin: 16, pixelSize: 14, spacing: 8 },
             { tag: "xs", size: "xs", height: 32, iconSize: 16, margin: 12, pixelSize: 12, spacing: 8 },
             { tag: "unknown name keeps the defaults and no height", size: "huge",
+              height: 0, iconSize: 24, margin: 24, pixelSize: 18, spacing: 12 },
+            { tag: "a name every script object knows", size: "toString",
               height: 0, iconSize: 24, margin: 24, pixelSize: 18, spacing: 12 }
         ]
     }
@@ -85,6 +87,17 @@ TestCase {
             compare(button.pixelSize, Math.floor(DpiSettings.fontScaling(data.pixelSize)))
             compare(button.spacing, Math.floor(DpiSettings.scaling(data.spacing)))
         }
+    }
+
+    // The size table is shared by every button: a button already shown follows a change of scale.
+    function test_sizesFollowScale() {
+        const button = makeButton({ size: "s" })
+        DpiSettings.dpiScale = 1.5
+        compare(button.height, 60)
+        compare(button.iconSize, 27)
+        compare(button.margin, 24)
+        compare(button.spacing, 12)
+        compare(button.radius, 18)
     }
 
     function test_viewHeightGivesWayToNamedSize() {
@@ -142,6 +155,10 @@ TestCase {
               text: ["colorTextButton", "colorTextButton", "colorTextDisable"],
               border: ["colorBrand", "#717171"], borderWidth: 0 },
             { tag: "unknown name shows the defaults", type: "no-such-type",
+              fill: ["colorBrand", "colorBrandDark", "colorBackgroundAdditive"],
+              text: ["colorTextButton", "colorTextButton", "colorTextDisable"],
+              border: ["colorBrand", "#717171"], borderWidth: 0 },
+            { tag: "a name every script object knows", type: "constructor",
               fill: ["colorBrand", "colorBrandDark", "colorBackgroundAdditive"],
               text: ["colorTextButton", "colorTextButton", "colorTextDisable"],
               border: ["colorBrand", "#717171"], borderWidth: 0 }

@@ -51,6 +51,7 @@ Item {
         function cleanup() {
             Theme.isEnabledEffects = false;
             Theme.theme = "dark";
+            DpiSettings.dpiScale = 1.0;
         }
 
         function make(props) {
@@ -79,7 +80,8 @@ Item {
                 { tag: "xxxs", props: { size: "xxxs" }, w: 16, icon: 16 },
                 { tag: "custom without own size", props: { size: "custom" }, w: 48, icon: 0 },
                 { tag: "custom", props: { size: "custom", width: 70, height: 70, imageWidth: 30, imageHeight: 30 }, w: 70, icon: 30 },
-                { tag: "unknown name", props: { size: "huge", width: 70, height: 70, imageWidth: 30, imageHeight: 30 }, w: 70, icon: 30 }
+                { tag: "unknown name", props: { size: "huge", width: 70, height: 70, imageWidth: 30, imageHeight: 30 }, w: 70, icon: 30 },
+                { tag: "a name every script object knows", props: { size: "toString", type: "constructor", width: 70, height: 70, imageWidth: 30, imageHeight: 30 }, w: 70, icon: 30 }
             ];
         }
 
@@ -91,6 +93,21 @@ Item {
             const box = findChild(button, "iconBox");
             compare(box.width, data.icon);
             compare(box.x, data.w / 2 - data.icon / 2);
+        }
+
+        // The schemes are shared by every button: a button already shown follows a change of
+        // scale or theme.
+        function test_schemesFollowScaleAndTheme() {
+            const button = make({ "size": "s", "type": "primary" });
+            compare(button.width, 40);
+            DpiSettings.dpiScale = 1.5;
+            compare(button.width, 60);
+            compare(button.height, 60);
+            compare(findChild(button, "iconBox").width, 30);
+            const dark = String(Theme.colorBackgroundPrimary);
+            Theme.theme = "light";
+            verify(!Qt.colorEqual(dark, Theme.colorBackgroundPrimary));
+            verify(Qt.colorEqual(button.color, Theme.colorBackgroundPrimary));
         }
 
         function test_leavingSizeSchemeRestoresOwnValues() {
@@ -167,6 +184,15 @@ Item {
             compare(dot.visible, data.shown);
             compare(dot.x, 32 - 7);
             compare(dot.y, -2);
+            if (!data.shown) {
+                compare(dot.item, null, "no badge is made while it is hidden");
+                return;
+            }
+            verify(Qt.colorEqual(dot.item.color, Theme.colorRed), "the kit's red unless the view gives its own");
+            button.pointsColor = "#123456";
+            verify(Qt.colorEqual(dot.item.color, "#123456"));
+            button.points = 0;
+            compare(dot.item, null, "the badge goes when the count does");
         }
 
         function test_tintsAndShadowFollowTheEffectsSwitch() {

@@ -13,6 +13,7 @@ TestCase {
     function cleanup() {
         Theme.isEnabledEffects = false
         Theme.theme = "dark"
+        DpiSettings.dpiScale = 1.0
     }
 
     Component {
@@ -52,7 +53,8 @@ TestCase {
             { tag: "m", size: "m", height: 24, iconSize: 12, margin: 12, font: 12, spacing: 4 },
             { tag: "s", size: "s", height: 16, iconSize: 12, margin: 8, font: 10, spacing: 4 },
             { tag: "xs", size: "xs", height: 12, iconSize: 12, margin: 8, font: 10, spacing: 4 },
-            { tag: "outside the table", size: "huge", height: 0, iconSize: 24, margin: 24, font: 18, spacing: 12 }
+            { tag: "outside the table", size: "huge", height: 0, iconSize: 24, margin: 24, font: 18, spacing: 12 },
+            { tag: "a name every script object knows", size: "toString", height: 0, iconSize: 24, margin: 24, font: 18, spacing: 12 }
         ]
     }
 
@@ -61,9 +63,20 @@ TestCase {
         const b = badge({ size: data.size, margin: 6 })
         compare(b.height, data.height)
         compare(b.iconSize, data.iconSize)
-        compare(b.margin, data.size === "huge" ? 6 : data.margin)
+        compare(b.margin, data.height === 0 ? 6 : data.margin)
         compare(b.pixelSize, Math.round(DpiSettings.fontScaling(data.font)))
         compare(b.spacing, data.spacing)
+    }
+
+    // The size table is shared by every badge: a badge already shown follows a change of scale,
+    // its whole sizes rounded to the nearest pixel.
+    function test_sizesFollowScale() {
+        const b = badge({ size: "l" })
+        DpiSettings.dpiScale = 1.25
+        compare(b.height, 40)
+        compare(b.iconSize, 20)
+        compare(b.margin, 15)
+        compare(b.spacing, 8)
     }
 
     function test_typeTable_data() {
