@@ -185,11 +185,63 @@ ApplicationWindow {
     function buildAfterFirstFrame() {
         afterAnimating.disconnect(buildAfterFirstFrame)
         Qt.callLater(function () {
+            _app.createDialogs()
             if (!_app.menuPage)
                 _app.createMenuPage()
             if (!_app.drawer)
                 _app.createDrawer()
         })
+    }
+
+    // The status dialog through which the core's UI actions report (found by its name), and the
+    // dialog that blocks the working pages while the link with the hub is down. On the sign-in and
+    // loading pages the link is down until the first connection, and the loading page's cancel
+    // must stay reachable, so that dialog stays closed there. A terminal paired with no hub (the
+    // demonstration point) has no link to lose and is never blocked.
+    property var statusDialog: null
+    property var noConnectionDialog: null
+
+    function createDialogs() {
+        if (statusDialog)
+            return
+        let component = null
+        try {
+            component = Qt.createQmlObject("import QtQml\nimport vl4UiKit\nComponent { StatusDialog {} }", _app,
+                                           "dialogs/status")
+        } catch (error) {
+            console.warn("[UI][MAIN] op=dialogs status=unavailable", error.message)
+            return
+        }
+        statusDialog = component.createObject(_app, {
+            "objectName": "main.status_dialog",
+            "visibleCancel": false,
+            "backgroundItem": _stackView
+        })
+        statusDialog.accepted.connect(statusDialog.close)
+        statusDialog.rejected.connect(statusDialog.close)
+        noConnectionDialog = component.createObject(_app, {
+            "objectName": "main.no_connection_dialog",
+            "text": qsTr("Нет подключения к серверу"),
+            "body": qsTr("Проверьте настройки сети"),
+            "isError": true,
+            "visibleFooter": false,
+            "backgroundItem": _stackView
+        })
+        updateNoConnectionDialog()
+    }
+
+    function hasHub() {
+        const pairing = AppCore.qmlEnv.waiterPairing
+        return !!(pairing && pairing.hub && pairing.hub.uuid)
+    }
+
+    function updateNoConnectionDialog() {
+        if (!noConnectionDialog)
+            return
+        if (AppCore.authPage.waiterConnected || _stackView.isSigningIn || !hasHub())
+            noConnectionDialog.close()
+        else
+            noConnectionDialog.open()
     }
 
     function createMenuPage() {
@@ -203,7 +255,20 @@ ApplicationWindow {
         menuPage.lockClicked.connect(_app.lock)
     }
 
+    // The drawer's entries hold the components of the working pages: they are made with the
+    // drawer, so that the sign-in does not wait for pages it never shows.
+    function makePagesModel() {
+        if (availablePagesModel.length > 0)
+            return
+        availablePagesModel = [
+            { "page": pageComponent("orders"), "type": "orders", "enabled": true, "text": qsTr("Заказы") },
+            { "page": pageComponent("shifts"), "type": "shifts", "enabled": true, "text": qsTr("Смены") },
+            { "page": pageComponent("settings"), "type": "settings", "enabled": true, "text": qsTr("Настройки") }
+        ]
+    }
+
     function createDrawer() {
+        makePagesModel()
         const component = pageComponent("drawer")
         if (!component)
             return
@@ -255,16 +320,12 @@ ApplicationWindow {
         Theme.theme = Qt.binding(function () { return AppCore.settingsPage.currentTheme })
         AppCore.mainCompleted(_app)
 
-        availablePagesModel = [
-            { "page": pageComponent("orders"), "type": "orders", "enabled": true, "text": qsTr("Заказы") },
-            { "page": pageComponent("shifts"), "type": "shifts", "enabled": true, "text": qsTr("Смены") },
-            { "page": pageComponent("settings"), "type": "settings", "enabled": true, "text": qsTr("Настройки") }
-        ]
         const auth = pageComponent("auth")
         if (auth)
             attach(_stackView.push(auth, pageProperties("auth"), StackView.Immediate))
-        // The order editor and the drawer are built once the first screen is drawn, so that the
-        // sign-in shows without waiting for them; whatever asks for them earlier builds them then.
+        // The dialogs, the order editor and the drawer are built once the first screen is drawn, so
+        // that the sign-in shows without waiting for them; whatever asks for the editor or the
+        // drawer earlier builds them then.
         afterAnimating.connect(buildAfterFirstFrame)
     }
 
@@ -289,46 +350,11 @@ ApplicationWindow {
 
         anchors.fill: parent
 
-        onIsSigningInChanged: _noConnectionDialog.update()
+        onIsSigningInChanged: _app.updateNoConnectionDialog()
         // The order list always starts with no order selected.
         onCurrentItemChanged: {
             if (_app.kindOf(currentItem) === "orders")
                 AppCore.dispatch("reset_selected_order", {}, function () {})
-        }
-    }
-
-    StatusDialog {
-        id: _statusDialog
-        objectName: "main.status_dialog"
-        visibleCancel: false
-        backgroundItem: _stackView
-        onAccepted: close()
-        onRejected: close()
-    }
-
-    // Blocks the working pages while the link with the hub is down. On the sign-in and loading
-    // pages the link is down until the first connection, and the loading page's cancel must stay
-    // reachable, so the dialog stays closed there. A terminal paired with no hub (the demonstration
-    // point) has no link to lose and is never blocked.
-    StatusDialog {
-        id: _noConnectionDialog
-        objectName: "main.no_connection_dialog"
-        text: qsTr("Нет подключения к серверу")
-        body: qsTr("Проверьте настройки сети")
-        isError: true
-        visibleFooter: false
-        backgroundItem: _stackView
-
-        function hasHub() {
-            const pairing = AppCore.qmlEnv.waiterPairing
-            return !!(pairing && pairing.hub && pairing.hub.uuid)
-        }
-
-        function update() {
-            if (AppCore.authPage.waiterConnected || _stackView.isSigningIn || !hasHub())
-                close()
-            else
-                open()
         }
     }
 
@@ -347,7 +373,7 @@ ApplicationWindow {
     Connections {
         target: AppCore.authPage
         function onWaiterConnectedChanged() {
-            _noConnectionDialog.update()
+            _app.updateNoConnectionDialog()
         }
     }
 }

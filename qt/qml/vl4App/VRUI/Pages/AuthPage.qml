@@ -64,18 +64,62 @@ Page {
     // Only a pairing that names a hub can be taken up again: the demonstration point keeps its
     // waiter without one, and an attempt with it could only fail.
     Component.onCompleted: {
+        prepareView();
         if (automaticConnectionEnabled && waiterPairing && waiterPairing.user_id > 0 && waiterPairing.hub
                 && waiterPairing.hub.uuid)
             auth(waiterPairing, false);
     }
     Component.onDestruction: life.alive = false
 
+    // The scanner and the typed form come from their own files the first time the waiter picks
+    // them: the first screen then loads neither the camera's modules nor the form's fields.
+    property Component scannerView: null
+    property Component manualView: null
+
+    function viewComponent(file) {
+        const component = Qt.createComponent(Qt.resolvedUrl("../UIKit/" + file));
+        if (component.status !== Component.Ready) {
+            console.warn("[UI][AUTH] op=view file=" + file + " status=unavailable", component.errorString());
+            return null;
+        }
+        return component;
+    }
+
+    function prepareView() {
+        if (view === "scanner" && !scannerView)
+            scannerView = viewComponent("VLQRScaner.qml");
+        else if (view === "manual" && !manualView)
+            manualView = viewComponent("ManualAuth.qml");
+    }
+
+    onViewChanged: prepareView()
+
     Loader {
         id: viewLoader
         objectName: "authpage.view"
         anchors.fill: parent
-        sourceComponent: root.view === "scanner" ? scannerView
-                         : root.view === "manual" ? manualView : choiceView
+        sourceComponent: root.view === "scanner" ? root.scannerView
+                         : root.view === "manual" ? root.manualView : choiceView
+
+        onLoaded: {
+            const view = item;
+            if (sourceComponent === root.scannerView) {
+                view.objectName = "authpage.scanner";
+                view.backClicked.connect(function () { root.view = "choice"; });
+                view.qrFound.connect(function (data) { root.auth(data, false); });
+            } else if (sourceComponent === root.manualView) {
+                view.objectName = "authpage.manual";
+                view.isLoading = Qt.binding(function () { return root.authPending || root.signed; });
+                view.backClicked.connect(function () { root.view = "choice"; });
+                view.signInClicked.connect(function () {
+                    root.auth({
+                        "host_ip": view.ip,
+                        "port": parseInt(view.port),
+                        "code": view.code
+                    }, true);
+                });
+            }
+        }
     }
 
     Component {
@@ -133,32 +177,6 @@ Page {
                 supportPhone: root.supportPhone
                 versioName: root.versioName
             }
-        }
-    }
-
-    Component {
-        id: scannerView
-
-        VLQRScaner {
-            objectName: "authpage.scanner"
-            onBackClicked: root.view = "choice"
-            onQrFound: data => root.auth(data, false)
-        }
-    }
-
-    Component {
-        id: manualView
-
-        ManualAuth {
-            id: form
-            objectName: "authpage.manual"
-            isLoading: root.authPending || root.signed
-            onBackClicked: root.view = "choice"
-            onSignInClicked: root.auth({
-                "host_ip": form.ip,
-                "port": parseInt(form.port),
-                "code": form.code
-            }, true)
         }
     }
 }
