@@ -91,8 +91,11 @@ TestCase {
         compare(DpiSettings.fontScale, 1)
         compare(Theme.theme, AppCore.settingsPage.currentTheme)
         compare(app.width, 375)
+        // The window's dialogs and the drawer are made on the turn after the first frame.
+        tryVerify(function () { return testCase.findChild(testCase.app, "main.status_dialog") && testCase.app.drawer },
+                  10000)
         const status = findChild(app, "main.status_dialog")
-        verify(status && typeof status.show === "function")
+        verify(typeof status.show === "function")
         verify(!status.opened)
         verify(!findChild(app, "main.no_connection_dialog").opened, "no pairing: nothing to be disconnected from")
         compare(app.availablePagesModel.map(row => row.type), ["orders", "shifts", "settings"])
