@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSslSocket>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -78,6 +79,16 @@ private slots:
         QVERIFY(!env.serverClock.get().timer.isValid());
         QCOMPARE(env.channel.get(), QStringLiteral("stable"));
         QCOMPARE(env.guestScreenConfig.get().fields.size(), 13);
+
+        // The TLS library's version is learnt on the first read, by whichever thread reads first.
+        const QString tls = QSslSocket::supportsSsl() ? QSslSocket::sslLibraryVersionString()
+                                                      : QStringLiteral("ssl not supported");
+        QList<QFuture<QString>> reads;
+        for (int i = 0; i < 4; ++i)
+            reads.append(QtConcurrent::run([&env] { return env.sslVersion.get(); }));
+        for (QFuture<QString>& read : reads)
+            QCOMPARE(read.result(), tls);
+        QCOMPARE(env.sslVersion.get(), tls);
     }
 
     void variablesAnnounceOnlyChanges()

@@ -14,6 +14,7 @@ QString applicationProperty(const char* name)
     return QCoreApplication::instance() ? QCoreApplication::instance()->property(name).toString() : QString();
 }
 
+// Asking for it loads the TLS library, which nothing on the way to the first screen needs.
 QString tlsLibraryVersion()
 {
     return QSslSocket::supportsSsl() ? QSslSocket::sslLibraryVersionString() : QStringLiteral("ssl not supported");
@@ -28,7 +29,7 @@ AppEnv::AppEnv(QObject* parent)
       versionCode(applicationProperty("VERSION_CODE")),
       shortAppName(applicationProperty("SHORT_APP_NAME")),
       longAppName(applicationProperty("LONG_APP_NAME")),
-      sslVersion(tlsLibraryVersion()),
+      sslVersion(std::function<QString()>(tlsLibraryVersion)),
       currency(QStringLiteral("Р")),
       lastUpdate(0),
       serverClock(),
