@@ -4,6 +4,7 @@
 // this one. The child says "frame" on its standard output when its window has drawn once.
 #include "appdatahome.h"
 #include "qmlappcore.h"
+#include "startup/firstscreen.h"
 
 #include "benchfigures.h"
 
@@ -70,11 +71,12 @@ int runProgram(int argc, char **argv, const QString &dataHome)
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    const FirstScreen firstScreen(&engine);
     auto core = std::make_unique<QmlAppCore>(&app);
     QmlAppCore::setInstance(core.get());
     if (core->startFailed())
         return 1;
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/vl4App/MMain.qml")));
+    engine.load(FirstScreen::windowUrl());
     reportFirstFrame(engine);
     const int status = app.exec();
     return status;

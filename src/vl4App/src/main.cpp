@@ -1,10 +1,10 @@
 #include "qmlappcore.h"
 #include "qzxing/qzxing.h"
 #include "shared/permissions/permissions.h"
+#include "startup/firstscreen.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
-#include <QUrl>
 #include <QtDebug>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -36,6 +36,8 @@ int main(int argc, char *argv[])
             qDebug() << "Камера запрещена";
     });
 
+    // The engine's loader thread reads the first screen while the core opens the point database.
+    const FirstScreen firstScreen(&engine);
     core.reset(new QmlAppCore(&app));
     QmlAppCore::setInstance(core.get());
     // The user has been shown why the point database could not be prepared; nothing can run
@@ -46,7 +48,7 @@ int main(int argc, char *argv[])
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(-1); },
         Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/vl4App/MMain.qml")));
+    engine.load(FirstScreen::windowUrl());
 
     return app.exec();
 }
