@@ -157,6 +157,7 @@ private slots:
     void backlogGoesOutOnceAcrossFailures();
     void unwrittenMarksSendTheirRowsAgain();
     void killedUploadLosesNothing();
+    void pendingCountEndsAtNoughtAfterABacklog();
     void documentsGoToTheirResources();
     void refusedDocumentIsParkedWithItsLaterRows();
     void documentFailuresAreCountedToFive_data();
@@ -941,6 +942,23 @@ void TestBackSync::unwrittenMarksSendTheirRowsAgain()
 
 // A hub killed while it uploads its backlog: every row it had marked the back end had accepted, and
 // the next start sends the rest, none of the marked ones again.
+// The journal model's count of pending rows, which the screen shows, is counted again only now and then
+// while a backlog goes out batch after batch, its marks trailing the batches; once the last batch is
+// marked it reads nought.
+void TestBackSync::pendingCountEndsAtNoughtAfterABacklog()
+{
+    makeService("tr", true);
+    setBatchRows(10);
+    addClients("c", 35);
+    m_env->syncModel.recount();
+    QTRY_COMPARE(m_env->syncModel.rowCount(), 35);
+    for (int i = 0; i < 4; ++i)
+        pass();
+    QCOMPARE(changeCounts(syncRequests()), QList<int>({10, 10, 10, 5}));
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 0"), 0);
+    QTRY_COMPARE(m_env->syncModel.rowCount(), 0);
+}
+
 void TestBackSync::killedUploadLosesNothing()
 {
     addClients("k", 200);

@@ -3,6 +3,7 @@
 #include "models/entity/sync.h"
 #include "models/syncmodel.h"
 #include "repos/envrepo.h"
+#include "repos/syncrepo.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
 #include "services/ordernumber/ordernumberservice.h"
@@ -23,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -284,10 +286,15 @@ struct BackSyncDBService::UploadMarks
     QWaitCondition changed;
     QList<QString> uuids;          // accepted rows not yet taken by the writer
     QString lastUpdate;            // the newest "last_update" not yet taken by the writer
-    int queued = 0;                // answers not yet taken by the writer
+    int queued = 0;                // answers with rows not yet taken by the writer
     bool writing = false;          // the writer runs or is about to
     QSet<QString> unmarked;        // accepted rows whose mark is not on disk yet
     std::unique_ptr<AppException> failure; // the last write that failed, not yet raised
+    // Counting the pending rows reads the whole backlog: while one is being sent it is counted again
+    // at most once a second, and once more when the marks have caught up with the pass.
+    static constexpr qint64 countEveryMs = 1000;
+    QElapsedTimer counted;
+    bool countDue = false;
 
     UploadMarks()
     {
@@ -307,7 +314,9 @@ void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QString &l
         marks.unmarked.insert(uuid);
     if (!lastUpdate.isEmpty())
         marks.lastUpdate = lastUpdate;
-    ++marks.queued;
+    // The back end's time takes the place of the one queued before it: only rows make the queue grow.
+    if (!uuids.isEmpty())
+        ++marks.queued;
     if (marks.writing)
         return;
     marks.writing = true;
@@ -331,18 +340,25 @@ void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QString &l
             std::unique_ptr<AppException> failure;
             try {
                 TransactionGuard transaction;
+                // The model's own marking would count the backlog after every answer; the writer
+                // counts it itself once the marks are committed. A journal switched off refuses the
+                // marks through the model, as it refuses every write.
                 if (!uuids.isEmpty())
-                    m_env->syncModel.synced(uuids).waitForFinished();
+                    (m_env->syncModel.isDisabled() ? m_env->syncModel.synced(uuids) : SyncRepo::synced(uuids))
+                        .waitForFinished();
                 if (!lastUpdate.isEmpty())
                     ENVRepo::insertENV(QStringLiteral("last_update"), lastUpdate);
                 transaction.commit();
             } catch (const AppException &written) {
                 failure.reset(written.clone());
             }
-            // Counted once the marks are visible to every connection.
-            if (!uuids.isEmpty())
-                m_env->syncModel.recount();
             QMutexLocker locker(&marks.mutex);
+            // Counted once the marks are visible to every connection.
+            if (!uuids.isEmpty()) {
+                marks.countDue = true;
+                if (!marks.counted.isValid() || marks.counted.elapsed() >= UploadMarks::countEveryMs)
+                    countMarked();
+            }
             // Rows whose marks failed are pending again: a later pass sends them once more.
             for (const QString &uuid : std::as_const(uuids))
                 marks.unmarked.remove(uuid);
@@ -358,12 +374,21 @@ void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QString &l
     });
 }
 
+void BackSyncDBService::countMarked()
+{
+    m_marks->countDue = false;
+    m_marks->counted.start();
+    m_env->syncModel.recount();
+}
+
 void BackSyncDBService::waitForMarks()
 {
     UploadMarks &marks = *m_marks;
     QMutexLocker locker(&marks.mutex);
     while (marks.writing)
         marks.changed.wait(&marks.mutex);
+    if (marks.countDue)
+        countMarked();
     if (const std::unique_ptr<AppException> failure = std::move(marks.failure)) {
         locker.unlock();
         failure->raise();
@@ -382,10 +407,14 @@ void BackSyncDBService::waitForMarkRoom()
     }
 }
 
-bool BackSyncDBService::marksWritten() const
+bool BackSyncDBService::marksWritten()
 {
     QMutexLocker locker(&m_marks->mutex);
-    return !m_marks->writing;
+    if (m_marks->writing)
+        return false;
+    if (m_marks->countDue)
+        countMarked();
+    return true;
 }
 
 QSet<QString> BackSyncDBService::unmarkedRows() const

@@ -160,7 +160,10 @@ private:
     // Before a batch is read: raises a mark that could not be written, and waits while several
     // batches' marks are still queued.
     void waitForMarkRoom();
-    bool marksWritten() const;
+    // Whether every queued mark is on disk; then a count they made due is asked for.
+    bool marksWritten();
+    // Has the journal model count the pending rows again; under the marks' mutex.
+    void countMarked();
     QSet<QString> unmarkedRows() const;
 
     // Documents.
