@@ -1,7 +1,7 @@
 // A hub's journal upload to the back end: 100,000 pending journal rows, in rows per second, from the first
 // pass until every row is marked uploaded, beside the bare work of it in the same run: the same request
-// bodies POSTed to the same server one after another, and reading the same rows from SQLite. The back end
-// is the tests' HTTPS stand-in on loopback, answering every exchange at once.
+// bodies POSTed to the same server one after another through the same client, and reading the same rows
+// from SQLite. The back end is the tests' HTTPS stand-in on loopback, answering every exchange at once.
 
 #include "benchfigures.h"
 #include "benchpointdb.h"
@@ -12,16 +12,18 @@
 #include "services/env/appenv.h"
 #include "services/syncdb/backsyncdbservice.h"
 #include "services/syncdb/local/syncjournal.h"
+#include "services/vlapi/httprunners.h"
 #include "services/vlapi/vlapi.h"
 #include "services/vlapi/vlapiservice.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrlQuery>
 #include <QSqlQuery>
 #include <QThreadPool>
+#include <QtConcurrent>
 
 #include <cstdio>
 #include <memory>
@@ -37,33 +39,45 @@ int pending(const QSqlDatabase &db)
     return query.next() ? query.value(0).toInt() : -1;
 }
 
-// The exchanges of the upload POSTed again, bodies and headers as they were, one after another over one
-// client as the program's client sends them; milliseconds for all.
+// The exchanges of the upload POSTed again, bodies and headers as they were, one after another through the
+// client the program sends them with: from a pool thread that waits for each answer, through the
+// program's request runner, which issues the request on the application's thread over its one shared
+// network manager and hands the reply back there; milliseconds for all. What is left to the upload
+// beside this is its own work: reading and merging the rows, building the bodies, marking, reporting.
 double bareExchangesMs(const QList<FakeCloudServer::Request> &requests)
 {
-    QNetworkAccessManager client;
     QElapsedTimer timer;
     timer.start();
-    for (const FakeCloudServer::Request &sent : requests) {
-        QUrl url;
-        url.setScheme(sent.tls ? QStringLiteral("https") : QStringLiteral("http"));
-        url.setHost(sent.host);
-        url.setPath(sent.path);
-        QUrlQuery query;
-        query.setQueryItems(sent.query);
-        url.setQuery(query);
-        QNetworkRequest request(url);
-        for (auto header = sent.headers.cbegin(); header != sent.headers.cend(); ++header) {
-            if (header.key() != "host" && header.key() != "content-length" && header.key() != "connection")
-                request.setRawHeader(header.key(), header.value());
+    const QFuture<bool> sent = QtConcurrent::run([&requests] {
+        for (const FakeCloudServer::Request &sent : requests) {
+            QUrl url;
+            url.setScheme(sent.tls ? QStringLiteral("https") : QStringLiteral("http"));
+            url.setHost(sent.host);
+            url.setPath(sent.path);
+            QUrlQuery query;
+            query.setQueryItems(sent.query);
+            url.setQuery(query);
+            QNetworkRequest request(url);
+            request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+            for (auto header = sent.headers.cbegin(); header != sent.headers.cend(); ++header) {
+                if (header.key() != "host" && header.key() != "content-length" && header.key() != "connection")
+                    request.setRawHeader(header.key(), header.value());
+            }
+            // The answer is read where the reply lives, as the client's answer step reads it.
+            QFuture<bool> answered = httpPost(request, sent.body, false, 60000)
+                                         .then(QtFuture::Launch::Sync, [](QNetworkReply *reply) {
+                                             const bool ok = reply->error() == QNetworkReply::NoError;
+                                             reply->readAll();
+                                             reply->deleteLater();
+                                             return ok;
+                                         });
+            if (!answered.result())
+                return false;
         }
-        QNetworkReply *reply = client.post(request, sent.body);
-        if (!TestSupport::waitForFuture(QtFuture::connect(reply, &QNetworkReply::finished), 60000)
-            || reply->error() != QNetworkReply::NoError)
-            std::exit(1);
-        reply->readAll();
-        reply->deleteLater();
-    }
+        return true;
+    });
+    if (!TestSupport::waitForFuture(sent, 600000) || !sent.result())
+        std::exit(1);
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -104,7 +118,11 @@ int main(int argc, char **argv)
         if (request.path.endsWith(QLatin1String("/oauth/token")))
             return FakeCloudServer::Answer::json(
                 200, R"({"access_token":"a","refresh_token":"r","expires_in":3600})");
-        return FakeCloudServer::Answer::json(200, R"({"tables":{},"timestamp":0})");
+        // The back end's time with every answer, as a back end gives it: the hub's clock then holds, and
+        // each batch goes out in one exchange instead of after an empty one that measures the clock.
+        return FakeCloudServer::Answer::json(
+            200, QByteArrayLiteral(R"({"tables":{},"timestamp":)")
+                     + QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '}');
     });
     AppEnv env;
     env.terminalUuid.set(QStringLiteral("hub-1"));
@@ -145,7 +163,7 @@ int main(int argc, char **argv)
 
     std::printf("journal upload as hub: %d rows in %d passes, %.0f rows/s (%d left)\n", kRows - left, passes,
                 uploadRate, left);
-    std::printf("the same %lld request bodies POSTed to the same server one after another: %.0f ms, %.0f rows/s\n",
+    std::printf("the same %lld request bodies POSTed to the same server one after another through the same client: %.0f ms, %.0f rows/s\n",
                 qint64(exchanges.size()), bareMs, bareRate);
     std::printf("reading the same rows from SQLite: %.0f rows/s\n", readRate);
     std::printf("ratio upload / read: %.3f\n", uploadRate / readRate);
