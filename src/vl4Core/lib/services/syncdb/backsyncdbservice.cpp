@@ -67,9 +67,11 @@ QString entityKey(const QString &table, const QString &uuid)
     return table + u'/' + uuid;
 }
 
+// Its rows are read once, front to back: none is kept by the query for going back.
 QSqlQuery execSql(const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery query(DbConnections::database());
+    query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw DBException(query.lastError());
     for (const QVariant &value : values)
@@ -943,8 +945,13 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
         }
         BatchEntry &entry = batch[*position];
         const QJsonObject body = Sync::parseBody(query.value(2).toString());
-        for (auto it = body.begin(); it != body.end(); ++it)
-            entry.fields.insert(it.key(), it.value());
+        // An entity's first row is its fields as they are; later rows go over them key by key.
+        if (entry.uuids.isEmpty()) {
+            entry.fields = body;
+        } else {
+            for (auto it = body.begin(); it != body.end(); ++it)
+                entry.fields.insert(it.key(), it.value());
+        }
         entry.updated_by = query.value(3).toInt();
         entry.uuids.append(query.value(4).toString());
     }
