@@ -379,6 +379,8 @@ private slots:
 
     void menuGrid_data();
     void menuGrid();
+    void menuGridModifiers_data();
+    void menuGridModifiers();
     void nPlusOneOfEveryPosition_data();
     void nPlusOneOfEveryPosition();
     void bill_data();
@@ -422,6 +424,55 @@ void TestViewLogicSql::menuGrid()
         QVERIFY(!before.filter(QRegularExpression(QStringLiteral("n_plus_one_quantities=QString:\\[[^]]*,"))).isEmpty());
         QVERIFY(!before.filter(QStringLiteral("have_rewards=qlonglong:1")).isEmpty());
     }
+}
+
+void TestViewLogicSql::menuGridModifiers_data()
+{
+    // The drawn catalogues seldom offer a modifier group: here every group gets a live active
+    // option, and the rows below make groups whole-menu, replacing an ingredient or named by rules.
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<QStringList>("changes");
+    const QString offered = QStringLiteral(
+        "UPDATE recipe_change_to SET recipe_change_id = id, deleted_at = NULL, is_active = 1");
+    const QString live = QStringLiteral("UPDATE recipe_change SET deleted_at = NULL, is_active = 1");
+    // Groups of their own rules (the first two) and of menu group g1, whose rule names position 1.
+    const QStringList byRules{
+        QStringLiteral("UPDATE recipe_change SET is_to_all = 0, menu_group_uuid = CASE WHEN id = 3 THEN 'g1' END"),
+        QStringLiteral("UPDATE menu_group SET is_to_all = 0"),
+        QStringLiteral("UPDATE menu_group_rule SET owner_type = 'recipe_change', owner_uuid = 'rc' || (1 + rowid % 2),"
+                       " is_include = 1, deleted_at = NULL, recipe_uuid = CASE WHEN rowid % 3 = 0 THEN recipe_uuid END"
+                       " WHERE uuid LIKE 'tagrule%'")};
+    for (quint32 seed : {1u, 2u, 3u, 5u}) {
+        QTest::addRow("whole-menu groups that add, catalogue %u", seed)
+            << seed << QStringList{offered, live, QStringLiteral("UPDATE recipe_change SET is_to_all = 1, type = 'add'")};
+        QTest::addRow("whole-menu groups that replace an ingredient, catalogue %u", seed)
+            << seed << QStringList{offered, live, QStringLiteral("UPDATE recipe_change SET is_to_all = 1, type = 'change'"),
+                                   QStringLiteral("UPDATE recipe_item SET deleted_at = NULL, recipe_id = 1 + id % 10,"
+                                                  " nomenclature_id = (SELECT nomenclature_id FROM recipe_change"
+                                                  " WHERE id = 1 + recipe_item.id % 4)")};
+        QTest::addRow("groups by rules and menu groups, catalogue %u", seed)
+            << seed << (QStringList{offered, live} + byRules);
+        QTest::addRow("every kind, catalogue %u", seed)
+            << seed << (QStringList{offered, live} + byRules
+                        + QStringList{QStringLiteral("UPDATE recipe_change SET is_to_all = 1 WHERE id = 4"),
+                                      QStringLiteral("UPDATE recipe_change SET type = 'change' WHERE id % 2 = 0")});
+    }
+}
+
+// The modifier check against the former one where groups are offered: the whole-menu ones are
+// judged per nomenclature and the rest only for the positions rules name.
+void TestViewLogicSql::menuGridModifiers()
+{
+    QFETCH(quint32, seed);
+    QFETCH(QStringList, changes);
+    QVERIFY(Catalogue(*m_db, seed).build());
+    for (const QString &change : changes)
+        QVERIFY(execSql(m_db->database(), change));
+    const QStringList before = rowsOf(previousMenuStatement(), {QStringLiteral("o1")});
+    QCOMPARE(rowsOf(MenuViewLogic::menuViewStatement(), {QStringLiteral("o1")}), before);
+    // Not a comparison of answers alike: positions with modifiers and without.
+    QVERIFY(!before.filter(QStringLiteral("is_mod=qlonglong:1")).isEmpty());
+    QVERIFY(!before.filter(QStringLiteral("is_mod=qlonglong:0")).isEmpty());
 }
 
 void TestViewLogicSql::nPlusOneOfEveryPosition_data()

@@ -50,6 +50,87 @@ QString nPlusOneMenu(bool onlyLivePositions)
                                : QString());
 }
 
+// rcm_groups and rcm_recipes, ready to stand in a WITH list. What depends on a modifier group alone
+// (live, active, with an option, whole-menu) is judged once per group rather than once per position
+// and recipe, and the live active recipes are set apart once. A group's whole-menu flag is carried
+// already judged: judged again on it, the group's own menu group adds nothing.
+QString modifierGroupsCte()
+{
+    return QStringLiteral("rcm_groups AS MATERIALIZED (SELECT rcm_rc.id, rcm_rc.uuid, rcm_rc.type,"
+                          " rcm_rc.nomenclature_id, rcm_rc.menu_group_uuid, CASE WHEN %1 THEN 1 ELSE 0 END AS is_to_all"
+                          " FROM recipe_change rcm_rc WHERE %2),"
+                          " rcm_recipes AS MATERIALIZED (SELECT id, uuid, nomenclature_id FROM recipe"
+                          " WHERE deleted_at IS NULL AND is_active = 1)")
+        .arg(menuGroupToAllCondition(QStringLiteral("rcm_rc"), recipeChangeOwner),
+             recipeChangeOfferedCondition(QStringLiteral("rcm_rc")));
+}
+
+// The modifier check of the position under alias m: a live active recipe of its nomenclature and a
+// modifier group that applies to the position and fits the recipe.
+QString modifierCheck()
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM rcm_recipes rcm_r"
+                          " JOIN rcm_groups rcm_rc ON %1 AND %2 WHERE rcm_r.nomenclature_id = m.nomenclature_id)")
+        .arg(recipeChangeRuleCondition(QStringLiteral("rcm_rc"), QStringLiteral("m.uuid"), QStringLiteral("rcm_r.uuid")),
+             recipeChangeFitsRecipeCondition(QStringLiteral("rcm_rc"), QStringLiteral("rcm_r.id")));
+}
+
+// nomenclature_recipes: per nomenclature its count of recipes (of any state) and whether a
+// whole-menu modifier group fits one of its live active recipes, in one pass over the recipes. The
+// whole-menu groups that fit every recipe are looked for once for the statement; only groups that
+// replace an ingredient are checked against each recipe.
+QString nomenclatureRecipesCte()
+{
+    return QStringLiteral(
+               "nomenclature_recipes AS MATERIALIZED (SELECT nr_r.nomenclature_id, COUNT(nr_r.id) AS recipe_count,"
+               " MAX(CASE WHEN nr_r.deleted_at IS NOT NULL OR nr_r.is_active IS NOT 1 THEN 0"
+               " WHEN (SELECT EXISTS (SELECT 1 FROM rcm_groups WHERE is_to_all = 1 AND type != 'change')) THEN 1"
+               " WHEN EXISTS (SELECT 1 FROM rcm_groups rcm_rc WHERE rcm_rc.is_to_all = 1 AND %1) THEN 1"
+               " ELSE 0 END) AS has_to_all_modifier FROM recipe nr_r GROUP BY nr_r.nomenclature_id)")
+        .arg(recipeChangeFitsRecipeCondition(QStringLiteral("rcm_rc"), QStringLiteral("nr_r.id")));
+}
+
+// The grid's columns over the aliases of gridJoins. A position has modifiers when a whole-menu group
+// fits a recipe of its nomenclature, or else, only for the positions live rules of modifier groups
+// or menu groups name, when the whole check holds; a position without an id has none, as the
+// check's join by id never found one, and neither has one whose recipes all lack an id, as the
+// count of its recipes is 0. The order's lines are counted per position once and summed
+// over the rows of the position's group, as counting the joined lines had.
+QString gridColumns()
+{
+    return QStringLiteral(
+               " m.id, m.uuid, m.category_id, m.legal_entity_uuid, m.name, m.vat, m.taxation, m.price, m.is_bulk,"
+               " m.is_active, m.sort_position, m.department_id, m.image, m.icon, m.icon_color, m.created_at,"
+               " m.updated_at, m.deleted_at, m.measurement, m.description, m.compound, m.allergens, m.carbohydrate,"
+               " m.fat, m.protein, m.kilocalories,"
+               " COALESCE(SUM(CASE WHEN m.is_bulk = 0 THEN pf.line_count END), 0) AS count, kpo.system_code,"
+               " m.kkt_payment_object_id, COALESCE(nr.recipe_count, 0) AS count_recipe,"
+               " CASE WHEN m.id IS NULL OR COALESCE(nr.recipe_count, 0) = 0 THEN 0 WHEN nr.has_to_all_modifier THEN 1"
+               " WHEN m.uuid IN (SELECT menu_uuid FROM menu_group_rule WHERE owner_type IN ('%1', 'menu')"
+               " AND is_include = 1 AND deleted_at IS NULL) AND %2 THEN 1 ELSE 0 END AS is_mod,"
+               " n.sale_specification, n.type,"
+               " COALESCE(pf.keg_quantity, 0) AS keg_quantity, COALESCE(pf.keg_used_quantity, 0) AS keg_used_quantity,"
+               " m.is_favorite, m.is_stopped, m.stopped_comment, m.is_free_price ")
+        .arg(recipeChangeOwner.ownerType, modifierCheck());
+}
+
+// The order's lines and the kegs on taps are gathered per position in one pass, looked up once per
+// position: joined to the position separately, every line would repeat every keg.
+QString gridJoins()
+{
+    return QStringLiteral(
+        " FROM menu m"
+        " LEFT JOIN kkt_payment_object kpo ON m.kkt_payment_object_id = kpo.id"
+        " LEFT JOIN nomenclature_recipes nr ON nr.nomenclature_id = m.nomenclature_id"
+        " LEFT JOIN nomenclature n ON n.id = m.nomenclature_id"
+        " LEFT JOIN (SELECT menu_id, COUNT(line_uuid) AS line_count, SUM(quantity) AS keg_quantity,"
+        " SUM(used_quantity) AS keg_used_quantity FROM (SELECT menu_id, uuid AS line_uuid, NULL AS quantity,"
+        " NULL AS used_quantity FROM receipt_item WHERE deleted_at IS NULL AND return_uuid IS NULL"
+        " AND receipt_uuid IN (SELECT uuid FROM receipt WHERE order_uuid = ?)"
+        " UNION ALL SELECT menu_id, NULL, quantity, used_quantity FROM keg"
+        " WHERE tap_id IS NOT NULL AND deleted_at IS NULL) GROUP BY menu_id) pf ON pf.menu_id = m.id ");
+}
+
 } // namespace
 
 QString MenuViewLogic::menuColumns()
@@ -85,35 +166,23 @@ QString MenuViewLogic::menuJoins()
 
 QString MenuViewLogic::menuModificationCte()
 {
-    // The positions for which the modifier check holds. What depends on a modifier group alone (live,
-    // active, with an option, whole-menu) is judged once per group rather than once per position
-    // and recipe, the live active recipes are set apart once, and a position is checked against
-    // them by its nomenclature, which SQLite indexes once for the statement. A group's whole-menu
-    // flag is carried already judged: judged again on it, the group's own menu group adds nothing.
-    // A position without a row has no modifiers.
-    return QStringLiteral("WITH rcm_groups AS MATERIALIZED (SELECT rcm_rc.id, rcm_rc.uuid, rcm_rc.type,"
-                          " rcm_rc.nomenclature_id, rcm_rc.menu_group_uuid, CASE WHEN %1 THEN 1 ELSE 0 END AS is_to_all"
-                          " FROM recipe_change rcm_rc WHERE %2),"
-                          " rcm_recipes AS MATERIALIZED (SELECT id, uuid, nomenclature_id FROM recipe"
-                          " WHERE deleted_at IS NULL AND is_active = 1),"
-                          " menu_modification_check AS (SELECT m.id AS menu_id, 1 AS is_mod FROM menu m"
-                          " WHERE m.deleted_at IS NULL AND m.is_active AND EXISTS (SELECT 1 FROM rcm_recipes rcm_r"
-                          " JOIN rcm_groups rcm_rc ON %3 AND %4 WHERE rcm_r.nomenclature_id = m.nomenclature_id)) ")
-        .arg(menuGroupToAllCondition(QStringLiteral("rcm_rc"), recipeChangeOwner),
-             recipeChangeOfferedCondition(QStringLiteral("rcm_rc")),
-             recipeChangeRuleCondition(QStringLiteral("rcm_rc"), QStringLiteral("m.uuid"), QStringLiteral("rcm_r.uuid")),
-             recipeChangeFitsRecipeCondition(QStringLiteral("rcm_rc"), QStringLiteral("rcm_r.id")));
+    // The positions for which the modifier check holds. A position is checked against the live
+    // active recipes of its nomenclature, which SQLite indexes once for the statement. A position
+    // without a row has no modifiers.
+    return QStringLiteral("WITH %1, menu_modification_check AS (SELECT m.id AS menu_id, 1 AS is_mod FROM menu m"
+                          " WHERE m.deleted_at IS NULL AND m.is_active AND %2) ")
+        .arg(modifierGroupsCte(), modifierCheck());
 }
 
 QString MenuViewLogic::menuViewStatement()
 {
-    return QStringLiteral("%1, %2 SELECT %3,"
+    return QStringLiteral("WITH %1, %2, %3 SELECT %4,"
                           " COALESCE(npm.n_plus_one_quantities, '[]') AS n_plus_one_quantities,"
                           " COALESCE(npm.have_discount, 0) AS have_discount, COALESCE(npm.have_rewards, 0) AS have_rewards"
-                          " %4 LEFT JOIN n_plus_one_menu npm ON npm.menu_uuid = m.uuid"
+                          " %5 LEFT JOIN n_plus_one_menu npm ON npm.menu_uuid = m.uuid"
                           " WHERE m.deleted_at IS NULL AND m.is_active GROUP BY m.id"
                           " ORDER BY COALESCE(m.sort_position, 2147483647), m.id")
-        .arg(menuModificationCte(), nPlusOneMenu(false), menuColumns(), menuJoins());
+        .arg(modifierGroupsCte(), nomenclatureRecipesCte(), nPlusOneMenu(false), gridColumns(), gridJoins());
 }
 
 QFuture<QList<MenuRow>> MenuViewLogic::menuView(const QString &orderUuid) const
