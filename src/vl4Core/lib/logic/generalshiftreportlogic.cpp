@@ -103,6 +103,18 @@ public:
 
     int index(const QString &name) const { return m_columns.indexOf(name); }
     QVariant value(int index) const { return index < 0 ? QVariant() : m_query.value(index); }
+    // SQLite's integers arrive as qlonglong: read straight, they skip QVariant's general conversion,
+    // which the department statement's hundred thousand lines would run five times each.
+    int toInt(int index) const
+    {
+        const QVariant read = value(index);
+        return read.typeId() == QMetaType::LongLong ? int(read.toLongLong()) : read.toInt();
+    }
+    bool toBool(int index) const
+    {
+        const QVariant read = value(index);
+        return read.typeId() == QMetaType::LongLong ? read.toLongLong() != 0 : read.toBool();
+    }
 
 private:
     const QSqlQuery &m_query;
@@ -199,8 +211,8 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
                 const int orderUuid = row.index(QStringLiteral("order_uuid"));
                 while (receipts.next()) {
                     ReceiptSummary &summary = summaries[row.value(uuid).toString()];
-                    summary.isReturn = row.value(isReturn).toBool();
-                    summary.isAdvance = row.value(isAdvance).toBool();
+                    summary.isReturn = row.toBool(isReturn);
+                    summary.isAdvance = row.toBool(isAdvance);
                     summary.waiter = row.value(waiter).toString();
                     const QString order = row.value(orderUuid).toString();
                     if (!order.isEmpty())
@@ -224,8 +236,8 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
                     auto it = summaries.find(row.value(receiptUuid).toString());
                     if (it == summaries.end())
                         continue;
-                    it->cash = row.value(cash).toInt();
-                    it->cashless = row.value(cashless).toInt();
+                    it->cash = row.toInt(cash);
+                    it->cashless = row.toInt(cashless);
                 }
             });
 
@@ -267,11 +279,11 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
                     const QString department = row.value(name).toString();
                     const int slot =
                         department.isEmpty() ? noDepartmentSlot : departmentTotals.slotOf(department);
-                    summary->departments.append({slot, row.value(amount).toInt()});
-                    summary->expenseBonus += row.value(expenseBonus).toInt();
-                    summary->replenishmentBonus += row.value(replenishmentBonus).toInt();
-                    summary->discount += row.value(discount).toInt();
-                    summary->serviceFee += row.value(serviceFee).toInt();
+                    summary->departments.append({slot, row.toInt(amount)});
+                    summary->expenseBonus += row.toInt(expenseBonus);
+                    summary->replenishmentBonus += row.toInt(replenishmentBonus);
+                    summary->discount += row.toInt(discount);
+                    summary->serviceFee += row.toInt(serviceFee);
                 }
             });
 
@@ -291,7 +303,7 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
                 const int amount = row.index(QStringLiteral("amount"));
                 const int type = row.index(QStringLiteral("type"));
                 while (paymentTypes.next()) {
-                    const ReportLine line{row.value(name).toString(), row.value(amount).toInt()};
+                    const ReportLine line{row.value(name).toString(), row.toInt(amount)};
                     if (row.value(type).toString() == QLatin1String("cash"))
                         report.cashPayments.append(line);
                     else
@@ -308,9 +320,9 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
                 while (transactions.next()) {
                     const QString kind = row.value(type).toString();
                     if (kind == QLatin1String("expense") || kind == QLatin1String("cash-in-transit"))
-                        report.cashWithdrawals += row.value(amount).toInt();
+                        report.cashWithdrawals += row.toInt(amount);
                     else if (kind == QLatin1String("replenishment"))
-                        report.cashDeposits += row.value(amount).toInt();
+                        report.cashDeposits += row.toInt(amount);
                 }
             });
 
