@@ -103,18 +103,8 @@ public:
 
     int index(const QString &name) const { return m_columns.indexOf(name); }
     QVariant value(int index) const { return index < 0 ? QVariant() : m_query.value(index); }
-    // SQLite's integers arrive as qlonglong: read straight, they skip QVariant's general conversion,
-    // which the department statement's hundred thousand lines would run five times each.
-    int toInt(int index) const
-    {
-        const QVariant read = value(index);
-        return read.typeId() == QMetaType::LongLong ? int(read.toLongLong()) : read.toInt();
-    }
-    bool toBool(int index) const
-    {
-        const QVariant read = value(index);
-        return read.typeId() == QMetaType::LongLong ? read.toLongLong() != 0 : read.toBool();
-    }
+    int toInt(int index) const { return sqlInt(value(index)); }
+    bool toBool(int index) const { return sqlBool(value(index)); }
 
 private:
     const QSqlQuery &m_query;

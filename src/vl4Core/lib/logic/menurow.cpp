@@ -1,5 +1,6 @@
 #include "logic/menurow.h"
 
+#include "logic/sqlbinding.h"
 #include "models/entity/sqlrowreader.h"
 #include "shared/epochseconds.h"
 
@@ -57,20 +58,20 @@ void MenuRow::fromSql(const QSqlQuery &query)
 
 void MenuRow::fromSql(const QSqlQuery &query, const Columns &columns)
 {
-    id = value(query, columns, Column::id).toInt();
+    id = sqlInt(value(query, columns, Column::id));
     uuid = value(query, columns, Column::uuid).toString();
-    category_id = value(query, columns, Column::category_id).toInt();
+    category_id = sqlInt(value(query, columns, Column::category_id));
     legal_entity_uuid = value(query, columns, Column::legal_entity_uuid).toString();
     name = value(query, columns, Column::name).toString();
     vat = value(query, columns, Column::vat).toString();
     taxation = value(query, columns, Column::taxation).toString();
-    price = value(query, columns, Column::price).toInt();
-    is_bulk = value(query, columns, Column::is_bulk).toBool();
-    is_active = value(query, columns, Column::is_active).toBool();
-    is_mod = value(query, columns, Column::is_mod).toBool();
-    is_free_price = value(query, columns, Column::is_free_price).toBool();
-    sort_position = value(query, columns, Column::sort_position).toInt();
-    department_id = value(query, columns, Column::department_id).toInt();
+    price = sqlInt(value(query, columns, Column::price));
+    is_bulk = sqlBool(value(query, columns, Column::is_bulk));
+    is_active = sqlBool(value(query, columns, Column::is_active));
+    is_mod = sqlBool(value(query, columns, Column::is_mod));
+    is_free_price = sqlBool(value(query, columns, Column::is_free_price));
+    sort_position = sqlInt(value(query, columns, Column::sort_position));
+    department_id = sqlInt(value(query, columns, Column::department_id));
     image = value(query, columns, Column::image).toString();
     icon = value(query, columns, Column::icon).toString();
     icon_color = value(query, columns, Column::icon_color).toString();
@@ -81,23 +82,23 @@ void MenuRow::fromSql(const QSqlQuery &query, const Columns &columns)
     description = value(query, columns, Column::description).toString();
     compound = value(query, columns, Column::compound).toString();
     allergens = value(query, columns, Column::allergens).toString();
-    carbohydrate = value(query, columns, Column::carbohydrate).toDouble();
-    fat = value(query, columns, Column::fat).toDouble();
-    protein = value(query, columns, Column::protein).toDouble();
-    kilocalories = value(query, columns, Column::kilocalories).toDouble();
-    count = value(query, columns, Column::count).toInt();
-    system_code = value(query, columns, Column::system_code).toInt();
-    kkt_payment_object_id = value(query, columns, Column::kkt_payment_object_id).toInt();
-    count_recipe = value(query, columns, Column::count_recipe).toInt();
+    carbohydrate = sqlDouble(value(query, columns, Column::carbohydrate));
+    fat = sqlDouble(value(query, columns, Column::fat));
+    protein = sqlDouble(value(query, columns, Column::protein));
+    kilocalories = sqlDouble(value(query, columns, Column::kilocalories));
+    count = sqlInt(value(query, columns, Column::count));
+    system_code = sqlInt(value(query, columns, Column::system_code));
+    kkt_payment_object_id = sqlInt(value(query, columns, Column::kkt_payment_object_id));
+    count_recipe = sqlInt(value(query, columns, Column::count_recipe));
     sale_specification = value(query, columns, Column::sale_specification).toString();
     type = value(query, columns, Column::type).toString();
-    keg_quantity = value(query, columns, Column::keg_quantity).toDouble();
-    keg_used_quantity = value(query, columns, Column::keg_used_quantity).toDouble();
-    is_favorite = value(query, columns, Column::is_favorite).toBool();
-    is_stopped = value(query, columns, Column::is_stopped).toBool();
+    keg_quantity = sqlDouble(value(query, columns, Column::keg_quantity));
+    keg_used_quantity = sqlDouble(value(query, columns, Column::keg_used_quantity));
+    is_favorite = sqlBool(value(query, columns, Column::is_favorite));
+    is_stopped = sqlBool(value(query, columns, Column::is_stopped));
     stopped_comment = value(query, columns, Column::stopped_comment).toString();
-    have_discount = value(query, columns, Column::have_discount).toBool();
-    have_rewards = value(query, columns, Column::have_rewards).toBool();
+    have_discount = sqlBool(value(query, columns, Column::have_discount));
+    have_rewards = sqlBool(value(query, columns, Column::have_rewards));
     // The rewards view reads these columns without the quantities.
     const int quantitiesColumn = columns.indexOf(int(Column::n_plus_one_quantities));
     if (quantitiesColumn >= 0)

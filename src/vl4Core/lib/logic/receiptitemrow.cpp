@@ -1,6 +1,7 @@
 #include "logic/receiptitemrow.h"
 
 #include "logic/menurow.h"
+#include "logic/sqlbinding.h"
 #include "models/entity/sqlrowreader.h"
 #include "shared/epochseconds.h"
 
@@ -84,30 +85,30 @@ void ReceiptItemRow::fromSql(const QSqlQuery &query, const Columns &columns)
         return index < 0 ? QVariant() : query.value(index);
     };
 
-    id = value(Column::id).toInt();
+    id = sqlInt(value(Column::id));
     uuid = value(Column::uuid).toString();
     order_uuid = value(Column::order_uuid).toString();
     receipt_uuid = value(Column::receipt_uuid).toString();
-    menu_id = value(Column::menu_id).toInt();
-    menu_price = value(Column::menu_price).toInt();
-    price = value(Column::price).toInt();
-    min_price = value(Column::min_price).toInt();
-    discount_id = value(Column::discount_id).toInt();
-    discount_amount = value(Column::discount_amount).toInt();
-    group_discount_receipt = value(Column::group_discount_receipt).toInt();
-    group_service_fee = value(Column::group_service_fee).toInt();
-    quantity = value(Column::quantity).toDouble();
-    expense_bonus = value(Column::expense_bonus).toInt();
-    total_price = value(Column::total_price).toInt();
+    menu_id = sqlInt(value(Column::menu_id));
+    menu_price = sqlInt(value(Column::menu_price));
+    price = sqlInt(value(Column::price));
+    min_price = sqlInt(value(Column::min_price));
+    discount_id = sqlInt(value(Column::discount_id));
+    discount_amount = sqlInt(value(Column::discount_amount));
+    group_discount_receipt = sqlInt(value(Column::group_discount_receipt));
+    group_service_fee = sqlInt(value(Column::group_service_fee));
+    quantity = sqlDouble(value(Column::quantity));
+    expense_bonus = sqlInt(value(Column::expense_bonus));
+    total_price = sqlInt(value(Column::total_price));
     comment = value(Column::comment).toString();
-    replenishment_bonus = value(Column::replenishment_bonus).toInt();
+    replenishment_bonus = sqlInt(value(Column::replenishment_bonus));
     warehouse_writeoff_reason_uuid = value(Column::warehouse_writeoff_reason_uuid).toString();
-    recipe_id = value(Column::recipe_id).toInt();
-    recipe_price = value(Column::recipe_price).toInt();
+    recipe_id = sqlInt(value(Column::recipe_id));
+    recipe_price = sqlInt(value(Column::recipe_price));
     recipe_name = value(Column::recipe_name).toString();
-    in_work = value(Column::in_work).toBool();
-    discount_base_percent = value(Column::discount_base_percent).toInt();
-    discount_base_sum = value(Column::discount_base_sum).toInt();
+    in_work = sqlBool(value(Column::in_work));
+    discount_base_percent = sqlInt(value(Column::discount_base_percent));
+    discount_base_sum = sqlInt(value(Column::discount_base_sum));
     created_at = variantToEpochSeconds(value(Column::created_at));
     updated_at = variantToEpochSeconds(value(Column::updated_at));
     deleted_at = variantToEpochSeconds(value(Column::deleted_at));
@@ -123,12 +124,12 @@ void ReceiptItemRow::fromSql(const QSqlQuery &query, const Columns &columns)
     tspiot_status = value(Column::tspiot_status).toString();
     tspiot_description = value(Column::tspiot_description).toString();
     status = value(Column::status).toString();
-    is_free_price = value(Column::is_free_price).toBool();
+    is_free_price = sqlBool(value(Column::is_free_price));
     name = value(Column::name).toString();
     image = value(Column::image).toString();
     icon = value(Column::icon).toString();
     icon_color = value(Column::icon_color).toString();
-    is_bulk = value(Column::is_bulk).toBool();
+    is_bulk = sqlBool(value(Column::is_bulk));
     measurement = value(Column::measurement).toString();
     description = value(Column::description).toString();
     allergens = value(Column::allergens).toString();
@@ -138,23 +139,23 @@ void ReceiptItemRow::fromSql(const QSqlQuery &query, const Columns &columns)
     carbohydrate = value(Column::carbohydrate).toString();
     kilocalories = value(Column::kilocalories).toString();
     legal_entity_uuid = value(Column::legal_entity_uuid).toString();
-    group_quantity = value(Column::group_quantity).toDouble();
-    total_by_menu_id = value(Column::total_by_menu_id).toDouble();
-    is_recipe_change = value(Column::is_recipe_change).toBool();
-    is_have_mod = value(Column::is_have_mod).toBool();
-    count_ready_items = value(Column::count_ready_items).toInt();
-    count_preparing_items = value(Column::count_preparing_items).toInt();
-    count_pending_items = value(Column::count_pending_items).toInt();
+    group_quantity = sqlDouble(value(Column::group_quantity));
+    total_by_menu_id = sqlDouble(value(Column::total_by_menu_id));
+    is_recipe_change = sqlBool(value(Column::is_recipe_change));
+    is_have_mod = sqlBool(value(Column::is_have_mod));
+    count_ready_items = sqlInt(value(Column::count_ready_items));
+    count_preparing_items = sqlInt(value(Column::count_preparing_items));
+    count_pending_items = sqlInt(value(Column::count_pending_items));
     sale_specification = value(Column::sale_specification).toString();
     if (columns.indexOf(int(Column::uuids_by_created)) >= 0)
         uuids_array = uuidsByCreation(MenuRow::jsonArray(value(Column::uuids_by_created)));
     else
         uuids_array = MenuRow::jsonArray(value(Column::uuids_array));
-    kpo_system_code = value(Column::kpo_system_code).toInt();
-    is_stopped = value(Column::is_stopped).toBool();
+    kpo_system_code = sqlInt(value(Column::kpo_system_code));
+    is_stopped = sqlBool(value(Column::is_stopped));
     max_discount_percent = value(Column::max_discount_percent).toFloat();
-    is_promo = value(Column::is_promo).toBool();
-    menu_have_discount = value(Column::menu_have_discount).toBool();
+    is_promo = sqlBool(value(Column::is_promo));
+    menu_have_discount = sqlBool(value(Column::menu_have_discount));
 
     is_mark = kpo_system_code == 33 || kpo_system_code == 31;
     is_keg = sale_specification == QLatin1String("keg_alcohol") || sale_specification == QLatin1String("keg_non_alcohol");

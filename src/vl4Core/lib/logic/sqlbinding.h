@@ -40,3 +40,22 @@ inline QString sqlInList(const QStringList &items, QVariantList &values)
     }
     return marks.join(QStringLiteral(", "));
 }
+
+// Numbers and flags read from a statement. SQLite's integers arrive as qlonglong, and QVariant
+// converts them to another type through its general conversion, which lists of thousands of rows
+// would run for most of their values; taken straight from the 64-bit value they read the same
+// (truncated to int as that conversion does). Any other value keeps QVariant's own conversion.
+inline int sqlInt(const QVariant &value)
+{
+    return value.typeId() == QMetaType::LongLong ? int(value.toLongLong()) : value.toInt();
+}
+
+inline double sqlDouble(const QVariant &value)
+{
+    return value.typeId() == QMetaType::LongLong ? double(value.toLongLong()) : value.toDouble();
+}
+
+inline bool sqlBool(const QVariant &value)
+{
+    return value.typeId() == QMetaType::LongLong ? value.toLongLong() != 0 : value.toBool();
+}
