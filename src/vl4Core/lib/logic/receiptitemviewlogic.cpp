@@ -25,6 +25,8 @@ const QString receiptFilter = QStringLiteral(
 // The order's count of each position is summed once per position and the recipe names are read
 // once for the recipes of the order's lines, rather than by a search of every line and recipe for
 // each line. A recipe id held by more than one row names the first row stored, as a search reads.
+// Whether an n+1 promotion covers the position is judged once per position of the order beside its
+// count, rather than for every line; a line without a position is judged on its own.
 const QString itemColumns = QStringLiteral(
     " o.uuid as order_uuid, m.name, m.image, m.icon, m.icon_color, m.is_bulk, ri.is_recipe_change, ri.recipe_id,"
     " m.measurement, m.description, m.allergens, m.fat, m.compound, m.protein, m.carbohydrate, m.kilocalories,"
@@ -32,14 +34,16 @@ const QString itemColumns = QStringLiteral(
     " kpo.system_code as kpo_system_code, rn.name AS recipe_name, n.sale_specification, tm.total_by_menu_id,"
     " EXISTS (     SELECT 1 FROM receipt_item_recipe_change rir         WHERE rir.receipt_item_uuid = ri.uuid"
     " AND rir.deleted_at IS NULL     ) AS is_have_mod,"
-    " CASE WHEN d.type = 'n_plus_one' THEN 1 ELSE 0 END AS is_promo, %1 AS menu_have_discount"
+    " CASE WHEN d.type = 'n_plus_one' THEN 1 ELSE 0 END AS is_promo,"
+    " CASE WHEN tm.menu_id IS NULL THEN %1 ELSE tm.menu_have_discount END AS menu_have_discount"
     " FROM receipt_item ri LEFT JOIN receipt r ON ri.receipt_uuid = r.uuid"
     "  LEFT JOIN `order` o ON r.order_uuid = o.uuid  LEFT JOIN menu m ON ri.menu_id = m.id"
     "  LEFT JOIN nomenclature n ON m.nomenclature_id = n.id"
     "  LEFT JOIN kkt_payment_object kpo ON m.kkt_payment_object_id = kpo.id"
     " LEFT JOIN discount d ON ri.discount_id = d.id"
-    " LEFT JOIN (SELECT ri2.menu_id, SUM(ri2.quantity) AS total_by_menu_id FROM receipt_item ri2"
-    "  JOIN receipt r2 ON ri2.receipt_uuid = r2.uuid JOIN `order` o2 ON r2.order_uuid = o2.uuid"
+    " LEFT JOIN (SELECT ri2.menu_id, SUM(ri2.quantity) AS total_by_menu_id, %3 AS menu_have_discount"
+    "  FROM receipt_item ri2 JOIN receipt r2 ON ri2.receipt_uuid = r2.uuid JOIN `order` o2 ON r2.order_uuid = o2.uuid"
+    "  LEFT JOIN menu tm_m ON tm_m.id = ri2.menu_id"
     "  WHERE o2.uuid = ? AND ri2.deleted_at IS NULL GROUP BY ri2.menu_id) tm ON tm.menu_id = ri.menu_id"
     " LEFT JOIN (SELECT rn_r.id, rn_r.name, MIN(rn_r.rowid) FROM recipe rn_r WHERE rn_r.id IN ("
     "  SELECT rn_ri.recipe_id FROM receipt_item rn_ri JOIN receipt rn_rc ON rn_rc.uuid = rn_ri.receipt_uuid"
@@ -56,7 +60,8 @@ QString statusSum(const char *status, const char *column, bool grouped)
 
 QString ReceiptItemViewLogic::billStatement(bool grouped)
 {
-    const QString items = itemColumns.arg(nPlusOneMenuCondition(QStringLiteral("m.uuid")), receiptFilter);
+    const QString items = itemColumns.arg(nPlusOneMenuCondition(QStringLiteral("m.uuid")), receiptFilter,
+                                          nPlusOneMenuCondition(QStringLiteral("tm_m.uuid")));
     const QString counts = QStringList{statusSum("ready", "count_ready_items", grouped),
                                        statusSum("preparing", "count_preparing_items", grouped),
                                        statusSum("pending", "count_pending_items", grouped)}
