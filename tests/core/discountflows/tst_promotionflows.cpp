@@ -202,6 +202,43 @@ private slots:
         }
     }
 
+    // Rewards go only to lines of the unpaid "full" receipts, while the receipt discount the order
+    // carries is spread again over every unpaid sale receipt: a paid receipt's lines stay as stored
+    // and unjournalled, an advance's lines take their share but no reward, and exactly the rows whose
+    // stored form changed are written and journalled, each once.
+    void applyBesidePaidAndAdvanceReceipts()
+    {
+        const OrderFixture &db = m_fx->db();
+        setStock(30, 4);
+        exec(QStringLiteral("UPDATE discount SET is_active = 0 WHERE id = 31"));
+        exec(QStringLiteral("UPDATE receipt SET discount_base_percent = 1000 WHERE uuid = '%1'").arg(u("rq")));
+        addLines("-,T", 30);
+        QVERIFY(db.addReceipt(u("rp"), u("op"), {{"shift_uuid", u("g2")}, {"is_paid", 1}, {"created_at", OrderFixture::at("14:00")}}));
+        QVERIFY(db.addReceipt(u("ra"), u("op"), {{"type", "advance"}, {"created_at", OrderFixture::at("14:00")}}));
+        const QVariantMap plain{{"menu_id", 14}, {"menu_price", 5000}, {"price", 5000}, {"quantity", 1}, {"total", 5000},
+                                {"created_at", OrderFixture::at("14:30")}};
+        QVERIFY(db.addItem(u("paid"), u("rp"), plain));
+        QVERIFY(db.addItem(u("adv"), u("ra"), plain));
+        useOrder(true);
+        const QStringList tables{"receipt_item", "receipt", "receipt_item_recipe_change", "order"};
+        const QMap<QString, QString> stored = m_fx->bench().storedRows(tables);
+
+        QCOMPARE(run("apply_client_promotion_flow", {}), QStringList());
+        QCOMPARE(lines(2, 30), QStringLiteral("R,T"));
+        const auto money = [this](const QString &uuid) {
+            return value(QStringLiteral("SELECT total || '/' || IFNULL(discount_amount, 0) || '/' || IFNULL(discount_receipt, 0) "
+                                        "|| '/' || IFNULL(discount_id, 0) FROM receipt_item WHERE uuid = '%1'").arg(uuid)).toString();
+        };
+        QCOMPARE(QStringList({money(u("l0")), money(u("l1")), money(u("adv")), money(u("paid"))}).join(' '),
+                 QStringLiteral("100/5000/0/30 4500/0/500/0 4500/0/500/0 5000/0/0/0"));
+        const QMap<QString, QString> after = m_fx->bench().storedRows(tables);
+        QCOMPARE(after.value("receipt_item:" + u("paid")), stored.value("receipt_item:" + u("paid")));
+        QStringList journalled = m_fx->bench().journal();
+        journalled.sort();
+        QCOMPARE(journalled, TestSupport::FlowBench::changedRows(stored, after));
+        QVERIFY(journalled.contains("receipt_item:" + u("adv")));
+    }
+
     // A promotion line that already carries a larger item discount keeps it.
     void applyKeepsTheBetterDiscount()
     {

@@ -311,6 +311,18 @@ QFuture<QList<ReceiptItem>> OrderLogic::items(const QString &type, bool isPaid)
     return LogicQuery::list<ReceiptItem>(sql, {sqlText(m_uuid), sqlText(type), int(isPaid)});
 }
 
+QFuture<QSet<QString>> OrderLogic::itemReceiptUuids(const QString &type, bool isPaid)
+{
+    static const QString sql = QStringLiteral(" SELECT r.uuid  FROM receipt r  LEFT JOIN `order` o ON o.uuid = r.order_uuid "
+                                              " WHERE o.uuid = ? AND r.type = ? AND r.is_paid = ?");
+    return AsyncSQLQuery::exec(sql, {sqlText(m_uuid), sqlText(type), int(isPaid)}).then([](QSqlQuery query) {
+        QSet<QString> uuids;
+        while (query.next())
+            uuids.insert(query.value(0).toString());
+        return uuids;
+    });
+}
+
 QFuture<QList<ReceiptItem>> OrderLogic::itemsByMenuId(int menuId, int recipeId)
 {
     static const QString sql = orderItemsSql + QStringLiteral("ri.menu_id = ? AND (ri.recipe_id = ? OR 0 = ?)");

@@ -12,6 +12,7 @@
 #include "models/entity/tablebooking.h"
 
 #include <QFuture>
+#include <QSet>
 #include <QList>
 #include <QString>
 
@@ -76,6 +77,8 @@ public:
     QFuture<QList<ReceiptItem>> items(const QList<QString> &types);
     QFuture<QList<ReceiptItem>> items(const QString &type);
     QFuture<QList<ReceiptItem>> items(const QString &type, bool isPaid);
+    // The receipts whose live items items(type, isPaid) answers, deleted ones included.
+    QFuture<QSet<QString>> itemReceiptUuids(const QString &type, bool isPaid);
     // Live items of one menu position; recipe 0 stands for any recipe.
     QFuture<QList<ReceiptItem>> itemsByMenuId(int menuId, int recipeId);
     // Live items of the given receipt types that no live item gives back.

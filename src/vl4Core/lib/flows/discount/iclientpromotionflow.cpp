@@ -57,9 +57,16 @@ Order IClientPromotionFlow::processWithin(const Order &order)
 
 bool IClientPromotionFlow::grantOrTakeBack(Order &saved)
 {
-    OrderLogic orderLogic = logicService->orderLogic(currentOrder().uuid());
-    items = orderLogic.items(QStringLiteral("full"), false).result();
-    recipeChanges = orderLogic.receiptItemRecipeChange().result();
+    // The order's sale content is read once: the unpaid "full" receipts' lines the promotions work
+    // on are among its lines, and the spread that follows starts from the same rows.
+    OrderContent stored = storedSaleContent();
+    const QSet<QString> openReceipts =
+        logicService->orderLogic(stored.order.uuid()).itemReceiptUuids(QStringLiteral("full"), false).result();
+    items.clear();
+    for (const ReceiptItem &item : std::as_const(stored.items))
+        if (openReceipts.contains(item.receipt_uuid()))
+            items.append(item);
+    recipeChanges = stored.changes;
     promoDiscounts = logicService->discountLogic(0).discountsPromo().result();
     triggers = logicService->menuLogic(0).menusPromo().result();
 
@@ -67,7 +74,7 @@ bool IClientPromotionFlow::grantOrTakeBack(Order &saved)
 
     if (!changed)
         return false;
-    const OrderContent content = recalculate(items, recipeChanges, 0, 0);
+    const OrderContent content = recalculate(std::move(stored), items, recipeChanges, 0, 0);
     saveReceiptItems(content.items);
     if (!content.changes.isEmpty())
         saveRecipeChanges(content.changes);

@@ -261,15 +261,30 @@ OrderContent IChangeReceiptItem::recalculate(const QList<ReceiptItem> &changedIt
                                               const QList<ReceiptItemRecipeChange> &changedRecipeChanges, int menuId,
                                               int recipeId) const
 {
-    MathCoreService *money = math();
-    const QString orderUuid = currentOrder().uuid();
-    OrderLogic orderLogic = logicService->orderLogic(orderUuid);
-    const QList<Receipt> storedReceipts = orderLogic.receipts(saleReceiptTypes()).result();
-    QList<ReceiptItem> items = orderLogic.items(saleReceiptTypes()).result();
-    QList<ReceiptItemRecipeChange> changes = orderLogic.receiptItemRecipeChange().result();
+    return recalculate(storedSaleContent(), changedItems, changedRecipeChanges, menuId, recipeId);
+}
 
+OrderContent IChangeReceiptItem::storedSaleContent() const
+{
+    OrderContent stored;
+    stored.order = currentOrder();
+    OrderLogic orderLogic = logicService->orderLogic(stored.order.uuid());
+    stored.receipts = orderLogic.receipts(saleReceiptTypes()).result();
+    stored.items = orderLogic.items(saleReceiptTypes()).result();
+    stored.changes = orderLogic.receiptItemRecipeChange().result();
     if (m_holdStoredRows)
-        holdStored(storedReceipts, items, changes, true);
+        holdStored(stored.receipts, stored.items, stored.changes, true);
+    return stored;
+}
+
+OrderContent IChangeReceiptItem::recalculate(OrderContent stored, const QList<ReceiptItem> &changedItems,
+                                              const QList<ReceiptItemRecipeChange> &changedRecipeChanges, int menuId,
+                                              int recipeId) const
+{
+    MathCoreService *money = math();
+    const QList<Receipt> storedReceipts = std::move(stored.receipts);
+    QList<ReceiptItem> items = std::move(stored.items);
+    QList<ReceiptItemRecipeChange> changes = std::move(stored.changes);
 
     mergeInto(items, changedItems);
     mergeInto(changes, changedRecipeChanges);
@@ -304,7 +319,7 @@ OrderContent IChangeReceiptItem::recalculate(const QList<ReceiptItem> &changedIt
         }
     }
 
-    OrderContent content{currentOrder(), storedReceipts, items, changes};
+    OrderContent content{stored.order, storedReceipts, items, changes};
 
     const DiscountSpec receiptSpec = receiptDiscount(storedReceipts);
     if (!receiptSpec.calcType.isEmpty()) {

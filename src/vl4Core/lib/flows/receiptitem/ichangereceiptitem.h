@@ -91,6 +91,14 @@ protected:
 
     OrderContent recalculate(const QList<ReceiptItem> &changedItems,
                              const QList<ReceiptItemRecipeChange> &changedRecipeChanges, int menuId, int recipeId) const;
+    // The same over the order's sale content the flow has just read with storedSaleContent(), for a
+    // flow that works on those rows before it spreads the money again.
+    OrderContent recalculate(OrderContent stored, const QList<ReceiptItem> &changedItems,
+                             const QList<ReceiptItemRecipeChange> &changedRecipeChanges, int menuId, int recipeId) const;
+    // The order as worked on, its live sale receipts, their live lines and the lines' live recipe
+    // changes as stored, read inside the write transaction (and held for the saves, see
+    // holdStoredRows()).
+    OrderContent storedSaleContent() const;
     DiscountSpec itemGroupDiscount(const QList<ReceiptItem> &items, int menuId, int recipeId) const;
     DiscountSpec receiptDiscount(const QList<Receipt> &receipts) const;
 
