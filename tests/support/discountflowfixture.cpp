@@ -17,6 +17,7 @@ public:
     MathCoreContext *target = nullptr;
 
     Menu menuById(int id) const override { return target->menuById(id); }
+    QHash<int, Menu> menusByIds(const QList<int> &ids) const override { return target->menusByIds(ids); }
     Discount discountById(int id) const override { return target->discountById(id); }
     RecipeChange recipeChangeById(int id) const override { return target->recipeChangeById(id); }
     RecipeChangeTo recipeChangeToById(int id) const override { return target->recipeChangeToById(id); }

@@ -76,6 +76,8 @@ private slots:
     void receiptDiscountKeepsToMenuCaps_data();
     void receiptDiscountKeepsToMenuCaps();
     void menuLookupFollowsModelReloads();
+    void menusTogetherAsEachAlone_data();
+    void menusTogetherAsEachAlone();
     void recipeChangeKindFromModifierRows_data();
     void recipeChangeKindFromModifierRows();
     void clientPercentFromDiscountSteps_data();
@@ -246,6 +248,32 @@ void TestEnvMathCoreContext::menuLookupFollowsModelReloads()
     QVERIFY(reloadCatalogueModels());
     QVERIFY(!m_context->menuById(2).isValid());
     QCOMPARE(m_context->menuById(1).price(), 25000);
+}
+
+void TestEnvMathCoreContext::menusTogetherAsEachAlone_data()
+{
+    QTest::addColumn<QList<int>>("ids");
+
+    QTest::newRow("positions the menu offers") << QList<int>{1, 2, 3};
+    QTest::newRow("deleted and switched-off positions read from their rows") << QList<int>{4, 5};
+    QTest::newRow("offered, deleted, missing and no position") << QList<int>{3, 4, 99, 0, 1};
+    QTest::newRow("none") << QList<int>{};
+}
+
+// The lines of a spread have their positions looked up together: each answer is what the lookup of
+// that one id gives, a position the menu no longer offers with its stored row.
+void TestEnvMathCoreContext::menusTogetherAsEachAlone()
+{
+    QFETCH(QList<int>, ids);
+    const QHash<int, Menu> together = m_context->menusByIds(ids);
+    for (int id : ids) {
+        const Menu alone = m_context->menuById(id);
+        const Menu found = together.value(id);
+        QCOMPARE(found.isValid(), alone.isValid());
+        QCOMPARE(found.toJson(), alone.toJson());
+    }
+    if (ids.contains(4))
+        QCOMPARE(together.value(4).price(), 12000);
 }
 
 void TestEnvMathCoreContext::recipeChangeKindFromModifierRows_data()

@@ -17,6 +17,22 @@ Menu EnvMathCoreContext::menuById(int id) const
     return m_logic->menuLogic(id).menu().result();
 }
 
+QHash<int, Menu> EnvMathCoreContext::menusByIds(const QList<int> &ids) const
+{
+    QHash<int, Menu> menus;
+    QList<int> stored;
+    for (int id : ids) {
+        const Menu held = m_env->menuModel.menuById(id);
+        if (held.isValid() || id <= 0)
+            menus.insert(id, held);
+        else
+            stored.append(id);
+    }
+    if (!stored.isEmpty())
+        menus.insert(m_logic->menuLogic(0).menusByIds(stored).result());
+    return menus;
+}
+
 Discount EnvMathCoreContext::discountById(int id) const
 {
     return m_env->discountModel.discountById(id);

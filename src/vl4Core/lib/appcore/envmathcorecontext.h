@@ -15,6 +15,8 @@ public:
     EnvMathCoreContext(AppEnv *env, LogicService *logic);
 
     Menu menuById(int id) const override;
+    // The positions the in-memory menu lacks are read in one statement.
+    QHash<int, Menu> menusByIds(const QList<int> &ids) const override;
     Discount discountById(int id) const override;
     RecipeChange recipeChangeById(int id) const override;
     RecipeChangeTo recipeChangeToById(int id) const override;

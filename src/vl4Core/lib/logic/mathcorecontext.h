@@ -14,6 +14,7 @@
 #include "models/entity/recipechangeto.h"
 #include "services/env/config/pointconfig.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -29,6 +30,15 @@ public:
 
     // Environment: list models and settings.
     virtual Menu menuById(int id) const = 0;
+    // The positions of several ids at once, as menuById() answers each; an id without a position
+    // may be left out.
+    virtual QHash<int, Menu> menusByIds(const QList<int> &ids) const
+    {
+        QHash<int, Menu> menus;
+        for (int id : ids)
+            menus.insert(id, menuById(id));
+        return menus;
+    }
     virtual Discount discountById(int id) const = 0;
     virtual RecipeChange recipeChangeById(int id) const = 0;
     virtual RecipeChangeTo recipeChangeToById(int id) const = 0;

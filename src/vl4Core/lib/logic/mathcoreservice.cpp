@@ -48,16 +48,30 @@ MathCoreService::MathCoreService(MathCoreContext *context, QAbstractItemModel *d
     m_discountReceiptViewModel.setSourceModel(discounts);
 }
 
-MathCoreService::MenuLookup MathCoreService::menuLookup() const
+MathCoreService::MenusLookup MathCoreService::menusLookup() const
 {
     const MathCoreContext *context = m_context;
-    return [context](int menuId) { return context->menuById(menuId); };
+    return [context](const QList<int> &menuIds) { return context->menusByIds(menuIds); };
 }
 
 // ---------------------------------------------------------------------------------------------
 // Discount spreading
 
 OrderContent MathCoreService::spreadDiscount(const MenuLookup &menuById, const RecalculationRequest &request)
+{
+    MenusLookup menusByIds;
+    if (menuById) {
+        menusByIds = [&menuById](const QList<int> &menuIds) {
+            QHash<int, Menu> menus;
+            for (int id : menuIds)
+                menus.insert(id, menuById(id));
+            return menus;
+        };
+    }
+    return spread(menusByIds, request);
+}
+
+OrderContent MathCoreService::spread(const MenusLookup &menusByIds, const RecalculationRequest &request)
 {
     OrderContent result = request.content;
     const DiscountSpec &spec = request.discount;
@@ -159,15 +173,22 @@ OrderContent MathCoreService::spreadDiscount(const MenuLookup &menuById, const R
         }
     }
 
-    // Each position is looked up once: an order holds many lines of the same few positions, and a
-    // position the menu no longer offers is read from the database.
-    QHash<int, Menu> menus;
+    // The positions are looked up together, each once: an order holds many lines of the same few
+    // positions, and those the menu no longer offers are read from the database.
+    QList<int> menuIds;
+    QSet<int> seenMenus;
+    for (qsizetype i : itemOrder) {
+        if (!seenMenus.contains(items[i].menu_id())) {
+            seenMenus.insert(items[i].menu_id());
+            menuIds.append(items[i].menu_id());
+        }
+    }
+    const QHash<int, Menu> menus = menusByIds ? menusByIds(menuIds) : QHash<int, Menu>();
+    const Menu noMenu;
     for (qsizetype i : itemOrder) {
         const ReceiptItem &item = items[i];
-        auto held = menus.constFind(item.menu_id());
-        if (held == menus.cend())
-            held = menus.insert(item.menu_id(), menuById ? menuById(item.menu_id()) : Menu());
-        const Menu &menu = held.value();
+        const auto held = menus.constFind(item.menu_id());
+        const Menu &menu = held == menus.cend() ? noMenu : held.value();
         const double limit = menu.isValid() ? menu.max_discount_percent() : 100.0;
         const int otherDiscount = receiptLevel ? item.discount_amount() : item.discount_receipt();
         const int lineAmount = receiptLevel ? base[i] + otherDiscount : base[i];
@@ -355,8 +376,8 @@ OrderBundle MathCoreService::recalculateOrder(const MathCoreContext &context, co
     respread.content.items = bundle.remainingItems;
     respread.content.changes = bundle.changes;
     respread.discount = spec;
-    const OrderContent spread =
-        spreadDiscount([&context](int menuId) { return context.menuById(menuId); }, respread);
+    const auto menusByIds = [&context](const QList<int> &menuIds) { return context.menusByIds(menuIds); };
+    const OrderContent spread = MathCoreService::spread(menusByIds, respread);
     bundle.remainingItems = spread.items;
     bundle.changes = spread.changes;
     bundle.receipts = spread.receipts;
@@ -392,7 +413,7 @@ OrderContent MathCoreService::recalculate(const RecalculationRequest &request) c
                 copy.excludedItemUuids.insert(item.uuid());
         }
     }
-    return spreadDiscount(menuLookup(), copy);
+    return spread(menusLookup(), copy);
 }
 
 OrderContent MathCoreService::applyItemDiscount(const ReceiptItem &item, const Discount &discount,

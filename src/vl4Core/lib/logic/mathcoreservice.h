@@ -13,6 +13,7 @@
 #include "models/discountdialogmodel.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QMap>
@@ -130,7 +131,10 @@ public slots:
     void stop() override {}
 
 private:
-    MenuLookup menuLookup() const;
+    // The positions of the given menu ids at once; an id left out has no position.
+    using MenusLookup = std::function<QHash<int, Menu>(const QList<int> &menuIds)>;
+    static OrderContent spread(const MenusLookup &menusByIds, const RecalculationRequest &request);
+    MenusLookup menusLookup() const;
 
     MathCoreContext *m_context;
     DiscountReceiptItemViewModel m_discountReceiptItemViewModel;

@@ -12,6 +12,26 @@ QFuture<Menu> MenuLogic::menu() const
     return LogicQuery::first<Menu>(QStringLiteral("SELECT * FROM menu WHERE id = ?"), {m_menuId});
 }
 
+QFuture<QHash<int, Menu>> MenuLogic::menusByIds(const QList<int> &ids) const
+{
+    if (ids.isEmpty())
+        return QtFuture::makeReadyFuture(QHash<int, Menu>());
+    // Integers of our own records, written in as numbers like the position lists of the discount
+    // queries.
+    QStringList numbers;
+    numbers.reserve(ids.size());
+    for (int id : ids)
+        numbers.append(QString::number(id));
+    const QString sql = QStringLiteral("SELECT * FROM menu WHERE id IN (%1)").arg(numbers.join(u','));
+    return LogicQuery::list<Menu>(sql, {}).then([](const QList<Menu> &rows) {
+        QHash<int, Menu> menus;
+        for (const Menu &menu : rows)
+            if (!menus.contains(menu.id()))
+                menus.insert(menu.id(), menu);
+        return menus;
+    });
+}
+
 QFuture<Menu> MenuLogic::byNomenclature(int nomenclatureId) const
 {
     return LogicQuery::first<Menu>(QStringLiteral(" SELECT * FROM menu WHERE nomenclature_id = ? "), {nomenclatureId});

@@ -8,6 +8,8 @@
 #include "models/entity/nomenclature.h"
 
 #include <QFuture>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 // Questions about one menu position, asked of the point database. Answers for an id without a
@@ -18,6 +20,9 @@ public:
     explicit MenuLogic(int menuId);
 
     QFuture<Menu> menu() const;
+    // The stored positions of the ids, as menu() reads each; ids without a row are left out. The
+    // bound id is not used.
+    QFuture<QHash<int, Menu>> menusByIds(const QList<int> &ids) const;
     // The first position of that nomenclature, deleted and inactive ones included.
     QFuture<Menu> byNomenclature(int nomenclatureId) const;
     QFuture<Nomenclature> nomenclature() const;
