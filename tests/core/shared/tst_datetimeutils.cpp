@@ -1,5 +1,6 @@
 #include "shared/datetimeutils.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 class TestDateTimeUtils : public QObject
@@ -9,6 +10,8 @@ private slots:
     void readers_data();
     void readers();
     void isoTextForm();
+    void isoTextAsQtWritesIt_data();
+    void isoTextAsQtWritesIt();
 };
 
 void TestDateTimeUtils::readers_data()
@@ -56,6 +59,38 @@ void TestDateTimeUtils::isoTextForm()
     QCOMPARE(dateTimeToIsoText(QDateTime(QDate(2024, 3, 5), QTime(17, 7, 9, 42), Qt::OffsetFromUTC, 3 * 3600)),
              QStringLiteral("2024-03-05T17:07:09.042+03:00"));
     QCOMPARE(dateTimeToIsoText(QDateTime()), QString());
+}
+
+void TestDateTimeUtils::isoTextAsQtWritesIt_data()
+{
+    QTest::addColumn<QDateTime>("moment");
+
+    QTest::newRow("epoch") << QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    QTest::newRow("leap day, last millisecond") << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999), Qt::UTC);
+    QTest::newRow("first millisecond of a year") << QDateTime(QDate(2027, 1, 1), QTime(0, 0, 0, 1), Qt::UTC);
+    QTest::newRow("last storable second") << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    QTest::newRow("first four-digit year") << QDateTime(QDate(1000, 1, 1), QTime(0, 0), Qt::UTC);
+    QTest::newRow("three-digit year") << QDateTime(QDate(999, 12, 31), QTime(12, 0), Qt::UTC);
+    QTest::newRow("five-digit year") << QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC);
+    QTest::newRow("before year one") << QDateTime(QDate(-44, 3, 15), QTime(12, 0), Qt::UTC);
+    QTest::newRow("offset of zero") << QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::OffsetFromUTC, 0);
+    QTest::newRow("negative offset") << QDateTime(QDate(2026, 12, 16), QTime(10, 0, 5, 7), Qt::OffsetFromUTC, -5 * 3600);
+    QTest::newRow("local time") << QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::LocalTime);
+    // Drawn moments over the years a point's rows are stamped with.
+    QRandomGenerator draw(20261216);
+    const qint64 from = QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    const qint64 to = QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    for (int i = 0; i < 200; ++i) {
+        const qint64 msecs = from + qint64(draw.bounded(quint64(to - from)));
+        QTest::addRow("drawn %d", i) << QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+    }
+}
+
+// The stored form is the one Qt's ISO form with milliseconds gives, whichever road writes it.
+void TestDateTimeUtils::isoTextAsQtWritesIt()
+{
+    QFETCH(QDateTime, moment);
+    QCOMPARE(dateTimeToIsoText(moment), moment.toString(Qt::ISODateWithMs));
 }
 
 QTEST_GUILESS_MAIN(TestDateTimeUtils)

@@ -20,6 +20,36 @@ QDateTime fromIsoText(const QString &text)
     return parsed.isValid() ? parsed : QDateTime();
 }
 
+// "yyyy-MM-ddTHH:mm:ss.zzzZ" of a four-digit year.
+QString utcIsoText(int year, int month, int day, int msecs)
+{
+    QString text(24, Qt::Uninitialized);
+    QChar *out = text.data();
+    const auto put = [&out](int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i) {
+            out[i] = QChar(u'0' + value % 10);
+            value /= 10;
+        }
+        out += digits;
+    };
+    const auto mark = [&out](char16_t c) { *out++ = QChar(c); };
+    put(year, 4);
+    mark(u'-');
+    put(month, 2);
+    mark(u'-');
+    put(day, 2);
+    mark(u'T');
+    put(msecs / 3600000, 2);
+    mark(u':');
+    put(msecs / 60000 % 60, 2);
+    mark(u':');
+    put(msecs / 1000 % 60, 2);
+    mark(u'.');
+    put(msecs % 1000, 3);
+    mark(u'Z');
+    return text;
+}
+
 } // namespace
 
 QDateTime parseDateTime(const QString &text)
@@ -78,5 +108,18 @@ QDateTime variantToDateTime(const QVariant &value)
 
 QString dateTimeToIsoText(const QDateTime &dateTime)
 {
-    return dateTime.isValid() ? dateTime.toString(Qt::ISODateWithMs) : QString();
+    if (!dateTime.isValid())
+        return QString();
+    // Stored times are UTC, and a save over a long order writes several per line: their text is
+    // put together digit by digit rather than by the general formatter. Other forms, and years
+    // that are not written with four digits, go the general way.
+    if (dateTime.timeSpec() == Qt::UTC) {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        dateTime.date().getDate(&year, &month, &day);
+        if (year >= 1000 && year <= 9999)
+            return utcIsoText(year, month, day, dateTime.time().msecsSinceStartOfDay());
+    }
+    return dateTime.toString(Qt::ISODateWithMs);
 }
