@@ -459,6 +459,29 @@ private slots:
         QVERIFY(!journal().contains("receipt_item:" + u("p")));
     }
 
+    // A receipt discount for some positions goes to the open lines of those positions only, a paid
+    // line of the same position staying as stored; exactly the rows whose stored form changed are
+    // written and journalled.
+    void receiptDiscountOverItsPositions()
+    {
+        const OrderFixture &db = m_fx->db();
+        const QVariantMap plain{{"menu_id", 12}, {"menu_price", 6000}, {"price", 6000}, {"quantity", 1},
+                                {"total", 6000}, {"created_at", OrderFixture::at("14:11")}};
+        QVERIFY(db.addItem(u("e"), u("rd"), plain));
+        QVERIFY(db.addReceipt(u("rp"), u("od"), {{"shift_uuid", u("g2")}, {"is_paid", 1}, {"created_at", OrderFixture::at("14:10")}}));
+        QVERIFY(db.addItem(u("p"), u("rp"), plain));
+        const QStringList tables{"receipt_item", "receipt", "receipt_item_recipe_change", "order"};
+        const QMap<QString, QString> before = m_fx->bench().storedRows(tables);
+
+        QCOMPARE(run("change_discount_receipt", {{"id", 6}}), QStringList());
+        QCOMPARE(QStringList({item("a"), item("b"), item("c"), item("e"), item("p"), receipt("rd"), receipt("rp")}).join(' '),
+                 QStringLiteral("0/0/20000/10000 0/0/9000/3000 0/0/5000/5000 0/300/5700/5700 0/0/6000/6000 6/300/500/0 0/0/0/0"));
+        QStringList journalled = journal();
+        journalled.sort();
+        QCOMPARE(journalled, TestSupport::FlowBench::changedRows(before, m_fx->bench().storedRows(tables)));
+        QVERIFY(!journalled.contains("receipt_item:" + u("p")));
+    }
+
     // Uuids naming no line change nothing of their own; the receipt discount is spread again.
     void unknownUuidsRespread()
     {

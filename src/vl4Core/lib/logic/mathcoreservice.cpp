@@ -406,8 +406,10 @@ OrderContent MathCoreService::recalculate(const RecalculationRequest &request) c
 {
     RecalculationRequest copy = request;
     if (copy.discount.isReceiptLevel()) {
-        const QSet<QString> covered =
-            coveredItems(copy.discount.discountId, copy.content.order.client_uuid(), copy.content.items);
+        const QSet<QString> covered = copy.coveredItemUuids
+                                          ? *copy.coveredItemUuids
+                                          : coveredItems(copy.discount.discountId, copy.content.order.client_uuid(),
+                                                         copy.content.items);
         for (const ReceiptItem &item : copy.content.items) {
             if (isLive(item) && !covered.contains(item.uuid()))
                 copy.excludedItemUuids.insert(item.uuid());

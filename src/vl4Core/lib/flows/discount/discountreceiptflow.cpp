@@ -6,6 +6,8 @@
 #include "shared/exceptions/textexception.h"
 #include "shared/sql/transactionguard.h"
 
+#include <algorithm>
+
 VL4_REGISTER_FLOW("change_discount_receipt", DiscountReceiptFlow)
 
 DiscountReceiptFlow::DiscountReceiptFlow(AppEnv *env, const AppServices &services, QJsonObject args)
@@ -26,8 +28,14 @@ QFuture<QList<QJSValue>> DiscountReceiptFlow::run()
 
         const SaleLists lists = loadSaleLists();
         const Order order = currentOrder();
-        if (math()->discountCoversNoItem(m_id, order.client_uuid(), lists.items))
-            throw TextException(text("Скидка не применяется ни к одной позиции чека"), QString());
+        // The lines the discount covers are asked once, for the refusal and for the spread.
+        std::optional<QSet<QString>> covered;
+        const auto live = [](const ReceiptItem &item) { return item.deleted_at().isNull(); };
+        if (std::any_of(lists.items.cbegin(), lists.items.cend(), live)) {
+            covered = math()->coveredItems(m_id, order.client_uuid(), lists.items);
+            if (covered->isEmpty())
+                throw TextException(text("Скидка не применяется ни к одной позиции чека"), QString());
+        }
 
         DiscountSpec spec;
         spec.calcType = discount.calc_type;
@@ -35,7 +43,7 @@ QFuture<QList<QJSValue>> DiscountReceiptFlow::run()
         spec.sum = discount.sum;
         spec.scope = 1;
         spec.discountId = m_id;
-        OrderContent content = spread(order, lists, spec);
+        OrderContent content = spread(order, lists, spec, covered);
         for (Receipt &receipt : content.receipts)
             if (!receipt.is_paid())
                 receipt.setDiscountId(m_id);

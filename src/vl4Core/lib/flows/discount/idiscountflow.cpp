@@ -123,7 +123,8 @@ DiscountSpec IDiscountFlow::orderReceiptDiscount(const QList<Receipt> &receipts)
     return spec;
 }
 
-OrderContent IDiscountFlow::spread(const Order &order, const SaleLists &lists, const DiscountSpec &spec) const
+OrderContent IDiscountFlow::spread(const Order &order, const SaleLists &lists, const DiscountSpec &spec,
+                                   const std::optional<QSet<QString>> &covered) const
 {
     QSet<QString> paidReceipts;
     for (const Receipt &receipt : lists.receipts)
@@ -133,6 +134,7 @@ OrderContent IDiscountFlow::spread(const Order &order, const SaleLists &lists, c
     RecalculationRequest request;
     request.content.order = order;
     request.discount = spec;
+    request.coveredItemUuids = covered;
     QSet<QString> paidItems;
     qint64 paidShare = 0;
     for (const Receipt &receipt : lists.receipts)

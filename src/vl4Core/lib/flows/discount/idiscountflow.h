@@ -4,6 +4,9 @@
 #include "models/entity/discount.h"
 
 #include <QJsonArray>
+#include <QSet>
+
+#include <optional>
 
 class DiscountModel;
 class TransactionGuard;
@@ -42,7 +45,9 @@ protected:
 
     // Spreads the discount over the order. A paid receipt is settled money: it and its lines stay as
     // they are, and of a fixed sum only what they do not carry yet is spread over the rest.
-    OrderContent spread(const Order &order, const SaleLists &lists, const DiscountSpec &spec) const;
+    // `covered`: the lines the discount covers, when the flow has asked already.
+    OrderContent spread(const Order &order, const SaleLists &lists, const DiscountSpec &spec,
+                        const std::optional<QSet<QString>> &covered = std::nullopt) const;
 
     // The end of an item-level change: the changed items laid over the order's lists, the order's
     // receipt discount spread again when it has one, then saved and announced.
