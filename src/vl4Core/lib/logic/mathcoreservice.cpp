@@ -536,13 +536,20 @@ QMap<int, MathCoreService::PromotionCount> MathCoreService::countPromotions(cons
                                                                             const NPlusOneTriggers &triggers)
 {
     QMap<int, PromotionCount> counts;
+    // A long order holds many lines of the same few positions: each position's promotions are
+    // looked up once.
+    QHash<QPair<int, int>, QSet<int>> triggeredByPosition;
     for (const ReceiptItem &item : items) {
         const double quantity = item.quantity();
         const int own = item.discount_id();
         if (discounts.value(own).is_active)
             counts[own].rewards += quantity;
-        const QSet<int> triggered = triggers.triggeredDiscounts(item.menu_id(), item.recipe_id());
-        for (int id : triggered) {
+        const QPair<int, int> position(item.menu_id(), item.recipe_id());
+        auto triggered = triggeredByPosition.constFind(position);
+        if (triggered == triggeredByPosition.cend())
+            triggered =
+                triggeredByPosition.insert(position, triggers.triggeredDiscounts(item.menu_id(), item.recipe_id()));
+        for (int id : *triggered) {
             // A reward never triggers its own promotion, but it may trigger another one.
             if (id != own && discounts.value(id).is_active)
                 counts[id].triggers += quantity;
