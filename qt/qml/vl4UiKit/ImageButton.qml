@@ -37,27 +37,20 @@ Rectangle {
     }
 
     // The shadow's layer and effect are set only while the button asks for a shadow and the
-    // theme's effects are on; otherwise the button draws straight, with no offscreen layer.
-    layer.enabled: root.isEffect && Theme.isEnabledEffects
-    layer.effect: layer.enabled ? shadowComponent : null
-
-    Component {
-        id: shadowComponent
-        VLEffect {
-            shadowEnabled: true
-            shadowBlur: 0.4
-            shadowColor: "#90000000"
-            shadowHorizontalOffset: 0
-            shadowVerticalOffset: 0
-        }
+    // theme's effects are on; otherwise the button draws straight and never makes a layer, which
+    // it would for a mere binding on it. The shadow is the kit's one shared effect.
+    readonly property bool shadowed: isEffect && Theme.isEnabledEffects
+    onShadowedChanged: {
+        layer.enabled = shadowed
+        layer.effect = shadowed ? KitStyles.buttonShadow : null
     }
 
     // The icon, its pressed tint and the badge, which the theme's tint draws over as one.
     Item {
         id: iconBox
         objectName: "iconBox"
-        width: root.imageWidth
-        height: root.imageHeight
+        width: root.sizeStyle ? root.sizeStyle[1] : root.imageWidth
+        height: root.sizeStyle ? root.sizeStyle[1] : root.imageHeight
         x: root.width / 2 - width / 2
         y: root.height / 2 - height / 2
 
@@ -142,7 +135,5 @@ Rectangle {
         when: root.sizeStyle !== null
         root.width: root.sizeStyle[0]
         root.height: root.sizeStyle[0]
-        root.imageWidth: root.sizeStyle[1]
-        root.imageHeight: root.sizeStyle[1]
     }
 }

@@ -68,6 +68,18 @@ QtObject {
         "attention": [Theme.colorBackgroundBasic, Theme.colorAttention, Theme.colorBackgroundBasic]
     })
 
+    // The icon button's drop shadow, one for every button that asks for it: it names nothing of
+    // the button it is made for.
+    readonly property Component buttonShadow: Component {
+        VLEffect {
+            shadowEnabled: true
+            shadowBlur: 0.4
+            shadowColor: "#90000000"
+            shadowHorizontalOffset: 0
+            shadowVerticalOffset: 0
+        }
+    }
+
     // The badge's height, icon, padding, text pixel size and spacing
     readonly property var badgeSizes: ({
         "l": [DpiSettings.scaling(32), DpiSettings.scaling(16), DpiSettings.scaling(12), DpiSettings.fontScaling(14), DpiSettings.scaling(6)],

@@ -28,9 +28,8 @@ Rectangle {
     }
     property alias view: root.size
 
+    // No border: the plate draws none, and a border named here would cost every badge a pen.
     color: Theme.colorBrand
-    border.color: Theme.colorBrand
-    border.width: 0
     radius: height / 2
     width: contentWidth
 

@@ -218,6 +218,22 @@ Item {
             compare(button.layer.enabled, false);
         }
 
+        // A button made while the effects are already on has its shadow from the start, and one
+        // that asks for none never makes a layer.
+        function test_shadowOfAButtonMadeWithEffectsOn_data() {
+            return [{ tag: "shadow asked for", effect: true }, { tag: "no shadow", effect: false }];
+        }
+
+        function test_shadowOfAButtonMadeWithEffectsOn(data) {
+            Theme.isEnabledEffects = true;
+            const button = make({ "isEffect": data.effect });
+            compare(button.layer.enabled, data.effect);
+            compare(button.layer.effect !== null, data.effect);
+            Theme.isEnabledEffects = false;
+            compare(button.layer.enabled, false);
+            compare(button.layer.effect, null);
+        }
+
         function test_lazyLayerEffectRestoresTheTarget_data() {
             return [{ tag: "layer off", own: false }, { tag: "layer on", own: true }];
         }
