@@ -45,7 +45,20 @@ Rectangle {
         layer.effect = shadowed ? KitStyles.buttonShadow : null
     }
 
-    // The icon, its pressed tint and the badge, which the theme's tint draws over as one.
+    // The tints' loaders are made the first time the button is tinted, from the kit's shared
+    // components: the pressed tint over the icon, the theme's over the whole box (the icon, its
+    // pressed tint and the badge as one), kept beside the box, never inside it: an effect inside
+    // its own source keeps the window from being released on close. Most buttons are never tinted.
+    property bool tintsMade: false
+    onTintedChanged: {
+        if (!tinted || tintsMade)
+            return
+        tintsMade = true
+        KitStyles.imageButtonPressedTint.createObject(iconBox, { "button": root, "icon": icon, "tapArea": tapArea })
+        KitStyles.imageButtonThemeTint.createObject(root, { "button": root, "box": iconBox })
+    }
+
+    // The icon, its pressed tint and the badge.
     Item {
         id: iconBox
         objectName: "iconBox"
@@ -64,18 +77,6 @@ Rectangle {
             mipmap: true
         }
 
-        // The tints are created only while they show: most buttons never need them.
-        Loader {
-            objectName: "pressedTint"
-            anchors.fill: icon
-            active: root.tinted && tapArea.containsPress && Theme.isEnabledEffects
-            sourceComponent: VLEffect {
-                source: icon
-                colorization: 1.0
-                colorizationColor: root.typeStyle && root.typeStyle.length > 3 ? root.typeStyle[3] : root.colorImage
-            }
-        }
-
         // The badge exists only while it is shown.
         Loader {
             objectName: "dot"
@@ -89,19 +90,6 @@ Rectangle {
                 points: root.points
                 type: root.pointsType
             }
-        }
-    }
-
-    // Kept beside the box it draws, never inside it: an effect inside its own source keeps the
-    // window from being released on close.
-    Loader {
-        objectName: "themeTint"
-        anchors.fill: iconBox
-        active: root.tinted && !Theme.isDark && Theme.isEnabledEffects
-        sourceComponent: VLEffect {
-            source: iconBox
-            colorization: 1.0
-            colorizationColor: Theme.colorIconPrimary
         }
     }
 

@@ -80,6 +80,42 @@ QtObject {
         }
     }
 
+    // An icon button's tints, made only on a button that is tinted (ImageButton): the icon drawn
+    // in the type's colour while pressed, and the whole icon box drawn in the theme's icon colour
+    // in the light theme. Each exists only while the theme's effects are on.
+    readonly property Component imageButtonPressedTint: Component {
+        Loader {
+            required property Item button
+            required property Item icon
+            required property MouseArea tapArea
+
+            objectName: "pressedTint"
+            anchors.fill: icon
+            active: button.tinted && tapArea.containsPress && Theme.isEnabledEffects
+            sourceComponent: VLEffect {
+                source: icon
+                colorization: 1.0
+                colorizationColor: button.typeStyle && button.typeStyle.length > 3 ? button.typeStyle[3] : button.colorImage
+            }
+        }
+    }
+
+    readonly property Component imageButtonThemeTint: Component {
+        Loader {
+            required property Item button
+            required property Item box
+
+            objectName: "themeTint"
+            anchors.fill: box
+            active: button.tinted && !Theme.isDark && Theme.isEnabledEffects
+            sourceComponent: VLEffect {
+                source: box
+                colorization: 1.0
+                colorizationColor: Theme.colorIconPrimary
+            }
+        }
+    }
+
     // The badge's height, icon, padding, text pixel size and spacing
     readonly property var badgeSizes: ({
         "l": [DpiSettings.scaling(32), DpiSettings.scaling(16), DpiSettings.scaling(12), DpiSettings.fontScaling(14), DpiSettings.scaling(6)],

@@ -218,6 +218,37 @@ Item {
             compare(button.layer.enabled, false);
         }
 
+        // The tints are made the first time a button turns tinted, by its type or its own
+        // request, and stay for the next time.
+        function test_tintsMadeWhenTheButtonTurnsTinted_data() {
+            return [
+                { tag: "tinted type", props: { "type": "stroke-blue" }, colour: Theme.colorBrand },
+                { tag: "tinted image", props: { "coloredImage": true, "colorImage": "#123456" }, colour: "#123456" }
+            ];
+        }
+
+        function test_tintsMadeWhenTheButtonTurnsTinted(data) {
+            Theme.isEnabledEffects = true;
+            const button = make({ "type": "primary" });
+            compare(findChild(button, "pressedTint"), null, "an untinted button makes no tints");
+            compare(findChild(button, "themeTint"), null);
+            for (const key in data.props)
+                button[key] = data.props[key];
+            const pressedTint = findChild(button, "pressedTint");
+            verify(pressedTint !== null);
+            verify(findChild(button, "themeTint") !== null);
+            mousePress(button);
+            verify(pressedTint.item !== null);
+            verify(Qt.colorEqual(pressedTint.item.colorizationColor, data.colour));
+            mouseRelease(button);
+            compare(pressedTint.item, null);
+            button.type = "primary";
+            button.coloredImage = false;
+            mousePress(button);
+            compare(pressedTint.item, null, "untinted again: no tint while pressed");
+            mouseRelease(button);
+        }
+
         // A button made while the effects are already on has its shadow from the start, and one
         // that asks for none never makes a layer.
         function test_shadowOfAButtonMadeWithEffectsOn_data() {
