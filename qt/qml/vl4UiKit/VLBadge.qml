@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 
 // A pill-shaped status plate: text with optional icons before and after it. Made in large numbers
 // inside list delegates, so the type and size tables are looked up in KitStyles and ride on two
@@ -94,12 +93,15 @@ Rectangle {
             onLoaded: item.source = Qt.binding(function () { return root.beforeIcon })
         }
 
-        Label {
+        // A plain Text in the kit's typeface, which is what a Label takes from the terminal's
+        // window, and a Label costs a good deal more to create.
+        Text {
             objectName: "vlbadge.text"
             anchors.verticalCenter: parent.verticalCenter
             color: root.textColor
             text: root.text
             textFormat: Text.PlainText
+            font.family: KitFonts.onest
             font.pixelSize: root.pixelSize
         }
 
