@@ -91,6 +91,8 @@ private slots:
     void readsRow_data();
     void readsRow();
     void receivedNullReturnsToTheDefault();
+    void datesSentAsNumbers_data();
+    void datesSentAsNumbers();
     void writesRowsBack();
     void equality_data();
     void equality();
@@ -359,6 +361,29 @@ void TestSyncRecords::receivedNullReturnsToTheDefault()
     menu.fromJson(QJsonObject{{"max_discount_percent", QJsonValue::Null}, {"is_active", QJsonValue::Null}});
     QCOMPARE(menu.max_discount_percent(), 100.0);
     QCOMPARE(menu.is_active(), false);
+}
+
+void TestSyncRecords::datesSentAsNumbers_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QDateTime>("expected");
+
+    QTest::newRow("whole seconds") << 1715764193.0 << t0;
+    QTest::newRow("just past the 64-bit range") << 1e19 << QDateTime();
+    QTest::newRow("far past it") << 1e300 << QDateTime();
+    QTest::newRow("far below it") << -1e300 << QDateTime();
+}
+
+// A peer may send a time as a JSON number; one no 64-bit count of seconds holds names no time.
+void TestSyncRecords::datesSentAsNumbers()
+{
+    QFETCH(double, seconds);
+    QFETCH(QDateTime, expected);
+
+    Shift shift;
+    shift.fromJson(QJsonObject{{"closed_at", seconds}, {"created_at", seconds}});
+    QCOMPARE(shift.closed_at(), expected);
+    QCOMPARE(shift.created_at(), expected);
 }
 
 // The value groups are real SQL: a written record reads back equal, the keyword table

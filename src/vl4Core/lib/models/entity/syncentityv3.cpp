@@ -104,12 +104,14 @@ QJsonValue jsonForm(const QMetaProperty &property, const QVariant &value)
     return QJsonValue::fromVariant(value);
 }
 
-// The text of a JSON value as the date rule reads it: a whole number stays a whole number.
+// The text of a JSON value as the date rule reads it: a whole number stays a whole number. A number
+// past the 64-bit range is written as the number it is: cast, it would be undefined.
 QString jsonText(const QJsonValue &value)
 {
     if (value.isDouble()) {
         const double number = value.toDouble();
-        if (number == double(qint64(number)))
+        constexpr double bound = 9223372036854775808.0; // 2^63
+        if (number >= -bound && number < bound && number == double(qint64(number)))
             return QString::number(qint64(number));
     }
     return value.toVariant().toString();
