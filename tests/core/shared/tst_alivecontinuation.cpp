@@ -91,6 +91,32 @@ private slots:
         QCOMPARE(ran, called);
     }
 
+    // A future ending on another thread is first marked finished, then what was attached to it is run.
+    // A continuation attached between the two steps is taken once, with the value.
+    void attachedWhileTheFutureEnds()
+    {
+        struct TwoStepEnd : QFutureInterface<int>
+        {
+            void markFinished() { QFutureInterfaceBase::reportFinished(); }
+            void runAttached() const { runContinuation(); }
+        };
+        TwoStepEnd producer;
+        producer.reportStarted();
+        producer.reportResult(4);
+        producer.markFinished();
+        QObject context;
+        int ran = 0;
+        QFuture<int> next = thenWhileAlive(producer.future(), &context, [&ran](int value) {
+            ++ran;
+            return value + 1;
+        });
+        producer.runAttached();
+        QTRY_VERIFY(next.isFinished());
+        QCoreApplication::processEvents();
+        QCOMPARE(ran, 1);
+        QCOMPARE(next.result(), 5);
+    }
+
     // A context gone before the future ends: never called, the result is cancelled and what follows the
     // result learns of it.
     void contextGoneFirstCancels()

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QPromise>
+#include <QThread>
 
 #include <exception>
 #include <memory>
@@ -107,6 +109,27 @@ auto thenWhileAlive(QFuture<T> future, QObject *context, F f)
         std::optional<F> f = std::exchange(state->f, std::nullopt);
         alivecontinuation::settle(state->promise, *f, ended);
     };
+    // On the application's thread the end is watched rather than attached with then(). Qt 6.4 marks a
+    // future finished before it runs what was attached to it: then() attached in between, while the future
+    // ends on another thread, runs at once here and once more there, the second time over a promise it has
+    // already handed on. A watcher hears of the end exactly once; the state goes with it, on this thread.
+    if (relay == app && QThread::currentThread() == app->thread()) {
+        const auto ended = [take](const QFuture<T> &done) {
+            const QFutureInterfaceBase base = QFutureInterfaceBase::get(done);
+            take(done, base.isChainCanceled() && !base.hasException());
+        };
+        if (future.isFinished()) {
+            ended(future);
+            return result;
+        }
+        auto *watcher = new QFutureWatcher<T>(app);
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, ended]() {
+            ended(watcher->future());
+            watcher->deleteLater();
+        });
+        watcher->setFuture(future);
+        return result;
+    }
     // Each hop runs where the future ends (at once if it has ended); the state is let go there, so an
     // application object already gone leaves the result cancelled by the promise's own end.
     future

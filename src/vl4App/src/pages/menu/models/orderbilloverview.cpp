@@ -92,10 +92,11 @@ void OrderBillOverview::update()
         return;
     }
     m_loading = true;
-    thenWhileAlive(AsyncSQLQuery::exec(selectBill, QVariantMap{{QStringLiteral(":order_uuid"), orderUuid}})
-        .then([](QSqlQuery query) { return readBill(query); }), this,
-              [this](OrderBillOverviewInfo info) {
-                  m_info = info;
+    // The one row is read where it is taken: a then() of its own on the statement's future, attached while
+    // the statement ended on the pool, could be run twice.
+    thenWhileAlive(AsyncSQLQuery::exec(selectBill, QVariantMap{{QStringLiteral(":order_uuid"), orderUuid}}), this,
+              [this](QSqlQuery query) {
+                  m_info = readBill(query);
                   completed();
               })
         .onFailed(this,
