@@ -61,6 +61,8 @@ QmlAppCore::QmlAppCore(QObject *parent)
 
 QmlAppCore::~QmlAppCore()
 {
+    // Flows still running end first, while the pages and the services they answer to are whole.
+    waitForFlows(QStringLiteral("teardown"));
     // The pages go first: their work on the pool is held off the services before any of it goes.
     servicesLifetime()->end();
     if (currentInstance() == this)

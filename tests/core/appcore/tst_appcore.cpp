@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
@@ -458,6 +459,35 @@ private slots:
             slowFlowMayEnd = true;
             QTRY_COMPARE(log.records(QStringLiteral("[FLOW_RESULT]")).size(), 1);
         }
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    // A core destroyed without a quit before it (an owner that never ran the event loop's end, or a
+    // flow past the quit's bound) lets a running flow end first: the flow's last steps still find the
+    // environment and the services it was given.
+    void coreGoneWithAFlowInFlightLetsItEndFirst()
+    {
+        slowFlowMayEnd = false;
+        slowFlowFinished = false;
+        const auto release = qScopeGuard([] { slowFlowMayEnd = true; });
+        TestSupport::FlowTestLog log;
+        {
+            auto core = std::make_unique<ProbeCore>();
+            QJSEngine engine;
+            core->dispatch(QStringLiteral("core_test_slow"), QJsonObject(), engine.evaluate(QStringLiteral("(function() {})")));
+            // The flow ends only once the core's teardown has begun to wait for it.
+            QThreadPool::globalInstance()->start([&log] {
+                while (!slowFlowMayEnd.load()
+                       && log.records(QStringLiteral("[APPCORE] op=teardown status=wait flows=1")).isEmpty())
+                    QThread::yieldCurrentThread();
+                slowFlowMayEnd = true;
+            });
+            core.reset();
+            QVERIFY(slowFlowFinished.load());
+            QCOMPARE(log.records(QStringLiteral("[FLOW_RESULT]")).size(), 1);
+            QCOMPARE(log.records(QStringLiteral("[APPCORE] op=teardown status=timeout")).size(), 0);
+        }
+        slowFlowMayEnd = true;
         QThreadPool::globalInstance()->waitForDone();
     }
 

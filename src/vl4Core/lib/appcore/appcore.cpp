@@ -130,6 +130,9 @@ AppCore::AppCore(QObject *parent)
 // rather than destroyed under it, and work already in them is let finish first.
 AppCore::~AppCore()
 {
+    // An owner that never quit (or a flow past the quit's bound) would leave a flow running against
+    // an environment and services about to go: it is let end first, as the quit does.
+    waitForFlows(QStringLiteral("teardown"));
     m_servicesLifetime->end();
 }
 
@@ -287,12 +290,12 @@ std::shared_ptr<IFlow> AppCore::createFlow(const QString &name, const QJsonObjec
 
 // A flow cut off by the quit would leave its work half done and touch services already gone: the quit
 // lets the running ones end first, for a bounded time, answering their continuations meanwhile.
-void AppCore::waitForFlows()
+void AppCore::waitForFlows(const QString &op)
 {
     if (m_flowsInFlight->load() == 0)
         return;
-    log(QStringLiteral("[APPCORE] op=prepareQuit status=wait flows=%1").arg(m_flowsInFlight->load()),
-        "AppCore::prepareQuit", __LINE__);
+    log(QStringLiteral("[APPCORE] op=%1 status=wait flows=%2").arg(op).arg(m_flowsInFlight->load()),
+        "AppCore::waitForFlows", __LINE__);
     const QDeadlineTimer deadline(quitFlowWaitMs);
     while (m_flowsInFlight->load() > 0 && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -300,14 +303,14 @@ void AppCore::waitForFlows()
             QThread::msleep(2);
     }
     if (m_flowsInFlight->load() > 0)
-        log(QStringLiteral("[APPCORE] op=prepareQuit status=timeout flows=%1").arg(m_flowsInFlight->load()),
-            "AppCore::prepareQuit", __LINE__, LogLevel::Warning);
+        log(QStringLiteral("[APPCORE] op=%1 status=timeout flows=%2").arg(op).arg(m_flowsInFlight->load()),
+            "AppCore::waitForFlows", __LINE__, LogLevel::Warning);
 }
 
 void AppCore::prepareQuit()
 {
     log(QStringLiteral("[APPCORE] op=prepareQuit"), "AppCore::prepareQuit", __LINE__);
-    waitForFlows();
+    waitForFlows(QStringLiteral("prepareQuit"));
     const quint8 role = localSyncDbService.role();
     localSyncDbService.stop();
     // No journal write may be cut off by the quit.

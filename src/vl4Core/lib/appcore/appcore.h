@@ -107,6 +107,9 @@ public slots:
     void remoteDispatch(QString name, QJsonObject args, QJSValue cb = QJSValue());
 
 protected:
+    // Lets the flows in flight end, for the quit's bounded time, answering their continuations
+    // meanwhile; "op" names the step in the log.
+    void waitForFlows(const QString &op);
     virtual void runLogService();
     virtual void runSync();
     virtual void runLocalSync();
@@ -161,7 +164,6 @@ private:
     void wireServices();
     // A flow by name, counted among the flows in flight for as long as anything holds it.
     std::shared_ptr<IFlow> createFlow(const QString &name, const QJsonObject &args);
-    void waitForFlows();
 
     QString m_startError;
     int m_remoteDeadlineMs = RemoteDeadlineMs;
