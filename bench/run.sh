@@ -9,7 +9,7 @@ ratios="$(mktemp)"
 trap 'rm -f "$ratios"' EXIT
 found=0
 for b in "$build"/bench/*/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   [ -n "${BENCH:-}" ] && ! [[ "$(basename "$b")" =~ $BENCH ]] && continue
   found=1
   echo "== $(basename "$b")"
