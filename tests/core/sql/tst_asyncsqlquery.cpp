@@ -25,6 +25,8 @@ private slots:
     void boundValuesArriveWhole();
     void failureIsLoggedOnceAndCarried();
     void readingTheLiveQuery();
+    void readingTheResultWhereItRan_data();
+    void readingTheResultWhereItRan();
     void statementsRunAgainReadWhatIsStored();
 
 private:
@@ -217,6 +219,51 @@ void TestAsyncSqlQuery::readingTheLiveQuery()
         return QStringLiteral("%1 %2").arg(future.isFinished() ? "finished" : "pending").arg(rows);
     });
     QCOMPARE(offGui, QStringLiteral("finished 2"));
+}
+
+// execThen() hands the detached result to the reader on the pool thread before the future ends, in each of
+// its forms; what the reader throws is the future's failure, and a failing statement reaches no reader.
+void TestAsyncSqlQuery::readingTheResultWhereItRan_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::newRow("text") << 0;
+    QTest::newRow("positional") << 1;
+    QTest::newRow("named") << 2;
+}
+
+void TestAsyncSqlQuery::readingTheResultWhereItRan()
+{
+    QFETCH(int, form);
+    const auto run = [form](const QString &table, const std::function<void(QSqlQuery)> &read) {
+        const QString select = QStringLiteral("SELECT name FROM %1 WHERE price > %2 ORDER BY id").arg(table);
+        if (form == 0)
+            return AsyncSQLQuery::execThen(select.arg(QStringLiteral("1000")), read);
+        if (form == 1)
+            return AsyncSQLQuery::execThen(select.arg(QStringLiteral("?")), QVariantList{1000}, read);
+        return AsyncSQLQuery::execThen(select.arg(QStringLiteral(":price")), QVariantMap{{QStringLiteral(":price"), 1000}},
+                                       read);
+    };
+
+    QStringList names;
+    QThread *readingThread = nullptr;
+    QFuture<void> read = run(QStringLiteral("dish"), [&](QSqlQuery query) {
+        readingThread = QThread::currentThread();
+        while (query.next())
+            names << query.value(0).toString();
+    });
+    read.waitForFinished();
+    QCOMPARE(names, (QStringList{QStringLiteral("Борщ"), QStringLiteral("Чай")}));
+    QVERIFY(readingThread && readingThread != QThread::currentThread());
+
+    QFuture<void> refused = run(QStringLiteral("dish"), [](QSqlQuery) {
+        throw DBException(QSqlError(QString(), QStringLiteral("no rows"), QSqlError::StatementError));
+    });
+    QVERIFY_THROWS_EXCEPTION(DBException, refused.waitForFinished());
+
+    bool reached = false;
+    QFuture<void> failed = run(QStringLiteral("missing"), [&reached](QSqlQuery) { reached = true; });
+    QVERIFY_THROWS_EXCEPTION(DBException, failed.waitForFinished());
+    QVERIFY(!reached);
 }
 
 // A worker thread keeps its statements prepared between runs: each run reads its own values, a

@@ -197,6 +197,25 @@ QFuture<void> AsyncSQLQuery::execRead(const QString &sql, const QVariantList &va
     return start<void>([sql, bind, read] { runWith(sql, bind, false, read); }, sql);
 }
 
+QFuture<void> AsyncSQLQuery::execThen(const QString &sql, const std::function<void(QSqlQuery)> &read)
+{
+    return start<void>([sql, read] { read(run(sql, {}, false)); }, sql);
+}
+
+QFuture<void> AsyncSQLQuery::execThen(const QString &sql, const QVariantList &values,
+                                      const std::function<void(QSqlQuery)> &read)
+{
+    const Binder bind = positional(values);
+    return start<void>([sql, bind, read] { read(run(sql, bind, false)); }, sql);
+}
+
+QFuture<void> AsyncSQLQuery::execThen(const QString &sql, const QVariantMap &values,
+                                      const std::function<void(QSqlQuery)> &read)
+{
+    const Binder bind = named(values);
+    return start<void>([sql, bind, read] { read(run(sql, bind, false)); }, sql);
+}
+
 QFuture<QSqlQuery> AsyncSQLQuery::logExec(const QString &sql)
 {
     return start(sql, {}, true);

@@ -31,6 +31,15 @@ public:
     // their own. The query lives only for the call.
     static QFuture<void> execRead(const QString &sql, const QVariantList &values,
                                   const std::function<void(QSqlQuery &)> &read);
+    // Runs the statement as exec() does and hands its detached result to `read` on the thread that ran it,
+    // before the future ends; what read throws fails the future. Rows meant to be read off the GUI thread are
+    // read so instead of in a then() of their own on the statement's future: attached on the GUI thread while
+    // the statement ended on the pool, Qt 6.4 could run such a then() twice.
+    static QFuture<void> execThen(const QString &sql, const std::function<void(QSqlQuery)> &read);
+    static QFuture<void> execThen(const QString &sql, const QVariantList &values,
+                                  const std::function<void(QSqlQuery)> &read);
+    static QFuture<void> execThen(const QString &sql, const QVariantMap &values,
+                                  const std::function<void(QSqlQuery)> &read);
     // The same on the log database.
     static QFuture<QSqlQuery> logExec(const QString &sql);
 
