@@ -351,7 +351,7 @@ QFuture<FlowResult> AppCore::dispatch(const QString &name, const QJsonObject &ar
 {
     log(FlowLog::request(name, args), "AppCore::dispatch", __LINE__);
     const std::shared_ptr<IFlow> flow = createFlow(name, args);
-    return flow->run().then(QtFuture::Launch::Sync, [flow, name](QList<QJSValue> list) {
+    const auto answer = [flow, name](QList<QJSValue> list) {
         const FlowResult result(list);
         QString text;
         if (result.isFailure()) {
@@ -363,7 +363,13 @@ QFuture<FlowResult> AppCore::dispatch(const QString &name, const QJsonObject &ar
         QDebug(&text).nospace() << "[FLOW_RESULT] name=" << name << " status=ok";
         log(text, "AppCore::dispatch", __LINE__);
         return result;
-    });
+    };
+    // On the core's thread the flow's end is watched rather than attached with then(): a flow ending on a pool
+    // thread as then() is attached could have it run twice. A step of a flow's own thread takes the answer where
+    // the flow ends, as it waits there for it.
+    if (QThread::currentThread() == thread())
+        return thenWhileAlive(flow->run(), this, answer);
+    return flow->run().then(QtFuture::Launch::Sync, answer);
 }
 
 void AppCore::remoteDispatch(QString name, QJsonObject args, QJSValue cb)

@@ -3,6 +3,7 @@
 #include "flows/flowresult.h"
 #include "flows/iflow.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 
 #include <QCoreApplication>
@@ -42,8 +43,9 @@ void run(const std::shared_ptr<IFlow> &flow, const QString &key, const QJSValue 
 {
     QObject *gui = QCoreApplication::instance();
     const Callback callback = holdOnGuiThread(script);
-    flow->run()
-        .then(gui,
+    // The flow's end is watched rather than attached with then(): a flow ending on a pool thread as then() is
+    // attached here could have it run twice.
+    thenWhileAlive(flow->run(), gui,
               [callback, key, flow](QList<QJSValue> result) {
                   // A list that carries a failure is logged as the failure it is, never as a success.
                   const FlowResult outcome(result);

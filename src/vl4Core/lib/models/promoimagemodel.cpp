@@ -15,8 +15,10 @@ PromoImageModel::~PromoImageModel()
 
 QFuture<void> PromoImageModel::update()
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM `promo_image` WHERE is_order_screen = 1;"))
-        .then([receiver = m_receiver](QSqlQuery query) {
+    // The images are read on the thread that ran the statement, not in a then() of their own on it: attached
+    // here as the statement ended on the pool, that could be run twice.
+    return AsyncSQLQuery::execThen(QStringLiteral("SELECT * FROM `promo_image` WHERE is_order_screen = 1;"),
+                                   [receiver = m_receiver](QSqlQuery query) {
             QJsonArray images;
             while (query.next()) {
                 PromoImage image;

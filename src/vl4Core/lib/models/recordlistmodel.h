@@ -3,9 +3,11 @@
 #include "models/entitymodel.h"
 #include "models/loadreceiver.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/sql/asyncsqlquery.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFuture>
 #include <QHash>
@@ -88,8 +90,10 @@ public:
         const QString tag = m_tag;
         const QString function = functionText("update");
         const bool passOn = m_passLoadFailureOn;
-        AsyncSQLQuery::exec(m_selectSql)
-            .then([receiver, promise](QSqlQuery query) { deliver(receiver, readRows(query), promise); })
+        takenHere(AsyncSQLQuery::execThen(m_selectSql,
+                                          [receiver, promise](QSqlQuery query) {
+                                              deliver(receiver, readRows(query), promise);
+                                          }))
             .onFailed([tag, function, passOn, promise](const AppException& error) {
                 logModelError(tag, QStringLiteral("load"), function, error);
                 if (passOn)
@@ -113,8 +117,7 @@ public:
             return QtFuture::makeReadyFuture();
         const QString tag = m_tag;
         const QString function = functionText("removeOldEntity");
-        return AsyncSQLQuery::exec(sql)
-            .then(QtFuture::Launch::Sync, [](const QSqlQuery&) {})
+        return takenHere(AsyncSQLQuery::execThen(sql, [](QSqlQuery) {}))
             .onFailed([tag, function](const AppException& error) {
                 logModelError(tag, QStringLiteral("remove"), function, error);
             });
@@ -122,6 +125,17 @@ public:
 
 protected:
     using Receiver = LoadReceiver<RecordListModel>;
+
+    // The statement's future as the calling thread may attach to it: on the application's thread its end is
+    // watched, since a then() attached there as the statement ended on the pool could be run twice; anywhere
+    // else the statement ran at once and has ended.
+    static QFuture<void> takenHere(QFuture<void> ran)
+    {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread())
+            return ran;
+        return thenWhileAlive(ran, app, [](QFuture<void> ended) { ended.waitForFinished(); });
+    }
 
     // The value of one role of a row; invalid for a role the model does not answer.
     virtual QVariant roleValue(const Row& row, int role) const
