@@ -52,11 +52,12 @@ void BonusProgramModel::filterByClient(QString uuid)
 
 QFuture<void> BonusProgramModel::templateUpdate()
 {
-    return thenWhileAlive(AsyncSQLQuery::exec(selectPrograms)
-        .then([](QSqlQuery query) { return readRows(query); }), this,
-              [this](QList<BonusProgram> rows) {
+    // The rows are read on the pool thread that ran the statement.
+    const auto rows = std::make_shared<QList<BonusProgram>>();
+    return thenWhileAlive(AsyncSQLQuery::execThen(selectPrograms, [rows](QSqlQuery query) { *rows = readRows(query); }), this,
+              [this, rows]() {
                   beginResetModel();
-                  m_rows = std::move(rows);
+                  m_rows = std::move(*rows);
                   endResetModel();
               })
         .onFailed([](const AppException &error) {

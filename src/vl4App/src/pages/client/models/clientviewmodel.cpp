@@ -3,6 +3,7 @@
 #include "base/failurerecord.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QSqlQuery>
@@ -75,8 +76,13 @@ QString ClientViewModel::orderClientUuid() const
 
 QFuture<void> ClientViewModel::templateUpdate()
 {
-    return AsyncSQLQuery::exec(selectClients, QVariantList{orderClientUuid()})
-        .then([receiver = receiver()](QSqlQuery query) { deliverRows(receiver, readClients(query)); })
+    // The rows are read and handed over on the pool thread that ran the statement; the end is taken on the
+    // model's thread, where the failure is logged.
+    return thenWhileAlive(AsyncSQLQuery::execThen(selectClients, QVariantList{orderClientUuid()},
+                                                  [receiver = receiver()](QSqlQuery query) {
+                                                      deliverRows(receiver, readClients(query));
+                                                  }),
+                          this, []() {})
         .onFailed([](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][CLIENT] op=load status=error ", error),
                      QStringLiteral(__FILE__), QStringLiteral("ClientViewModel::templateUpdate"), __LINE__,

@@ -325,16 +325,16 @@ QFuture<void> RecipeChangeViewModel::templateUpdate()
                              {QStringLiteral(":recipe_size_id"), keys.recipeSizeId}};
 
     // The rows are completed on a pool thread, where the further statements run at once.
-    return thenWhileAlive(AsyncSQLQuery::exec(statement, values)
-        .then(QtFuture::Launch::Async,
-              [keys](QSqlQuery query) {
-                  QList<RecipeChangeRow> rows = readGroups(query, keys.itemUuid);
-                  selectRequiredDefaults(rows);
-                  appendRemovable(rows, keys.recipeId, keys.itemUuid);
-                  return rows;
-              }), this,
-              [this, itemName, request](QList<RecipeChangeRow> rows) {
-                  applyChoices(std::move(rows), itemName);
+    const auto rows = std::make_shared<QList<RecipeChangeRow>>();
+    return thenWhileAlive(AsyncSQLQuery::execThen(statement, values,
+                                                  [keys, rows](QSqlQuery query) {
+                                                      *rows = readGroups(query, keys.itemUuid);
+                                                      selectRequiredDefaults(*rows);
+                                                      appendRemovable(*rows, keys.recipeId, keys.itemUuid);
+                                                  }),
+                          this,
+              [this, itemName, request, rows]() {
+                  applyChoices(std::move(*rows), itemName);
                   answered(request);
               })
         .onFailed([](const AppException &error) {

@@ -113,8 +113,10 @@ VoidFuture RecipeViewModel::update(int id)
     m_menuId = id;
     const quint64 load = ++m_loadsStarted;
     const std::function<qint64()> now = m_now;
-    QFuture<Loaded> rows = AsyncSQLQuery::exec(selectRecipes(id)).then([now](QSqlQuery query) {
-        Loaded loaded;
+    // The rows are read on the pool thread that ran the statement.
+    const auto rows = std::make_shared<Loaded>();
+    QFuture<void> read = AsyncSQLQuery::execThen(selectRecipes(id), [now, rows](QSqlQuery query) {
+        Loaded &loaded = *rows;
         while (query.next()) {
             RecipeRow row;
             row.id = query.value(QStringLiteral("id")).toInt();
@@ -128,10 +130,9 @@ VoidFuture RecipeViewModel::update(int id)
             if (activeAt(row, now()))
                 loaded.rows.append(row);
         }
-        return loaded;
     });
     return itemLoadFuture<Loaded>(
-        std::move(rows), this, [this, id, load](Loaded loaded) { return applyRecipes(id, load, std::move(loaded)); },
+        std::move(read), rows, this, [this, id, load](Loaded loaded) { return applyRecipes(id, load, std::move(loaded)); },
         QStringLiteral(__FILE__), QStringLiteral("RecipeViewModel::update::onFailed"), __LINE__);
 }
 

@@ -88,11 +88,12 @@ QFuture<void> RewardsMenuViewModel::templateUpdate()
     const MathCoreService *mathCore = m_mathCore;
     const std::shared_ptr<ServiceLifetime> lifetime = m_lifetime;
     ++m_generation;
-    return thenWhileAlive(m_logic->rewardMenuViewLogic()
-        .rewardMenuView(orderUuid)
-        .then(QtFuture::Launch::Sync,
-              [mathCore, lifetime, orderUuid, clientUuid](QList<RewardsRow> raw) {
-                  QList<RewardsRow> groups = groupRows(raw);
+    // Rows and counters are read in one pool task, where the statement runs at once: a then() of its own on
+    // the statement's future, attached here as it ended on the pool, could be run twice.
+    const RewardMenuViewLogic rewards = m_logic->rewardMenuViewLogic();
+    return thenWhileAlive(QtConcurrent::run(
+              [rewards, mathCore, lifetime, orderUuid, clientUuid]() {
+                  QList<RewardsRow> groups = groupRows(rewards.rewardMenuView(orderUuid).result());
                   const int count = markAvailableGroups(groups, readUsage(mathCore, lifetime, orderUuid, clientUuid));
                   return qMakePair(groups, count);
               }), this,

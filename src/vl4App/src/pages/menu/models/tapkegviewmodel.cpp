@@ -64,9 +64,10 @@ VoidFuture TapKegViewModel::filterByMenuId(int menuId)
     return asyncUpdate();
 }
 
-QFuture<QList<TapKegRow>> TapKegViewModel::readKegs() const
+QFuture<void> TapKegViewModel::readKegs(std::shared_ptr<QList<TapKegRow>> rows) const
 {
-    return AsyncSQLQuery::exec(selectKegs.arg(m_menuId)).then([](QSqlQuery query) { return readRows(query); });
+    // The rows are read on the pool thread that ran the statement.
+    return AsyncSQLQuery::execThen(selectKegs.arg(m_menuId), [rows](QSqlQuery query) { *rows = readRows(query); });
 }
 
 QFuture<void> TapKegViewModel::asyncUpdate()
@@ -76,8 +77,9 @@ QFuture<void> TapKegViewModel::asyncUpdate()
 
     const int menuId = m_menuId;
     const quint64 load = ++m_loadsStarted;
+    const auto rows = std::make_shared<QList<TapKegRow>>();
     return itemLoadFuture<QList<TapKegRow>>(
-        readKegs(), this,
+        readKegs(rows), rows, this,
         [this, menuId, load](QList<TapKegRow> rows) { return applyKegs(menuId, load, std::move(rows)) != Outcome::OtherItem; },
         QStringLiteral(__FILE__), QStringLiteral("TapKegViewModel::asyncUpdate::onFailed"), __LINE__);
 }
@@ -89,7 +91,8 @@ QFuture<void> TapKegViewModel::templateUpdate()
 
     const int menuId = m_menuId;
     const quint64 load = ++m_loadsStarted;
-    return thenWhileAlive(readKegs(), this, [this, menuId, load](QList<TapKegRow> rows) { applyKegs(menuId, load, std::move(rows)); })
+    const auto rows = std::make_shared<QList<TapKegRow>>();
+    return thenWhileAlive(readKegs(rows), this, [this, menuId, load, rows]() { applyKegs(menuId, load, std::move(*rows)); })
         .onFailed([](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][TAPKEG] op=load status=error ", error), QStringLiteral(__FILE__),
                      QStringLiteral("TapKegViewModel::templateUpdate::onFailed"), __LINE__, LogLevel::Warning);

@@ -5,6 +5,8 @@
 #include <QQmlEngine>
 #include <QString>
 
+#include <memory>
+
 class AppEnv;
 
 // One keg on a tap that still holds more than was poured from it.
@@ -78,7 +80,7 @@ private:
     QFuture<void> templateUpdate() override;
     QFuture<void> asyncUpdate();
     // Runs the statement of the current item; the rows come back on the pool thread.
-    QFuture<QList<TapKegRow>> readKegs() const;
+    QFuture<void> readKegs(std::shared_ptr<QList<TapKegRow>> rows) const;
     Outcome applyKegs(int menuId, quint64 load, QList<TapKegRow> rows);
 
     AppEnv *m_env;

@@ -52,8 +52,11 @@ QFuture<void> OrderStatusView::templateUpdate()
     if (shiftUuid.isEmpty())
         return finishedVoidFuture();
 
-    return thenWhileAlive(AsyncSQLQuery::exec(selectStatusCounts, QVariantList{shiftUuid, m_filterUserId, m_filterUserId})
-        .then([](QSqlQuery query) { return readStatuses(query); }), this, [this](QList<OrderStatusRow> rows) { applyStatuses(std::move(rows)); })
+    // The rows are read on the pool thread that ran the statement.
+    const auto rows = std::make_shared<QList<OrderStatusRow>>();
+    return thenWhileAlive(AsyncSQLQuery::execThen(selectStatusCounts, QVariantList{shiftUuid, m_filterUserId, m_filterUserId},
+                                                  [rows](QSqlQuery query) { *rows = readStatuses(query); }),
+                          this, [this, rows]() { applyStatuses(std::move(*rows)); })
         .onFailed([](const AppException &error) {
             writeLog(FailureRecord::plain(error), QStringLiteral(__FILE__),
                      QStringLiteral("OrderStatusView::templateUpdate::onFailed"), __LINE__, LogLevel::Warning);

@@ -134,8 +134,11 @@ QFuture<void> OrderViewModel::templateUpdate()
     if (shiftUuid.isEmpty())
         return finishedVoidFuture();
 
-    return thenWhileAlive(AsyncSQLQuery::exec(selectOrders, QVariantList{shiftUuid, m_userId, m_userId})
-        .then([](QSqlQuery query) { return readOrders(query); }), this, [this](QList<OrderRow> rows) { applyOrders(std::move(rows)); })
+    // The rows are read on the pool thread that ran the statement.
+    const auto rows = std::make_shared<QList<OrderRow>>();
+    return thenWhileAlive(AsyncSQLQuery::execThen(selectOrders, QVariantList{shiftUuid, m_userId, m_userId},
+                                                  [rows](QSqlQuery query) { *rows = readOrders(query); }),
+                          this, [this, rows]() { applyOrders(std::move(*rows)); })
         .onFailed([](const AppException &error) {
             writeLog(FailureRecord::plain(error), QStringLiteral(__FILE__),
                      QStringLiteral("OrderViewModel::templateUpdate::onFailed"), __LINE__, LogLevel::Warning);

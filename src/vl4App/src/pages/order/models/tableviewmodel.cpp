@@ -68,8 +68,11 @@ QFuture<void> TableViewModel::templateUpdate()
     if (shiftUuid.isEmpty())
         return finishedVoidFuture();
 
-    return thenWhileAlive(AsyncSQLQuery::exec(selectTables, QVariantList{shiftUuid})
-        .then([](QSqlQuery query) { return readTables(query); }), this, [this](QList<TableViewRow> rows) { applyRows(std::move(rows)); })
+    // The rows are read on the pool thread that ran the statement.
+    const auto rows = std::make_shared<QList<TableViewRow>>();
+    return thenWhileAlive(AsyncSQLQuery::execThen(selectTables, QVariantList{shiftUuid},
+                                                  [rows](QSqlQuery query) { *rows = readTables(query); }),
+                          this, [this, rows]() { applyRows(std::move(*rows)); })
         .onFailed([](const AppException &error) {
             writeLog(FailureRecord::plain(error), QStringLiteral(__FILE__),
                      QStringLiteral("TableViewModel::templateUpdate::onFailed"), __LINE__, LogLevel::Warning);

@@ -129,11 +129,12 @@ QFuture<void> PersonalShiftModel::templateUpdate()
     }
     sql += QStringLiteral(" ORDER BY shift.created_at DESC");
 
-    return thenWhileAlive(AsyncSQLQuery::exec(sql, values)
-        .then([](QSqlQuery query) { return readShifts(query); }), this,
-              [this](QList<PersonalShiftRow> rows) {
+    // The rows are read on the pool thread that ran the statement.
+    const auto rows = std::make_shared<QList<PersonalShiftRow>>();
+    return thenWhileAlive(AsyncSQLQuery::execThen(sql, values, [rows](QSqlQuery query) { *rows = readShifts(query); }), this,
+              [this, rows]() {
                   beginResetModel();
-                  m_rows = std::move(rows);
+                  m_rows = std::move(*rows);
                   endResetModel();
               })
         .onFailed([](const AppException &error) {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // The load of one shift's totals for a view model: the general shift's, or once those of a shift the
 // owner named; one load at a time, and none while no general shift is known.
@@ -38,12 +39,15 @@ public:
             return;
         const QString shiftUuid = m_selectedShiftUuid.isEmpty() ? generalUuid : m_selectedShiftUuid;
         m_loading = true;
-        thenWhileAlive(AsyncSQLQuery::exec(statement, QVariantList{shiftUuid})
-            .then([read](QSqlQuery query) { return read(query); }), owner,
-                  [this, apply = std::move(apply)](const Row &row) {
+        // The row is read on the pool thread that ran the statement.
+        const auto row = std::make_shared<Row>();
+        thenWhileAlive(AsyncSQLQuery::execThen(statement, QVariantList{shiftUuid},
+                                               [read, row](QSqlQuery query) { *row = read(query); }),
+                       owner,
+                  [this, row, apply = std::move(apply)]() {
                       m_selectedShiftUuid = QString();
                       m_loading = false;
-                      apply(row);
+                      apply(*row);
                   })
             .onFailed(owner, [this, file, function, line](const AppException &error) {
                 // A failed load must not leave the totals frozen for the rest of the run.

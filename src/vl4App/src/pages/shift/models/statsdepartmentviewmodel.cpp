@@ -63,11 +63,14 @@ QFuture<void> StatsDepartmentViewModel::update(const QString &shiftUuid)
              __LINE__, LogLevel::Debug);
     if (shiftUuid.isEmpty())
         return finishedVoidFuture();
-    return thenWhileAlive(AsyncSQLQuery::exec(selectDepartments, QVariantList{shiftUuid})
-        .then([](QSqlQuery query) { return readDepartments(query); }), this,
-              [this](QList<PaymentCategory> categories) {
+    // The rows are read on the pool thread that ran the statement.
+    const auto categories = std::make_shared<QList<PaymentCategory>>();
+    return thenWhileAlive(AsyncSQLQuery::execThen(selectDepartments, QVariantList{shiftUuid},
+                                                  [categories](QSqlQuery query) { *categories = readDepartments(query); }),
+                          this,
+              [this, categories]() {
                   beginResetModel();
-                  m_categories = std::move(categories);
+                  m_categories = std::move(*categories);
                   endResetModel();
               })
         .onFailed(this, [](const AppException &error) {
