@@ -4,6 +4,7 @@
 #include "pages/menu/menupage.h"
 #include "pages/pages.h"
 #include "services/useraccess/businessaccessservice.h"
+#include "shared/alivecontinuation.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ void ChangeQuantityAction::changed()
 QFuture<void> ChangeQuantityAction::run()
 {
     promise.start();
-    // Runs on the thread that ends the check, and waits there for the rule and the flow.
-    QFuture<void> chain = checkEditOrder(QString(), {QStringLiteral("edit_order")}).then([this]() {
+    // Runs in the check's pool task once it passed, and waits there for the rule and the flow.
+    QFuture<void> chain = checkEditOrderThen(QString(), {QStringLiteral("edit_order")}, [this]() {
         const QJsonObject list =
             onThisOrder({{QStringLiteral("qty"), m_quantity}, {QStringLiteral("uuids_array"), m_uuids}});
         const QJsonObject single = onThisOrder(
@@ -71,10 +72,10 @@ void ChangeQuantityAction::causeClicked(QString cause)
     const QJsonObject args = onThisOrder({{QStringLiteral("uuids_array"), m_uuids},
                                           {QStringLiteral("qty"), m_quantity},
                                           {QStringLiteral("reason_uuid"), cause}});
-    QFuture<void> chain =
+    QFuture<void> chain = thenWhileAlive(
         core->dispatch(m_isBulk ? QStringLiteral("change_receipt_item_bulk_qty") : QStringLiteral("down_receipt_item_qty"),
-                       args)
-            .then([this](FlowResult) { changed(); });
+                       args),
+        this, [this](FlowResult) { changed(); });
     endOnFailure(chain, [this]() { setPanelEnabled(m_menuPage, true); });
 }
 

@@ -61,10 +61,10 @@ void ChangeRecipeChangeAction::modifClicked()
         finishAction();
         return;
     }
-    QFuture<void> chain = core->dispatch(QStringLiteral("change_receipt_item_recipe"),
-                                         onThisOrder({{QStringLiteral("receipt_item_uuid"), m_itemUuid},
-                                                      {QStringLiteral("mod_items"), choices->modItems()}}))
-                              .then([this](FlowResult) { finishAction(); });
+    QFuture<void> chain = thenWhileAlive(core->dispatch(QStringLiteral("change_receipt_item_recipe"),
+                                                        onThisOrder({{QStringLiteral("receipt_item_uuid"), m_itemUuid},
+                                                                     {QStringLiteral("mod_items"), choices->modItems()}})),
+                                         this, [this](FlowResult) { finishAction(); });
     endOnFailure(chain, []() {});
 }
 

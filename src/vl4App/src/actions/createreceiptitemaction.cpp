@@ -156,19 +156,19 @@ QFuture<void> CreateReceiptItemAction::run()
             other->reject();
         }
     }
-    QtConcurrent::run(QThreadPool::globalInstance(), [this]() { prepare(); })
-        .then([this](QFuture<void> prepared) {
-            try {
-                prepared.waitForFinished();
-            } catch (const OrderDangerousOperationException &) {
-                finishAction();
-            } catch (const AppException &e) {
-                fail(e.message(), e.description());
-            } catch (...) {
-                fail(AppException().message(), QString());
-            }
-        })
-        .onCanceled([this]() { finishAction(); });
+    // The outcome is taken in the same pool task: a then() of its own, attached here as the task ended, could
+    // be run twice. No one else holds the task, so it is never cancelled.
+    QtConcurrent::run(QThreadPool::globalInstance(), [this]() {
+        try {
+            prepare();
+        } catch (const OrderDangerousOperationException &) {
+            finishAction();
+        } catch (const AppException &e) {
+            fail(e.message(), e.description());
+        } catch (...) {
+            fail(AppException().message(), QString());
+        }
+    });
     return promise.future();
 }
 

@@ -33,18 +33,16 @@ QFuture<void> DivideOrderAction::run()
     setPanelEnabled(m_menuPage, false);
     BusinessAccessService *rules = businessAccessService;
     const QString uuid = orderUuid;
-    // Whether the order can be divided at all comes before whose rights are asked for.
-    QFuture<void> divisible = QtConcurrent::run([rules, uuid]() {
+    // Whether the order can be divided at all comes before whose rights are asked for; both are asked in one
+    // task on the check's pool.
+    const std::function<void()> editable =
+        editOrderCheck(uuid, {QStringLiteral("create_order"), QStringLiteral("edit_order")});
+    QFuture<void> checked = QtConcurrent::run(checkThreads(), [rules, uuid, editable]() {
         const BusinessRuleResult rule = rules->check(kDivideOrderRule, QVariant(uuid));
         if (!rule.allowed)
             throw TextException(tr("Невозможно разделить заказ"), rule.message);
+        editable();
     });
-    QFuture<void> checked =
-        divisible
-            .then([this, uuid]() {
-                return checkEditOrder(uuid, {QStringLiteral("create_order"), QStringLiteral("edit_order")});
-            })
-            .unwrap();
     whenSettled(
         checked, this,
         [this]() {

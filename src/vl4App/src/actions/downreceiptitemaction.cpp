@@ -6,6 +6,7 @@
 #include "pages/menu/menupage.h"
 #include "pages/pages.h"
 #include "services/useraccess/businessaccessservice.h"
+#include "shared/alivecontinuation.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ bool DownReceiptItemAction::reasonNeeded() const
 
 void DownReceiptItemAction::dispatchRemoval(const QString &reasonUuid)
 {
-    QFuture<void> chain = core->dispatch(flowKey(), flowArgs(reasonUuid)).then([this](FlowResult) {
+    QFuture<void> chain = thenWhileAlive(core->dispatch(flowKey(), flowArgs(reasonUuid)), this, [this](FlowResult) {
         m_menuPage->rewardsMenuViewModel()->updateEnabled();
         setInfoEnabled(true);
         finishAction();
@@ -77,8 +78,8 @@ QFuture<void> DownReceiptItemAction::run()
 {
     promise.start();
     setInfoEnabled(false);
-    // Runs on the thread that ends the check, and waits there for its queries.
-    QFuture<void> chain = checkEditOrder(QString(), {QStringLiteral("edit_order")}).then([this]() {
+    // Runs in the check's pool task once it passed, and waits there for its queries.
+    QFuture<void> chain = checkEditOrderThen(QString(), {QStringLiteral("edit_order")}, [this]() {
         if (reasonNeeded()) {
             m_askedForReason = true;
             m_menuPage->causeDialogBinding()->open();

@@ -77,10 +77,20 @@ IEditOrderAction::~IEditOrderAction()
 
 QFuture<void> IEditOrderAction::checkEditOrder(const QString &orderUuid, const QStringList &rights)
 {
+    return QtConcurrent::run(checkPool(), editOrderCheck(orderUuid, rights));
+}
+
+QThreadPool *IEditOrderAction::checkThreads()
+{
+    return checkPool();
+}
+
+std::function<void()> IEditOrderAction::editOrderCheck(const QString &orderUuid, const QStringList &rights) const
+{
     UserAccessService *access = userAccessService;
     BusinessAccessService *rules = businessAccessService;
     const std::shared_ptr<CheckState> state = m_checkState;
-    return QtConcurrent::run(checkPool(), [access, rules, state, orderUuid, rights]() {
+    return [access, rules, state, orderUuid, rights]() {
         QFuture<void> granted = access ? access->can(rights) : QtFuture::makeExceptionalFuture(AppException());
         try {
             granted.waitForFinished();
@@ -115,7 +125,7 @@ QFuture<void> IEditOrderAction::checkEditOrder(const QString &orderUuid, const Q
             if (answer.isCanceled())
                 throw OrderDangerousOperationException();
         }
-    });
+    };
 }
 
 QFuture<void> IEditOrderAction::printCancelToDepartments()
@@ -235,32 +245,28 @@ void IEditOrderAction::endOnFailure(QFuture<void> chain, std::function<void()> u
     // the action still lives: a continuation with the action as its context would post to an action that
     // may be gone by the time the chain ends.
     QPointer<IEditOrderAction> self(this);
-    // The handler takes the future whole: a failure handler would pass a cancellation on as a success.
-    chain
-        .then([self, unlock](QFuture<void> ended) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [self, unlock, ended]() mutable {
-                if (!self)
-                    return;
-                try {
-                    ended.waitForFinished();
-                    return;
-                } catch (const OrderDangerousOperationException &) {
-                    // The waiter backed out: nothing to show.
-                } catch (const AppException &e) {
-                    self->showStatus(e.message(), e.description());
-                } catch (...) {
-                    self->showStatus(AppException().message(), QString());
-                }
-                unlock();
-                self->finishAction();
-            });
-        })
+    // The handler takes the future whole: a failure handler would pass a cancellation on as a success. The
+    // chain's end is watched rather than attached with then(), which a chain ending on a pool thread as it is
+    // attached could run twice; the result is cancelled too when the action is gone, and then nothing is done.
+    thenWhileAlive(chain, this,
+                   [self, unlock](QFuture<void> ended) {
+                       try {
+                           ended.waitForFinished();
+                           return;
+                       } catch (const OrderDangerousOperationException &) {
+                           // The waiter backed out: nothing to show.
+                       } catch (const AppException &e) {
+                           self->showStatus(e.message(), e.description());
+                       } catch (...) {
+                           self->showStatus(AppException().message(), QString());
+                       }
+                       unlock();
+                       self->finishAction();
+                   })
         .onCanceled([self, unlock]() {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [self, unlock]() {
-                if (!self)
-                    return;
-                unlock();
-                self->finishAction();
-            });
+            if (!self)
+                return;
+            unlock();
+            self->finishAction();
         });
 }

@@ -5,12 +5,14 @@
 #include "flows/flowresult.h"
 
 #include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QPromise>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class IDialogBinding;
 class MenuPage;
@@ -38,6 +40,23 @@ protected:
     // for the waiter. Fails with OrderDangerousOperationException when the waiter backs out, with a
     // TextException otherwise. An empty uuid stands for the order selected in the environment.
     QFuture<void> checkEditOrder(const QString &orderUuid, const QStringList &rights);
+
+    // The same check, and once it passed `next` in the same task, on the check's pool: work meant to follow
+    // the check off the GUI thread is chained there rather than in a then() of its own, which Qt 6.4 could
+    // run twice when attached here as the check ended.
+    // What checkEditOrder() runs on its pool, to be run there within a task of one's own.
+    std::function<void()> editOrderCheck(const QString &orderUuid, const QStringList &rights) const;
+    static QThreadPool *checkThreads();
+
+    template<typename Next>
+    QFuture<std::invoke_result_t<Next &>> checkEditOrderThen(const QString &orderUuid, const QStringList &rights,
+                                                             Next next)
+    {
+        return QtConcurrent::run(checkThreads(), [check = editOrderCheck(orderUuid, rights), next]() mutable {
+            check();
+            return next();
+        });
+    }
 
     // Tells the departments about the order's items in work that went; always finishes normally.
     QFuture<void> printCancelToDepartments();

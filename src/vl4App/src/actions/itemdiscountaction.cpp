@@ -43,9 +43,9 @@ QFuture<void> ItemDiscountAction::openWithBase(const QStringList &rights, std::f
     promise.start();
     MathCoreService *math = m_mathCore;
     const QString firstUuid = m_uuids.isEmpty() ? QString() : m_uuids.first().toString();
-    QFuture<int> discountBase = checkEditOrder(QString(), rights)
-                                    .then([math, firstUuid]() { return math->itemDiscountBase(firstUuid); })
-                                    .unwrap();
+    QFuture<int> discountBase = checkEditOrderThen(QString(), rights, [math, firstUuid]() {
+        return math->itemDiscountBase(firstUuid).result();
+    });
     QFuture<void> chain = thenWhileAlive(discountBase, this, [this, prepare = std::move(prepare)](int base) {
         IDialogBinding *dialog = prepare(base);
         m_opened = true;

@@ -4,6 +4,7 @@
 #include "dialogs/statusdialogbinding.h"
 #include "pages/menu/menupage.h"
 #include "services/useraccess/useraccessservice.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/textexception.h"
 
 #include <QJsonObject>
@@ -120,11 +121,13 @@ void OrderDangerousOperationActionCommon::accept()
     QFuture<void> rights = m_userAccess ? m_userAccess->can(QStringLiteral("order_dangerous_operation"))
                                         : QtFuture::makeExceptionalFuture(AppException());
 
-    // Promise and values are copied into the chain: it may outlive this object. The steps take
-    // their futures whole, so that a dismissed PIN request stays a cancellation.
-    rights
-        .then(QtFuture::Launch::Sync,
-              [core, rule, orderUuid](QFuture<void> granted) -> QFuture<FlowResult> {
+    // Promise and values are copied into the chain: it may outlive this object, so its steps are taken on the
+    // application object, their ends watched rather than attached with then(), which a future ending on a pool
+    // thread as it is attached could run twice. The steps take their futures whole, so that a dismissed PIN
+    // request stays a cancellation.
+    QObject *app = QCoreApplication::instance();
+    QFuture<FlowResult> cancelled =
+        thenWhileAlive(rights, app, [core, rule, orderUuid](QFuture<void> granted) -> QFuture<FlowResult> {
                   try {
                       granted.waitForFinished();
                   } catch (const AppException &) {
@@ -136,8 +139,8 @@ void OrderDangerousOperationActionCommon::accept()
                                             QJsonObject{{QStringLiteral("order_uuid"), orderUuid}});
                   return QtFuture::makeReadyFuture(FlowResult());
               })
-        .unwrap()
-        .then(QtFuture::Launch::Sync,
+        .unwrap();
+    thenWhileAlive(cancelled, app,
               [promise](QFuture<FlowResult> done) {
                   try {
                       done.waitForFinished();

@@ -2,6 +2,7 @@
 
 #include "pages/order/orderpage.h"
 #include "pages/pages.h"
+#include "shared/alivecontinuation.h"
 
 RemoveOrderAction::RemoveOrderAction(const QJsonObject &args, IAppCore *core, const AppEnv *env, const Pages &pages,
                                      const PageServices &services, QObject *root)
@@ -42,5 +43,5 @@ void RemoveOrderAction::enablePage(bool enabled)
 QFuture<void> RemoveOrderAction::clearWithReason(const QString &reasonUuid)
 {
     enablePage(false);
-    return clearOrder(reasonUuid).then([this](FlowResult) { return printCancelToDepartments(); }).unwrap();
+    return thenWhileAlive(clearOrder(reasonUuid), this, [this](FlowResult) { return printCancelToDepartments(); }).unwrap();
 }

@@ -124,7 +124,7 @@ QFuture<FlowResult> RemoveOrderActionBase::clearOrder(const QString &reasonUuid)
 
 QFuture<void> RemoveOrderActionBase::clearWithReason(const QString &reasonUuid)
 {
-    return clearOrder(reasonUuid).then(QtFuture::Launch::Sync, [](FlowResult) {});
+    return thenWhileAlive(clearOrder(reasonUuid), this, [](FlowResult) {});
 }
 
 QFuture<void> RemoveOrderActionBase::removeOrder()

@@ -30,25 +30,25 @@ QFuture<void> RepeatItemAction::run()
     promise.start();
     const QJsonValue quantity = m_isBulk ? QJsonValue(m_quantity) : QJsonValue(1);
     // The keg the line was poured from is read off the GUI thread.
-    QFuture<QString> keg = m_isKeg ? logicService->receiptItemLogic(m_itemUuid).kegAction().then(
-                                         QtFuture::Launch::Sync, [](const KegAction &action) { return action.keg_uuid(); })
-                                   : QtFuture::makeReadyFuture(QString());
-    QFuture<void> modifiers = thenWhileAlive(keg, this, [this](const QString &kegUuid) {
-                                  m_kegUuid = kegUuid;
+    QFuture<KegAction> keg = m_isKeg ? logicService->receiptItemLogic(m_itemUuid).kegAction()
+                                     : QtFuture::makeReadyFuture(KegAction());
+    QFuture<void> modifiers = thenWhileAlive(keg, this, [this](const KegAction &action) {
+                                  m_kegUuid = action.keg_uuid();
                                   return m_isMod ? m_menuPage->recipeChangeViewModel()->filterByMenuId(m_menuId, m_recipeId,
                                                                                                        m_itemUuid)
                                                  : QtFuture::makeReadyFuture();
                               }).unwrap();
 
-    QFuture<void> chain =
-        thenWhileAlive(modifiers, this,
-                  [this]() {
-                      if (m_isMod)
-                          m_modItems = m_menuPage->recipeChangeViewModel()->modItems();
-                      return checkEditOrder(QString(), {QStringLiteral("edit_order")});
-                  })
-            .unwrap()
-            .then([this, quantity]() {
+    QFuture<void> checked = thenWhileAlive(modifiers, this,
+                                           [this]() {
+                                               if (m_isMod)
+                                                   m_modItems = m_menuPage->recipeChangeViewModel()->modItems();
+                                               return checkEditOrder(QString(), {QStringLiteral("edit_order")});
+                                           })
+                                .unwrap();
+    QFuture<FlowResult> created =
+        thenWhileAlive(checked, this,
+                  [this, quantity]() {
                 setInfoEnabled(false);
                 const QJsonObject args{{QStringLiteral("id"), m_menuId},
                                        {QStringLiteral("is_mod"), m_isMod},
@@ -58,13 +58,13 @@ QFuture<void> RepeatItemAction::run()
                                        {QStringLiteral("keg_uuid"), m_kegUuid}};
                 return core->dispatch(QStringLiteral("create_receipt_item"), onThisOrder(args));
             })
-            .unwrap()
-            .then([this](FlowResult) {
-                if (m_menuHaveDiscount)
-                    m_menuPage->rewardsMenuViewModel()->updateEnabled();
-                setInfoEnabled(true);
-                finishAction();
-            });
+            .unwrap();
+    QFuture<void> chain = thenWhileAlive(created, this, [this](FlowResult) {
+        if (m_menuHaveDiscount)
+            m_menuPage->rewardsMenuViewModel()->updateEnabled();
+        setInfoEnabled(true);
+        finishAction();
+    });
     endOnFailure(chain, [this]() { setInfoEnabled(true); });
     return promise.future();
 }

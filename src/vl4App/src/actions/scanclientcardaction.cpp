@@ -95,8 +95,8 @@ QFuture<void> ScanClientCardAction::run()
     }
 
     const ScanClientCardAction *self = this;
-    QFuture<Client> found = checkEditOrder(QString(), {QStringLiteral("edit_order")})
-                                .then(QtFuture::Launch::Sync, [self, text]() { return self->findClient(text); });
+    QFuture<Client> found = checkEditOrderThen(QString(), {QStringLiteral("edit_order")},
+                                               [self, text]() { return self->findClient(text); });
     QFuture<FlowResult> attached =
         thenWhileAlive(found, this,
                   [this, notFound](Client client) {
