@@ -1,11 +1,17 @@
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/sql/dbconnections.h"
 #include "shared/sql/dbtuning.h"
+#include "services/syncdb/local/journalstatements.h"
+#include "shared/exceptions/dbexception.h"
 
 #include <QtConcurrent>
 #include <QtTest>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include "recordedlog.h"
 #include "workerthread.h"
@@ -23,6 +29,11 @@ private slots:
     void vacuumIntoReplacesExistingFile();
     void applyPragmasLogsOutcome();
     void concurrentWritersLoseNoRow();
+    void writerWaitsForTheOtherWritersCommit();
+    void writerGivesUpAfterItsTimeout_data();
+    void writerGivesUpAfterItsTimeout();
+    void checkpointsKeepUpWithCommits();
+    void journalStatementsKeptBetweenBatches();
 
 private:
     QString pointPath() const { return m_dir.filePath(QStringLiteral("point.db")); }
@@ -228,6 +239,179 @@ void TestDbConnections::concurrentWritersLoseNoRow()
     QCOMPARE(count.value(0).toInt(), Writers * RowsEach);
     QCOMPARE(count.value(1).toInt(), Writers * RowsEach);
     QVERIFY2(!m_log.lines().join('\n').contains(QStringLiteral("locked")), qPrintable(m_log.lines().join('\n')));
+}
+
+// A write that meets another connection's write transaction goes on once that one commits, and sees it.
+void TestDbConnections::writerWaitsForTheOtherWritersCommit()
+{
+    QSqlQuery clear(DbConnections::database());
+    QVERIFY(clear.exec(QStringLiteral("DELETE FROM item")));
+    QSemaphore holding;
+    QSemaphore waiting;
+    QString holderOutcome;
+    QThread *holder = QThread::create([&] {
+        QSqlDatabase db = DbConnections::database();
+        if (DbTuning::beginImmediate(db).isValid()) {
+            holderOutcome = QStringLiteral("begin failed");
+            holding.release();
+            return;
+        }
+        QSqlQuery insert(db);
+        insert.exec(QStringLiteral("INSERT INTO item (writer, n) VALUES (1, 1)"));
+        holding.release();
+        // The other writer is at its begin (or about to be) while this one still holds the lock.
+        waiting.tryAcquire(1, 5000);
+        QThread::msleep(50);
+        QSqlQuery commit(db);
+        holderOutcome = commit.exec(QStringLiteral("COMMIT")) ? QString() : commit.lastError().text();
+    });
+    holder->start();
+    holding.acquire();
+    const QString waiterOutcome = TestSupport::onWorkerThread([&] {
+        QSqlDatabase db = DbConnections::database();
+        waiting.release();
+        if (const QSqlError error = DbTuning::beginImmediate(db); error.isValid())
+            return error.text();
+        QSqlQuery count(db);
+        count.exec(QStringLiteral("SELECT COUNT(*) FROM item WHERE writer = 1"));
+        const int seen = count.next() ? count.value(0).toInt() : -1;
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return seen == 1 ? QString() : QStringLiteral("the holder's row not seen: %1").arg(seen);
+    });
+    QVERIFY(holder->wait(10000));
+    delete holder;
+    QCOMPARE(holderOutcome, QString());
+    QCOMPARE(waiterOutcome, QString());
+}
+
+void TestDbConnections::writerGivesUpAfterItsTimeout_data()
+{
+    QTest::addColumn<int>("timeoutMs");
+    QTest::newRow("no wait") << 0;
+    QTest::newRow("a short wait") << 150;
+}
+
+// A lock held past the waiter's timeout fails its write with "database is locked", and not before the
+// timeout has passed; the same holds once a no-wait spell on the connection is over.
+void TestDbConnections::writerGivesUpAfterItsTimeout()
+{
+    QFETCH(int, timeoutMs);
+    const QString outcome = TestSupport::onWorkerThread([timeoutMs] {
+        QSqlDatabase db = DbConnections::database();
+        if (DbTuning::beginImmediate(db).isValid())
+            return QStringLiteral("begin failed");
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("waiter"));
+        other.setDatabaseName(db.databaseName());
+        other.open();
+        QString result;
+        for (int round = 0; round < 2 && result.isEmpty(); ++round) {
+            DbTuning::waitForWriters(DbTuning::handle(other), round == 0 ? timeoutMs : 0);
+            if (round == 1)
+                DbTuning::waitForWriters(DbTuning::handle(other), timeoutMs);
+            QElapsedTimer waited;
+            waited.start();
+            const QSqlError blocked = DbTuning::beginImmediate(other);
+            const qint64 elapsed = waited.elapsed();
+            if (!blocked.isValid())
+                result = QStringLiteral("not blocked");
+            else if (!blocked.text().contains(QLatin1String("locked")))
+                result = QStringLiteral("failed otherwise: ") + blocked.text();
+            else if (elapsed < timeoutMs)
+                result = QStringLiteral("gave up after %1 ms").arg(elapsed);
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("waiter"));
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return result;
+    });
+    QCOMPARE(outcome, QString());
+}
+
+// The write-ahead log is still copied into the database as commits pass its threshold, though no commit
+// does it itself: the rows reach the database file, and the log does not keep growing. The rows stay
+// below twice the threshold, past which a commit checkpoints itself.
+void TestDbConnections::checkpointsKeepUpWithCommits()
+{
+    // The log starts empty, whatever the tests before left in it.
+    QSqlQuery truncate(DbConnections::database());
+    QVERIFY(truncate.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+    truncate.finish();
+    const qint64 before = QFileInfo(pointPath()).size();
+    const QString outcome = TestSupport::onWorkerThread([] {
+        QSqlDatabase db = DbConnections::database();
+        QSqlQuery create(db);
+        if (!create.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS filler (id INTEGER PRIMARY KEY, text TEXT)")))
+            return create.lastError().text();
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO filler (text) VALUES (?)"));
+        // About 1,500 pages in 150 commits, one and a half times the checkpoint threshold.
+        for (int commit = 0; commit < 150; ++commit) {
+            if (const QSqlError error = DbTuning::beginImmediate(db); error.isValid())
+                return error.text();
+            for (int row = 0; row < 10; ++row) {
+                insert.addBindValue(QString(3000, QChar(u'a' + row)));
+                if (!insert.exec())
+                    return insert.lastError().text();
+            }
+            QSqlQuery commitQuery(db);
+            if (!commitQuery.exec(QStringLiteral("COMMIT")))
+                return commitQuery.lastError().text();
+        }
+        return QString();
+    });
+    QCOMPARE(outcome, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pointPath()).size() >= before + 1000 * 4096, 10000);
+    QVERIFY2(QFileInfo(pointPath() + QStringLiteral("-wal")).size() < 3000 * 4096,
+             qPrintable(QString::number(QFileInfo(pointPath() + QStringLiteral("-wal")).size())));
+}
+
+// Statements a batch keeps come back prepared in the thread's next batch, with no trace of the last run;
+// a batch inside another one on the same thread runs the same text without disturbing the outer rows;
+// a text run straight on SQLite and through Qt keep apart; a failed statement is not kept.
+void TestDbConnections::journalStatementsKeptBetweenBatches()
+{
+    QSqlQuery clear(DbConnections::database());
+    QVERIFY(clear.exec(QStringLiteral("DELETE FROM item")));
+    QVERIFY(clear.exec(QStringLiteral("INSERT INTO item (id, writer, n) VALUES (1, 1, 10), (2, 1, 11), (3, 2, 20)")));
+    const QString outcome = TestSupport::onWorkerThread([]() -> QString {
+        const QString byWriter = QStringLiteral("SELECT n FROM item WHERE writer = ? ORDER BY n");
+        const auto all = [](QSqlQuery &query) {
+            QList<int> values;
+            while (query.next())
+                values << query.value(0).toInt();
+            return values;
+        };
+        QSqlDatabase db = DbConnections::database();
+        for (int batch = 0; batch < 3; ++batch) {
+            LocalSync::JournalStatements outer(db);
+            QSqlQuery &first = outer.run(byWriter, {1});
+            if (!first.next() || first.value(0).toInt() != 10)
+                return QStringLiteral("outer first row");
+            {
+                LocalSync::JournalStatements inner(db);
+                if (all(inner.run(byWriter, {2})) != QList<int>{20})
+                    return QStringLiteral("inner rows in batch %1").arg(batch);
+                if (!inner.execute(byWriter, {2}) || inner.execute(byWriter, {3}))
+                    return QStringLiteral("inner direct run");
+            }
+            if (!first.next() || first.value(0).toInt() != 11 || first.next())
+                return QStringLiteral("outer rows after the inner batch in batch %1").arg(batch);
+            if (!outer.execute(byWriter, {1}) || all(outer.run(byWriter, {1})) != QList<int>{10, 11})
+                return QStringLiteral("direct and Qt runs of one text in batch %1").arg(batch);
+        }
+        const QString insert = QStringLiteral("INSERT INTO item (id, writer, n) VALUES (?, 3, 30)");
+        try {
+            LocalSync::JournalStatements failing(db);
+            failing.run(insert, {1});
+            return QStringLiteral("duplicate id written");
+        } catch (const DBException &) {
+        }
+        LocalSync::JournalStatements next(db);
+        next.run(insert, {4});
+        return all(next.run(byWriter, {3})) == QList<int>{30} ? QString() : QStringLiteral("after a failed run");
+    });
+    QCOMPARE(outcome, QString());
 }
 
 QTEST_GUILESS_MAIN(TestDbConnections)

@@ -260,12 +260,12 @@ QFuture<QList<Sync>> SyncModel::sendableHttpSyncs(int limit)
 
 int SyncModel::countPending()
 {
-    QSqlQuery query(DbConnections::database());
     const QString condition = LocalSync::unsentChangesCondition(m_syncRole.load());
-    if (!query.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM sync WHERE %1) + "
-                                   "(SELECT COUNT(*) FROM http_sync WHERE is_sync = 0)")
-                        .arg(condition)))
-        throw DBException(query.lastError());
+    // Counted after every change written or received: kept prepared rather than parsed each time.
+    QSqlQuery query = AsyncSQLQuery::runDetached(QStringLiteral("SELECT (SELECT COUNT(*) FROM sync WHERE %1) + "
+                                                                "(SELECT COUNT(*) FROM http_sync WHERE is_sync = 0)")
+                                                     .arg(condition),
+                                                 QVariantList(), false);
     return query.next() ? query.value(0).toInt() : 0;
 }
 

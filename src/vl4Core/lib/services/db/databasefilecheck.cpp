@@ -194,6 +194,5 @@ DatabaseFileCheck::NoBusyWait::NoBusyWait(sqlite3 *handle, int restoreMillis)
 
 DatabaseFileCheck::NoBusyWait::~NoBusyWait()
 {
-    if (m_handle)
-        sqlite3_busy_timeout(m_handle, m_restoreMillis);
+    DbTuning::waitForWriters(m_handle, m_restoreMillis);
 }

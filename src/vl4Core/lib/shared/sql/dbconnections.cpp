@@ -137,8 +137,10 @@ QSqlDatabase DbConnections::openThreadConnection(const QString &name, const Sett
     db.setDatabaseName(settings.databaseName);
     db.setConnectOptions(settings.connectOptions);
     // A failed open is reported by the first statement that uses the connection.
-    if (db.open())
+    if (db.open()) {
         DbTuning::limitWal(db);
+        DbTuning::waitForWriters(DbTuning::handle(db), DbTuning::busyTimeoutOf(settings.connectOptions));
+    }
     return db;
 }
 
@@ -157,8 +159,10 @@ QSqlDatabase DbConnections::database()
         mine.main.setHostName(settings.hostName);
         mine.main.setDatabaseName(settings.databaseName);
         mine.main.setConnectOptions(settings.connectOptions);
-        if (mine.main.open())
+        if (mine.main.open()) {
             DbTuning::limitWal(mine.main);
+            DbTuning::waitForWriters(DbTuning::handle(mine.main), DbTuning::busyTimeoutOf(settings.connectOptions));
+        }
         return mine.main;
     }
     mine.mainName = threadNumber();

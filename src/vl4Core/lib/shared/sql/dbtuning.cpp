@@ -10,6 +10,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 const QString SourceFile = QStringLiteral("dbtuning.cpp");
@@ -25,7 +33,171 @@ QSqlError failureOf(const QSqlQuery &query, const QSqlDatabase &db)
     return QSqlError(QString(), QStringLiteral("database not open"), QSqlError::ConnectionError);
 }
 
+// Woken whenever a connection of this program commits to a database in write-ahead mode.
+struct CommitSignal
+{
+    std::mutex mutex;
+    std::condition_variable committed;
+};
+
+CommitSignal &commitSignal()
+{
+    static CommitSignal signal;
+    return signal;
+}
+
+constexpr auto kLookAgain = std::chrono::microseconds(500);
+
+// When the wait for the current lock began, on the thread that waits (a connection is used by one
+// thread at a time and SQLite calls its busy handler on that thread).
+thread_local std::chrono::steady_clock::time_point t_waitStarted;
+
+int busyWait(void *timeout, int count)
+{
+    const auto limit = std::chrono::milliseconds(int(reinterpret_cast<intptr_t>(timeout)));
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0)
+        t_waitStarted = now;
+    const auto waited = now - t_waitStarted;
+    if (waited >= limit)
+        return 0;
+    CommitSignal &signal = commitSignal();
+    std::unique_lock<std::mutex> lock(signal.mutex);
+    signal.committed.wait_for(lock, std::min<std::chrono::steady_clock::duration>(kLookAgain, limit - waited));
+    return 1;
+}
+
+// The automatic checkpoints of the database files, run on a thread of their own instead of inside the
+// commit that found the write-ahead log past its threshold: a checkpoint copies the log into the
+// database and syncs it, which took milliseconds out of that commit's caller (a waiter's tap, a change
+// passed on to the other terminals). Each runs on a short-lived connection of its own, in the passive
+// mode SQLite's automatic checkpoint uses, so it never waits for a reader or a writer and leaves every
+// commit as durable as before. Requests for a file already waiting are one request.
+class BackgroundCheckpoints
+{
+public:
+    static BackgroundCheckpoints &instance()
+    {
+        static BackgroundCheckpoints checkpoints;
+        return checkpoints;
+    }
+
+    void request(const char *file)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping || std::find(m_pending.begin(), m_pending.end(), file) != m_pending.end())
+            return;
+        m_pending.emplace_back(file);
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+        m_wake.notify_one();
+    }
+
+    ~BackgroundCheckpoints()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+            m_pending.clear();
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    BackgroundCheckpoints() = default;
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
+            if (m_stopping)
+                return;
+            const std::string file = m_pending.front();
+            lock.unlock();
+            checkpoint(file);
+            // A log that readers keep from being checkpointed would otherwise be asked for again by
+            // every commit: the next try waits a little.
+            std::this_thread::sleep_for(kCheckpointGap);
+            lock.lock();
+            m_pending.erase(std::find(m_pending.begin(), m_pending.end(), file));
+        }
+    }
+
+    static void checkpoint(const std::string &file)
+    {
+        sqlite3 *handle = nullptr;
+        // Never creates the file: one removed meanwhile is left removed.
+        if (sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            // Closing this connection never removes the log the program's own connections use.
+            int persist = 1;
+            sqlite3_file_control(handle, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+            // A new connection learns that the file keeps a write-ahead log at its first read.
+            if (sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+                sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+        sqlite3_close(handle);
+    }
+
+    static constexpr auto kCheckpointGap = std::chrono::milliseconds(20);
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<std::string> m_pending;
+    std::thread m_thread;
+    bool m_stopping = false;
+};
+
+// Called by SQLite after each commit, with the write lock already let go; takes the place of the
+// automatic checkpoint hook, whose work it hands to the checkpoint thread.
+int afterCommit(void *checkpointPages, sqlite3 *handle, const char *database, int frames)
+{
+    commitSignal().committed.notify_all();
+    const int pages = int(reinterpret_cast<intptr_t>(checkpointPages));
+    if (pages <= 0 || frames < pages)
+        return SQLITE_OK;
+    // Writes faster than the checkpoint thread keeps up with are checkpointed here, as SQLite would, so
+    // that the log stays within twice the threshold.
+    const char *file = sqlite3_db_filename(handle, database);
+    if (frames < 2 * pages && file && *file)
+        BackgroundCheckpoints::instance().request(file);
+    else
+        sqlite3_wal_checkpoint(handle, database);
+    return SQLITE_OK;
+}
+
 } // namespace
+
+void DbTuning::waitForWriters(sqlite3 *handle, int timeoutMillis)
+{
+    if (!handle)
+        return;
+    if (timeoutMillis <= 0) {
+        sqlite3_busy_timeout(handle, 0);
+        return;
+    }
+    // Nothing here changes SQLite's automatic checkpoint from its default threshold of 1000 pages.
+    constexpr int checkpointPages = 1000;
+    sqlite3_wal_hook(handle, afterCommit, reinterpret_cast<void *>(intptr_t(checkpointPages)));
+    sqlite3_busy_handler(handle, busyWait, reinterpret_cast<void *>(intptr_t(timeoutMillis)));
+}
+
+int DbTuning::busyTimeoutOf(const QString &connectOptions)
+{
+    for (const QString &option : connectOptions.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString trimmed = option.trimmed();
+        if (trimmed.startsWith(QLatin1String("QSQLITE_BUSY_TIMEOUT"))) {
+            bool ok = false;
+            const int value = trimmed.section(QLatin1Char('='), 1).trimmed().toInt(&ok);
+            if (ok)
+                return value;
+        }
+    }
+    // The Qt driver's own default.
+    return 5000;
+}
 
 void DbTuning::applyPragmas(const QSqlDatabase &db)
 {

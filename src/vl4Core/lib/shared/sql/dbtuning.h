@@ -26,6 +26,17 @@ public:
     // The connection's SQLite handle, for what the Qt driver does not offer; null when not open.
     static sqlite3 *handle(const QSqlDatabase &db);
 
+    // How a connection waits for a database another connection is writing. SQLite's own wait sleeps in
+    // fixed steps (1, 2, 5, 10 ms and on), so a write that meets another connection of this program
+    // writing slept a whole step even when that one committed microseconds later. With this wait it goes
+    // on as soon as any connection of this program commits (and looks again every half millisecond, for
+    // a rollback or another program), and gives up after the same timeout as before. Automatic
+    // checkpoints are kept as the connection had them. Installed on every connection to the point
+    // database; a timeout of 0 waits not at all.
+    static void waitForWriters(sqlite3 *handle, int timeoutMillis);
+    // The busy timeout the connection options name (QSQLITE_BUSY_TIMEOUT), or the driver's default.
+    static int busyTimeoutOf(const QString &connectOptions);
+
     // Opens a write transaction that takes the write lock at once; the caller commits or rolls back
     // on the same connection. Returns an empty error on success. Refused on the GUI thread, which
     // never writes in a transaction of its own.

@@ -41,9 +41,17 @@ QVariant jsonToSqlValue(const QJsonValue &value)
 
 void writeBarrier(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        query.exec(QStringLiteral("COMMIT"));
+    // Run before every read of the outbox and of the feed: kept prepared rather than parsed each time.
+    JournalStatements statements(db);
+    try {
+        statements.execute(QStringLiteral("BEGIN IMMEDIATE"), {});
+    } catch (const DBException &) {
+        return;
+    }
+    try {
+        statements.execute(QStringLiteral("COMMIT"), {});
+    } catch (const DBException &) {
+    }
 }
 
 QSqlQuery runStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &values)

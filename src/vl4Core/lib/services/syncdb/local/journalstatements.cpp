@@ -1,11 +1,14 @@
 #include "services/syncdb/local/journalstatements.h"
 
 #include "shared/exceptions/dbexception.h"
+#include "shared/sql/dbconnections.h"
 #include "shared/sql/dbtuning.h"
+#include "shared/sql/preparedstatements.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSqlError>
+#include <QSqlResult>
 
 #include <sqlite3.h>
 
@@ -68,8 +71,44 @@ JournalStatements::JournalStatements(const QSqlDatabase &db)
 
 JournalStatements::~JournalStatements()
 {
-    for (const auto &[sql, statement] : m_statements)
-        sqlite3_finalize(statement);
+    if (m_last)
+        m_last->finish();
+    for (const auto &[query, reusable] : m_leased)
+        PreparedStatements::release(query, reusable);
+}
+
+QSqlQuery *JournalStatements::queryFor(const QString &sql)
+{
+    const auto found = m_queries.find(sql);
+    if (found != m_queries.end())
+        return found->second;
+    // The kept statements belong to the thread's own connection; a batch on another connection keeps its own.
+    if (m_queries.size() < kMaxPrepared && m_db.connectionName() == DbConnections::database().connectionName()) {
+        if (QSqlQuery *leased = PreparedStatements::acquire(sql)) {
+            m_leased.emplace(leased, true);
+            m_queries.emplace(sql, leased);
+            return leased;
+        }
+    }
+    auto prepared = std::make_unique<QSqlQuery>(m_db);
+    prepared->setForwardOnly(true);
+    if (!prepared->prepare(sql))
+        throw DBException(prepared->lastError());
+    if (m_queries.size() < kMaxPrepared) {
+        QSqlQuery *query = prepared.get();
+        m_owned.emplace(sql, std::move(prepared));
+        m_queries.emplace(sql, query);
+        return query;
+    }
+    m_once = std::move(prepared);
+    return m_once.get();
+}
+
+void JournalStatements::dropLease(QSqlQuery *query)
+{
+    const auto leased = m_leased.find(query);
+    if (leased != m_leased.end())
+        leased->second = false;
 }
 
 QSqlQuery &JournalStatements::run(const QString &sql, const QVariantList &values)
@@ -78,28 +117,13 @@ QSqlQuery &JournalStatements::run(const QString &sql, const QVariantList &values
         m_last->finish();
     m_last = nullptr;
 
-    QSqlQuery *query = nullptr;
-    const auto found = m_prepared.find(sql);
-    if (found != m_prepared.end()) {
-        query = found->second.get();
-    } else {
-        auto prepared = std::make_unique<QSqlQuery>(m_db);
-        prepared->setForwardOnly(true);
-        if (!prepared->prepare(sql))
-            throw DBException(prepared->lastError());
-        if (m_prepared.size() < kMaxPrepared) {
-            query = prepared.get();
-            m_prepared.emplace(sql, std::move(prepared));
-        } else {
-            m_once = std::move(prepared);
-            query = m_once.get();
-        }
-    }
-
+    QSqlQuery *query = queryFor(sql);
     for (int i = 0; i < values.size(); ++i)
         query->bindValue(i, values.at(i));
-    if (!query->exec())
+    if (!query->exec()) {
+        dropLease(query);
         throw DBException(query->lastError());
+    }
     m_last = query;
     return *query;
 }
@@ -108,37 +132,22 @@ QSqlQuery &JournalStatements::run(const QString &sql, const QVariantList &values
 
 namespace LocalSync {
 
-sqlite3_stmt *JournalStatements::preparedStatement(const QString &sql)
-{
-    const auto found = m_statements.find(sql);
-    if (found != m_statements.end())
-        return found->second;
-    sqlite3 *handle = DbTuning::handle(m_db);
-    if (!handle)
-        throw DBException(QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
-                                    QStringLiteral("no open connection"), QSqlError::ConnectionError));
-    sqlite3_stmt *statement = nullptr;
-    const int prepared = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, nullptr);
-    if (prepared != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        throw DBException(sqliteError(handle, "Unable to execute statement", QSqlError::StatementError, prepared));
-    }
-    if (m_statements.size() >= kMaxPrepared) {
-        for (const auto &[text, kept] : m_statements)
-            sqlite3_finalize(kept);
-        m_statements.clear();
-    }
-    m_statements.emplace(sql, statement);
-    return statement;
-}
-
 bool JournalStatements::execute(const QString &sql, const QVariantList &values)
 {
     if (m_last)
         m_last->finish();
     m_last = nullptr;
 
-    sqlite3_stmt *statement = preparedStatement(sql);
+    // Run straight on SQLite, the statement is kept under a text of its own (the same statement behind
+    // a comment), apart from the same text run through Qt, whose query keeps its own state.
+    QSqlQuery *query = queryFor(QStringLiteral("/* direct */ ") + sql);
+    const QVariant held = query->result() ? query->result()->handle() : QVariant();
+    sqlite3_stmt *statement = held.isValid() && qstrcmp(held.typeName(), "sqlite3_stmt*") == 0
+                                  ? *static_cast<sqlite3_stmt *const *>(held.constData())
+                                  : nullptr;
+    if (!statement)
+        throw DBException(QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
+                                    QStringLiteral("no open connection"), QSqlError::ConnectionError));
     sqlite3 *handle = sqlite3_db_handle(statement);
     if (sqlite3_bind_parameter_count(statement) != values.size())
         throw DBException(QSqlError(QCoreApplication::translate("QSQLiteResult", "Parameter count mismatch"),
@@ -158,8 +167,10 @@ bool JournalStatements::execute(const QString &sql, const QVariantList &values)
     // The values are bound without copies: nothing of them stays behind.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (failed)
+    if (failed) {
+        dropLease(query);
         throw DBException(error);
+    }
     return stepped == SQLITE_ROW;
 }
 

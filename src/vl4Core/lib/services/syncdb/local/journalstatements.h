@@ -23,7 +23,10 @@ QSqlError sqliteError(sqlite3 *handle, const char *what, QSqlError::ErrorType ty
 
 // The statements of one journal batch on the batch's connection, each prepared the first time it runs
 // and run again with new values after that: a snapshot repeats the same few statements for every row of
-// a table, and preparing them anew for each row cost more than the writes themselves.
+// a table, and preparing them anew for each row cost more than the writes themselves. Off the GUI thread
+// they come from the statements the thread keeps prepared on its connection, so that the next batch
+// (one change from a peer, the next read of the outbox) finds them prepared too; a text that an outer
+// batch on the same thread is using is prepared for this batch alone.
 //
 // A query that one call returns is read before the next statement runs; that call finishes it.
 class JournalStatements
@@ -47,12 +50,18 @@ public:
     bool execute(const QString &sql, const QVariantList &values);
 
 private:
-    sqlite3_stmt *preparedStatement(const QString &sql);
+    // The prepared query of the text: kept by the batch, leased from the thread's kept statements, or
+    // prepared now. Throws DBException when the text cannot be prepared.
+    QSqlQuery *queryFor(const QString &sql);
+    // A statement whose run failed is not handed back for the next batch.
+    void dropLease(QSqlQuery *query);
 
     QSqlDatabase m_db;
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
-    // The statements of execute, finalised with the batch.
-    std::unordered_map<QString, sqlite3_stmt *> m_statements;
+    // The texts this batch has run and their queries (leased or owned).
+    std::unordered_map<QString, QSqlQuery *> m_queries;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_owned;
+    // The leased queries, with whether each may be handed back for the next batch.
+    std::unordered_map<QSqlQuery *, bool> m_leased;
     // A statement beyond the ones kept, prepared for one run.
     std::unique_ptr<QSqlQuery> m_once;
     QSqlQuery *m_last = nullptr;

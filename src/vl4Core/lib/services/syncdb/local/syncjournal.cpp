@@ -1130,7 +1130,8 @@ QFuture<qint64> SyncJournal::lastOwnId()
     return onPool([] {
         const QSqlDatabase db = DbConnections::database();
         writeBarrier(db);
-        QSqlQuery query = runStatement(db, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sync WHERE origin IS NULL"), {});
+        JournalStatements statements(db);
+        QSqlQuery &query = statements.run(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sync WHERE origin IS NULL"));
         return query.next() ? query.value(0).toLongLong() : qint64(0);
     });
 }
@@ -1148,7 +1149,8 @@ QFuture<QString> SyncJournal::lastUnconfirmed(qint64 limit)
             values << limit;
         }
         sql += QStringLiteral(" ORDER BY id DESC LIMIT 1");
-        QSqlQuery query = runStatement(db, sql, values);
+        JournalStatements statements(db);
+        QSqlQuery &query = statements.run(sql, values);
         return query.next() ? query.value(0).toString() : QString();
     });
 }
@@ -1158,8 +1160,8 @@ QFuture<QList<Sync>> SyncJournal::unconfirmed(int limit)
     return onPool([limit] {
         const QSqlDatabase db = DbConnections::database();
         writeBarrier(db);
-        QSqlQuery query = runStatement(db,
-                                       QStringLiteral("SELECT * FROM sync WHERE origin IS NULL AND is_sync = 0 "
+        JournalStatements statements(db);
+        QSqlQuery &query = statements.run(QStringLiteral("SELECT * FROM sync WHERE origin IS NULL AND is_sync = 0 "
                                                       "AND master_seq IS NULL ORDER BY id LIMIT ?"),
                                        {limit});
         return readSyncRows(query);
@@ -1222,7 +1224,8 @@ QFuture<QList<Sync>> SyncJournal::readAfter(qint64 afterId, int limit)
     return onPool([afterId, limit] {
         const QSqlDatabase db = DbConnections::database();
         writeBarrier(db);
-        QSqlQuery query = runStatement(db, QStringLiteral("SELECT * FROM sync WHERE id > ? ORDER BY id LIMIT ?"),
+        JournalStatements statements(db);
+        QSqlQuery &query = statements.run(QStringLiteral("SELECT * FROM sync WHERE id > ? ORDER BY id LIMIT ?"),
                                        {afterId, limit});
         return readSyncRows(query);
     });
