@@ -76,53 +76,45 @@ int busyWait(void *timeout, int count)
 class BackgroundCheckpoints
 {
 public:
+    // Never destroyed: a connection may still commit while the program ends. A checkpoint cut short by
+    // the end is no harm; the log stays whole until a later one is done.
     static BackgroundCheckpoints &instance()
     {
-        static BackgroundCheckpoints checkpoints;
-        return checkpoints;
+        static BackgroundCheckpoints *const checkpoints = new BackgroundCheckpoints;
+        return *checkpoints;
     }
 
     void request(const char *file)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stopping || std::find(m_pending.begin(), m_pending.end(), file) != m_pending.end())
+        if (std::find(m_pending.begin(), m_pending.end(), file) != m_pending.end())
             return;
         m_pending.emplace_back(file);
-        if (!m_thread.joinable())
-            m_thread = std::thread([this] { run(); });
-        m_wake.notify_one();
-    }
-
-    ~BackgroundCheckpoints()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stopping = true;
-            m_pending.clear();
+        if (!m_started) {
+            std::thread([this] { run(); }).detach();
+            m_started = true;
         }
         m_wake.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
     }
 
 private:
     BackgroundCheckpoints() = default;
 
-    void run()
+    [[noreturn]] void run()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
-            if (m_stopping)
-                return;
+            m_wake.wait(lock, [this] { return !m_pending.empty(); });
             const std::string file = m_pending.front();
             lock.unlock();
             checkpoint(file);
+            lock.lock();
+            m_pending.erase(m_pending.begin());
             // A log that readers keep from being checkpointed would otherwise be asked for again by
             // every commit: the next try waits a little.
+            lock.unlock();
             std::this_thread::sleep_for(kCheckpointGap);
             lock.lock();
-            m_pending.erase(std::find(m_pending.begin(), m_pending.end(), file));
         }
     }
 
@@ -146,8 +138,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::vector<std::string> m_pending;
-    std::thread m_thread;
-    bool m_stopping = false;
+    bool m_started = false;
 };
 
 // Called by SQLite after each commit, with the write lock already let go; takes the place of the
