@@ -155,6 +155,11 @@ int main(int argc, char **argv)
 
     say(QStringLiteral("READY ") + QString::fromUtf8(QJsonDocument(service.ownPresence().toJson()).toJson(QJsonDocument::Compact)));
 
+    // Prepared once: a watch checks for its order with every change applied, inside the time a hop is
+    // measured by.
+    QSqlQuery arrivalQuery(DbConnections::database());
+    arrivalQuery.prepare(QStringLiteral("SELECT COUNT(*) FROM `order` WHERE uuid = ?"));
+
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QTextStream in(stdin);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -215,11 +220,12 @@ int main(int argc, char **argv)
             // every 50 ms for orders that arrive another way.
             const QString uuid = words.value(1);
             auto *watcher = new QTimer(&service);
-            const auto check = [watcher, uuid] {
-                QSqlQuery query(DbConnections::database());
-                query.prepare(QStringLiteral("SELECT COUNT(*) FROM `order` WHERE uuid = ?"));
+            const auto check = [watcher, uuid, &arrivalQuery] {
+                QSqlQuery &query = arrivalQuery;
                 query.addBindValue(uuid);
-                if (query.exec() && query.next() && query.value(0).toInt() == 1 && watcher->isActive()) {
+                const bool arrived = query.exec() && query.next() && query.value(0).toInt() == 1;
+                query.finish();
+                if (arrived && watcher->isActive()) {
                     watcher->stop();
                     say(QStringLiteral("SEEN ") + uuid);
                     watcher->deleteLater();

@@ -34,6 +34,7 @@ private slots:
     void writerGivesUpAfterItsTimeout();
     void checkpointsKeepUpWithCommits();
     void journalStatementsKeptBetweenBatches();
+    void transactionsBegunAndCommittedAgainAndAgain();
 
 private:
     QString pointPath() const { return m_dir.filePath(QStringLiteral("point.db")); }
@@ -412,6 +413,40 @@ void TestDbConnections::journalStatementsKeptBetweenBatches()
         return all(next.run(byWriter, {3})) == QList<int>{30} ? QString() : QStringLiteral("after a failed run");
     });
     QCOMPARE(outcome, QString());
+}
+
+// Every write transaction of a worker begins and commits with the same statements, kept prepared on its
+// connection: each one still begins, commits or rolls back its own rows, and a commit with nothing begun
+// fails without spoiling the next transaction.
+void TestDbConnections::transactionsBegunAndCommittedAgainAndAgain()
+{
+    QSqlQuery clear(DbConnections::database());
+    QVERIFY(clear.exec(QStringLiteral("DELETE FROM item")));
+    const QString outcome = TestSupport::onWorkerThread([]() -> QString {
+        QSqlDatabase db = DbConnections::database();
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO item (writer, n) VALUES (9, ?)"));
+        for (int n = 0; n < 6; ++n) {
+            if (const QSqlError begun = DbTuning::beginImmediate(db); begun.isValid())
+                return QStringLiteral("begin %1: %2").arg(n).arg(begun.text());
+            insert.addBindValue(n);
+            if (!insert.exec())
+                return insert.lastError().text();
+            if (n % 3 == 2) {
+                QSqlQuery rollback(db);
+                if (!rollback.exec(QStringLiteral("ROLLBACK")))
+                    return rollback.lastError().text();
+            } else if (const QSqlError committed = DbTuning::commit(db); committed.isValid()) {
+                return QStringLiteral("commit %1: %2").arg(n).arg(committed.text());
+            }
+            if (n == 3 && !DbTuning::commit(db).isValid())
+                return QStringLiteral("a commit with nothing begun succeeded");
+        }
+        QSqlQuery rows(db);
+        rows.exec(QStringLiteral("SELECT group_concat(n) FROM (SELECT n FROM item WHERE writer = 9 ORDER BY n)"));
+        return rows.next() ? rows.value(0).toString() : QStringLiteral("no rows");
+    });
+    QCOMPARE(outcome, QStringLiteral("0,1,3,4"));
 }
 
 QTEST_GUILESS_MAIN(TestDbConnections)

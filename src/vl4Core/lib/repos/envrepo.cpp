@@ -40,22 +40,17 @@ ENVRepo::ENVRepo(QObject *parent)
 
 void ENVRepo::insertENV(const QString &name, const QVariant &value)
 {
-    QSqlQuery query(DbConnections::database());
-    query.prepare(InsertSql);
-    query.bindValue(QStringLiteral(":key"), name);
-    query.bindValue(QStringLiteral(":value"), value);
-    query.bindValue(QStringLiteral(":updated_at"), now());
-    if (!query.exec())
-        throw DBException(query.lastError());
+    // Off the GUI thread the statement stays prepared on the thread's connection: the sync journal
+    // stores its position here with every batch it applies.
+    AsyncSQLQuery::runDetached(InsertSql,
+                               QVariantMap{{QStringLiteral(":key"), name}, {QStringLiteral(":value"), value},
+                                           {QStringLiteral(":updated_at"), now()}},
+                               false);
 }
 
 QString ENVRepo::selectENV(const QString &name)
 {
-    QSqlQuery query(DbConnections::database());
-    query.prepare(SelectSql);
-    query.bindValue(QStringLiteral(":key"), name);
-    if (!query.exec())
-        throw DBException(query.lastError());
+    QSqlQuery query = AsyncSQLQuery::runDetached(SelectSql, QVariantMap{{QStringLiteral(":key"), name}}, false);
     return query.next() ? query.value(0).toString() : QString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "services/logs/writelog.h"
 #include "shared/sql/dbconnections.h"
+#include "shared/sql/preparedstatements.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -159,6 +160,25 @@ int afterCommit(void *checkpointPages, sqlite3 *handle, const char *database, in
     return SQLITE_OK;
 }
 
+// Runs a statement of no values; every write transaction begins and ends with one, so on the thread's
+// own connection it is kept prepared instead of being parsed each time.
+bool runKept(const QSqlDatabase &db, const QString &sql, QSqlError *error)
+{
+    const bool own = !DbConnections::isGuiThread() && db.connectionName() == DbConnections::database().connectionName();
+    if (QSqlQuery *kept = own ? PreparedStatements::acquire(sql) : nullptr) {
+        const bool ran = kept->exec();
+        if (!ran)
+            *error = failureOf(*kept, db);
+        PreparedStatements::release(kept, ran);
+        return ran;
+    }
+    QSqlQuery query(db);
+    if (query.exec(sql))
+        return true;
+    *error = failureOf(query, db);
+    return false;
+}
+
 } // namespace
 
 void DbTuning::waitForWriters(sqlite3 *handle, int timeoutMillis)
@@ -226,14 +246,19 @@ QSqlError DbTuning::beginImmediate(const QSqlDatabase &db)
                  SourceFile, function, __LINE__, LogLevel::Warning);
         return refused;
     }
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    QSqlError error;
+    if (runKept(db, QStringLiteral("BEGIN IMMEDIATE"), &error))
         return {};
-    const QSqlError error = failureOf(query, db);
     writeLog(QStringLiteral("[DB] op=beginImmediate status=error conn=%1 err=%2")
                  .arg(db.connectionName(), error.text().trimmed()),
              SourceFile, function, __LINE__, LogLevel::Warning);
     return error;
+}
+
+QSqlError DbTuning::commit(const QSqlDatabase &db)
+{
+    QSqlError error;
+    return runKept(db, QStringLiteral("COMMIT"), &error) ? QSqlError() : error;
 }
 
 void DbTuning::limitWal(const QSqlDatabase &db)

@@ -41,6 +41,8 @@ public:
     // on the same connection. Returns an empty error on success. Refused on the GUI thread, which
     // never writes in a transaction of its own.
     static QSqlError beginImmediate(const QSqlDatabase &db);
+    // Commits the connection's transaction. Returns an empty error on success.
+    static QSqlError commit(const QSqlDatabase &db);
 
     // Writes a compacted copy of the database to the file at the path, replacing it.
     // Returns an empty error on success.

@@ -54,9 +54,7 @@ void TransactionGuard::commit()
 {
     if (!m_open)
         return;
-    QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("COMMIT"))) {
-        const QSqlError error = query.lastError();
+    if (const QSqlError error = DbTuning::commit(m_db); error.isValid()) {
         rollback();
         throw DBException(error);
     }

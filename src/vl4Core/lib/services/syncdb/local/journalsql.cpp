@@ -80,8 +80,7 @@ void inTransaction(const std::function<void(const QSqlDatabase &db)> &body)
         db.rollback();
         throw;
     }
-    if (!db.commit()) {
-        const QSqlError failed = db.lastError();
+    if (const QSqlError failed = DbTuning::commit(db); failed.isValid()) {
         db.rollback();
         throw DBException(failed);
     }

@@ -1205,7 +1205,8 @@ QFuture<void> SyncJournal::markUploaded(qint64 upToSeq, const QList<qint64> &par
                 numbers << QString::number(seq);
             sql += QStringLiteral(" AND master_seq NOT IN (%1)").arg(numbers.join(QLatin1Char(',')));
         }
-        QSqlQuery query = runStatement(DbConnections::database(), sql, {upToSeq});
+        JournalStatements statements(DbConnections::database());
+        QSqlQuery &query = statements.run(sql, {upToSeq});
         if (query.numRowsAffected() > 0 && env)
             env->syncModel.recount();
     });

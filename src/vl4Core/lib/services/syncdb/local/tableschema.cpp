@@ -91,7 +91,9 @@ void clearSchemaCache()
 
 void checkSchemaCache(const QSqlDatabase &db)
 {
-    QSqlQuery cookie = runStatement(db, QStringLiteral("PRAGMA schema_version"), {});
+    // Read before every batch: kept prepared.
+    JournalStatements statements(db);
+    QSqlQuery &cookie = statements.run(QStringLiteral("PRAGMA schema_version"));
     const qint64 version = cookie.next() ? cookie.value(0).toLongLong() : -1;
 
     SchemaCache &cache = schemaCache();
