@@ -57,6 +57,12 @@ QtObject {
         "xxxs": [DpiSettings.scaling(16), DpiSettings.scaling(16)]
     })
 
+    // The icon button's fill where its view gives none (enabled, pressed, disabled), its icon's
+    // tint and its badge's colour; then the badge's offset from the icon box's right edge and
+    // above its top.
+    readonly property var imageButtonDefaults: [Theme.colorBackgroundBasic, Theme.colorBackgroundMain,
+        Theme.colorBackgroundBasic, Theme.colorBrand, Theme.colorRed, DpiSettings.scaling(7), DpiSettings.scaling(2)]
+
     // The icon button's enabled, pressed and disabled fill, then the icon's tint for the tinted
     // types.
     readonly property var imageButtonTypes: ({
@@ -85,29 +91,28 @@ QtObject {
     // in the light theme. Each exists only while the theme's effects are on.
     readonly property Component imageButtonPressedTint: Component {
         Loader {
-            required property Item button
             required property Item icon
-            required property MouseArea tapArea
+            required property Item tapArea
 
             objectName: "pressedTint"
             anchors.fill: icon
-            active: button.tinted && tapArea.containsPress && Theme.isEnabledEffects
+            active: tapArea.tinted && tapArea.containsPress && Theme.isEnabledEffects
             sourceComponent: VLEffect {
                 source: icon
                 colorization: 1.0
-                colorizationColor: button.typeStyle && button.typeStyle.length > 3 ? button.typeStyle[3] : button.colorImage
+                colorizationColor: tapArea.tint
             }
         }
     }
 
     readonly property Component imageButtonThemeTint: Component {
         Loader {
-            required property Item button
             required property Item box
+            required property Item tapArea
 
             objectName: "themeTint"
             anchors.fill: box
-            active: button.tinted && !Theme.isDark && Theme.isEnabledEffects
+            active: tapArea.tinted && !Theme.isDark && Theme.isEnabledEffects
             sourceComponent: VLEffect {
                 source: box
                 colorization: 1.0

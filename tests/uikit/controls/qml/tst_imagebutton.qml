@@ -118,6 +118,47 @@ Item {
             compare(button.height, 90);
         }
 
+        // The view's own side is a binding here: the table holds the side against it while the
+        // size is in the table, and the binding itself comes back with "custom".
+        function test_leavingSizeSchemeRestoresOwnBinding() {
+            const holder = createTemporaryQmlObject("import QtQuick; import vl4UiKit; Item { property real side: 70; "
+                + "property alias button: button; ImageButton { id: button; source: \"qrc:/vl4uikit/icons/arrow-up-gray.svg\"; "
+                + "size: \"xs\"; width: parent.side; height: parent.side / 2 } }", scene);
+            const button = holder.button;
+            compare(button.width, 32);
+            holder.side = 80;
+            compare(button.width, 32, "the table holds the side");
+            compare(button.height, 32);
+            button.size = "custom";
+            compare(button.width, 80);
+            compare(button.height, 40);
+            holder.side = 90;
+            compare(button.width, 90, "the view's binding is back");
+            compare(button.height, 45);
+            button.size = "s";
+            compare(button.width, 40);
+            compare(findChild(button, "iconBox").x, 10);
+        }
+
+        // A button whose view gives it no side has the middle one, at every scale.
+        function test_sideWithoutOwnFollowsScale_data() {
+            return [
+                { tag: "custom from the start", props: { size: "custom" } },
+                { tag: "from the table to custom", props: { size: "xs" }, then: "custom" }
+            ];
+        }
+
+        function test_sideWithoutOwnFollowsScale(data) {
+            const button = declared(data.props);
+            if (data.then)
+                button.size = data.then;
+            compare(button.width, 48);
+            compare(button.height, 48);
+            DpiSettings.dpiScale = 1.5;
+            compare(button.width, 72);
+            compare(button.height, 72);
+        }
+
         function test_fills_data() {
             return [
                 { tag: "default", type: "", enabled: Theme.colorBackgroundBasic, pressed: Theme.colorBackgroundMain, disabled: Theme.colorBackgroundBasic },
@@ -160,6 +201,24 @@ Item {
             compare(clicked.count, 2);
         }
 
+        // In a list, a press that turns into a flick belongs to the list: no tap, no pressed look.
+        function test_flickTakesThePress() {
+            const list = createTemporaryQmlObject("import QtQuick; import vl4UiKit; Flickable { width: 200; height: 200; "
+                + "contentHeight: 1000; property alias button: button; ImageButton { id: button; y: 50; "
+                + "source: \"qrc:/vl4uikit/icons/arrow-up-gray.svg\"; type: \"primary\" } }", scene);
+            const button = list.button;
+            const clicked = createTemporaryObject(spyComponent, scene, { "target": button, "signalName": "clicked" });
+            mousePress(list, 24, 90);
+            verify(button.isPressed);
+            for (let step = 1; step <= 8; ++step)
+                mouseMove(list, 24, 90 - step * 10, 10);
+            mouseRelease(list, 24, 10);
+            verify(list.contentY > 0, "the list was flicked");
+            compare(clicked.count, 0);
+            verify(!button.isPressed);
+            verify(Qt.colorEqual(button.color, Theme.colorBackgroundPrimary));
+        }
+
         function test_ownColourReplacesTheFillRule() {
             const button = make({ "color": "#123456" });
             mousePress(button);
@@ -193,6 +252,24 @@ Item {
             verify(Qt.colorEqual(dot.item.color, "#123456"));
             button.points = 0;
             compare(dot.item, null, "the badge goes when the count does");
+        }
+
+        // A button on a hidden row still follows its count: shown again, it shows the count it has.
+        function test_dotOfAHiddenButton() {
+            const row = createTemporaryQmlObject("import QtQuick; import vl4UiKit; Item { visible: false; "
+                + "property alias button: button; ImageButton { id: button; source: \"qrc:/vl4uikit/icons/arrow-up-gray.svg\"; "
+                + "points: 5 } }", scene);
+            const dot = findChild(row.button, "dot");
+            verify(dot.item !== null);
+            row.button.points = 0;
+            row.visible = true;
+            compare(dot.visible, false);
+            compare(dot.item, null);
+            row.visible = false;
+            row.button.points = 3;
+            row.visible = true;
+            compare(dot.visible, true);
+            verify(dot.item !== null);
         }
 
         function test_tintsAndShadowFollowTheEffectsSwitch() {
