@@ -91,6 +91,7 @@ private slots:
     void snapshotTextIsTheDocumentsCompactText();
     void pushesAndRequestsOnlyFromGreetedPeersOnTheirChannel();
     void pushIsFedBackToItsPeerAndToSubscribers();
+    void peersFedFromWhereEachStands();
     void pushesReachOnlySharedTablesAndKeys_data();
     void pushesReachOnlySharedTablesAndKeys();
     void requestIdsAreKeptApartPerPeer();
@@ -285,6 +286,44 @@ void TestSyncHub::pushIsFedBackToItsPeerAndToSubscribers()
     QTest::qWait(200);
     QCOMPARE(JournalTestKit::scalar("SELECT COUNT(*) FROM sync").toInt(), 2);
     QCOMPARE(m_lan->to("wt-a", MessageType::PushResult).size(), 1);
+}
+
+// Peers that stand at the same place in the journal are fed together, each still from where it stands:
+// a peer greeted later with less of the journal gets what it lacks, and every peer gets each change once.
+void TestSyncHub::peersFedFromWhereEachStands()
+{
+    greet("wt-a", m_lan.get());
+    greet("wt-c", m_lan.get());
+    emit m_lan->envelopeReceived(
+        envelope(MessageType::Push, "wt-a", {{"changes", QJsonArray{orderChange("p1", "o1"), orderChange("p2", "o2")}}}));
+    QCOMPARE(waitFor("wt-c", MessageType::Feed).value("to_seq").toInteger(), 2);
+    QCOMPARE(waitFor("wt-a", MessageType::Feed).value("to_seq").toInteger(), 2);
+
+    const QString epoch = JournalTestKit::scalar("SELECT value FROM config WHERE key = 'local-sync-epoch'").toString();
+    emit m_lan->envelopeReceived(hello("wt-b", epoch, 2));
+    emit m_lan->envelopeReceived(hello("wt-d", epoch, 1));
+    QCOMPARE(waitFor("wt-b", MessageType::Welcome).value("mode").toString(), QStringLiteral("feed"));
+    QCOMPARE(waitFor("wt-d", MessageType::Welcome).value("mode").toString(), QStringLiteral("feed"));
+    // The one who stood behind is brought up to the others first.
+    const QJsonObject catchUp = waitFor("wt-d", MessageType::Feed);
+    QCOMPARE(catchUp.value("from_seq").toInteger(), 2);
+    QCOMPARE(catchUp.value("to_seq").toInteger(), 2);
+
+    emit m_lan->envelopeReceived(envelope(MessageType::Push, "wt-a", {{"changes", QJsonArray{orderChange("p3", "o3")}}}));
+    const QStringList peers{"wt-a", "wt-b", "wt-c", "wt-d"};
+    const QList<int> feedsBefore{1, 0, 1, 1};
+    for (int i = 0; i < peers.size(); ++i) {
+        const QJsonObject last = waitFor(peers.at(i), MessageType::Feed, feedsBefore.at(i) + 1);
+        QVERIFY2(!last.isEmpty(), qPrintable(peers.at(i)));
+        QCOMPARE(last.value("from_seq").toInteger(), 3);
+        QCOMPARE(last.value("to_seq").toInteger(), 3);
+        const QJsonArray entries = last.value("entries").toArray();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.at(0).toObject().value("uuid").toString(), QStringLiteral("p3"));
+    }
+    QTest::qWait(100);
+    for (int i = 0; i < peers.size(); ++i)
+        QCOMPARE(m_lan->to(peers.at(i), MessageType::Feed).size(), feedsBefore.at(i) + 1);
 }
 
 void TestSyncHub::pushesReachOnlySharedTablesAndKeys_data()

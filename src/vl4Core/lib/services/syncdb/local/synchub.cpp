@@ -14,6 +14,7 @@
 #include "shared/exceptions/appexception.h"
 
 #include <QJsonArray>
+#include <QMap>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QPromise>
@@ -393,82 +394,102 @@ void SyncHub::sendSnapshotPart(const QString &peerId, int helloSeq, const QStrin
 
 void SyncHub::pump(const QString &peerId)
 {
-    const auto found = m_peers.find(peerId);
-    if (found == m_peers.end())
+    pumpPeers({peerId});
+}
+
+void SyncHub::pumpPeers(const QStringList &peerIds)
+{
+    // Peers at the same place in the journal are fed from one read of it: with every terminal caught
+    // up, a change reaches the last of them without a read of the journal for each one before it.
+    QMap<qint64, QList<QPair<QString, int>>> byPosition;
+    for (const QString &peerId : peerIds) {
+        const auto found = m_peers.find(peerId);
+        if (found == m_peers.end())
+            continue;
+        if (found->busy) {
+            found->pumpAgain = true;
+            continue;
+        }
+        found->busy = true;
+        found->pumpAgain = false;
+        byPosition[found->position].append({peerId, found->helloSeq});
+    }
+    for (auto group = byPosition.cbegin(); group != byPosition.cend(); ++group) {
+        const qint64 position = group.key();
+        const QList<QPair<QString, int>> readers = group.value();
+        m_journal->readAfter(position, JournalBatchRows)
+            .then(this,
+                  [this, readers, position](const QList<Sync> &rows) {
+                      for (const auto &[peerId, helloSeq] : readers)
+                          feed(peerId, helloSeq, position, rows);
+                  })
+            .onFailed(this, [this, readers]() {
+                const std::exception_ptr error = std::current_exception();
+                for (const auto &reader : readers) {
+                    log(LogLevel::Warning, "LocalSync::SyncHub::pump",
+                        logText("[SYNC][HUB] op=feed status=error peer=", reader.first, " msg=",
+                                failureOf(error).value(QStringLiteral("error_message")).toString()));
+                    const auto peer = m_peers.find(reader.first);
+                    if (peer != m_peers.end())
+                        peer->busy = false;
+                }
+            });
+    }
+}
+
+void SyncHub::feed(const QString &peerId, int helloSeq, qint64 position, const QList<Sync> &rows)
+{
+    auto peer = m_peers.find(peerId);
+    if (peer == m_peers.end() || peer->helloSeq != helloSeq || peer->position != position)
         return;
-    if (found->busy) {
-        found->pumpAgain = true;
+    peer->busy = false;
+    QJsonArray entries;
+    qsizetype bytes = 0;
+    qint64 toSeq = position;
+    bool failed = false;
+    // Every message covers the ids from the last one delivered up to the last id read, so the
+    // peer sees the ranges join without a gap even where it received no row.
+    const auto flush = [&] {
+        QJsonObject feed = makeEnvelope(MessageType::Feed, m_node, peerId);
+        feed.insert(QStringLiteral("epoch"), m_epoch);
+        feed.insert(QStringLiteral("from_seq"), peer->sentSeq + 1);
+        feed.insert(QStringLiteral("to_seq"), toSeq);
+        feed.insert(QStringLiteral("entries"), entries);
+        const bool sent = sendTo(peerId, feed);
+        if (sent)
+            peer->sentSeq = toSeq;
+        entries = QJsonArray();
+        bytes = 0;
+        return sent;
+    };
+    for (const Sync &row : rows) {
+        const QString origin = row.origin.isEmpty() ? m_node : row.origin;
+        if (peer->tables.contains(row.name) || origin == peerId) {
+            const QJsonObject entry = changeToJson(row, origin);
+            const qsizetype size = compactSize(entry);
+            if (!entries.isEmpty() && bytes + size > MessageByteBudget && !flush()) {
+                failed = true;
+                break;
+            }
+            entries.append(entry);
+            bytes += size;
+        }
+        toSeq = row.id;
+    }
+    if (!failed && !entries.isEmpty() && !flush())
+        failed = true;
+    if (failed) {
+        peer->position = peer->sentSeq;
         return;
     }
-    found->busy = true;
-    found->pumpAgain = false;
-    const int helloSeq = found->helloSeq;
-    const qint64 position = found->position;
-    m_journal->readAfter(position, JournalBatchRows)
-        .then(this,
-              [this, peerId, helloSeq, position](const QList<Sync> &rows) {
-                  auto peer = m_peers.find(peerId);
-                  if (peer == m_peers.end() || peer->helloSeq != helloSeq || peer->position != position)
-                      return;
-                  peer->busy = false;
-                  QJsonArray entries;
-                  qsizetype bytes = 0;
-                  qint64 toSeq = position;
-                  bool failed = false;
-                  // Every message covers the ids from the last one delivered up to the last id read, so the
-                  // peer sees the ranges join without a gap even where it received no row.
-                  const auto flush = [&] {
-                      QJsonObject feed = makeEnvelope(MessageType::Feed, m_node, peerId);
-                      feed.insert(QStringLiteral("epoch"), m_epoch);
-                      feed.insert(QStringLiteral("from_seq"), peer->sentSeq + 1);
-                      feed.insert(QStringLiteral("to_seq"), toSeq);
-                      feed.insert(QStringLiteral("entries"), entries);
-                      const bool sent = sendTo(peerId, feed);
-                      if (sent)
-                          peer->sentSeq = toSeq;
-                      entries = QJsonArray();
-                      bytes = 0;
-                      return sent;
-                  };
-                  for (const Sync &row : rows) {
-                      const QString origin = row.origin.isEmpty() ? m_node : row.origin;
-                      if (peer->tables.contains(row.name) || origin == peerId) {
-                          const QJsonObject entry = changeToJson(row, origin);
-                          const qsizetype size = compactSize(entry);
-                          if (!entries.isEmpty() && bytes + size > MessageByteBudget && !flush()) {
-                              failed = true;
-                              break;
-                          }
-                          entries.append(entry);
-                          bytes += size;
-                      }
-                      toSeq = row.id;
-                  }
-                  if (!failed && !entries.isEmpty() && !flush())
-                      failed = true;
-                  if (failed) {
-                      peer->position = peer->sentSeq;
-                      return;
-                  }
-                  peer->position = toSeq;
-                  if (rows.size() == JournalBatchRows || peer->pumpAgain)
-                      pump(peerId);
-              })
-        .onFailed(this, [this, peerId]() {
-            const std::exception_ptr error = std::current_exception();
-            log(LogLevel::Warning, "LocalSync::SyncHub::pump",
-                logText("[SYNC][HUB] op=feed status=error peer=", peerId, " msg=",
-                        failureOf(error).value(QStringLiteral("error_message")).toString()));
-            const auto peer = m_peers.find(peerId);
-            if (peer != m_peers.end())
-                peer->busy = false;
-        });
+    peer->position = toSeq;
+    if (rows.size() == JournalBatchRows || peer->pumpAgain)
+        pump(peerId);
 }
 
 void SyncHub::pumpAll()
 {
-    for (const QString &peer : m_peers.keys())
-        pump(peer);
+    pumpPeers(m_peers.keys());
 }
 
 // Pushes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flows/flowresult.h"
+#include "models/entity/sync.h"
 #include "services/syncdb/local/applyresult.h"
 #include "services/syncdb/local/hubpeer.h"
 #include "services/syncdb/local/localdevice.h"
@@ -82,6 +83,9 @@ private:
     void sendSnapshot(const QString &peer);
     void sendSnapshotPart(const QString &peer, int helloSeq, const QString &snapshotId, const SnapshotPartText &part);
     void pump(const QString &peer);
+    // Reads the journal once for the peers at each place in it and feeds each of them what it takes.
+    void pumpPeers(const QStringList &peers);
+    void feed(const QString &peer, int helloSeq, qint64 position, const QList<Sync> &rows);
 
     void onPush(const QJsonObject &envelope);
     void applyPushes();
