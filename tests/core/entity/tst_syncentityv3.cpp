@@ -1,4 +1,5 @@
 #include "models/entity/syncentityv3.h"
+#include "shared/sql/asyncsqlquery.h"
 
 #include <QtTest>
 #include <QSqlDatabase>
@@ -62,7 +63,9 @@ private slots:
     void dateRule_data();
     void dateRule();
     void ownUuidStandsForTheBaseUuid();
+    void rowsOfStatementsTakingTurns_data();
     void rowsOfStatementsTakingTurns();
+    void rowsOfDetachedResultsInterleaved();
 
 private:
     QTemporaryDir m_dir;
@@ -311,11 +314,20 @@ void TestSyncEntityV3::ownUuidStandsForTheBaseUuid()
     QCOMPARE(read.changed_mask(), quint64(0));
 }
 
+void TestSyncEntityV3::rowsOfStatementsTakingTurns_data()
+{
+    QTest::addColumn<bool>("detached");
+    QTest::newRow("live") << false;
+    // Each copy goes before the next is made, so a new one may stand where the last one stood.
+    QTest::newRow("detached copies") << true;
+}
+
 // Rows of statements with the same names in other orders, fewer names or none, read in turns
 // (and from detached copies, which share their record), each land in the properties they name; the
 // rows of one statement, each with values of its own, land each in its own record.
 void TestSyncEntityV3::rowsOfStatementsTakingTurns()
 {
+    QFETCH(bool, detached);
     const QStringList statements{
         QStringLiteral("SELECT 1 AS id, 'one' AS title, 'u1' AS uuid, 2.5 AS quantity"),
         QStringLiteral("SELECT 'two' AS title, 'u2' AS uuid, 2 AS id, 0.5 AS quantity"),
@@ -329,8 +341,9 @@ void TestSyncEntityV3::rowsOfStatementsTakingTurns()
                                QStringLiteral("5|five|u5|1.5|0;6||u6|3|0;0|seven|u7|0|0")};
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < statements.size(); ++i) {
-            QSqlQuery row(m_db);
-            QVERIFY(row.exec(statements.at(i)));
+            QSqlQuery live(m_db);
+            QVERIFY(live.exec(statements.at(i)));
+            QSqlQuery row = detached ? AsyncSQLQuery::detachedQuery(live) : live;
             QStringList rows;
             while (row.next()) {
                 Sample record;
@@ -344,6 +357,29 @@ void TestSyncEntityV3::rowsOfStatementsTakingTurns()
             QCOMPARE(rows.join(';'), expected.at(i));
         }
     }
+}
+
+// Two detached results of other columns read row by row in turns, each row lands in the properties
+// its own result names.
+void TestSyncEntityV3::rowsOfDetachedResultsInterleaved()
+{
+    QSqlQuery first(m_db);
+    QVERIFY(first.exec(QStringLiteral("SELECT 1 AS id, 'a' AS title, 'u1' AS uuid UNION ALL SELECT 2, 'b', 'u2'")));
+    QSqlQuery second(m_db);
+    QVERIFY(second.exec(QStringLiteral("SELECT 'c' AS uuid, 30 AS big, 'x' AS id UNION ALL SELECT 'd', 40, NULL")));
+    QSqlQuery left = AsyncSQLQuery::detachedQuery(first);
+    QSqlQuery right = AsyncSQLQuery::detachedQuery(second);
+    QStringList rows;
+    while (left.next() && right.next()) {
+        for (QSqlQuery *query : {&left, &right}) {
+            Sample record;
+            record.setId(7);
+            record.fromSqlQuery(*query);
+            rows.append(QStringLiteral("%1|%2|%3|%4").arg(record.id()).arg(record.title(), record.uuid()).arg(record.big()));
+        }
+    }
+    // "x" is no number: the id keeps the value it had.
+    QCOMPARE(rows.join(';'), QStringLiteral("1|a|u1|0;7||c|30;2|b|u2|0;0||d|40"));
 }
 
 QTEST_GUILESS_MAIN(TestSyncEntityV3)
