@@ -50,6 +50,39 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return left == right && left.timeSpec() == right.timeSpec() && left.offsetFromUtc() == right.offsetFromUtc();
 }
 
+template<typename V>
+bool sameOwn(const SyncEntityV3 &a, const SyncEntityV3 &b, int local)
+{
+    V left{};
+    V right{};
+    a.readOwnProperty(local, &left);
+    b.readOwnProperty(local, &right);
+    return left == right;
+}
+
+// Whether the own property at `local` holds equal values in both records, read in its own type for
+// the kinds whose equal values are equal variants too; false also for the other kinds, which are
+// then compared as variants.
+bool equalOwnValues(const SyncEntityV3 &a, const SyncEntityV3 &b, int local, int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+        return sameOwn<int>(a, b, local);
+    case QMetaType::UInt:
+        return sameOwn<uint>(a, b, local);
+    case QMetaType::LongLong:
+        return sameOwn<qint64>(a, b, local);
+    case QMetaType::Double:
+        return sameOwn<double>(a, b, local);
+    case QMetaType::Bool:
+        return sameOwn<bool>(a, b, local);
+    case QMetaType::QString:
+        return sameOwn<QString>(a, b, local);
+    default:
+        return false;
+    }
+}
+
 // Two stored forms are the same record when nothing but the moment of the last change differs,
 // that is when their JSON forms without updated_at agree. An order's lines are compared by the
 // hundred in every change: the values are compared first, and only values that differ are compared
@@ -64,10 +97,14 @@ bool sameContent(const T &a, const T &b)
         && dateTimeToIsoText(a.created_at()) != dateTimeToIsoText(b.created_at()))
         return false;
     const QMetaObject &meta = T::staticMetaObject;
+    // The own positions are those of this class only when both records are of it.
+    const bool ownTyped = a.entityMetaObject() == &meta && b.entityMetaObject() == &meta;
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
         const QMetaProperty property = meta.property(i);
         const char *name = property.name();
         if (qstrcmp(name, "updated_at") == 0 || qstrcmp(name, "uuid") == 0 || qstrcmp(name, "created_at") == 0)
+            continue;
+        if (ownTyped && equalOwnValues(a, b, i - meta.propertyOffset(), property.typeId()))
             continue;
         const QVariant left = property.readOnGadget(&a);
         const QVariant right = property.readOnGadget(&b);

@@ -362,6 +362,15 @@ void SyncEntityV3::fromJson(const QJsonObject &object)
         m_updated_at = parseDateTime(jsonText(it.value()));
 }
 
+// It goes through the class's own static meta-call, as QMetaProperty's reads on a gadget do, with
+// the value itself instead of a variant around it.
+void SyncEntityV3::readOwnProperty(int local, void *into) const
+{
+    void *argv[] = {into};
+    entityMetaObject()->d.static_metacall(reinterpret_cast<QObject *>(const_cast<void *>(entityGadget())),
+                                          QMetaObject::ReadProperty, local, argv);
+}
+
 void SyncEntityV3::fromSqlQuery(const QSqlQuery &query)
 {
     const QMetaObject *metaObject = entityMetaObject();

@@ -114,6 +114,10 @@ public:
 
     // The record's own reflected property list (its class's staticMetaObject).
     virtual const QMetaObject *entityMetaObject() const = 0;
+    // Copies the value of the own property at `local` (its position in that list from 0) into `into`,
+    // a value of the property's own type: a read that builds no QVariant, for comparisons of many
+    // records.
+    void readOwnProperty(int local, void *into) const;
 
     // The bit of a property: its position in the record's own property list.
     static int propertyBit(const QMetaObject &metaObject, const char *name);
