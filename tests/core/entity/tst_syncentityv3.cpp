@@ -1,6 +1,7 @@
 #include "models/entity/syncentityv3.h"
 #include "shared/sql/asyncsqlquery.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -66,6 +67,7 @@ private slots:
     void rowsOfStatementsTakingTurns_data();
     void rowsOfStatementsTakingTurns();
     void rowsOfDetachedResultsInterleaved();
+    void drawnIntegersLandAsTheirVariantsConvert();
 
 private:
     QTemporaryDir m_dir;
@@ -380,6 +382,45 @@ void TestSyncEntityV3::rowsOfDetachedResultsInterleaved()
     }
     // "x" is no number: the id keeps the value it had.
     QCOMPARE(rows.join(';'), QStringLiteral("1|a|u1|0;7||c|30;2|b|u2|0;0||d|40"));
+}
+
+// Whole numbers drawn across the 64-bit range, read from INTEGER columns into integer, flag and
+// floating properties, land as writing the column's variant into each property converts them.
+void TestSyncEntityV3::drawnIntegersLandAsTheirVariantsConvert()
+{
+    const QStringList names{QStringLiteral("id"), QStringLiteral("big"), QStringLiteral("amount"),
+                            QStringLiteral("code"), QStringLiteral("quantity"), QStringLiteral("is_paid")};
+    const QList<qint64> edges{0, 1, -1, std::numeric_limits<int>::max(), qint64(std::numeric_limits<int>::max()) + 1,
+                              std::numeric_limits<int>::min(), qint64(std::numeric_limits<uint>::max()) + 5,
+                              std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
+                              (qint64(1) << 53) + 1};
+    QRandomGenerator random(20261219);
+    const QMetaObject &meta = Sample::staticMetaObject;
+    for (int round = 0; round < 300; ++round) {
+        QList<qint64> drawn;
+        for (int i = 0; i < names.size(); ++i) {
+            const int pick = random.bounded(3);
+            drawn.append(pick == 0   ? edges.at(random.bounded(int(edges.size())))
+                         : pick == 1 ? qint64(random.generate64())
+                                     : qint64(random.bounded(-100000, 100000)));
+        }
+        QSqlQuery query(m_db);
+        QVERIFY(query.prepare(QStringLiteral("SELECT ? AS id, ? AS big, ? AS amount, ? AS code, ? AS quantity,"
+                                             " ? AS is_paid")));
+        for (const qint64 value : drawn)
+            query.addBindValue(value);
+        QVERIFY2(query.exec() && query.next(), qPrintable(query.lastError().text()));
+        Sample read;
+        read.fromSqlQuery(query);
+        Sample converted;
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(query.value(i).typeId(), int(QMetaType::LongLong));
+            const QMetaProperty property = meta.property(meta.indexOfProperty(qPrintable(names.at(i))));
+            property.writeOnGadget(&converted, query.value(i));
+            QVERIFY2(property.readOnGadget(&read) == property.readOnGadget(&converted),
+                     qPrintable(names.at(i) + QLatin1Char(' ') + QString::number(drawn.at(i))));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSyncEntityV3)

@@ -362,13 +362,51 @@ void SyncEntityV3::fromJson(const QJsonObject &object)
         m_updated_at = parseDateTime(jsonText(it.value()));
 }
 
-// It goes through the class's own static meta-call, as QMetaProperty's reads on a gadget do, with
-// the value itself instead of a variant around it.
+// Both go through the class's own static meta-call, as QMetaProperty's reads and writes on a gadget
+// do, with the value itself instead of a variant around it.
 void SyncEntityV3::readOwnProperty(int local, void *into) const
 {
     void *argv[] = {into};
     entityMetaObject()->d.static_metacall(reinterpret_cast<QObject *>(const_cast<void *>(entityGadget())),
                                           QMetaObject::ReadProperty, local, argv);
+}
+
+void SyncEntityV3::writeOwnProperty(int local, const void *from)
+{
+    int status = -1;
+    int flags = 0;
+    void *argv[] = {const_cast<void *>(from), nullptr, &status, &flags};
+    entityMetaObject()->d.static_metacall(reinterpret_cast<QObject *>(entityGadget()), QMetaObject::WriteProperty,
+                                          local, argv);
+}
+
+bool SyncEntityV3::writeInteger(int local, int typeId, qlonglong value)
+{
+    // The conversions of a variant holding the column's 64-bit integer into these types.
+    switch (typeId) {
+    case QMetaType::Int: {
+        const int converted = int(value);
+        writeOwnProperty(local, &converted);
+        return true;
+    }
+    case QMetaType::UInt: {
+        const uint converted = uint(value);
+        writeOwnProperty(local, &converted);
+        return true;
+    }
+    case QMetaType::Bool: {
+        const bool converted = value != 0;
+        writeOwnProperty(local, &converted);
+        return true;
+    }
+    case QMetaType::Double: {
+        const double converted = double(value);
+        writeOwnProperty(local, &converted);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void SyncEntityV3::fromSqlQuery(const QSqlQuery &query)
@@ -384,6 +422,18 @@ void SyncEntityV3::fromSqlQuery(const QSqlQuery &query)
         const QMetaProperty property = metaObject->property(i);
         const QVariant value = query.value(column);
         const QVariant &absent = plan.defaults.at(i - offset);
+        // A value already of the property's type, or the default that NULL stands for, is written as
+        // the variant would write it, only without the variant's round trip.
+        if (kindOf(property) != ValueKind::DateTime) {
+            const bool null = value.isNull() || value.typeId() == QMetaType::Nullptr;
+            const QVariant &written = null ? absent : value;
+            if (written.metaType() == property.metaType()) {
+                writeOwnProperty(i - offset, written.constData());
+                continue;
+            }
+            if (written.typeId() == QMetaType::LongLong && writeInteger(i - offset, property.typeId(), written.toLongLong()))
+                continue;
+        }
         assign(property, gadget, value, dateTextOf(property, value), [&absent]() -> const QVariant & { return absent; });
     }
     if (plan.uuid >= 0)

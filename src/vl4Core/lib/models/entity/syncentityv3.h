@@ -129,9 +129,15 @@ protected:
     // stands for.
     virtual const void *entityDefaults() const = 0;
     void markChanged(int bit);
+    // Writes the own property at `local` from `from`, a value of the property's own type, as writing
+    // a variant of that type would, without the variant.
+    void writeOwnProperty(int local, const void *from);
 
 private:
     int ownUuidIndex() const;
+    // Writes an integer read from a row into the own property at `local` of an integer, flag or
+    // floating type as converting the variant would; false for a property of another type.
+    bool writeInteger(int local, int typeId, qlonglong value);
     void writeRecordUuid(const QString &uuid);
     QJsonObject jsonOf(bool changedOnly) const;
 
