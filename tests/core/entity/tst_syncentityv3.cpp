@@ -1,5 +1,7 @@
 #include "models/entity/syncentityv3.h"
+#include "shared/sql/asyncsqlquery.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -62,7 +64,10 @@ private slots:
     void dateRule_data();
     void dateRule();
     void ownUuidStandsForTheBaseUuid();
+    void rowsOfStatementsTakingTurns_data();
     void rowsOfStatementsTakingTurns();
+    void rowsOfDetachedResultsInterleaved();
+    void drawnIntegersLandAsTheirVariantsConvert();
 
 private:
     QTemporaryDir m_dir;
@@ -311,11 +316,20 @@ void TestSyncEntityV3::ownUuidStandsForTheBaseUuid()
     QCOMPARE(read.changed_mask(), quint64(0));
 }
 
+void TestSyncEntityV3::rowsOfStatementsTakingTurns_data()
+{
+    QTest::addColumn<bool>("detached");
+    QTest::newRow("live") << false;
+    // Each copy goes before the next is made, so a new one may stand where the last one stood.
+    QTest::newRow("detached copies") << true;
+}
+
 // Rows of statements with the same names in other orders, fewer names or none, read in turns
 // (and from detached copies, which share their record), each land in the properties they name; the
 // rows of one statement, each with values of its own, land each in its own record.
 void TestSyncEntityV3::rowsOfStatementsTakingTurns()
 {
+    QFETCH(bool, detached);
     const QStringList statements{
         QStringLiteral("SELECT 1 AS id, 'one' AS title, 'u1' AS uuid, 2.5 AS quantity"),
         QStringLiteral("SELECT 'two' AS title, 'u2' AS uuid, 2 AS id, 0.5 AS quantity"),
@@ -329,8 +343,9 @@ void TestSyncEntityV3::rowsOfStatementsTakingTurns()
                                QStringLiteral("5|five|u5|1.5|0;6||u6|3|0;0|seven|u7|0|0")};
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < statements.size(); ++i) {
-            QSqlQuery row(m_db);
-            QVERIFY(row.exec(statements.at(i)));
+            QSqlQuery live(m_db);
+            QVERIFY(live.exec(statements.at(i)));
+            QSqlQuery row = detached ? AsyncSQLQuery::detachedQuery(live) : live;
             QStringList rows;
             while (row.next()) {
                 Sample record;
@@ -342,6 +357,68 @@ void TestSyncEntityV3::rowsOfStatementsTakingTurns()
                                 .arg(record.big()));
             }
             QCOMPARE(rows.join(';'), expected.at(i));
+        }
+    }
+}
+
+// Two detached results of other columns read row by row in turns, each row lands in the properties
+// its own result names.
+void TestSyncEntityV3::rowsOfDetachedResultsInterleaved()
+{
+    QSqlQuery first(m_db);
+    QVERIFY(first.exec(QStringLiteral("SELECT 1 AS id, 'a' AS title, 'u1' AS uuid UNION ALL SELECT 2, 'b', 'u2'")));
+    QSqlQuery second(m_db);
+    QVERIFY(second.exec(QStringLiteral("SELECT 'c' AS uuid, 30 AS big, 'x' AS id UNION ALL SELECT 'd', 40, NULL")));
+    QSqlQuery left = AsyncSQLQuery::detachedQuery(first);
+    QSqlQuery right = AsyncSQLQuery::detachedQuery(second);
+    QStringList rows;
+    while (left.next() && right.next()) {
+        for (QSqlQuery *query : {&left, &right}) {
+            Sample record;
+            record.setId(7);
+            record.fromSqlQuery(*query);
+            rows.append(QStringLiteral("%1|%2|%3|%4").arg(record.id()).arg(record.title(), record.uuid()).arg(record.big()));
+        }
+    }
+    // "x" is no number: the id keeps the value it had.
+    QCOMPARE(rows.join(';'), QStringLiteral("1|a|u1|0;7||c|30;2|b|u2|0;0||d|40"));
+}
+
+// Whole numbers drawn across the 64-bit range, read from INTEGER columns into integer, flag and
+// floating properties, land as writing the column's variant into each property converts them.
+void TestSyncEntityV3::drawnIntegersLandAsTheirVariantsConvert()
+{
+    const QStringList names{QStringLiteral("id"), QStringLiteral("big"), QStringLiteral("amount"),
+                            QStringLiteral("code"), QStringLiteral("quantity"), QStringLiteral("is_paid")};
+    const QList<qint64> edges{0, 1, -1, std::numeric_limits<int>::max(), qint64(std::numeric_limits<int>::max()) + 1,
+                              std::numeric_limits<int>::min(), qint64(std::numeric_limits<uint>::max()) + 5,
+                              std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
+                              (qint64(1) << 53) + 1};
+    QRandomGenerator random(20261219);
+    const QMetaObject &meta = Sample::staticMetaObject;
+    for (int round = 0; round < 300; ++round) {
+        QList<qint64> drawn;
+        for (int i = 0; i < names.size(); ++i) {
+            const int pick = random.bounded(3);
+            drawn.append(pick == 0   ? edges.at(random.bounded(int(edges.size())))
+                         : pick == 1 ? qint64(random.generate64())
+                                     : qint64(random.bounded(-100000, 100000)));
+        }
+        QSqlQuery query(m_db);
+        QVERIFY(query.prepare(QStringLiteral("SELECT ? AS id, ? AS big, ? AS amount, ? AS code, ? AS quantity,"
+                                             " ? AS is_paid")));
+        for (const qint64 value : drawn)
+            query.addBindValue(value);
+        QVERIFY2(query.exec() && query.next(), qPrintable(query.lastError().text()));
+        Sample read;
+        read.fromSqlQuery(query);
+        Sample converted;
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(query.value(i).typeId(), int(QMetaType::LongLong));
+            const QMetaProperty property = meta.property(meta.indexOfProperty(qPrintable(names.at(i))));
+            property.writeOnGadget(&converted, query.value(i));
+            QVERIFY2(property.readOnGadget(&read) == property.readOnGadget(&converted),
+                     qPrintable(names.at(i) + QLatin1Char(' ') + QString::number(drawn.at(i))));
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <limits>
@@ -526,6 +527,68 @@ private slots:
                               && change != QLatin1String("empty comment for none and updated_at"));
         QCOMPARE(LineChoice::changedReceiptItems({b}, {a}).size(), differs ? 1 : 0);
         QCOMPARE(LineChoice::changedReceiptItems({a}, {b}).size(), differs ? 1 : 0);
+    }
+
+    // Lines drawn from values where equal variants, empty and missing texts, near numbers and the
+    // same moment written elsewhere meet: a line is written back exactly when its JSON form without
+    // updated_at differs from the stored one.
+    void drawnLinesAreWrittenWhenTheirJsonFormsDiffer()
+    {
+        const QDateTime moment = QDateTime::fromString(QStringLiteral("2024-03-05T14:07:09.042Z"), Qt::ISODateWithMs);
+        const QVariantList ints{0, 1, -1, 7, std::numeric_limits<int>::max()};
+        const QVariantList doubles{0.0, 1.0, 1.5, 1.5000001, 3.0, 1e-9};
+        const QVariantList texts{QString(), QStringLiteral(""), QStringLiteral("a"), QStringLiteral("A"),
+                                 QStringLiteral("a ")};
+        const QVariantList flags{false, true};
+        const QVariantList moments{QDateTime(), moment, moment.toOffsetFromUtc(3 * 3600), moment.addMSecs(1)};
+        const auto pool = [&](int typeId) -> const QVariantList & {
+            switch (typeId) {
+            case QMetaType::Double:
+                return doubles;
+            case QMetaType::QString:
+                return texts;
+            case QMetaType::Bool:
+                return flags;
+            case QMetaType::QDateTime:
+                return moments;
+            default:
+                return ints;
+            }
+        };
+        const QMetaObject &meta = ReceiptItem::staticMetaObject;
+        QRandomGenerator random(20261219);
+        const auto draw = [&](ReceiptItem &line, int index) {
+            const QMetaProperty property = meta.property(index);
+            const QVariantList &values = pool(property.typeId());
+            QVariant value = values.at(random.bounded(int(values.size())));
+            QVERIFY(value.convert(property.metaType()));
+            QVERIFY(property.writeOnGadget(&line, value));
+        };
+        int differing = 0;
+        for (int round = 0; round < 400; ++round) {
+            ReceiptItem a;
+            a.setUuid(QStringLiteral("l1"));
+            a.setCreatedAt(moment);
+            for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+                if (qstrcmp(meta.property(i).name(), "uuid") != 0)
+                    draw(a, i);
+            ReceiptItem b = a;
+            for (int changes = random.bounded(4); changes > 0; --changes) {
+                const int index = meta.propertyOffset() + random.bounded(meta.propertyCount() - meta.propertyOffset());
+                if (qstrcmp(meta.property(index).name(), "uuid") != 0)
+                    draw(b, index);
+            }
+            QJsonObject left = a.toJson();
+            QJsonObject right = b.toJson();
+            left.remove(QStringLiteral("updated_at"));
+            right.remove(QStringLiteral("updated_at"));
+            const bool differs = left != right;
+            differing += differs ? 1 : 0;
+            QCOMPARE(LineChoice::changedReceiptItems({b}, {a}).size(), differs ? 1 : 0);
+            QCOMPARE(LineChoice::changedReceiptItems({a}, {b}).size(), differs ? 1 : 0);
+        }
+        // Both kinds of pairs were drawn.
+        QVERIFY(differing > 50 && differing < 350);
     }
 
 private:

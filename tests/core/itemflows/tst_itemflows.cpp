@@ -115,6 +115,44 @@ private slots:
                  QStringLiteral("30000/3333/") + u("r1"));
     }
 
+    // A receipt discount spread again over the order by a new line: exactly the lines whose stored
+    // row moved, and the new one, are written and journalled, each once.
+    void addItemJournalsTheLinesItsSpreadMoved_data()
+    {
+        QTest::addColumn<QString>("discount");
+        QTest::newRow("percent") << QStringLiteral("discount_base_percent = 1000");
+        QTest::newRow("fixed sum") << QStringLiteral("discount_base_sum = 7000");
+    }
+
+    void addItemJournalsTheLinesItsSpreadMoved()
+    {
+        QFETCH(QString, discount);
+        exec(QStringLiteral("UPDATE receipt SET %1 WHERE uuid = '%2'").arg(discount, u("r1")));
+        const QString lines = QStringLiteral(
+            "SELECT group_concat(ri.uuid || '=' || ri.total || '/' || ri.price || '/' || ri.discount_receipt || '/'"
+            " || IFNULL(ri.updated_at, ''), ';') FROM receipt_item ri JOIN receipt r ON r.uuid = ri.receipt_uuid"
+            " WHERE r.order_uuid = '%1' ORDER BY ri.uuid").arg(u("o1"));
+        const QStringList before = value(lines).toString().split(u';');
+        Order order;
+        order.setUuid(u("o1"));
+        order.setShiftUuid(u("g2"));
+        m_fx->env()->order.set(order);
+        QCOMPARE(run(QStringLiteral("create_receipt_item"), {{"id", 10}, {"qty", 1}}), kAdded);
+
+        QStringList moved;
+        for (const QString &line : value(lines).toString().split(u';'))
+            if (!before.contains(line))
+                moved.append(line.section(u'=', 0, 0));
+        moved.sort();
+        QVERIFY(moved.size() > 1);
+        QSqlQuery journalled(QSqlDatabase::database());
+        QVERIFY(journalled.exec(QStringLiteral("SELECT entity_uuid FROM sync WHERE name = 'receipt_item' ORDER BY entity_uuid")));
+        QStringList written;
+        while (journalled.next())
+            written.append(journalled.value(0).toString());
+        QCOMPARE(written, moved);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QJsonObject>("args");

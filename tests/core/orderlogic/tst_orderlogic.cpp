@@ -4,6 +4,8 @@
 #include "logic/shiftlogic.h"
 #include "shared/exceptions/dbexception.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -282,6 +284,14 @@ void TestOrderLogic::recipeChanges()
     QCOMPARE(changes.first().total(), 3000);
     QCOMPARE(changes.first().quantity(), 2.0);
     QCOMPARE(changes.first().receipt_item_uuid(), u("i1"));
+    // The changes are read from their own table's columns alone: it holds every one the record reads.
+    QSqlQuery columns(QSqlDatabase::database());
+    QVERIFY(columns.exec(QStringLiteral("SELECT name FROM pragma_table_info('receipt_item_recipe_change')")));
+    QStringList names;
+    while (columns.next())
+        names.append(columns.value(0).toString());
+    for (const QString &column : ReceiptItemRecipeChange().columns())
+        QVERIFY2(names.contains(column), qPrintable(column));
 }
 
 void TestOrderLogic::lastReceipt()

@@ -12,6 +12,8 @@ private slots:
     void isoTextForm();
     void isoTextAsQtWritesIt_data();
     void isoTextAsQtWritesIt();
+    void storedFormReadAsQtReadsIt_data();
+    void storedFormReadAsQtReadsIt();
 };
 
 void TestDateTimeUtils::readers_data()
@@ -91,6 +93,54 @@ void TestDateTimeUtils::isoTextAsQtWritesIt()
 {
     QFETCH(QDateTime, moment);
     QCOMPARE(dateTimeToIsoText(moment), moment.toString(Qt::ISODateWithMs));
+}
+
+void TestDateTimeUtils::storedFormReadAsQtReadsIt_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("stored") << QStringLiteral("2024-03-05T14:07:09.042Z");
+    QTest::newRow("midnight of the next day") << QStringLiteral("2024-03-05T24:00:00.000Z");
+    QTest::newRow("leap second") << QStringLiteral("2016-12-31T23:59:60.000Z");
+    QTest::newRow("no leap day") << QStringLiteral("2023-02-29T10:00:00.000Z");
+    QTest::newRow("year nought") << QStringLiteral("0000-01-01T00:00:00.000Z");
+    QTest::newRow("month thirteen") << QStringLiteral("2024-13-01T00:00:00.000Z");
+    QTest::newRow("lower-case marks") << QStringLiteral("2024-03-05t14:07:09.042z");
+    QTest::newRow("blank for T") << QStringLiteral("2024-03-05 14:07:09.042Z");
+    QTest::newRow("comma for the point") << QStringLiteral("2024-03-05T14:07:09,042Z");
+    QTest::newRow("offset instead of Z") << QStringLiteral("2024-03-05T14:07:09.042+03:00");
+    QTest::newRow("sign in a field") << QStringLiteral("2024-03-05T14:07:+9.042Z");
+    QTest::newRow("other digits") << QStringLiteral("2024-03-05T14:07:0\u0669.042Z");
+    QTest::newRow("without milliseconds") << QStringLiteral("2024-03-05T14:07:09Z");
+    // Drawn fields, some past their ranges, in the stored layout.
+    QRandomGenerator draw(20261219);
+    for (int i = 0; i < 300; ++i) {
+        const QString text = QStringLiteral("%1-%2-%3T%4:%5:%6.%7Z")
+                                 .arg(draw.bounded(0, 10000), 4, 10, QLatin1Char('0'))
+                                 .arg(draw.bounded(0, 14), 2, 10, QLatin1Char('0'))
+                                 .arg(draw.bounded(0, 33), 2, 10, QLatin1Char('0'))
+                                 .arg(draw.bounded(0, 25), 2, 10, QLatin1Char('0'))
+                                 .arg(draw.bounded(0, 61), 2, 10, QLatin1Char('0'))
+                                 .arg(draw.bounded(0, 61), 2, 10, QLatin1Char('0'))
+                                 .arg(draw.bounded(0, 1000), 3, 10, QLatin1Char('0'));
+        QTest::addRow("drawn %d", i) << text;
+    }
+}
+
+// A time in the stored layout, or anything else of its length, is read as Qt's ISO reader with
+// milliseconds reads it: the same moment in the same time spec, or unset.
+void TestDateTimeUtils::storedFormReadAsQtReadsIt()
+{
+    QFETCH(QString, text);
+    const QDateTime qt = QDateTime::fromString(text, Qt::ISODateWithMs);
+    const QDateTime read = parseDateTime(text);
+    QCOMPARE(read.isValid(), qt.isValid());
+    if (!qt.isValid())
+        return;
+    QCOMPARE(read, qt);
+    QCOMPARE(read.timeSpec(), qt.timeSpec());
+    QCOMPARE(read.offsetFromUtc(), qt.offsetFromUtc());
+    QCOMPARE(dateTimeToIsoText(read), dateTimeToIsoText(qt));
 }
 
 QTEST_GUILESS_MAIN(TestDateTimeUtils)

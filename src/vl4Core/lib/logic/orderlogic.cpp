@@ -361,9 +361,11 @@ QFuture<QList<ReceiptItem>> OrderLogic::promoItems()
 
 QFuture<QList<ReceiptItemRecipeChange>> OrderLogic::receiptItemRecipeChange()
 {
-    // Every column of three tables: the recipe change's own come first, so its record reads them.
+    // Only the recipe change's own columns: the table holds every property of its record, and the
+    // columns of the two joined tables, which its record never read, cost their names and types on
+    // every run, which each change of an order's lines makes.
     static const QString sql = QStringLiteral(
-        " SELECT * FROM receipt_item_recipe_change rirc LEFT JOIN receipt_item ri ON ri.uuid = rirc.receipt_item_uuid "
+        " SELECT rirc.* FROM receipt_item_recipe_change rirc LEFT JOIN receipt_item ri ON ri.uuid = rirc.receipt_item_uuid "
         " LEFT JOIN receipt r ON r.uuid = ri.receipt_uuid   WHERE ri.deleted_at IS NULL "
         " AND rirc.deleted_at IS NULL AND r.order_uuid = ? ");
     return LogicQuery::list<ReceiptItemRecipeChange>(sql, {sqlText(m_uuid)});

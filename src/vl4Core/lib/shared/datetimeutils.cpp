@@ -14,8 +14,38 @@ QDateTime fromEpochSeconds(qint64 seconds)
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
+// The form every stored time is written in, "yyyy-MM-ddTHH:mm:ss.zzzZ", read without the general
+// ISO reader, which the rows of an order would otherwise run three times a line; unset for any other
+// text, which the general reader then reads.
+QDateTime fromStoredUtcText(const QString &text)
+{
+    if (text.size() != 24)
+        return {};
+    const QChar *chars = text.constData();
+    const auto number = [chars](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t digit = chars[i].unicode();
+            if (digit < u'0' || digit > u'9')
+                return -1;
+            value = value * 10 + int(digit - u'0');
+        }
+        return value;
+    };
+    if (chars[4] != u'-' || chars[7] != u'-' || chars[10] != u'T' || chars[13] != u':' || chars[16] != u':'
+        || chars[19] != u'.' || chars[23] != u'Z')
+        return {};
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
 QDateTime fromIsoText(const QString &text)
 {
+    if (const QDateTime stored = fromStoredUtcText(text); stored.isValid())
+        return stored;
     const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     return parsed.isValid() ? parsed : QDateTime();
 }

@@ -72,6 +72,8 @@ CreateReceiptItemFlow::CreateReceiptItemFlow(AppEnv *env, const AppServices &ser
     , m_markcodeLater(boolArg(args, "markcode_later"))
     , m_codeCheckService(services.codeCheckService)
 {
+    // Between the spread and the saves nothing else writes the order's lines, receipts or modifiers.
+    holdStoredRows();
     const QJsonValue markcode = args.value(QStringLiteral("markcode"));
     if (markcode.isString())
         m_markcode = QByteArray::fromBase64(markcode.toString().toLocal8Bit());

@@ -39,15 +39,80 @@ namespace {
 
 // Whether two values of a property have the same JSON form, answered without writing it: equal
 // numbers, flags and texts do; times do when they are the same moment written the same way.
+bool sameMoment(const QDateTime &left, const QDateTime &right)
+{
+    if (!left.isValid() || !right.isValid())
+        return left.isValid() == right.isValid();
+    return left == right && left.timeSpec() == right.timeSpec() && left.offsetFromUtc() == right.offsetFromUtc();
+}
+
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     if (a.typeId() != QMetaType::QDateTime || b.typeId() != QMetaType::QDateTime)
         return a == b;
-    const QDateTime left = a.toDateTime();
-    const QDateTime right = b.toDateTime();
-    if (!left.isValid() || !right.isValid())
-        return left.isValid() == right.isValid();
-    return left == right && left.timeSpec() == right.timeSpec() && left.offsetFromUtc() == right.offsetFromUtc();
+    return sameMoment(a.toDateTime(), b.toDateTime());
+}
+
+template<typename V>
+bool sameOwn(const SyncEntityV3 &a, const SyncEntityV3 &b, int local)
+{
+    V left{};
+    V right{};
+    a.readOwnProperty(local, &left);
+    b.readOwnProperty(local, &right);
+    return left == right;
+}
+
+// Whether the own property at `local` holds the same value in both records by the rule of
+// sameValue(), read in its own type; false also for the kinds not read so, which are then compared
+// as variants.
+bool equalOwnValues(const SyncEntityV3 &a, const SyncEntityV3 &b, int local, int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+        return sameOwn<int>(a, b, local);
+    case QMetaType::UInt:
+        return sameOwn<uint>(a, b, local);
+    case QMetaType::LongLong:
+        return sameOwn<qint64>(a, b, local);
+    case QMetaType::Double:
+        return sameOwn<double>(a, b, local);
+    case QMetaType::Bool:
+        return sameOwn<bool>(a, b, local);
+    case QMetaType::QString:
+        return sameOwn<QString>(a, b, local);
+    case QMetaType::QDateTime: {
+        QDateTime left;
+        QDateTime right;
+        a.readOwnProperty(local, &left);
+        b.readOwnProperty(local, &right);
+        return sameMoment(left, right);
+    }
+    default:
+        return false;
+    }
+}
+
+// The own properties of a record's class that tell two of its stored forms apart: all but the
+// moment of the last change and the identity and creation time the JSON form writes over them.
+struct ComparedProperty
+{
+    int index;
+    int local;
+    int typeId;
+};
+
+QList<ComparedProperty> comparedProperties(const QMetaObject &meta)
+{
+    QList<ComparedProperty> properties;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        const char *name = property.name();
+        if (qstrcmp(name, "updated_at") == 0 || qstrcmp(name, "uuid") == 0 || qstrcmp(name, "created_at") == 0)
+            continue;
+        properties.append({i, i - meta.propertyOffset(), property.typeId()});
+    }
+    return properties;
 }
 
 // Two stored forms are the same record when nothing but the moment of the last change differs,
@@ -60,15 +125,17 @@ bool sameContent(const T &a, const T &b)
 {
     if (a.uuid() != b.uuid())
         return false;
-    if (!sameValue(a.created_at(), b.created_at())
+    if (!sameMoment(a.created_at(), b.created_at())
         && dateTimeToIsoText(a.created_at()) != dateTimeToIsoText(b.created_at()))
         return false;
     const QMetaObject &meta = T::staticMetaObject;
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
-        const QMetaProperty property = meta.property(i);
-        const char *name = property.name();
-        if (qstrcmp(name, "updated_at") == 0 || qstrcmp(name, "uuid") == 0 || qstrcmp(name, "created_at") == 0)
+    static const QList<ComparedProperty> compared = comparedProperties(meta);
+    // The own positions are those of this class only when both records are of it.
+    const bool ownTyped = a.entityMetaObject() == &meta && b.entityMetaObject() == &meta;
+    for (const ComparedProperty &own : compared) {
+        if (ownTyped && equalOwnValues(a, b, own.local, own.typeId))
             continue;
+        const QMetaProperty property = meta.property(own.index);
         const QVariant left = property.readOnGadget(&a);
         const QVariant right = property.readOnGadget(&b);
         if (!sameValue(left, right) && entityJsonForm(property, left) != entityJsonForm(property, right))

@@ -3,6 +3,7 @@
 #include "models/entity/entityjson.h"
 
 #include "shared/datetimeutils.h"
+#include "shared/sql/detachedsqlresult.h"
 #include "shared/sql/sqlvalues.h"
 
 #include <QJsonValue>
@@ -120,16 +121,17 @@ QString jsonText(const QJsonValue &value)
 // Writes a value read from a row or a JSON object. NULL (and JSON null) is the absence of a value,
 // written as the record's own default (a menu position's discount cap stays 100 %, not 0), so that a
 // cleared field travels as a cleared field. A value that cannot be converted to the property's type
-// leaves the property as it was.
-void assign(const QMetaProperty &property, void *gadget, const void *defaults, const QVariant &value,
-            const QString &dateText)
+// leaves the property as it was. `absent()` answers that default.
+template<typename Absent>
+void assign(const QMetaProperty &property, void *gadget, const QVariant &value, const QString &dateText,
+            const Absent &absent)
 {
     if (kindOf(property) == ValueKind::DateTime) {
         property.writeOnGadget(gadget, parseDateTime(dateText));
         return;
     }
     if (value.isNull() || value.typeId() == QMetaType::Nullptr) {
-        property.writeOnGadget(gadget, property.readOnGadget(defaults));
+        property.writeOnGadget(gadget, absent());
         return;
     }
     property.writeOnGadget(gadget, value);
@@ -149,9 +151,14 @@ struct ColumnPlan
     // The names of the statement's columns in their order.
     QStringList columns;
     QList<int> properties;
+    // What a NULL column stands for, per property: the value of the class's default record.
+    QVariantList defaults;
     int uuid = -1;
     int createdAt = -1;
     int updatedAt = -1;
+    // The detached result whose rows the plan serves (0: none): its further rows are the same columns,
+    // so their names need no second look.
+    quint64 result = 0;
 };
 
 // Whether the row's columns are the plan's: the same names in the same order. Only the names are
@@ -166,25 +173,42 @@ bool sameColumns(const ColumnPlan &plan, const QSqlRecord &row)
     return true;
 }
 
-// The plan of the statement whose row is `row`. A list of many rows would otherwise search every
-// property's name among the columns again in every row. The last few plans of this thread are kept;
-// a plan serves a row whose columns are the same names in the same order.
-const ColumnPlan &planOf(const QMetaObject *metaObject, const QSqlRecord &row)
+// The plan of the statement whose row the query stands on. A list of many rows would otherwise
+// search every property's name among the columns again in every row. The last few plans of this
+// thread are kept; a plan serves a row whose columns are the same names in the same order, and every
+// further row of a detached result it served once.
+const ColumnPlan &planOf(const QMetaObject *metaObject, const void *defaults, const QSqlQuery &query)
 {
     thread_local std::array<ColumnPlan, 4> plans;
     thread_local std::size_t next = 0;
-    for (const ColumnPlan &plan : plans)
-        if (plan.metaObject == metaObject && sameColumns(plan, row))
+    const auto *detached = dynamic_cast<const DetachedSqlResult *>(query.result());
+    const quint64 serial = detached ? detached->serial() : 0;
+    if (serial != 0)
+        for (const ColumnPlan &plan : plans)
+            if (plan.metaObject == metaObject && plan.result == serial)
+                return plan;
+    // A detached result's own columns come without copying the row's values into a record.
+    const QSqlRecord row = detached ? detached->columns() : query.record();
+    for (ColumnPlan &plan : plans) {
+        if (plan.metaObject == metaObject && sameColumns(plan, row)) {
+            plan.result = serial;
             return plan;
+        }
+    }
     ColumnPlan &plan = plans[next];
     next = (next + 1) % plans.size();
     plan.metaObject = metaObject;
+    plan.result = serial;
     plan.columns.clear();
     for (int i = 0; i < row.count(); ++i)
         plan.columns.append(row.fieldName(i));
     plan.properties.clear();
-    for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i)
-        plan.properties.append(row.indexOf(QLatin1String(metaObject->property(i).name())));
+    plan.defaults.clear();
+    for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i) {
+        const QMetaProperty property = metaObject->property(i);
+        plan.properties.append(row.indexOf(QLatin1String(property.name())));
+        plan.defaults.append(property.readOnGadget(defaults));
+    }
     plan.uuid = row.indexOf(QLatin1String("uuid"));
     plan.createdAt = row.indexOf(QLatin1String("created_at"));
     plan.updatedAt = row.indexOf(QLatin1String("updated_at"));
@@ -327,7 +351,8 @@ void SyncEntityV3::fromJson(const QJsonObject &object)
         if (it == object.constEnd())
             continue;
         const QJsonValue value = it.value();
-        assign(property, gadget, entityDefaults(), value.toVariant(), jsonText(value));
+        assign(property, gadget, value.toVariant(), jsonText(value),
+               [&property, this] { return property.readOnGadget(entityDefaults()); });
     }
     if (const auto it = object.constFind(QLatin1String("uuid")); it != object.constEnd())
         writeRecordUuid(it.value().toString());
@@ -337,18 +362,79 @@ void SyncEntityV3::fromJson(const QJsonObject &object)
         m_updated_at = parseDateTime(jsonText(it.value()));
 }
 
+// Both go through the class's own static meta-call, as QMetaProperty's reads and writes on a gadget
+// do, with the value itself instead of a variant around it.
+void SyncEntityV3::readOwnProperty(int local, void *into) const
+{
+    void *argv[] = {into};
+    entityMetaObject()->d.static_metacall(reinterpret_cast<QObject *>(const_cast<void *>(entityGadget())),
+                                          QMetaObject::ReadProperty, local, argv);
+}
+
+void SyncEntityV3::writeOwnProperty(int local, const void *from)
+{
+    int status = -1;
+    int flags = 0;
+    void *argv[] = {const_cast<void *>(from), nullptr, &status, &flags};
+    entityMetaObject()->d.static_metacall(reinterpret_cast<QObject *>(entityGadget()), QMetaObject::WriteProperty,
+                                          local, argv);
+}
+
+bool SyncEntityV3::writeInteger(int local, int typeId, qlonglong value)
+{
+    // The conversions of a variant holding the column's 64-bit integer into these types.
+    switch (typeId) {
+    case QMetaType::Int: {
+        const int converted = int(value);
+        writeOwnProperty(local, &converted);
+        return true;
+    }
+    case QMetaType::UInt: {
+        const uint converted = uint(value);
+        writeOwnProperty(local, &converted);
+        return true;
+    }
+    case QMetaType::Bool: {
+        const bool converted = value != 0;
+        writeOwnProperty(local, &converted);
+        return true;
+    }
+    case QMetaType::Double: {
+        const double converted = double(value);
+        writeOwnProperty(local, &converted);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void SyncEntityV3::fromSqlQuery(const QSqlQuery &query)
 {
     const QMetaObject *metaObject = entityMetaObject();
-    const ColumnPlan &plan = planOf(metaObject, query.record());
+    const ColumnPlan &plan = planOf(metaObject, entityDefaults(), query);
     void *gadget = entityGadget();
-    for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i) {
-        const int column = plan.properties.at(i - metaObject->propertyOffset());
+    const int offset = metaObject->propertyOffset();
+    for (int i = offset; i < metaObject->propertyCount(); ++i) {
+        const int column = plan.properties.at(i - offset);
         if (column < 0)
             continue;
         const QMetaProperty property = metaObject->property(i);
         const QVariant value = query.value(column);
-        assign(property, gadget, entityDefaults(), value, dateTextOf(property, value));
+        const QVariant &absent = plan.defaults.at(i - offset);
+        // A value already of the property's type, or the default that NULL stands for, is written as
+        // the variant would write it, only without the variant's round trip.
+        if (kindOf(property) != ValueKind::DateTime) {
+            const bool null = value.isNull() || value.typeId() == QMetaType::Nullptr;
+            const QVariant &written = null ? absent : value;
+            if (written.metaType() == property.metaType()) {
+                writeOwnProperty(i - offset, written.constData());
+                continue;
+            }
+            if (written.typeId() == QMetaType::LongLong && writeInteger(i - offset, property.typeId(), written.toLongLong()))
+                continue;
+        }
+        assign(property, gadget, value, dateTextOf(property, value), [&absent]() -> const QVariant & { return absent; });
     }
     if (plan.uuid >= 0)
         writeRecordUuid(query.value(plan.uuid).toString());

@@ -114,6 +114,10 @@ public:
 
     // The record's own reflected property list (its class's staticMetaObject).
     virtual const QMetaObject *entityMetaObject() const = 0;
+    // Copies the value of the own property at `local` (its position in that list from 0) into `into`,
+    // a value of the property's own type: a read that builds no QVariant, for comparisons of many
+    // records.
+    void readOwnProperty(int local, void *into) const;
 
     // The bit of a property: its position in the record's own property list.
     static int propertyBit(const QMetaObject &metaObject, const char *name);
@@ -125,9 +129,15 @@ protected:
     // stands for.
     virtual const void *entityDefaults() const = 0;
     void markChanged(int bit);
+    // Writes the own property at `local` from `from`, a value of the property's own type, as writing
+    // a variant of that type would, without the variant.
+    void writeOwnProperty(int local, const void *from);
 
 private:
     int ownUuidIndex() const;
+    // Writes an integer read from a row into the own property at `local` of an integer, flag or
+    // floating type as converting the variant would; false for a property of another type.
+    bool writeInteger(int local, int typeId, qlonglong value);
     void writeRecordUuid(const QString &uuid);
     QJsonObject jsonOf(bool changedOnly) const;
 

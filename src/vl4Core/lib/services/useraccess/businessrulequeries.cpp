@@ -15,10 +15,15 @@ QSqlQuery run(const QString& sql)
     return AsyncSQLQuery::exec(sql).result();
 }
 
-template<typename Record>
-QList<Record> recordsOf(const QString& sql)
+// A statement that takes its values bound stays prepared on the thread's connection between runs.
+QSqlQuery run(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query = run(sql);
+    return AsyncSQLQuery::exec(sql, values).result();
+}
+
+template<typename Record>
+QList<Record> rowsOf(QSqlQuery& query)
+{
     QList<Record> records;
     while (query.next()) {
         Record record;
@@ -26,6 +31,20 @@ QList<Record> recordsOf(const QString& sql)
         records.append(record);
     }
     return records;
+}
+
+template<typename Record>
+QList<Record> recordsOf(const QString& sql)
+{
+    QSqlQuery query = run(sql);
+    return rowsOf<Record>(query);
+}
+
+template<typename Record>
+QList<Record> recordsOf(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query = run(sql, values);
+    return rowsOf<Record>(query);
 }
 
 template<typename Record>
@@ -60,9 +79,18 @@ Order order(const QString& uuid)
 
 QList<Receipt> receipts(const QString& orderUuid, const QStringList& types)
 {
+    // Asked before every change of an order. A null text is bound as the empty text, which the text
+    // written into the statement would have been.
+    QVariantList values{orderUuid.isNull() ? QStringLiteral("") : orderUuid};
+    QStringList marks;
+    for (const QString& type : types) {
+        values.append(type.isNull() ? QStringLiteral("") : type);
+        marks.append(QStringLiteral("?"));
+    }
     return recordsOf<Receipt>(
-        QStringLiteral("SELECT * FROM receipt WHERE order_uuid = %1 AND type IN (%2) AND deleted_at IS NULL;")
-            .arg(quoted(orderUuid), quotedList(types)));
+        QStringLiteral("SELECT * FROM receipt WHERE order_uuid = ? AND type IN (%1) AND deleted_at IS NULL;")
+            .arg(marks.join(QLatin1Char(','))),
+        values);
 }
 
 QList<ReceiptItem> items(const QString& orderUuid, const QStringList& types)

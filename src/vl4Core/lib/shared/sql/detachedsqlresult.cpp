@@ -5,7 +5,17 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-DetachedSqlResult::DetachedSqlResult(QSqlQuery &source) : QSqlResult(DetachedSqlDriver::instance())
+#include <atomic>
+
+namespace {
+
+std::atomic<quint64> lastSerial{0};
+
+} // namespace
+
+DetachedSqlResult::DetachedSqlResult(QSqlQuery &source)
+    : QSqlResult(DetachedSqlDriver::instance())
+    , m_serial(lastSerial.fetch_add(1, std::memory_order_relaxed) + 1)
 {
     m_record = source.record();
     m_record.clearValues();

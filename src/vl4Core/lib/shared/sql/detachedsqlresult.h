@@ -17,6 +17,12 @@ public:
     explicit DetachedSqlResult(QSqlQuery &source);
     ~DetachedSqlResult() override;
 
+    // The statement's columns, without values: what every row of this result holds, in that order.
+    const QSqlRecord &columns() const { return m_record; }
+    // A number that no other detached result of this process carries, the ones gone included: a
+    // reader may keep what it learnt of this result's columns under it for the rows that follow.
+    quint64 serial() const { return m_serial; }
+
 protected:
     QVariant data(int index) override;
     bool isNull(int index) override;
@@ -34,4 +40,5 @@ private:
     QList<QVariantList> m_rows;
     int m_rowsAffected = -1;
     QVariant m_lastInsertId;
+    quint64 m_serial = 0;
 };
