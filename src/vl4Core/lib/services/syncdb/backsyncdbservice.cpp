@@ -1,5 +1,7 @@
 #include "services/syncdb/backsyncdbservice.h"
 
+#include "services/syncdb/changetext.h"
+
 #include "models/entity/sync.h"
 #include "models/syncmodel.h"
 #include "repos/envrepo.h"
@@ -25,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QNetworkReply>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -684,20 +687,13 @@ void BackSyncDBService::terminalExchange(bool withJournal)
 void BackSyncDBService::exchange(const Batch &list, quint8 role)
 {
     const SyncConfig config = m_env->syncConfig.get();
-    QJsonArray changes;
-    if (!list.isEmpty()) {
-        const QString stamp =
-            dateTimeToIsoText(QDateTime::fromMSecsSinceEpoch(nextTimestamp(), Qt::UTC));
-        for (const BatchEntry &entry : list) {
-            QJsonObject fields = entry.fields;
-            fields.insert(QStringLiteral("updated_at"), stamp);
-            fields.insert(QStringLiteral("updated_by"), entry.updated_by);
-            changes.append(QJsonObject{{QStringLiteral("table"), entry.name}, {QStringLiteral("fields"), fields}});
-        }
-    }
+    const QByteArray changes = list.isEmpty() ? QByteArrayLiteral("[]")
+                                              : changesText(list, dateTimeToIsoText(QDateTime::fromMSecsSinceEpoch(
+                                                                      nextTimestamp(), Qt::UTC)));
     const QStringList tables = role == 2 ? QStringList{QStringLiteral("config")} : LocalSync::syncedTables();
     const qint64 lowerBound = m_env->lastUpdate.get() - config.http_sync_ms / 1000;
-    const QJsonObject answer = answerOf(m_api->requestSyncDB(changes, lowerBound, tables, config.http_sync_timeout_ms));
+    const QJsonObject answer =
+        answerOf(m_api->requestSyncDBText(changes, lowerBound, tables, config.http_sync_timeout_ms));
 
     QList<QString> uuids;
     for (const BatchEntry &entry : list)
@@ -731,6 +727,47 @@ void BackSyncDBService::exchange(const Batch &list, quint8 role)
     }
     if (role == 1)
         reportUploaded();
+}
+
+// An entity's first row is its fields as they are; later rows go over them key by key.
+QJsonObject BackSyncDBService::mergedFields(const BatchEntry &entry)
+{
+    if (entry.fieldsRead)
+        return entry.fields;
+    QJsonObject fields;
+    for (const QByteArray &text : entry.bodies) {
+        const QJsonDocument document = QJsonDocument::fromJson(text);
+        const QJsonObject body = document.isObject() ? document.object() : QJsonObject();
+        if (&text == &entry.bodies.first()) {
+            fields = body;
+            continue;
+        }
+        for (auto it = body.begin(); it != body.end(); ++it)
+            fields.insert(it.key(), it.value());
+    }
+    return fields;
+}
+
+// The batch's changes as the back end takes them, every entity stamped with the same time: written
+// from the stored bodies where they allow it, else through QJson, to the same bytes either way.
+QByteArray BackSyncDBService::changesText(const Batch &list, const QString &stamp)
+{
+    QByteArray text;
+    text.reserve(64 * list.size());
+    text += '[';
+    for (const BatchEntry &entry : list) {
+        if (text.size() > 1)
+            text += ',';
+        if (ChangeText::appendChange(text, entry.name, entry.bodies, stamp, entry.updated_by))
+            continue;
+        QJsonObject fields = mergedFields(entry);
+        fields.insert(QStringLiteral("updated_at"), stamp);
+        fields.insert(QStringLiteral("updated_by"), entry.updated_by);
+        text += QJsonDocument(QJsonObject{{QStringLiteral("table"), entry.name}, {QStringLiteral("fields"), fields}})
+                    .toJson(QJsonDocument::Compact);
+    }
+    text += ']';
+    return text;
 }
 
 qint64 BackSyncDBService::nextTimestamp()
@@ -944,16 +981,17 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
             position = positions.insert(key, batch.size() - 1);
         }
         BatchEntry &entry = batch[*position];
-        const QJsonObject body = Sync::parseBody(query.value(2).toString());
-        // An entity's first row is its fields as they are; later rows go over them key by key.
-        if (entry.uuids.isEmpty()) {
-            entry.fields = body;
-        } else {
-            for (auto it = body.begin(); it != body.end(); ++it)
-                entry.fields.insert(it.key(), it.value());
-        }
+        entry.bodies.append(query.value(2).toString().toUtf8());
         entry.updated_by = query.value(3).toInt();
         entry.uuids.append(query.value(4).toString());
+    }
+    // Only the parents of an entity are looked up in its fields before it is sent; the request is
+    // written from the bodies as stored.
+    for (BatchEntry &entry : batch) {
+        if (!LocalSync::parentLinks(entry.name).isEmpty()) {
+            entry.fields = mergedFields(entry);
+            entry.fieldsRead = true;
+        }
     }
     orderParentsFirst(batch);
     std::stable_sort(batch.begin(), batch.end(), [](const BatchEntry &a, const BatchEntry &b) {

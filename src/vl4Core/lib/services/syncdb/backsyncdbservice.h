@@ -73,12 +73,15 @@ public:
     // the first pass.
     void setClock(std::function<qint64()> monotonicMs);
 
-    // One merged change of one entity of the journal.
+    // One merged change of one entity of the journal: its rows' bodies as stored, oldest first, and
+    // their merged fields where the entity's parents are looked up in them.
     struct BatchEntry
     {
         QString name;
         QString entity_uuid;
         QJsonObject fields;
+        bool fieldsRead = false;
+        QList<QByteArray> bodies;
         int updated_by = 0;
         QStringList uuids;
     };
@@ -135,6 +138,8 @@ private:
     qint64 nextTimestamp();
     void applyTables(const QJsonObject &tables, const QStringList &requested, int source);
     void reportSyncError(const AppException &failure);
+    static QJsonObject mergedFields(const BatchEntry &entry);
+    static QByteArray changesText(const Batch &list, const QString &stamp);
 
     // Batches and quarantine (hub).
     int effectiveBatchSize(int size, int cap) const;
