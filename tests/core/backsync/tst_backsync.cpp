@@ -146,6 +146,7 @@ private slots:
     void hubFindsTheRefusedEntityByHalving();
     void hubServerFailureRetriesOnceThenQuarantines();
     void serverFailureQuarantinesAreReleasedHourly();
+    void releasedRowsGoOutAfterTheBacklogPassedThem();
     void neverUploadedEntityHoldsItsDependants_data();
     void neverUploadedEntityHoldsItsDependants();
     void batchShrinksAfterTransportFailures_data();
@@ -732,6 +733,31 @@ void TestBackSync::serverFailureQuarantinesAreReleasedHourly()
     // Only server failures are released.
     QCOMPARE(rows("SELECT upload_error FROM sync WHERE entity_uuid = 'refused'").first().first().toString(),
              QStringLiteral("нет такого гостя"));
+}
+
+void TestBackSync::releasedRowsGoOutAfterTheBacklogPassedThem()
+{
+    makeService("tr", true);
+    setBatchRows(2);
+    addJournalRow("client", "bad", {{"uuid", "bad"}});
+    addClients("c", 6);
+    bool failing = true;
+    m_handler = [&failing](const Request &request) {
+        return failing && entitiesOf(request).contains("bad") ? Answer::json(500, R"({"message":"упал"})") : accepted();
+    };
+    // The backlog goes out in full batches past the quarantined row while its rows' marks trail.
+    for (int i = 0; i < 6 && count("SELECT COUNT(*) FROM sync WHERE is_sync = 0 AND upload_error IS NULL") > 0; ++i)
+        pass();
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 0 AND entity_uuid LIKE 'c%'"), 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE entity_uuid = 'bad' AND upload_error IS NOT NULL"), 1);
+
+    failing = false;
+    m_monotonicMs += 3600001;
+    addClients("d", 3);
+    for (int i = 0; i < 4 && count("SELECT COUNT(*) FROM sync WHERE is_sync = 0") > 0; ++i)
+        pass();
+    QCOMPARE(count("SELECT is_sync FROM sync WHERE entity_uuid = 'bad'"), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 0"), 0);
 }
 
 void TestBackSync::neverUploadedEntityHoldsItsDependants_data()

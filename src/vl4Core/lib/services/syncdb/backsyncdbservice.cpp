@@ -422,10 +422,20 @@ bool BackSyncDBService::marksWritten()
     return true;
 }
 
-QSet<QString> BackSyncDBService::unmarkedRows() const
+QSet<QString> BackSyncDBService::unmarkedRows(bool *marksFailed) const
 {
     QMutexLocker locker(&m_marks->mutex);
+    if (marksFailed)
+        *marksFailed = m_marks->failure != nullptr;
     return m_marks->unmarked;
+}
+
+qint64 BackSyncDBService::readFrom(bool marksFailed)
+{
+    // Rows whose marks failed are pending again below it.
+    if (marksFailed)
+        m_known.acceptedUpTo = 0;
+    return qMax(m_known.pendingFrom, m_known.acceptedUpTo);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -641,6 +651,7 @@ void BackSyncDBService::terminalExchange(bool withJournal)
             rowsRead += entry.uuids.size();
         if (!batch.isEmpty() && !clockHolds(m_env->serverClock.get()))
             exchange({}, role);
+        state.acceptsUpTo = state.readClean ? state.readEnd : 0;
         sendBatch(batch, role, state);
         const bool more = rowsRead > 0 && rowsRead >= sizeBefore && !state.stopped;
         // Only while a backlog is being sent do the marks trail the pass.
@@ -662,6 +673,8 @@ void BackSyncDBService::terminalExchange(bool withJournal)
         releaseFirstSync();
         emit timeout(m_env->syncConfig.get().http_sync_ms);
     } catch (const AppException &failure) {
+        // The next pass reads from the oldest pending row again: a failed mark leaves rows pending.
+        m_known.acceptedUpTo = 0;
         // What the back end accepted before the failure is marked before the pass ends.
         std::unique_ptr<AppException> markFailure;
         try {
@@ -684,7 +697,7 @@ void BackSyncDBService::terminalExchange(bool withJournal)
     }
 }
 
-void BackSyncDBService::exchange(const Batch &list, quint8 role)
+void BackSyncDBService::exchange(const Batch &list, quint8 role, qint64 acceptsUpTo)
 {
     const SyncConfig config = m_env->syncConfig.get();
     const QByteArray changes = list.isEmpty() ? QByteArrayLiteral("[]")
@@ -698,8 +711,11 @@ void BackSyncDBService::exchange(const Batch &list, quint8 role)
     QList<QString> uuids;
     for (const BatchEntry &entry : list)
         uuids.append(entry.uuids);
-    if (!uuids.isEmpty())
+    if (!uuids.isEmpty()) {
         queueMarks(uuids, QString());
+        if (acceptsUpTo > 0)
+            m_known.acceptedUpTo = acceptsUpTo;
+    }
 
     int source = 2;
     if (role == 1)
@@ -876,7 +892,7 @@ QList<QPair<QString, QString>> BackSyncDBService::quarantinedEntities()
     const qint64 upTo = newest.next() ? newest.value(0).toLongLong() : 0;
     // Ids going back: another journal than the one read before.
     if (!known.read || known.generation != generation || upTo < known.readUpTo)
-        known = KnownJournal{false, generation, 0, {}, 0};
+        known = KnownJournal{false, generation, 0, {}, 0, 0};
 
     // Entities known before keep their place only while a row of theirs is still set aside: a release or
     // the rows' removal ends it.
@@ -888,13 +904,16 @@ QList<QPair<QString, QString>> BackSyncDBService::quarantinedEntities()
                 .next())
             still.append({table, uuid});
     }
-    QSqlQuery added = execSql(QStringLiteral("SELECT DISTINCT name, entity_uuid FROM sync WHERE id > ? AND id <= ? "
-                                             "AND is_sync = 0 AND upload_error IS NOT NULL"),
-                              {known.readUpTo, upTo});
-    while (added.next()) {
-        const QPair<QString, QString> entity{added.value(0).toString(), added.value(1).toString()};
-        if (!still.contains(entity))
-            still.append(entity);
+    // Asked twice a pass while a backlog goes out, mostly with no row added since the last read.
+    if (upTo > known.readUpTo) {
+        QSqlQuery added = execSql(QStringLiteral("SELECT DISTINCT name, entity_uuid FROM sync WHERE id > ? AND id <= ? "
+                                                 "AND is_sync = 0 AND upload_error IS NOT NULL"),
+                                  {known.readUpTo, upTo});
+        while (added.next()) {
+            const QPair<QString, QString> entity{added.value(0).toString(), added.value(1).toString()};
+            if (!still.contains(entity))
+                still.append(entity);
+        }
     }
     known.quarantined = still;
     known.readUpTo = upTo;
@@ -955,22 +974,31 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
     // pass made a backlog quadratic in its length. Only the columns merged, each by its place.
     QSqlQuery query(DbConnections::database());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT name, entity_uuid, body, updated_by, uuid FROM sync "
+    if (!query.prepare(QStringLiteral("SELECT name, entity_uuid, body, updated_by, uuid, id FROM sync "
                                       "WHERE id >= ? AND is_sync = 0 AND upload_error IS NULL ORDER BY id")))
         throw DBException(query.lastError());
-    query.addBindValue(m_known.pendingFrom);
     // Taken before the read: a row whose mark is written meanwhile is either still pending to the read
     // and skipped here, or no longer pending.
-    const QSet<QString> unmarked = unmarkedRows();
+    bool marksFailed = false;
+    const QSet<QString> unmarked = unmarkedRows(&marksFailed);
+    const qint64 from = readFrom(marksFailed);
+    query.addBindValue(from);
     if (!query.exec())
         throw DBException(query.lastError());
     int counted = 0;
+    state.readEnd = from;
+    state.readClean = true;
     while ((limit <= 0 || counted < limit) && query.next()) {
+        state.readEnd = query.value(5).toLongLong() + 1;
         const QString name = query.value(0).toString();
         const QString entityUuid = query.value(1).toString();
         const QString key = entityKey(name, entityUuid);
-        if (state.held.contains(key) || unmarked.contains(query.value(4).toString()))
+        if (unmarked.contains(query.value(4).toString()))
             continue;
+        if (state.held.contains(key)) {
+            state.readClean = false;
+            continue;
+        }
         ++counted;
         auto position = positions.constFind(key);
         if (position == positions.constEnd()) {
@@ -1038,12 +1066,14 @@ void BackSyncDBService::sendBatch(const Batch &batch, quint8 role, PassState &st
             continue;
         list.append(entry);
     }
+    if (list.size() != batch.size())
+        state.acceptsUpTo = 0;
     if (state.stopped)
         return;
     if (list.isEmpty() && !batch.isEmpty())
         return;
     try {
-        exchange(list, role);
+        exchange(list, role, std::exchange(state.acceptsUpTo, 0));
         for (const BatchEntry &entry : list)
             state.sentRows += entry.uuids.size();
     } catch (const VLAPIException &failure) {
@@ -1129,6 +1159,9 @@ void BackSyncDBService::retryServerFailures()
         QStringLiteral("UPDATE sync SET upload_error = NULL WHERE is_sync = 0 AND upload_error LIKE ?"),
         {QStringLiteral("500 %")});
     const int released = query.numRowsAffected();
+    // Released rows are pending again wherever they lie.
+    if (released > 0)
+        m_known.acceptedUpTo = 0;
     if (released > 0)
         log(QStringLiteral("retryServerFailures"), LogLevel::Debug,
             QStringLiteral("[SYNC] op=retry status=released rows=%1").arg(released));
@@ -1140,11 +1173,15 @@ void BackSyncDBService::reportUploaded()
     heldEntities(state);
     QList<qint64> parked;
     // Rows the back end accepted whose marks are still being written count as uploaded.
-    const QSet<QString> unmarked = unmarkedRows();
+    bool marksFailed = false;
+    const QSet<QString> unmarked = unmarkedRows(&marksFailed);
+    // With nothing set aside, every pending row below the accepted ones' end counts as uploaded; the
+    // oldest pending row is then not looked for.
+    const qint64 from = state.held.isEmpty() ? readFrom(marksFailed) : m_known.pendingFrom;
     QSqlQuery query = execSql(
         QStringLiteral("SELECT id, name, entity_uuid, uuid FROM sync WHERE id >= ? AND is_sync = 0 ORDER BY id"),
-        {m_known.pendingFrom});
-    bool first = true;
+        {from});
+    bool first = from == m_known.pendingFrom;
     while (query.next()) {
         const qint64 id = query.value(0).toLongLong();
         if (std::exchange(first, false))

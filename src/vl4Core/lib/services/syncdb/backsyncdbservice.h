@@ -112,6 +112,11 @@ private:
         QSet<QString> retried;
         bool stopped = false;
         int sentRows = 0;
+        // Where the batch's read ended, and whether it passed over nothing but rows already accepted.
+        qint64 readEnd = 0;
+        bool readClean = false;
+        // Set while the batch read may still go out whole: its acceptance then moves acceptedUpTo there.
+        qint64 acceptsUpTo = 0;
     };
 
     // Waits for requests to the back end that a pass or an immediate write makes; they can be given up.
@@ -134,7 +139,7 @@ private:
 
     // Journal.
     void terminalExchange(bool withJournal);
-    void exchange(const Batch &list, quint8 role);
+    void exchange(const Batch &list, quint8 role, qint64 acceptsUpTo = 0);
     qint64 nextTimestamp();
     void applyTables(const QJsonObject &tables, const QStringList &requested, int source);
     void reportSyncError(const AppException &failure);
@@ -169,7 +174,11 @@ private:
     bool marksWritten();
     // Has the journal model count the pending rows again; under the marks' mutex.
     void countMarked();
-    QSet<QString> unmarkedRows() const;
+    // The accepted rows whose marks are not on disk yet; with whether a mark failed and was not raised,
+    // its rows pending again.
+    QSet<QString> unmarkedRows(bool *marksFailed = nullptr) const;
+    // Where a pass starts reading the pending rows: past those known to be accepted while that holds.
+    qint64 readFrom(bool marksFailed);
 
     // Documents.
     void httpExchange(bool withDocuments);
@@ -207,6 +216,10 @@ private:
         QList<QPair<QString, QString>> quarantined;
         // No pending row has a smaller id.
         qint64 pendingFrom = 0;
+        // Every pending row with a smaller id that is not set aside was accepted by the back end, its
+        // mark written or queued; 0 when that is not known. A backlog's reads and reports start here
+        // instead of walking again over the batches whose marks are still being written.
+        qint64 acceptedUpTo = 0;
     };
     KnownJournal m_known;
     // Raised by stop(): the next pass reads the journal anew (the database may be another by then).
