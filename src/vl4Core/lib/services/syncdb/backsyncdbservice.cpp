@@ -290,6 +290,7 @@ struct BackSyncDBService::UploadMarks
     mutable QMutex mutex;
     QWaitCondition changed;
     QList<QString> uuids;          // accepted rows not yet taken by the writer
+    QList<qint64> ids;             // the same rows' ids
     QString lastUpdate;            // the newest "last_update" not yet taken by the writer
     int queued = 0;                // answers with rows not yet taken by the writer
     bool writing = false;          // the writer runs or is about to
@@ -310,11 +311,12 @@ struct BackSyncDBService::UploadMarks
     ~UploadMarks() { writer.waitForDone(); }
 };
 
-void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QString &lastUpdate)
+void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QList<qint64> &ids, const QString &lastUpdate)
 {
     UploadMarks &marks = *m_marks;
     QMutexLocker locker(&marks.mutex);
     marks.uuids.append(uuids);
+    marks.ids.append(ids);
     for (const QString &uuid : uuids)
         marks.unmarked.insert(uuid);
     if (!lastUpdate.isEmpty())
@@ -328,6 +330,7 @@ void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QString &l
     marks.writer.start([this, &marks] {
         for (;;) {
             QList<QString> uuids;
+            QList<qint64> ids;
             QString lastUpdate;
             {
                 QMutexLocker locker(&marks.mutex);
@@ -338,6 +341,7 @@ void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QString &l
                     return;
                 }
                 uuids.swap(marks.uuids);
+                ids.swap(marks.ids);
                 lastUpdate = std::exchange(marks.lastUpdate, QString());
                 marks.queued = 0;
                 marks.changed.wakeAll();
@@ -347,9 +351,10 @@ void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QString &l
                 TransactionGuard transaction;
                 // The model's own marking would count the backlog after every answer; the writer
                 // counts it itself once the marks are committed. A journal switched off refuses the
-                // marks through the model, as it refuses every write.
+                // marks through the model, as it refuses every write. The rows are found by their
+                // ids, runs of them as ranges, rather than by a list of their keys.
                 if (!uuids.isEmpty())
-                    (m_env->syncModel.isDisabled() ? m_env->syncModel.synced(uuids) : SyncRepo::synced(uuids))
+                    (m_env->syncModel.isDisabled() ? m_env->syncModel.synced(uuids) : SyncRepo::syncedIds(ids))
                         .waitForFinished();
                 if (!lastUpdate.isEmpty())
                     ENVRepo::insertENV(QStringLiteral("last_update"), lastUpdate);
@@ -709,10 +714,13 @@ void BackSyncDBService::exchange(const Batch &list, quint8 role, qint64 acceptsU
         answerOf(m_api->requestSyncDBText(changes, lowerBound, tables, config.http_sync_timeout_ms));
 
     QList<QString> uuids;
-    for (const BatchEntry &entry : list)
+    QList<qint64> ids;
+    for (const BatchEntry &entry : list) {
         uuids.append(entry.uuids);
+        ids.append(entry.ids);
+    }
     if (!uuids.isEmpty()) {
-        queueMarks(uuids, QString());
+        queueMarks(uuids, ids, QString());
         if (acceptsUpTo > 0)
             m_known.acceptedUpTo = acceptsUpTo;
     }
@@ -732,7 +740,7 @@ void BackSyncDBService::exchange(const Batch &list, quint8 role, qint64 acceptsU
         m_env->serverClock.set(clock);
         m_env->lastUpdate.set(serverTime);
         // Written after the download was applied, in the same order as the marks.
-        queueMarks({}, dateTimeToIsoText(QDateTime::fromSecsSinceEpoch(serverTime, Qt::UTC)));
+        queueMarks({}, {}, dateTimeToIsoText(QDateTime::fromSecsSinceEpoch(serverTime, Qt::UTC)));
         const ServerClock stored = m_env->serverClock.get();
         if (clockHolds(stored) && qAbs(stored.offset) > 300) {
             emit error(QCoreApplication::translate("BackSyncDBService", "Неправильно установлено время!"),
@@ -989,7 +997,8 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
     state.readEnd = from;
     state.readClean = true;
     while ((limit <= 0 || counted < limit) && query.next()) {
-        state.readEnd = query.value(5).toLongLong() + 1;
+        const qint64 id = query.value(5).toLongLong();
+        state.readEnd = id + 1;
         const QString name = query.value(0).toString();
         const QString entityUuid = query.value(1).toString();
         const QString key = entityKey(name, entityUuid);
@@ -1012,6 +1021,7 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
         entry.bodies.append(query.value(2).toString().toUtf8());
         entry.updated_by = query.value(3).toInt();
         entry.uuids.append(query.value(4).toString());
+        entry.ids.append(id);
     }
     // Only the parents of an entity are looked up in its fields before it is sent; the request is
     // written from the bodies as stored.

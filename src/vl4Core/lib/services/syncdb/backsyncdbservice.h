@@ -84,6 +84,7 @@ public:
         QList<QByteArray> bodies;
         int updated_by = 0;
         QStringList uuids;
+        QList<qint64> ids;
     };
     using Batch = QList<BatchEntry>;
 
@@ -164,7 +165,7 @@ private:
     void reportUploaded();
 
     // Accepted rows and the back end's time go to the writer of the marks, in the order of the answers.
-    void queueMarks(const QList<QString> &uuids, const QString &lastUpdate);
+    void queueMarks(const QList<QString> &uuids, const QList<qint64> &ids, const QString &lastUpdate);
     // Waits until every queued mark is on disk; a mark that could not be written is raised here.
     void waitForMarks();
     // Before a batch is read: raises a mark that could not be written, and waits while several
