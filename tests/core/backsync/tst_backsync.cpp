@@ -143,6 +143,8 @@ private slots:
     void clockWarningAbove300Seconds_data();
     void clockWarningAbove300Seconds();
     void hubMergesRowsPerEntity();
+    void storedColumnsAreSentAsTheDriverReadsThem_data();
+    void storedColumnsAreSentAsTheDriverReadsThem();
     void hubFindsTheRefusedEntityByHalving();
     void hubServerFailureRetriesOnceThenQuarantines();
     void serverFailureQuarantinesAreReleasedHourly();
@@ -640,6 +642,43 @@ void TestBackSync::hubMergesRowsPerEntity()
     QCOMPARE(rows("SELECT COUNT(*) FROM sync WHERE is_sync = 1").first().first().toInt(), 3);
     QVERIFY(!uploaded.isEmpty());
     QCOMPARE(uploaded.last().at(0).toLongLong(), rows("SELECT MAX(id) FROM sync").first().first().toLongLong());
+}
+
+void TestBackSync::storedColumnsAreSentAsTheDriverReadsThem_data()
+{
+    QTest::addColumn<QString>("updatedBy");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("sentBy");
+    QTest::addColumn<QJsonObject>("sentFields");
+
+    const QJsonObject stored{{"uuid", "c1"}, {"firstname", "Гость"}};
+    QTest::newRow("integer author") << "7" << "'{\"uuid\":\"c1\",\"firstname\":\"Гость\"}'" << 7 << stored;
+    QTest::newRow("author as text") << "'12abc'" << "'{\"uuid\":\"c1\",\"firstname\":\"Гость\"}'" << 0 << stored;
+    QTest::newRow("author as a fraction") << "2.75" << "'{\"uuid\":\"c1\",\"firstname\":\"Гость\"}'" << 3 << stored;
+    QTest::newRow("no author") << "NULL" << "'{\"uuid\":\"c1\",\"firstname\":\"Гость\"}'" << 0 << stored;
+    QTest::newRow("body as a blob") << "7" << "CAST('{\"uuid\":\"c1\"}' AS BLOB)" << 7 << QJsonObject{{"uuid", "c1"}};
+    QTest::newRow("body not JSON") << "7" << "'nonsense'" << 7 << QJsonObject();
+}
+
+void TestBackSync::storedColumnsAreSentAsTheDriverReadsThem()
+{
+    QFETCH(QString, updatedBy);
+    QFETCH(QString, body);
+    QFETCH(int, sentBy);
+    QFETCH(QJsonObject, sentFields);
+    makeService("tr", true);
+    exec(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by) "
+                        "VALUES ('r1', 'c1', 'client', %1, 0, %2)")
+             .arg(body, updatedBy));
+    pass();
+    const QList<Request> requests = syncRequests();
+    QVERIFY(!requests.isEmpty());
+    const QJsonArray changes = changesOf(requests.last());
+    QCOMPARE(changes.size(), 1);
+    QJsonObject fields = changes.first().toObject().value("fields").toObject();
+    QCOMPARE(fields.take("updated_by").toInt(), sentBy);
+    QVERIFY(fields.take("updated_at").toString().endsWith('Z'));
+    QCOMPARE(fields, sentFields);
 }
 
 void TestBackSync::hubFindsTheRefusedEntityByHalving()

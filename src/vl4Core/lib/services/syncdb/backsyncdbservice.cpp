@@ -22,6 +22,8 @@
 #include "shared/exceptions/vlapiexception.h"
 #include "shared/pooltask.h"
 #include "shared/sql/dbconnections.h"
+#include "shared/sql/dbtuning.h"
+#include "services/syncdb/local/journalstatements.h"
 #include "shared/sql/transactionguard.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,8 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
+
+#include <sqlite3.h>
 
 #include <chrono>
 #include <exception>
@@ -82,6 +86,36 @@ QSqlQuery execSql(const QString &sql, const QVariantList &values = {})
     if (!query.exec())
         throw DBException(query.lastError());
     return query;
+}
+
+// A column's value as the Qt driver gives it and QVariant::toString() reads it: SQLite's UTF-16 text,
+// and a null string for NULL.
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+        return QString();
+    if (sqlite3_column_type(statement, column) == SQLITE_FLOAT)
+        return QVariant(sqlite3_column_double(statement, column)).toString();
+    if (sqlite3_column_type(statement, column) == SQLITE_BLOB)
+        return QString::fromUtf8(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
+    const auto *text = static_cast<const QChar *>(sqlite3_column_text16(statement, column));
+    return QString(text, sqlite3_column_bytes16(statement, column) / qsizetype(sizeof(QChar)));
+}
+
+// A column's value as the Qt driver gives it and QVariant::toInt() reads it.
+int columnInt(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement, column))).toInt();
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column)).toInt();
+    default:
+        return QVariant(columnText(statement, column)).toInt();
+    }
 }
 
 // A network error code of the transport failures after which a smaller batch may get through.
@@ -979,31 +1013,44 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
     Batch batch;
     QHash<QString, int> positions;
     // From the oldest pending row on: the rows before it are all uploaded, and walking over them in every
-    // pass made a backlog quadratic in its length. Only the columns merged, each by its place.
-    QSqlQuery query(DbConnections::database());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT name, entity_uuid, body, updated_by, uuid, id FROM sync "
-                                      "WHERE id >= ? AND is_sync = 0 AND upload_error IS NULL ORDER BY id")))
-        throw DBException(query.lastError());
+    // pass made a backlog quadratic in its length. Only the columns merged, each by its place, read
+    // straight from SQLite as the Qt driver reads them: a row passed over costs only its key.
+    sqlite3 *handle = DbTuning::handle(DbConnections::database());
+    if (!handle)
+        throw DBException(QSqlError(QStringLiteral("Driver not loaded"), QStringLiteral("Driver not loaded"),
+                                    QSqlError::ConnectionError));
+    static const QByteArray sql = QByteArrayLiteral("SELECT uuid, id, name, entity_uuid, body, updated_by FROM sync "
+                                                    "WHERE id >= ? AND is_sync = 0 AND upload_error IS NULL ORDER BY id");
+    sqlite3_stmt *prepared = nullptr;
+    const int preparedCode = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &prepared, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(prepared, sqlite3_finalize);
+    if (preparedCode != SQLITE_OK)
+        throw DBException(LocalSync::sqliteError(handle, "Unable to execute statement", QSqlError::StatementError,
+                                                 preparedCode));
     // Taken before the read: a row whose mark is written meanwhile is either still pending to the read
     // and skipped here, or no longer pending.
     bool marksFailed = false;
     const QSet<QString> unmarked = unmarkedRows(&marksFailed);
     const qint64 from = readFrom(marksFailed);
-    query.addBindValue(from);
-    if (!query.exec())
-        throw DBException(query.lastError());
+    sqlite3_bind_int64(prepared, 1, from);
     int counted = 0;
     state.readEnd = from;
     state.readClean = true;
-    while ((limit <= 0 || counted < limit) && query.next()) {
-        const qint64 id = query.value(5).toLongLong();
+    while (limit <= 0 || counted < limit) {
+        const int stepped = sqlite3_step(prepared);
+        if (stepped == SQLITE_DONE)
+            break;
+        if (stepped != SQLITE_ROW)
+            throw DBException(
+                LocalSync::sqliteError(handle, "Unable to fetch row", QSqlError::ConnectionError, stepped));
+        const qint64 id = sqlite3_column_int64(prepared, 1);
         state.readEnd = id + 1;
-        const QString name = query.value(0).toString();
-        const QString entityUuid = query.value(1).toString();
-        const QString key = entityKey(name, entityUuid);
-        if (unmarked.contains(query.value(4).toString()))
+        const QString uuid = columnText(prepared, 0);
+        if (unmarked.contains(uuid))
             continue;
+        const QString name = columnText(prepared, 2);
+        const QString entityUuid = columnText(prepared, 3);
+        const QString key = entityKey(name, entityUuid);
         if (state.held.contains(key)) {
             state.readClean = false;
             continue;
@@ -1018,9 +1065,9 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
             position = positions.insert(key, batch.size() - 1);
         }
         BatchEntry &entry = batch[*position];
-        entry.bodies.append(query.value(2).toString().toUtf8());
-        entry.updated_by = query.value(3).toInt();
-        entry.uuids.append(query.value(4).toString());
+        entry.bodies.append(columnText(prepared, 4).toUtf8());
+        entry.updated_by = columnInt(prepared, 5);
+        entry.uuids.append(uuid);
         entry.ids.append(id);
     }
     // Only the parents of an entity are looked up in its fields before it is sent; the request is
