@@ -143,9 +143,12 @@ private slots:
     void clockWarningAbove300Seconds_data();
     void clockWarningAbove300Seconds();
     void hubMergesRowsPerEntity();
+    void storedColumnsAreSentAsTheDriverReadsThem_data();
+    void storedColumnsAreSentAsTheDriverReadsThem();
     void hubFindsTheRefusedEntityByHalving();
     void hubServerFailureRetriesOnceThenQuarantines();
     void serverFailureQuarantinesAreReleasedHourly();
+    void releasedRowsGoOutAfterTheBacklogPassedThem();
     void neverUploadedEntityHoldsItsDependants_data();
     void neverUploadedEntityHoldsItsDependants();
     void batchShrinksAfterTransportFailures_data();
@@ -641,6 +644,43 @@ void TestBackSync::hubMergesRowsPerEntity()
     QCOMPARE(uploaded.last().at(0).toLongLong(), rows("SELECT MAX(id) FROM sync").first().first().toLongLong());
 }
 
+void TestBackSync::storedColumnsAreSentAsTheDriverReadsThem_data()
+{
+    QTest::addColumn<QString>("updatedBy");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("sentBy");
+    QTest::addColumn<QJsonObject>("sentFields");
+
+    const QJsonObject stored{{"uuid", "c1"}, {"firstname", "Гость"}};
+    QTest::newRow("integer author") << "7" << "'{\"uuid\":\"c1\",\"firstname\":\"Гость\"}'" << 7 << stored;
+    QTest::newRow("author as text") << "'12abc'" << "'{\"uuid\":\"c1\",\"firstname\":\"Гость\"}'" << 0 << stored;
+    QTest::newRow("author as a fraction") << "2.75" << "'{\"uuid\":\"c1\",\"firstname\":\"Гость\"}'" << 3 << stored;
+    QTest::newRow("no author") << "NULL" << "'{\"uuid\":\"c1\",\"firstname\":\"Гость\"}'" << 0 << stored;
+    QTest::newRow("body as a blob") << "7" << "CAST('{\"uuid\":\"c1\"}' AS BLOB)" << 7 << QJsonObject{{"uuid", "c1"}};
+    QTest::newRow("body not JSON") << "7" << "'nonsense'" << 7 << QJsonObject();
+}
+
+void TestBackSync::storedColumnsAreSentAsTheDriverReadsThem()
+{
+    QFETCH(QString, updatedBy);
+    QFETCH(QString, body);
+    QFETCH(int, sentBy);
+    QFETCH(QJsonObject, sentFields);
+    makeService("tr", true);
+    exec(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by) "
+                        "VALUES ('r1', 'c1', 'client', %1, 0, %2)")
+             .arg(body, updatedBy));
+    pass();
+    const QList<Request> requests = syncRequests();
+    QVERIFY(!requests.isEmpty());
+    const QJsonArray changes = changesOf(requests.last());
+    QCOMPARE(changes.size(), 1);
+    QJsonObject fields = changes.first().toObject().value("fields").toObject();
+    QCOMPARE(fields.take("updated_by").toInt(), sentBy);
+    QVERIFY(fields.take("updated_at").toString().endsWith('Z'));
+    QCOMPARE(fields, sentFields);
+}
+
 void TestBackSync::hubFindsTheRefusedEntityByHalving()
 {
     makeService("tr", true);
@@ -732,6 +772,31 @@ void TestBackSync::serverFailureQuarantinesAreReleasedHourly()
     // Only server failures are released.
     QCOMPARE(rows("SELECT upload_error FROM sync WHERE entity_uuid = 'refused'").first().first().toString(),
              QStringLiteral("нет такого гостя"));
+}
+
+void TestBackSync::releasedRowsGoOutAfterTheBacklogPassedThem()
+{
+    makeService("tr", true);
+    setBatchRows(2);
+    addJournalRow("client", "bad", {{"uuid", "bad"}});
+    addClients("c", 6);
+    bool failing = true;
+    m_handler = [&failing](const Request &request) {
+        return failing && entitiesOf(request).contains("bad") ? Answer::json(500, R"({"message":"упал"})") : accepted();
+    };
+    // The backlog goes out in full batches past the quarantined row while its rows' marks trail.
+    for (int i = 0; i < 6 && count("SELECT COUNT(*) FROM sync WHERE is_sync = 0 AND upload_error IS NULL") > 0; ++i)
+        pass();
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 0 AND entity_uuid LIKE 'c%'"), 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE entity_uuid = 'bad' AND upload_error IS NOT NULL"), 1);
+
+    failing = false;
+    m_monotonicMs += 3600001;
+    addClients("d", 3);
+    for (int i = 0; i < 4 && count("SELECT COUNT(*) FROM sync WHERE is_sync = 0") > 0; ++i)
+        pass();
+    QCOMPARE(count("SELECT is_sync FROM sync WHERE entity_uuid = 'bad'"), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 0"), 0);
 }
 
 void TestBackSync::neverUploadedEntityHoldsItsDependants_data()

@@ -68,6 +68,8 @@ private slots:
     void syncRecordReadsStoredRows();
     void journalIdsAndUuids();
     void syncRepoWritesJournalRows();
+    void markingByIdsMarksExactlyThoseRows_data();
+    void markingByIdsMarksExactlyThoseRows();
     void deleteOrderWithContentSyncs();
     void envRepoStoresValuesAsGiven_data();
     void envRepoStoresValuesAsGiven();
@@ -165,6 +167,39 @@ void TestJournalRepos::syncRepoWritesJournalRows()
     QVERIFY(SyncRepo::insert({}).isFinished());
     SyncRepo::synced({}).waitForFinished();
     SyncRepo::insertHttpSync({}).waitForFinished();
+}
+
+void TestJournalRepos::markingByIdsMarksExactlyThoseRows_data()
+{
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::newRow("one run") << QList<qint64>{3, 4, 5, 6};
+    QTest::newRow("runs with gaps, out of order") << QList<qint64>{9, 1, 2, 7, 8, 4};
+    QTest::newRow("repeated ids") << QList<qint64>{5, 5, 6, 2, 2};
+    QTest::newRow("single rows at both ends") << QList<qint64>{1, 120};
+    QList<qint64> scattered;
+    for (qint64 id = 1; id <= 120; id += 3)
+        scattered.append(id);
+    QTest::newRow("more scattered rows than ranges are written for") << scattered;
+    QTest::newRow("ids past the journal") << QList<qint64>{119, 120, 121, 500};
+}
+
+void TestJournalRepos::markingByIdsMarksExactlyThoseRows()
+{
+    QFETCH(QList<qint64>, ids);
+    JournalDb db;
+    QList<Sync> rows;
+    for (int i = 1; i <= 120; ++i)
+        rows.append(change(QStringLiteral("u%1").arg(i), QStringLiteral("order"), QStringLiteral("o")));
+    SyncRepo::insert(rows).waitForFinished();
+    SyncRepo::syncedIds(ids).waitForFinished();
+    QStringList expected;
+    for (int id = 1; id <= 120; ++id)
+        if (ids.contains(id))
+            expected.append(QString::number(id));
+    QCOMPARE(column(QStringLiteral("SELECT id FROM sync WHERE is_sync = 1 ORDER BY id")), expected);
+    // An empty list runs nothing, even on a database without the table.
+    JournalDb::exec(QStringLiteral("DROP TABLE sync"));
+    SyncRepo::syncedIds({}).waitForFinished();
 }
 
 void TestJournalRepos::deleteOrderWithContentSyncs()

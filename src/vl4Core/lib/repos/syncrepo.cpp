@@ -4,6 +4,8 @@
 #include "shared/sql/sqlvalues.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 #include <QStringList>
 
 namespace {
@@ -69,6 +71,36 @@ QFuture<void> SyncRepo::synced(const QList<QString> &uuids)
     if (uuids.isEmpty())
         return QtFuture::makeReadyFuture();
     return execDiscarding(QStringLiteral("UPDATE sync SET is_sync=1 WHERE uuid IN ('%1')").arg(quotedList(uuids)));
+}
+
+QFuture<void> SyncRepo::syncedIds(const QList<qint64> &ids)
+{
+    if (ids.isEmpty())
+        return QtFuture::makeReadyFuture();
+    QList<qint64> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    // A long chain of ranges would be deeper than SQLite parses; scattered ids go as a list.
+    constexpr int mostRanges = 32;
+    QString ranges;
+    int counted = 0;
+    for (qsizetype i = 0; i < sorted.size();) {
+        qsizetype last = i;
+        while (last + 1 < sorted.size() && sorted.at(last + 1) <= sorted.at(last) + 1)
+            ++last;
+        if (!ranges.isEmpty())
+            ranges += QStringLiteral(" OR ");
+        ranges += QStringLiteral("id BETWEEN %1 AND %2").arg(sorted.at(i)).arg(sorted.at(last));
+        i = last + 1;
+        if (++counted > mostRanges) {
+            QStringList listed;
+            listed.reserve(sorted.size());
+            for (const qint64 id : std::as_const(sorted))
+                listed << QString::number(id);
+            ranges = QStringLiteral("id IN (%1)").arg(listed.join(u','));
+            break;
+        }
+    }
+    return execDiscarding(QStringLiteral("UPDATE sync SET is_sync=1 WHERE %1").arg(ranges));
 }
 
 QFuture<void> SyncRepo::httpSynced(const QList<QString> &uuids)

@@ -22,6 +22,8 @@ public:
 
     // Marks the rows with these uuids delivered; an empty list runs nothing.
     static QFuture<void> synced(const QList<QString> &uuids);
+    // The same for the rows of the given ids, each run of consecutive ids as one range.
+    static QFuture<void> syncedIds(const QList<qint64> &ids);
     static QFuture<void> httpSynced(const QList<QString> &uuids);
 
     // Gives every unsent document of the row's record the row's body, author and time and clears its

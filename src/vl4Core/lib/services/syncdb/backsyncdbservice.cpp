@@ -1,5 +1,7 @@
 #include "services/syncdb/backsyncdbservice.h"
 
+#include "services/syncdb/changetext.h"
+
 #include "models/entity/sync.h"
 #include "models/syncmodel.h"
 #include "repos/envrepo.h"
@@ -20,17 +22,22 @@
 #include "shared/exceptions/vlapiexception.h"
 #include "shared/pooltask.h"
 #include "shared/sql/dbconnections.h"
+#include "shared/sql/dbtuning.h"
+#include "services/syncdb/local/journalstatements.h"
 #include "shared/sql/transactionguard.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QNetworkReply>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
+
+#include <sqlite3.h>
 
 #include <chrono>
 #include <exception>
@@ -79,6 +86,36 @@ QSqlQuery execSql(const QString &sql, const QVariantList &values = {})
     if (!query.exec())
         throw DBException(query.lastError());
     return query;
+}
+
+// A column's value as the Qt driver gives it and QVariant::toString() reads it: SQLite's UTF-16 text,
+// and a null string for NULL.
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+        return QString();
+    if (sqlite3_column_type(statement, column) == SQLITE_FLOAT)
+        return QVariant(sqlite3_column_double(statement, column)).toString();
+    if (sqlite3_column_type(statement, column) == SQLITE_BLOB)
+        return QString::fromUtf8(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
+    const auto *text = static_cast<const QChar *>(sqlite3_column_text16(statement, column));
+    return QString(text, sqlite3_column_bytes16(statement, column) / qsizetype(sizeof(QChar)));
+}
+
+// A column's value as the Qt driver gives it and QVariant::toInt() reads it.
+int columnInt(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement, column))).toInt();
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column)).toInt();
+    default:
+        return QVariant(columnText(statement, column)).toInt();
+    }
 }
 
 // A network error code of the transport failures after which a smaller batch may get through.
@@ -287,6 +324,7 @@ struct BackSyncDBService::UploadMarks
     mutable QMutex mutex;
     QWaitCondition changed;
     QList<QString> uuids;          // accepted rows not yet taken by the writer
+    QList<qint64> ids;             // the same rows' ids
     QString lastUpdate;            // the newest "last_update" not yet taken by the writer
     int queued = 0;                // answers with rows not yet taken by the writer
     bool writing = false;          // the writer runs or is about to
@@ -307,11 +345,12 @@ struct BackSyncDBService::UploadMarks
     ~UploadMarks() { writer.waitForDone(); }
 };
 
-void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QString &lastUpdate)
+void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QList<qint64> &ids, const QString &lastUpdate)
 {
     UploadMarks &marks = *m_marks;
     QMutexLocker locker(&marks.mutex);
     marks.uuids.append(uuids);
+    marks.ids.append(ids);
     for (const QString &uuid : uuids)
         marks.unmarked.insert(uuid);
     if (!lastUpdate.isEmpty())
@@ -325,6 +364,7 @@ void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QString &l
     marks.writer.start([this, &marks] {
         for (;;) {
             QList<QString> uuids;
+            QList<qint64> ids;
             QString lastUpdate;
             {
                 QMutexLocker locker(&marks.mutex);
@@ -335,6 +375,7 @@ void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QString &l
                     return;
                 }
                 uuids.swap(marks.uuids);
+                ids.swap(marks.ids);
                 lastUpdate = std::exchange(marks.lastUpdate, QString());
                 marks.queued = 0;
                 marks.changed.wakeAll();
@@ -344,9 +385,10 @@ void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QString &l
                 TransactionGuard transaction;
                 // The model's own marking would count the backlog after every answer; the writer
                 // counts it itself once the marks are committed. A journal switched off refuses the
-                // marks through the model, as it refuses every write.
+                // marks through the model, as it refuses every write. The rows are found by their
+                // ids, runs of them as ranges, rather than by a list of their keys.
                 if (!uuids.isEmpty())
-                    (m_env->syncModel.isDisabled() ? m_env->syncModel.synced(uuids) : SyncRepo::synced(uuids))
+                    (m_env->syncModel.isDisabled() ? m_env->syncModel.synced(uuids) : SyncRepo::syncedIds(ids))
                         .waitForFinished();
                 if (!lastUpdate.isEmpty())
                     ENVRepo::insertENV(QStringLiteral("last_update"), lastUpdate);
@@ -419,10 +461,20 @@ bool BackSyncDBService::marksWritten()
     return true;
 }
 
-QSet<QString> BackSyncDBService::unmarkedRows() const
+QSet<QString> BackSyncDBService::unmarkedRows(bool *marksFailed) const
 {
     QMutexLocker locker(&m_marks->mutex);
+    if (marksFailed)
+        *marksFailed = m_marks->failure != nullptr;
     return m_marks->unmarked;
+}
+
+qint64 BackSyncDBService::readFrom(bool marksFailed)
+{
+    // Rows whose marks failed are pending again below it.
+    if (marksFailed)
+        m_known.acceptedUpTo = 0;
+    return qMax(m_known.pendingFrom, m_known.acceptedUpTo);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -638,6 +690,7 @@ void BackSyncDBService::terminalExchange(bool withJournal)
             rowsRead += entry.uuids.size();
         if (!batch.isEmpty() && !clockHolds(m_env->serverClock.get()))
             exchange({}, role);
+        state.acceptsUpTo = state.readClean ? state.readEnd : 0;
         sendBatch(batch, role, state);
         const bool more = rowsRead > 0 && rowsRead >= sizeBefore && !state.stopped;
         // Only while a backlog is being sent do the marks trail the pass.
@@ -659,6 +712,8 @@ void BackSyncDBService::terminalExchange(bool withJournal)
         releaseFirstSync();
         emit timeout(m_env->syncConfig.get().http_sync_ms);
     } catch (const AppException &failure) {
+        // The next pass reads from the oldest pending row again: a failed mark leaves rows pending.
+        m_known.acceptedUpTo = 0;
         // What the back end accepted before the failure is marked before the pass ends.
         std::unique_ptr<AppException> markFailure;
         try {
@@ -681,29 +736,28 @@ void BackSyncDBService::terminalExchange(bool withJournal)
     }
 }
 
-void BackSyncDBService::exchange(const Batch &list, quint8 role)
+void BackSyncDBService::exchange(const Batch &list, quint8 role, qint64 acceptsUpTo)
 {
     const SyncConfig config = m_env->syncConfig.get();
-    QJsonArray changes;
-    if (!list.isEmpty()) {
-        const QString stamp =
-            dateTimeToIsoText(QDateTime::fromMSecsSinceEpoch(nextTimestamp(), Qt::UTC));
-        for (const BatchEntry &entry : list) {
-            QJsonObject fields = entry.fields;
-            fields.insert(QStringLiteral("updated_at"), stamp);
-            fields.insert(QStringLiteral("updated_by"), entry.updated_by);
-            changes.append(QJsonObject{{QStringLiteral("table"), entry.name}, {QStringLiteral("fields"), fields}});
-        }
-    }
+    const QByteArray changes = list.isEmpty() ? QByteArrayLiteral("[]")
+                                              : changesText(list, dateTimeToIsoText(QDateTime::fromMSecsSinceEpoch(
+                                                                      nextTimestamp(), Qt::UTC)));
     const QStringList tables = role == 2 ? QStringList{QStringLiteral("config")} : LocalSync::syncedTables();
     const qint64 lowerBound = m_env->lastUpdate.get() - config.http_sync_ms / 1000;
-    const QJsonObject answer = answerOf(m_api->requestSyncDB(changes, lowerBound, tables, config.http_sync_timeout_ms));
+    const QJsonObject answer =
+        answerOf(m_api->requestSyncDBText(changes, lowerBound, tables, config.http_sync_timeout_ms));
 
     QList<QString> uuids;
-    for (const BatchEntry &entry : list)
+    QList<qint64> ids;
+    for (const BatchEntry &entry : list) {
         uuids.append(entry.uuids);
-    if (!uuids.isEmpty())
-        queueMarks(uuids, QString());
+        ids.append(entry.ids);
+    }
+    if (!uuids.isEmpty()) {
+        queueMarks(uuids, ids, QString());
+        if (acceptsUpTo > 0)
+            m_known.acceptedUpTo = acceptsUpTo;
+    }
 
     int source = 2;
     if (role == 1)
@@ -720,7 +774,7 @@ void BackSyncDBService::exchange(const Batch &list, quint8 role)
         m_env->serverClock.set(clock);
         m_env->lastUpdate.set(serverTime);
         // Written after the download was applied, in the same order as the marks.
-        queueMarks({}, dateTimeToIsoText(QDateTime::fromSecsSinceEpoch(serverTime, Qt::UTC)));
+        queueMarks({}, {}, dateTimeToIsoText(QDateTime::fromSecsSinceEpoch(serverTime, Qt::UTC)));
         const ServerClock stored = m_env->serverClock.get();
         if (clockHolds(stored) && qAbs(stored.offset) > 300) {
             emit error(QCoreApplication::translate("BackSyncDBService", "Неправильно установлено время!"),
@@ -731,6 +785,47 @@ void BackSyncDBService::exchange(const Batch &list, quint8 role)
     }
     if (role == 1)
         reportUploaded();
+}
+
+// An entity's first row is its fields as they are; later rows go over them key by key.
+QJsonObject BackSyncDBService::mergedFields(const BatchEntry &entry)
+{
+    if (entry.fieldsRead)
+        return entry.fields;
+    QJsonObject fields;
+    for (const QByteArray &text : entry.bodies) {
+        const QJsonDocument document = QJsonDocument::fromJson(text);
+        const QJsonObject body = document.isObject() ? document.object() : QJsonObject();
+        if (&text == &entry.bodies.first()) {
+            fields = body;
+            continue;
+        }
+        for (auto it = body.begin(); it != body.end(); ++it)
+            fields.insert(it.key(), it.value());
+    }
+    return fields;
+}
+
+// The batch's changes as the back end takes them, every entity stamped with the same time: written
+// from the stored bodies where they allow it, else through QJson, to the same bytes either way.
+QByteArray BackSyncDBService::changesText(const Batch &list, const QString &stamp)
+{
+    QByteArray text;
+    text.reserve(64 * list.size());
+    text += '[';
+    for (const BatchEntry &entry : list) {
+        if (text.size() > 1)
+            text += ',';
+        if (ChangeText::appendChange(text, entry.name, entry.bodies, stamp, entry.updated_by))
+            continue;
+        QJsonObject fields = mergedFields(entry);
+        fields.insert(QStringLiteral("updated_at"), stamp);
+        fields.insert(QStringLiteral("updated_by"), entry.updated_by);
+        text += QJsonDocument(QJsonObject{{QStringLiteral("table"), entry.name}, {QStringLiteral("fields"), fields}})
+                    .toJson(QJsonDocument::Compact);
+    }
+    text += ']';
+    return text;
 }
 
 qint64 BackSyncDBService::nextTimestamp()
@@ -839,7 +934,7 @@ QList<QPair<QString, QString>> BackSyncDBService::quarantinedEntities()
     const qint64 upTo = newest.next() ? newest.value(0).toLongLong() : 0;
     // Ids going back: another journal than the one read before.
     if (!known.read || known.generation != generation || upTo < known.readUpTo)
-        known = KnownJournal{false, generation, 0, {}, 0};
+        known = KnownJournal{false, generation, 0, {}, 0, 0};
 
     // Entities known before keep their place only while a row of theirs is still set aside: a release or
     // the rows' removal ends it.
@@ -851,13 +946,16 @@ QList<QPair<QString, QString>> BackSyncDBService::quarantinedEntities()
                 .next())
             still.append({table, uuid});
     }
-    QSqlQuery added = execSql(QStringLiteral("SELECT DISTINCT name, entity_uuid FROM sync WHERE id > ? AND id <= ? "
-                                             "AND is_sync = 0 AND upload_error IS NOT NULL"),
-                              {known.readUpTo, upTo});
-    while (added.next()) {
-        const QPair<QString, QString> entity{added.value(0).toString(), added.value(1).toString()};
-        if (!still.contains(entity))
-            still.append(entity);
+    // Asked twice a pass while a backlog goes out, mostly with no row added since the last read.
+    if (upTo > known.readUpTo) {
+        QSqlQuery added = execSql(QStringLiteral("SELECT DISTINCT name, entity_uuid FROM sync WHERE id > ? AND id <= ? "
+                                                 "AND is_sync = 0 AND upload_error IS NOT NULL"),
+                                  {known.readUpTo, upTo});
+        while (added.next()) {
+            const QPair<QString, QString> entity{added.value(0).toString(), added.value(1).toString()};
+            if (!still.contains(entity))
+                still.append(entity);
+        }
     }
     known.quarantined = still;
     known.readUpTo = upTo;
@@ -915,25 +1013,48 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
     Batch batch;
     QHash<QString, int> positions;
     // From the oldest pending row on: the rows before it are all uploaded, and walking over them in every
-    // pass made a backlog quadratic in its length. Only the columns merged, each by its place.
-    QSqlQuery query(DbConnections::database());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT name, entity_uuid, body, updated_by, uuid FROM sync "
-                                      "WHERE id >= ? AND is_sync = 0 AND upload_error IS NULL ORDER BY id")))
-        throw DBException(query.lastError());
-    query.addBindValue(m_known.pendingFrom);
+    // pass made a backlog quadratic in its length. Only the columns merged, each by its place, read
+    // straight from SQLite as the Qt driver reads them: a row passed over costs only its key.
+    sqlite3 *handle = DbTuning::handle(DbConnections::database());
+    if (!handle)
+        throw DBException(QSqlError(QStringLiteral("Driver not loaded"), QStringLiteral("Driver not loaded"),
+                                    QSqlError::ConnectionError));
+    static const QByteArray sql = QByteArrayLiteral("SELECT uuid, id, name, entity_uuid, body, updated_by FROM sync "
+                                                    "WHERE id >= ? AND is_sync = 0 AND upload_error IS NULL ORDER BY id");
+    sqlite3_stmt *prepared = nullptr;
+    const int preparedCode = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &prepared, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(prepared, sqlite3_finalize);
+    if (preparedCode != SQLITE_OK)
+        throw DBException(LocalSync::sqliteError(handle, "Unable to execute statement", QSqlError::StatementError,
+                                                 preparedCode));
     // Taken before the read: a row whose mark is written meanwhile is either still pending to the read
     // and skipped here, or no longer pending.
-    const QSet<QString> unmarked = unmarkedRows();
-    if (!query.exec())
-        throw DBException(query.lastError());
+    bool marksFailed = false;
+    const QSet<QString> unmarked = unmarkedRows(&marksFailed);
+    const qint64 from = readFrom(marksFailed);
+    sqlite3_bind_int64(prepared, 1, from);
     int counted = 0;
-    while ((limit <= 0 || counted < limit) && query.next()) {
-        const QString name = query.value(0).toString();
-        const QString entityUuid = query.value(1).toString();
-        const QString key = entityKey(name, entityUuid);
-        if (state.held.contains(key) || unmarked.contains(query.value(4).toString()))
+    state.readEnd = from;
+    state.readClean = true;
+    while (limit <= 0 || counted < limit) {
+        const int stepped = sqlite3_step(prepared);
+        if (stepped == SQLITE_DONE)
+            break;
+        if (stepped != SQLITE_ROW)
+            throw DBException(
+                LocalSync::sqliteError(handle, "Unable to fetch row", QSqlError::ConnectionError, stepped));
+        const qint64 id = sqlite3_column_int64(prepared, 1);
+        state.readEnd = id + 1;
+        const QString uuid = columnText(prepared, 0);
+        if (unmarked.contains(uuid))
             continue;
+        const QString name = columnText(prepared, 2);
+        const QString entityUuid = columnText(prepared, 3);
+        const QString key = entityKey(name, entityUuid);
+        if (state.held.contains(key)) {
+            state.readClean = false;
+            continue;
+        }
         ++counted;
         auto position = positions.constFind(key);
         if (position == positions.constEnd()) {
@@ -944,16 +1065,18 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
             position = positions.insert(key, batch.size() - 1);
         }
         BatchEntry &entry = batch[*position];
-        const QJsonObject body = Sync::parseBody(query.value(2).toString());
-        // An entity's first row is its fields as they are; later rows go over them key by key.
-        if (entry.uuids.isEmpty()) {
-            entry.fields = body;
-        } else {
-            for (auto it = body.begin(); it != body.end(); ++it)
-                entry.fields.insert(it.key(), it.value());
+        entry.bodies.append(columnText(prepared, 4).toUtf8());
+        entry.updated_by = columnInt(prepared, 5);
+        entry.uuids.append(uuid);
+        entry.ids.append(id);
+    }
+    // Only the parents of an entity are looked up in its fields before it is sent; the request is
+    // written from the bodies as stored.
+    for (BatchEntry &entry : batch) {
+        if (!LocalSync::parentLinks(entry.name).isEmpty()) {
+            entry.fields = mergedFields(entry);
+            entry.fieldsRead = true;
         }
-        entry.updated_by = query.value(3).toInt();
-        entry.uuids.append(query.value(4).toString());
     }
     orderParentsFirst(batch);
     std::stable_sort(batch.begin(), batch.end(), [](const BatchEntry &a, const BatchEntry &b) {
@@ -1000,12 +1123,14 @@ void BackSyncDBService::sendBatch(const Batch &batch, quint8 role, PassState &st
             continue;
         list.append(entry);
     }
+    if (list.size() != batch.size())
+        state.acceptsUpTo = 0;
     if (state.stopped)
         return;
     if (list.isEmpty() && !batch.isEmpty())
         return;
     try {
-        exchange(list, role);
+        exchange(list, role, std::exchange(state.acceptsUpTo, 0));
         for (const BatchEntry &entry : list)
             state.sentRows += entry.uuids.size();
     } catch (const VLAPIException &failure) {
@@ -1091,6 +1216,9 @@ void BackSyncDBService::retryServerFailures()
         QStringLiteral("UPDATE sync SET upload_error = NULL WHERE is_sync = 0 AND upload_error LIKE ?"),
         {QStringLiteral("500 %")});
     const int released = query.numRowsAffected();
+    // Released rows are pending again wherever they lie.
+    if (released > 0)
+        m_known.acceptedUpTo = 0;
     if (released > 0)
         log(QStringLiteral("retryServerFailures"), LogLevel::Debug,
             QStringLiteral("[SYNC] op=retry status=released rows=%1").arg(released));
@@ -1102,11 +1230,15 @@ void BackSyncDBService::reportUploaded()
     heldEntities(state);
     QList<qint64> parked;
     // Rows the back end accepted whose marks are still being written count as uploaded.
-    const QSet<QString> unmarked = unmarkedRows();
+    bool marksFailed = false;
+    const QSet<QString> unmarked = unmarkedRows(&marksFailed);
+    // With nothing set aside, every pending row below the accepted ones' end counts as uploaded; the
+    // oldest pending row is then not looked for.
+    const qint64 from = state.held.isEmpty() ? readFrom(marksFailed) : m_known.pendingFrom;
     QSqlQuery query = execSql(
         QStringLiteral("SELECT id, name, entity_uuid, uuid FROM sync WHERE id >= ? AND is_sync = 0 ORDER BY id"),
-        {m_known.pendingFrom});
-    bool first = true;
+        {from});
+    bool first = from == m_known.pendingFrom;
     while (query.next()) {
         const qint64 id = query.value(0).toLongLong();
         if (std::exchange(first, false))

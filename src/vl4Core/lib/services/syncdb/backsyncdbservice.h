@@ -73,14 +73,18 @@ public:
     // the first pass.
     void setClock(std::function<qint64()> monotonicMs);
 
-    // One merged change of one entity of the journal.
+    // One merged change of one entity of the journal: its rows' bodies as stored, oldest first, and
+    // their merged fields where the entity's parents are looked up in them.
     struct BatchEntry
     {
         QString name;
         QString entity_uuid;
         QJsonObject fields;
+        bool fieldsRead = false;
+        QList<QByteArray> bodies;
         int updated_by = 0;
         QStringList uuids;
+        QList<qint64> ids;
     };
     using Batch = QList<BatchEntry>;
 
@@ -109,6 +113,11 @@ private:
         QSet<QString> retried;
         bool stopped = false;
         int sentRows = 0;
+        // Where the batch's read ended, and whether it passed over nothing but rows already accepted.
+        qint64 readEnd = 0;
+        bool readClean = false;
+        // Set while the batch read may still go out whole: its acceptance then moves acceptedUpTo there.
+        qint64 acceptsUpTo = 0;
     };
 
     // Waits for requests to the back end that a pass or an immediate write makes; they can be given up.
@@ -131,10 +140,12 @@ private:
 
     // Journal.
     void terminalExchange(bool withJournal);
-    void exchange(const Batch &list, quint8 role);
+    void exchange(const Batch &list, quint8 role, qint64 acceptsUpTo = 0);
     qint64 nextTimestamp();
     void applyTables(const QJsonObject &tables, const QStringList &requested, int source);
     void reportSyncError(const AppException &failure);
+    static QJsonObject mergedFields(const BatchEntry &entry);
+    static QByteArray changesText(const Batch &list, const QString &stamp);
 
     // Batches and quarantine (hub).
     int effectiveBatchSize(int size, int cap) const;
@@ -154,7 +165,7 @@ private:
     void reportUploaded();
 
     // Accepted rows and the back end's time go to the writer of the marks, in the order of the answers.
-    void queueMarks(const QList<QString> &uuids, const QString &lastUpdate);
+    void queueMarks(const QList<QString> &uuids, const QList<qint64> &ids, const QString &lastUpdate);
     // Waits until every queued mark is on disk; a mark that could not be written is raised here.
     void waitForMarks();
     // Before a batch is read: raises a mark that could not be written, and waits while several
@@ -164,7 +175,11 @@ private:
     bool marksWritten();
     // Has the journal model count the pending rows again; under the marks' mutex.
     void countMarked();
-    QSet<QString> unmarkedRows() const;
+    // The accepted rows whose marks are not on disk yet; with whether a mark failed and was not raised,
+    // its rows pending again.
+    QSet<QString> unmarkedRows(bool *marksFailed = nullptr) const;
+    // Where a pass starts reading the pending rows: past those known to be accepted while that holds.
+    qint64 readFrom(bool marksFailed);
 
     // Documents.
     void httpExchange(bool withDocuments);
@@ -202,6 +217,10 @@ private:
         QList<QPair<QString, QString>> quarantined;
         // No pending row has a smaller id.
         qint64 pendingFrom = 0;
+        // Every pending row with a smaller id that is not set aside was accepted by the back end, its
+        // mark written or queued; 0 when that is not known. A backlog's reads and reports start here
+        // instead of walking again over the batches whose marks are still being written.
+        qint64 acceptedUpTo = 0;
     };
     KnownJournal m_known;
     // Raised by stop(): the next pass reads the journal anew (the database may be another by then).

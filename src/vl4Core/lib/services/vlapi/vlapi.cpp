@@ -517,8 +517,14 @@ APIFuture VLAPI::requestRefresh()
 
 APIFuture VLAPI::requestSyncDB(const QJsonArray &body, qint64 update_at, const QStringList &tables, int timeout)
 {
-    if (auto repeated = refreshFirst([this, body, update_at, tables, timeout] {
-            return requestSyncDB(body, update_at, tables, timeout);
+    return requestSyncDBText(compact(body), update_at, tables, timeout);
+}
+
+APIFuture VLAPI::requestSyncDBText(const QByteArray &changes, qint64 update_at, const QStringList &tables,
+                                   int timeout)
+{
+    if (auto repeated = refreshFirst([this, changes, update_at, tables, timeout] {
+            return requestSyncDBText(changes, update_at, tables, timeout);
         }))
         return *repeated;
     const Settings s = settings();
@@ -531,7 +537,7 @@ APIFuture VLAPI::requestSyncDB(const QJsonArray &body, qint64 update_at, const Q
     QNetworkRequest request = baseRequest(s, url);
     addJsonHeaders(request, true);
     addAuthorization(request, s);
-    QByteArray payload = compact(body);
+    QByteArray payload = changes;
     gzipRequestBody(request, payload);
     return chain(httpPost(request, payload, s.ignoreSslErrors, timeout),
                  [this](QNetworkReply *reply) { return decodeSyncAnswer(reply); }, FailureNotice::UnlessUnprocessable);

@@ -67,6 +67,9 @@ public slots:
                                     int timeout);
     APIFuture requestSyncDB(const QJsonArray &body, qint64 update_at, const QStringList &tables);
     APIFuture requestSyncDB(const QJsonArray &body, qint64 update_at);
+    // The same with the changes already written as the compact JSON array the back end receives.
+    virtual APIFuture requestSyncDBText(const QByteArray &changes, qint64 update_at, const QStringList &tables,
+                                        int timeout);
     APIFuture requestSendLogs(const QJsonArray &logs);
     APIFuture requestSyncOff();
     // One form part per entry (field name to file path), in ascending order of the field names.
