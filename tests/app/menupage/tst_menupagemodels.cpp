@@ -12,6 +12,8 @@
 #include "services/useraccess/businessaccessservice.h"
 
 #include <QAbstractItemModelTester>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -105,6 +107,9 @@ private slots:
     {
         QFETCH(QString, change);
         BusinessAccessService rules(m_env.get(), m_logic.get(), nullptr);
+        // A judgement the page started last may still be running on the pool when the row ends: the rules
+        // it reads must outlive it.
+        const auto judgementsDone = qScopeGuard([] { QThreadPool::globalInstance()->waitForDone(); });
         PageServices services;
         services.logicService = m_logic.get();
         services.businessAccessService = &rules;
