@@ -3,7 +3,7 @@
 # "RATIO|<what>|<ratio>|<goal>" they print are gathered into one table at the end.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_TYPE=Release BUILD_DIR="${BUILD_DIR:-$here/build-bench}" bash "$here/scripts/build.sh"
+VL4_BENCHMARKS=ON BUILD_TYPE=Release BUILD_DIR="${BUILD_DIR:-$here/build-bench}" bash "$here/scripts/build.sh"
 build="${BUILD_DIR:-$here/build-bench}"
 ratios="$(mktemp)"
 trap 'rm -f "$ratios"' EXIT
