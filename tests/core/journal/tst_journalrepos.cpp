@@ -67,6 +67,7 @@ private slots:
     void syncRecordReadsStoredRows_data();
     void syncRecordReadsStoredRows();
     void journalIdsAndUuids();
+    void syncRepoWritesJournalRows_data();
     void syncRepoWritesJournalRows();
     void markingByIdsMarksExactlyThoseRows_data();
     void markingByIdsMarksExactlyThoseRows();
@@ -146,17 +147,36 @@ void TestJournalRepos::journalIdsAndUuids()
     QCOMPARE(JournalDb::scalar(QStringLiteral("SELECT COUNT(*) FROM http_sync WHERE uuid = 'd'")).toInt(), 2);
 }
 
+void TestJournalRepos::syncRepoWritesJournalRows_data()
+{
+    QTest::addColumn<bool>("together");
+    QTest::newRow("in one call") << true;
+    QTest::newRow("one by one") << false;
+}
+
+// Rows written in one call and a flow's rows written one at a time are stored alike: values as given,
+// an unset text as an empty one, an unset time as NULL.
 void TestJournalRepos::syncRepoWritesJournalRows()
 {
+    QFETCH(bool, together);
     JournalDb db;
     Sync timed = change(QStringLiteral("c'1"), QStringLiteral("order"), QStringLiteral("o'1"));
     timed.updated_at = QDateTime(QDate(2024, 5, 1), QTime(10, 15, 30, 250), Qt::UTC);
     timed.updated_by = -3;
+    timed.is_sync = true;
     const Sync untimed = change(QStringLiteral("c2"), QStringLiteral("order"), QString());
-    SyncRepo::insert({timed, untimed}).waitForFinished();
-    QCOMPARE(column(QStringLiteral("SELECT uuid || '|' || entity_uuid || '|' || IFNULL(updated_at, 'NULL') || '|' || "
-                                   "updated_by FROM sync ORDER BY id")),
-             (QStringList{QStringLiteral("c'1|o'1|2024-05-01T10:15:30.250Z|-3"), QStringLiteral("c2||NULL|0")}));
+    if (together) {
+        SyncRepo::insert({timed, untimed}).waitForFinished();
+    } else {
+        SyncRepo::insert({timed}).waitForFinished();
+        SyncRepo::insert({untimed}).waitForFinished();
+    }
+    QCOMPARE(column(QStringLiteral("SELECT uuid || '|' || entity_uuid || '|' || typeof(entity_uuid) || '|' || "
+                                   "IFNULL(updated_at, 'NULL') || '|' || updated_by || '|' || typeof(updated_by) || '|' || "
+                                   "is_sync || '|' || body FROM sync ORDER BY id")),
+             (QStringList{QStringLiteral("c'1|o'1|text|2024-05-01T10:15:30.250Z|-3|integer|1|{\"uuid\":\"o'1\"}"),
+                          QStringLiteral("c2||text|NULL|0|integer|0|{\"uuid\":\"\"}")}));
+    JournalDb::exec(QStringLiteral("UPDATE sync SET is_sync = 0"));
 
     // A uuid holding a quote marks only itself.
     SyncRepo::insert({change(QStringLiteral("c"), QStringLiteral("order"), QStringLiteral("x"))}).waitForFinished();

@@ -92,6 +92,7 @@ private slots:
     void pushesAndRequestsOnlyFromGreetedPeersOnTheirChannel();
     void pushIsFedBackToItsPeerAndToSubscribers();
     void peersFedFromWhereEachStands();
+    void pushLargerThanOneReadReachesEveryPeerOnceOthersFirst();
     void pushesReachOnlySharedTablesAndKeys_data();
     void pushesReachOnlySharedTablesAndKeys();
     void requestIdsAreKeptApartPerPeer();
@@ -324,6 +325,59 @@ void TestSyncHub::peersFedFromWhereEachStands()
     QTest::qWait(100);
     for (int i = 0; i < peers.size(); ++i)
         QCOMPARE(m_lan->to(peers.at(i), MessageType::Feed).size(), feedsBefore.at(i) + 1);
+}
+
+// A push is fed from the journal read right after its commit; one that holds more than one read's
+// rows still reaches every peer whole, each row once and the ranges joined, and the terminals that get
+// another terminal's changes are fed before the pushing one gets its own back.
+void TestSyncHub::pushLargerThanOneReadReachesEveryPeerOnceOthersFirst()
+{
+    const QStringList peers{"wt-a", "wt-b", "wt-c", "wt-d"};
+    for (const QString &peer : peers)
+        greet(peer, m_lan.get());
+    const int count = JournalBatchRows + 7;
+    QJsonArray changes;
+    for (int i = 0; i < count; ++i)
+        changes.append(orderChange(QStringLiteral("p%1").arg(i), QStringLiteral("o%1").arg(i)));
+    emit m_lan->envelopeReceived(envelope(MessageType::Push, "wt-a", {{"changes", changes}}));
+
+    for (const QString &peer : peers) {
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const QList<QJsonObject> feeds = m_lan->to(peer, MessageType::Feed);
+                         return !feeds.isEmpty() && feeds.last().value("to_seq").toInteger() == count;
+                     },
+                     10000),
+                 qPrintable(peer));
+    }
+    QTest::qWait(100);
+    for (const QString &peer : peers) {
+        qint64 next = 1;
+        QStringList uuids;
+        for (const QJsonObject &feed : m_lan->to(peer, MessageType::Feed)) {
+            QCOMPARE(feed.value("from_seq").toInteger(), next);
+            next = feed.value("to_seq").toInteger() + 1;
+            for (const QJsonValue &entry : feed.value("entries").toArray())
+                uuids.append(entry.toObject().value("uuid").toString());
+        }
+        QCOMPARE(next, count + 1);
+        QCOMPARE(uuids.size(), count);
+        QCOMPARE(QSet<QString>(uuids.cbegin(), uuids.cend()).size(), count);
+    }
+    qsizetype firstToOrigin = -1;
+    qsizetype lastFirstToOthers = -1;
+    for (qsizetype i = 0; i < m_lan->sent.size(); ++i) {
+        const auto &[peer, message] = m_lan->sent.at(i);
+        if (message.value("type").toString() != MessageType::Feed)
+            continue;
+        if (peer == QLatin1String("wt-a")) {
+            if (firstToOrigin < 0)
+                firstToOrigin = i;
+        } else if (m_lan->to(peer, MessageType::Feed).first() == message) {
+            lastFirstToOthers = qMax(lastFirstToOthers, i);
+        }
+    }
+    QVERIFY(firstToOrigin > lastFirstToOthers);
 }
 
 void TestSyncHub::pushesReachOnlySharedTablesAndKeys_data()

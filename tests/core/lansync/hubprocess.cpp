@@ -24,6 +24,7 @@
 #include "services/syncdb/local/systemnetwork.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/exceptions/textexception.h"
+#include "shared/sql/asyncsqlquery.h"
 #include "shared/sql/dbconnections.h"
 #include "shared/sql/transactionguard.h"
 
@@ -72,12 +73,10 @@ void say(const QString &line)
 void writeOrder(AppEnv *env, const QString &uuid, const QString &comment)
 {
     TransactionGuard tx;
-    QSqlQuery query(DbConnections::database());
-    query.prepare(QStringLiteral("INSERT INTO `order` (uuid, shift_uuid, comment) VALUES (?, 'shift-1', ?)"));
-    query.addBindValue(uuid);
-    query.addBindValue(comment);
-    if (!query.exec())
-        throw TextException(QStringLiteral("order not written"), query.lastError().text());
+    // Through the statements kept prepared, as the flows' repositories write their records.
+    AsyncSQLQuery::exec(QStringLiteral("INSERT INTO `order` (uuid, shift_uuid, comment) VALUES (?, 'shift-1', ?)"),
+                        {uuid, comment})
+        .waitForFinished();
     env->syncModel.insert(OrderChange{uuid, comment}).waitForFinished();
     tx.commit();
 }

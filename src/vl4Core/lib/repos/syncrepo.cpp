@@ -31,6 +31,12 @@ QFuture<void> execDiscarding(const QString &sql)
     return AsyncSQLQuery::exec(sql).then([](const QSqlQuery &) {});
 }
 
+// A text as the row text it stands for: an unset text is an empty one, as it is written into a statement.
+QString boundText(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QFuture<void> insertRows(const QString &statement, const QString &tuple, const QList<Sync> &rows)
 {
     if (rows.isEmpty())
@@ -54,6 +60,19 @@ SyncRepo::SyncRepo(QObject *parent)
 
 QFuture<void> SyncRepo::insert(QList<Sync> rows)
 {
+    // A flow journals its records one by one: the single row goes through a statement kept prepared,
+    // its values bound rather than written into the text.
+    if (rows.size() == 1) {
+        const Sync &row = rows.first();
+        return AsyncSQLQuery::exec(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by, "
+                                                  "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                   {boundText(row.uuid), boundText(row.entity_uuid), boundText(row.name),
+                                    boundText(row.bodyText()), row.is_sync ? 1 : 0,
+                                    row.updated_by,
+                                    row.updated_at.isValid() ? QVariant(row.updated_at.toUTC().toString(Qt::ISODateWithMs))
+                                                             : QVariant()})
+            .then([](const QSqlQuery &) {});
+    }
     return insertRows(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync,  updated_by, "
                                      "updated_at) VALUES %1"),
                       QStringLiteral("('%1', '%2', '%3', '%4', %5, %6, %7)"), rows);

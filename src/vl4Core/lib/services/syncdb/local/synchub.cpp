@@ -20,6 +20,7 @@
 #include <QPromise>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <utility>
 
 namespace LocalSync {
@@ -300,7 +301,17 @@ void SyncHub::onPeerDown(const QString &peer, const QString &channel)
 void SyncHub::onJournalAppended()
 {
     retryWaitingRequests();
-    pumpAll();
+    if (m_fedFromPush.isEmpty()) {
+        pumpAll();
+        return;
+    }
+    QStringList peers;
+    for (auto peer = m_peers.cbegin(); peer != m_peers.cend(); ++peer) {
+        if (!m_fedFromPush.contains(peer.key()))
+            peers.append(peer.key());
+    }
+    m_fedFromPush.clear();
+    pumpPeers(peers);
 }
 
 void SyncHub::broadcastRoster()
@@ -515,7 +526,20 @@ void SyncHub::applyPushes()
         return;
     m_applying = true;
     const PendingPush push = m_pushQueue.takeFirst();
-    m_journal->apply(push.changes, Source::PeerPush, JournalPosition{QString(), -1}, -1)
+    // The peers not reading the journal now are fed the push from a read the journal makes right
+    // after its commit, from the lowest place among them, instead of from reads of their own.
+    qint64 readFrom = -1;
+    for (const HubPeer &peer : std::as_const(m_peers)) {
+        if (!peer.busy && (readFrom < 0 || peer.position < readFrom))
+            readFrom = peer.position;
+    }
+    QPointer<SyncHub> self(this);
+    m_journal
+        ->applyPush(push.changes, readFrom,
+                    [self, readFrom](const QList<Sync> &following) {
+                        if (self)
+                            self->feedFollowing(readFrom, following);
+                    })
         .then(this, [this, from = push.from](const ApplyResult &result) { afterApply(from, result); })
         .onFailed(this, [this, push]() {
             const std::exception_ptr error = std::current_exception();
@@ -533,8 +557,42 @@ void SyncHub::applyPushes()
         });
 }
 
+void SyncHub::feedFollowing(qint64 readFrom, const QList<Sync> &following)
+{
+    // The batch's hooks follow at once: their notice of new rows reads the journal only for the peers
+    // not fed here.
+    m_fedFromPush.clear();
+    const bool cut = following.size() == JournalBatchRows;
+    // By key: a feed that fails may let a peer go. The peers that get another terminal's changes go
+    // first; a pushing terminal's own changes coming back only confirm what it already holds.
+    QList<QString> peerIds = m_peers.keys();
+    std::stable_partition(peerIds.begin(), peerIds.end(), [this, &following](const QString &peerId) {
+        const auto peer = m_peers.constFind(peerId);
+        return std::any_of(following.cbegin(), following.cend(), [&](const Sync &row) {
+            return row.id > peer->position && row.origin != peerId && peer->tables.contains(row.name);
+        });
+    });
+    for (const QString &peerId : peerIds) {
+        const auto peer = m_peers.constFind(peerId);
+        if (peer == m_peers.cend() || peer->busy || peer->position < readFrom)
+            continue;
+        const qint64 position = peer->position;
+        const auto after = std::find_if(following.cbegin(), following.cend(),
+                                        [position](const Sync &row) { return row.id > position; });
+        if (after == following.cend())
+            continue;
+        m_fedFromPush.insert(peerId);
+        feed(peerId, peer->helloSeq, position, QList<Sync>(after, following.cend()));
+        // The read stopped at its limit: the rest is read as after any feed of a full batch.
+        const auto fed = m_peers.find(peerId);
+        if (cut && fed != m_peers.end() && !fed->busy)
+            pump(peerId);
+    }
+}
+
 void SyncHub::afterApply(const QString &from, const ApplyResult &result)
 {
+    m_fedFromPush.clear();
     m_applying = false;
     applyPushes();
     if (result.rejected.isEmpty())

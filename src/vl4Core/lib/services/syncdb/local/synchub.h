@@ -11,6 +11,7 @@
 #include "services/syncdb/local/snapshot.h"
 
 #include <QHash>
+#include <QSet>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -86,6 +87,7 @@ private:
     // Reads the journal once for the peers at each place in it and feeds each of them what it takes.
     void pumpPeers(const QStringList &peers);
     void feed(const QString &peer, int helloSeq, qint64 position, const QList<Sync> &rows);
+    void feedFollowing(qint64 readFrom, const QList<Sync> &following);
 
     void onPush(const QJsonObject &envelope);
     void applyPushes();
@@ -113,6 +115,8 @@ private:
     QHash<QString, HubPeer> m_peers;
     QList<PendingPush> m_pushQueue;
     bool m_applying = false;
+    // Peers fed from the journal's read after the push being applied, until its hooks have run.
+    QSet<QString> m_fedFromPush;
     bool m_pushRetryPending = false;
     QHash<QString, RequestCacheEntry> m_requestCache; // by requestKey()
     QList<QString> m_requestCacheOrder;

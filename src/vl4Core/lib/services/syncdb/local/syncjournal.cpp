@@ -625,6 +625,15 @@ QList<Sync> readSyncRows(QSqlQuery &query)
     return rows;
 }
 
+// The journal after an id, oldest first.
+QList<Sync> readJournalAfter(const QSqlDatabase &db, qint64 afterId, int limit)
+{
+    JournalStatements statements(db);
+    QSqlQuery &query = statements.run(QStringLiteral("SELECT * FROM sync WHERE id > ? ORDER BY id LIMIT ?"),
+                                      {afterId, limit});
+    return readSyncRows(query);
+}
+
 } // namespace
 
 // The changes of one batch by their place: a list of them, or the rows of a snapshot left in the text
@@ -1050,6 +1059,27 @@ QFuture<ApplyResult> SyncJournal::apply(const QList<Change> &changes, Source sou
         });
 }
 
+QFuture<ApplyResult> SyncJournal::applyPush(const QList<Change> &changes, qint64 followingAfter,
+                                            std::function<void(const QList<Sync> &following)> beforeHooks)
+{
+    using Applied = QPair<ApplyResult, QList<Sync>>;
+    return onPool([this, changes, followingAfter] {
+               Applied applied;
+               applied.first = applyNow(IncomingChanges(changes), Source::PeerPush, JournalPosition{QString(), -1}, -1);
+               // Read on the connection that just committed: the rows it wrote are there, and so is
+               // whatever other connections committed before.
+               if (followingAfter >= 0 && !applied.first.recordedIds.isEmpty())
+                   applied.second = readJournalAfter(DbConnections::database(), followingAfter, JournalBatchRows);
+               return applied;
+           })
+        .then(this, [this, beforeHooks = std::move(beforeHooks)](const Applied &applied) {
+            if (beforeHooks && !applied.second.isEmpty())
+                beforeHooks(applied.second);
+            runHooks(applied.first);
+            return applied.first;
+        });
+}
+
 ApplyResult SyncJournal::applyAndWait(const QList<Change> &changes, Source source)
 {
     QFuture<ApplyResult> applied = startOnPool(&pool, [this, changes, source] {
@@ -1225,10 +1255,7 @@ QFuture<QList<Sync>> SyncJournal::readAfter(qint64 afterId, int limit)
     return onPool([afterId, limit] {
         const QSqlDatabase db = DbConnections::database();
         writeBarrier(db);
-        JournalStatements statements(db);
-        QSqlQuery &query = statements.run(QStringLiteral("SELECT * FROM sync WHERE id > ? ORDER BY id LIMIT ?"),
-                                       {afterId, limit});
-        return readSyncRows(query);
+        return readJournalAfter(db, afterId, limit);
     });
 }
 

@@ -55,6 +55,12 @@ public:
     // that hub sequence, or comes back stale. position.seq >= 0: stored with the batch.
     QFuture<ApplyResult> apply(const QList<Change> &changes, Source source, const JournalPosition &position,
                                qint64 afterSeq);
+    // Applies a terminal's pushed changes as apply() does. Where the batch recorded rows and
+    // followingAfter >= 0, the journal after that id is read right after the commit, as readAfter()
+    // reads it (JournalBatchRows rows at most), and handed to beforeHooks on the journal's thread
+    // before the hooks announce the batch: the hub feeds its peers from it without a read of its own.
+    QFuture<ApplyResult> applyPush(const QList<Change> &changes, qint64 followingAfter,
+                                   std::function<void(const QList<Sync> &following)> beforeHooks);
     // The same without positions, blocking the caller (not the journal's thread) until it is done.
     ApplyResult applyAndWait(const QList<Change> &changes, Source source);
     // Applies a hub's whole snapshot in one transaction, its rows read from the text they came in, and
