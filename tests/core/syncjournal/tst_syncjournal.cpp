@@ -87,6 +87,7 @@ private slots:
     void cleanup();
 
     void outboxHoldsOnlyPendingOwnChanges();
+    void outboxReadAgainMissesNoPendingChange();
     void lastUnconfirmed_data();
     void lastUnconfirmed();
     void markRejectedSettlesOwnChangesOnly();
@@ -130,6 +131,39 @@ void TestSyncJournal::outboxHoldsOnlyPendingOwnChanges()
     QCOMPARE(uuidsOf(JournalTestKit::await(journal.unconfirmed(2))), (QStringList{"pending", "pending2"}));
     QCOMPARE(JournalTestKit::await(journal.lastOwnId()),
              JournalTestKit::scalar("SELECT id FROM sync WHERE uuid = 'pending3'").toLongLong());
+}
+
+// Reads of the outbox one after another, with changes confirmed, removed, added and sent out again in
+// between: each read holds every pending own change, whatever the reads before it found.
+void TestSyncJournal::outboxReadAgainMissesNoPendingChange()
+{
+    SyncJournal &journal = *m_kit->journal;
+    const auto outbox = [&journal] { return uuidsOf(JournalTestKit::await(journal.unconfirmed(500))); };
+    seedDeliveryStates();
+    QCOMPARE(outbox(), QStringList{"pending"});
+    JournalTestKit::exec("UPDATE sync SET master_seq = 20 WHERE uuid = 'pending'");
+    QVERIFY(outbox().isEmpty());
+
+    JournalTestKit::ownChange("new1", "order", "o7", {});
+    JournalTestKit::ownChange("new2", "order", "o7", {});
+    QCOMPARE(outbox(), (QStringList{"new1", "new2"}));
+    // The newest changes removed with their order: the next change still gets an id of its own.
+    JournalTestKit::exec("DELETE FROM sync WHERE entity_uuid = 'o7'");
+    QVERIFY(outbox().isEmpty());
+    JournalTestKit::ownChange("new3", "order", "o8", {});
+    QCOMPARE(outbox(), QStringList{"new3"});
+
+    // Confirmations dropped for a new epoch of the hub's journal: everything unsettled goes out again.
+    JournalTestKit::await(journal.resetConfirmations());
+    QCOMPARE(outbox(), (QStringList{"pending", "confirmed5", "confirmed8", "confirmed12", "new3"}));
+
+    // Another database file under the same journal, which has given fewer ids.
+    JournalTestKit::exec("UPDATE sync SET master_seq = 30");
+    QVERIFY(outbox().isEmpty());
+    JournalTestKit::exec("DELETE FROM sync");
+    JournalTestKit::exec("UPDATE sqlite_sequence SET seq = 0 WHERE name = 'sync'");
+    JournalTestKit::ownChange("other", "order", "o9", {});
+    QCOMPARE(outbox(), QStringList{"other"});
 }
 
 void TestSyncJournal::lastUnconfirmed_data()

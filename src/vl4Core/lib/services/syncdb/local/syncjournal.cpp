@@ -1187,14 +1187,31 @@ QFuture<QString> SyncJournal::lastUnconfirmed(qint64 limit)
 
 QFuture<QList<Sync>> SyncJournal::unconfirmed(int limit)
 {
-    return onPool([limit] {
+    return onPool([this, limit] {
         const QSqlDatabase db = DbConnections::database();
         writeBarrier(db);
         JournalStatements statements(db);
+        // The outbox is read from past the rows an earlier read found settled or foreign, instead of
+        // over every confirmed change still waiting for the cloud: the journal never gives an id twice
+        // (the table counts them in sqlite_sequence), and a change leaves the outbox for good unless
+        // its confirmation is reset. A count of ids below the floor means another database file.
+        qint64 highest = -1;
+        try {
+            QSqlQuery &issued = statements.run(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'sync'"), {});
+            highest = issued.next() ? issued.value(0).toLongLong() : -1;
+            issued.finish();
+        } catch (const DBException &) {
+            // A journal table that does not count its ids is read whole.
+        }
+        if (highest < m_outboxFloor)
+            m_outboxFloor = 0;
         QSqlQuery &query = statements.run(QStringLiteral("SELECT * FROM sync WHERE origin IS NULL AND is_sync = 0 "
-                                                      "AND master_seq IS NULL ORDER BY id LIMIT ?"),
-                                       {limit});
-        return readSyncRows(query);
+                                                      "AND master_seq IS NULL AND id > ? ORDER BY id LIMIT ?"),
+                                       {m_outboxFloor, limit});
+        const QList<Sync> rows = readSyncRows(query);
+        if (highest >= 0)
+            m_outboxFloor = rows.isEmpty() ? qMax(m_outboxFloor, highest) : rows.first().id - 1;
+        return rows;
     });
 }
 
@@ -1244,7 +1261,8 @@ QFuture<void> SyncJournal::markUploaded(qint64 upToSeq, const QList<qint64> &par
 
 QFuture<void> SyncJournal::resetConfirmations()
 {
-    return onPool([] {
+    return onPool([this] {
+        m_outboxFloor = 0;
         runStatement(DbConnections::database(),
                      QStringLiteral("UPDATE sync SET master_seq = NULL WHERE origin IS NULL AND is_sync = 0"), {});
     });

@@ -131,6 +131,8 @@ private:
     AppEnv *env = nullptr;
     QThreadPool pool;
     std::function<qint64()> m_nowMs;
+    // No own change below this id is in the outbox; used on the journal's thread pool only.
+    qint64 m_outboxFloor = 0;
 };
 
 } // namespace LocalSync
