@@ -218,6 +218,7 @@ void TestSyncJournal::markUploaded_data()
     QTest::newRow("limit inclusive") << qint64(12) << QList<qint64>{5, 8}
                                      << before + QStringList{"confirmed12"};
     QTest::newRow("nothing uploaded yet") << qint64(4) << QList<qint64>{} << before;
+    QTest::newRow("hub uploaded nothing") << qint64(0) << QList<qint64>{} << before;
 }
 
 void TestSyncJournal::markUploaded()

@@ -1244,6 +1244,10 @@ QFuture<QList<Change>> SyncJournal::markRejected(const QList<QString> &uuids)
 QFuture<void> SyncJournal::markUploaded(qint64 upToSeq, const QList<qint64> &parked)
 {
     return onPool([this, upToSeq, parked] {
+        // Hub sequences start at 1: before the hub has uploaded anything there is nothing to settle,
+        // and the statement would only hold the write lock while it looks.
+        if (upToSeq <= 0)
+            return;
         QString sql = QStringLiteral("UPDATE sync SET is_sync = 1 WHERE origin IS NULL AND is_sync = 0 "
                                      "AND master_seq IS NOT NULL AND master_seq <= ?");
         if (!parked.isEmpty()) {

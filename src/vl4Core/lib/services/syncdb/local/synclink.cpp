@@ -538,7 +538,9 @@ void SyncLink::onFeed(const QJsonObject &message)
                       m_changeFailing = true;
                   for (const QString &uuid : result.confirmed)
                       m_inFlight.remove(uuid);
-                  applyUploaded();
+                  // Only a change confirmed now can be settled by the upload report already applied.
+                  if (!result.confirmed.isEmpty())
+                      applyUploaded();
                   pushOutbox();
               })
         .onFailed(this, [this, hello](const AppException &failure) {
