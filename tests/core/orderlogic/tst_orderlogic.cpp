@@ -67,6 +67,7 @@ private slots:
     void personalShiftReport();
     void generalShiftReport();
     void generalShiftReportOfFirstShift();
+    void generalShiftReportReadsStoredValuesAsKept();
     void unknownShiftGivesEmptyReports();
     void failuresReachTheFuture();
 
@@ -667,6 +668,59 @@ void TestOrderLogic::generalShiftReportOfFirstShift()
     QCOMPARE(report.otherPayments, (QList<ReportLine>{{"Карта", 100}, {"СБП", 0}}));
     QCOMPARE(report.waiters, (QMap<QString, int>{{"", 100 + 700 - 200 + 50}, {"Иванов Иван", 10000}}));
     QCOMPARE(report.orderCount, 1);
+}
+
+void TestOrderLogic::generalShiftReportReadsStoredValuesAsKept()
+{
+    // Values as SQLite keeps them when they do not fit their columns' types: a fraction and a text
+    // in whole-number columns, a waiter without a first name, a department with an empty name and
+    // one the menu names but that does not exist; two receipts of one waiter interleaved by name
+    // order with a third.
+    const QString g9 = u("g9");
+    QVERIFY(m_fixture->addShift(g9, {{"id", 9}, {"number", 9}, {"created_at", OrderFixture::at("07:00")},
+                                     {"created_amount", 100}}));
+    QVERIFY(m_fixture->insert(QStringLiteral("user_general"), {{"id", 3}, {"lastname", "Сидоров"}}));
+    QVERIFY(m_fixture->exec(QStringLiteral("INSERT INTO department (id, name) VALUES (4, '')")));
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE menu SET department_id = 4 WHERE id = 13")));
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE menu SET department_id = 8 WHERE id = 14")));
+    const QVariantMap paid{{"shift_uuid", g9}, {"is_paid", 1}};
+    QVariantMap y1 = paid;
+    y1.insert(QStringLiteral("created_by"), 3);
+    QVERIFY(m_fixture->addReceipt(u("y1"), u("o7"), y1));
+    QVERIFY(m_fixture->addItem(u("y1a"), u("y1"), {{"menu_id", 10}, {"total", 100.6}, {"expense_bonus", "x"}}));
+    QVERIFY(m_fixture->addItem(u("y1b"), u("y1"), {{"menu_id", 10}, {"total", 200}, {"replenishment_bonus", 2.5}}));
+    QVERIFY(m_fixture->addItem(u("y1c"), u("y1"), {{"menu_id", 13}, {"total", 300}, {"discount_amount", "12"}}));
+    QVERIFY(m_fixture->addItem(u("y1d"), u("y1"), {{"menu_id", 14}, {"total", 400}, {"service_fee_amount", 7}}));
+    QVERIFY(m_fixture->addPayment(u("y1p"), u("y1"), 1, 1000));
+    QVariantMap y2 = paid;
+    y2.insert(QStringLiteral("created_by"), 1);
+    QVERIFY(m_fixture->addReceipt(u("y2"), u("o2"), y2));
+    QVERIFY(m_fixture->addItem(u("y2a"), u("y2"), {{"menu_id", 11}, {"total", 50}}));
+    QVERIFY(m_fixture->addPayment(u("y2p"), u("y2"), 2, 40));
+    QVERIFY(m_fixture->addPayment(u("y2q"), u("y2"), 1, 20));
+    QVariantMap y3 = paid;
+    y3.insert(QStringLiteral("created_by"), 3);
+    QVERIFY(m_fixture->addReceipt(u("y3"), u("o1"), y3));
+    QVERIFY(m_fixture->addItem(u("y3a"), u("y3"), {{"menu_id", 12}, {"total", 10}}));
+    QVERIFY(m_fixture->addItem(u("y3b"), u("y3"), {{"menu_id", 11}, {"total", 30}}));
+    QVERIFY(m_fixture->addPayment(u("y3p"), u("y3"), 2, 80));
+
+    const GeneralShiftReportLogic::Report report = GeneralShiftReportLogic(g9).report().result();
+    QCOMPARE(report.saleCount, 3);
+    QCOMPARE(report.saleAmount, 1000 + 60 + 80);
+    QCOMPARE(report.orderCount, 3);
+    // The text bonus counts as nothing and the fractional one is rounded, as SQLite sums them.
+    QCOMPARE(report.bonusWrittenOff, 0);
+    QCOMPARE(report.bonusAccrued, 3);
+    QCOMPARE(report.discount, 0);
+    QCOMPARE(report.serviceFee, 7);
+    // The empty name and the missing department both go to the line without department.
+    QCOMPARE(report.departments, (QList<ReportLine>{{"Бар", 120}, {"Кухня", 300}, {"<Без цеха>", 720}}));
+    QCOMPARE(report.waiters, (QMap<QString, int>{{"Иванов Иван", 60}, {"Сидоров", 1000 + 80}}));
+    QCOMPARE(report.cashPayments, (QList<ReportLine>{{"Наличные", 1020}}));
+    QCOMPARE(report.otherPayments, (QList<ReportLine>{{"Карта", 120}, {"СБП", 0}}));
+    QCOMPARE(report.total, 1140);
+    QCOMPARE(report.cashInDrawer, 100 + 1020);
 }
 
 void TestOrderLogic::unknownShiftGivesEmptyReports()

@@ -4,6 +4,7 @@
 #include "logic/sqlbinding.h"
 #include "models/entity/sqlrowreader.h"
 #include "shared/epochseconds.h"
+#include "shared/exceptions/dbexception.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QCoreApplication>
@@ -11,9 +12,13 @@
 #include <QFutureInterface>
 #include <QHash>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlResult>
 #include <QStringList>
 #include <QThreadPool>
 #include <QUnhandledException>
+
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -111,6 +116,134 @@ private:
     SqlColumns m_columns;
 };
 
+// The rows of an executed statement read straight from its SQLite statement, each value as the Qt
+// driver gives it and QVariant (or sqlInt, sqlBool) reads it, instead of having the driver copy every
+// column of every row into variants first: the report walks some ten rows per receipt of a shift.
+// The driver's exec() has already stepped to the first row, which is read in place.
+class StatementRows
+{
+public:
+    explicit StatementRows(QSqlQuery &query) : m_columns(query.record())
+    {
+        const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
+            m_statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
+        if (!m_statement)
+            throw DBException(QSqlError(QStringLiteral("Driver not loaded"), QStringLiteral("Driver not loaded"),
+                                        QSqlError::ConnectionError));
+    }
+
+    int index(const QString &name) const { return m_columns.indexOf(name); }
+
+    bool next()
+    {
+        if (m_first) {
+            m_first = false;
+            return sqlite3_data_count(m_statement) > 0;
+        }
+        const int stepped = sqlite3_step(m_statement);
+        if (stepped == SQLITE_ROW)
+            return true;
+        if (stepped == SQLITE_DONE)
+            return false;
+        sqlite3 *handle = sqlite3_db_handle(m_statement);
+        throw DBException(QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
+                                    QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(handle))),
+                                    QSqlError::ConnectionError, QString::number(stepped)));
+    }
+
+    int type(int column) const { return column < 0 ? SQLITE_NULL : sqlite3_column_type(m_statement, column); }
+
+    // The text of a TEXT column as SQLite stores it (UTF-8); only for type() SQLITE_TEXT.
+    QByteArray rawText(int column) const
+    {
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                                       sqlite3_column_bytes(m_statement, column));
+    }
+
+    QString text(int column) const
+    {
+        switch (type(column)) {
+        case SQLITE_NULL:
+            return QString();
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_statement, column)).toString();
+        case SQLITE_BLOB:
+            return QString::fromUtf8(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
+                                     sqlite3_column_bytes(m_statement, column));
+        default:
+            return QString(static_cast<const QChar *>(sqlite3_column_text16(m_statement, column)),
+                           sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(QChar)));
+        }
+    }
+
+    int toInt(int column) const
+    {
+        switch (type(column)) {
+        case SQLITE_NULL:
+            return 0;
+        case SQLITE_INTEGER:
+            return int(sqlite3_column_int64(m_statement, column));
+        default:
+            return variant(column).toInt();
+        }
+    }
+
+    bool toBool(int column) const
+    {
+        switch (type(column)) {
+        case SQLITE_NULL:
+            return false;
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(m_statement, column) != 0;
+        default:
+            return variant(column).toBool();
+        }
+    }
+
+private:
+    // A value other than NULL or an integer as the driver's variant holds it.
+    QVariant variant(int column) const
+    {
+        if (type(column) == SQLITE_FLOAT)
+            return QVariant(sqlite3_column_double(m_statement, column));
+        if (type(column) == SQLITE_BLOB)
+            return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
+                                       sqlite3_column_bytes(m_statement, column)));
+        return QVariant(text(column));
+    }
+
+    SqlColumns m_columns;
+    sqlite3_stmt *m_statement = nullptr;
+    bool m_first = true;
+};
+
+// Texts that repeat over many rows (names of waiters and departments) made once for each stored
+// text: rows with the same stored text read the same.
+template <typename Value>
+class TextCache
+{
+public:
+    template <typename Make>
+    Value valueOf(const StatementRows &rows, int column, const Make &make)
+    {
+        if (rows.type(column) != SQLITE_TEXT)
+            return make(rows.text(column));
+        const QByteArray stored = rows.rawText(column);
+        const auto found = m_values.constFind(stored);
+        if (found != m_values.cend())
+            return found.value();
+        // The stored bytes are copied before the text is read, which may convert them in place.
+        const QByteArray key(stored.constData(), stored.size());
+        const Value value = make(rows.text(column));
+        m_values.insert(key, value);
+        return value;
+    }
+
+private:
+    QHash<QByteArray, Value> m_values;
+};
+
 // Spreads the paid amount of a receipt over its department lines by their weights; the last line
 // (or the first, when the weights sum to 0) takes what rounding left.
 void spreadOverDepartments(const ReceiptSummary &summary, int sign, int noDepartmentSlot,
@@ -193,18 +326,20 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
                            "LEFT JOIN user_general ON user_general.id = receipt.created_by WHERE %1")
                 .arg(receiptCondition),
             shiftUuid, [&](QSqlQuery &receipts) {
-                const Columns row(receipts);
+                StatementRows row(receipts);
                 const int uuid = row.index(QStringLiteral("uuid"));
                 const int isReturn = row.index(QStringLiteral("is_return"));
                 const int isAdvance = row.index(QStringLiteral("is_advance"));
                 const int waiter = row.index(QStringLiteral("waiter"));
                 const int orderUuid = row.index(QStringLiteral("order_uuid"));
-                while (receipts.next()) {
-                    ReceiptSummary &summary = summaries[row.value(uuid).toString()];
+                TextCache<QString> waiters;
+                const auto asIs = [](const QString &text) { return text; };
+                while (row.next()) {
+                    ReceiptSummary &summary = summaries[row.text(uuid)];
                     summary.isReturn = row.toBool(isReturn);
                     summary.isAdvance = row.toBool(isAdvance);
-                    summary.waiter = row.value(waiter).toString();
-                    const QString order = row.value(orderUuid).toString();
+                    summary.waiter = waiters.valueOf(row, waiter, asIs);
+                    const QString order = row.text(orderUuid);
                     if (!order.isEmpty())
                         orders.insert(order);
                 }
@@ -218,12 +353,12 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
                            "WHERE %1 AND receipt_payment.deleted_at IS NULL GROUP BY receipt_payment.receipt_uuid")
                 .arg(receiptCondition),
             shiftUuid, [&](QSqlQuery &payments) {
-                const Columns row(payments);
+                StatementRows row(payments);
                 const int receiptUuid = row.index(QStringLiteral("receipt_uuid"));
                 const int cash = row.index(QStringLiteral("cash"));
                 const int cashless = row.index(QStringLiteral("cashless"));
-                while (payments.next()) {
-                    auto it = summaries.find(row.value(receiptUuid).toString());
+                while (row.next()) {
+                    auto it = summaries.find(row.text(receiptUuid));
                     if (it == summaries.end())
                         continue;
                     it->cash = row.toInt(cash);
@@ -246,7 +381,7 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
                            "GROUP BY receipt_item.receipt_uuid, menu.department_id")
                 .arg(receiptCondition),
             shiftUuid, [&](QSqlQuery &departments) {
-                const Columns row(departments);
+                StatementRows row(departments);
                 const int receiptUuid = row.index(QStringLiteral("receipt_uuid"));
                 const int name = row.index(QStringLiteral("name"));
                 const int amount = row.index(QStringLiteral("amount"));
@@ -254,21 +389,29 @@ GeneralShiftReportLogic::Report GeneralShiftReportLogic::collectReport(const QSt
                 const int replenishmentBonus = row.index(QStringLiteral("replenishment_bonus"));
                 const int discount = row.index(QStringLiteral("discount"));
                 const int serviceFee = row.index(QStringLiteral("service_fee"));
-                // The lines of one receipt mostly come one after another: its summary is looked up once.
-                QString lastUuid;
+                // The lines of one receipt mostly come one after another: its summary is looked up
+                // once, when the stored uuid changes, and a department's slot once for its name.
+                QByteArray lastUuid;
+                bool looked = false;
                 ReceiptSummary *summary = nullptr;
-                while (departments.next()) {
-                    const QString uuid = row.value(receiptUuid).toString();
-                    if (summary == nullptr || uuid != lastUuid) {
-                        auto it = summaries.find(uuid);
+                TextCache<int> departmentSlots;
+                const auto slotOf = [&](const QString &department) {
+                    return department.isEmpty() ? noDepartmentSlot : departmentTotals.slotOf(department);
+                };
+                while (row.next()) {
+                    const bool stored = row.type(receiptUuid) == SQLITE_TEXT;
+                    if (!looked || !stored || row.rawText(receiptUuid) != lastUuid) {
+                        if (stored) {
+                            const QByteArray uuid = row.rawText(receiptUuid);
+                            lastUuid = QByteArray(uuid.constData(), uuid.size());
+                        }
+                        looked = stored;
+                        auto it = summaries.find(row.text(receiptUuid));
                         summary = it == summaries.end() ? nullptr : &it.value();
-                        lastUuid = uuid;
                     }
                     if (summary == nullptr)
                         continue;
-                    const QString department = row.value(name).toString();
-                    const int slot =
-                        department.isEmpty() ? noDepartmentSlot : departmentTotals.slotOf(department);
+                    const int slot = departmentSlots.valueOf(row, name, slotOf);
                     summary->departments.append({slot, row.toInt(amount)});
                     summary->expenseBonus += row.toInt(expenseBonus);
                     summary->replenishmentBonus += row.toInt(replenishmentBonus);
