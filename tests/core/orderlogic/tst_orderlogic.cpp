@@ -68,6 +68,8 @@ private slots:
     void generalShiftReport();
     void generalShiftReportOfFirstShift();
     void generalShiftReportReadsStoredValuesAsKept();
+    void generalShiftReportMoneyByPaymentType_data();
+    void generalShiftReportMoneyByPaymentType();
     void unknownShiftGivesEmptyReports();
     void failuresReachTheFuture();
 
@@ -721,6 +723,55 @@ void TestOrderLogic::generalShiftReportReadsStoredValuesAsKept()
     QCOMPARE(report.otherPayments, (QList<ReportLine>{{"Карта", 120}, {"СБП", 0}}));
     QCOMPARE(report.total, 1140);
     QCOMPARE(report.cashInDrawer, 100 + 1020);
+}
+
+void TestOrderLogic::generalShiftReportMoneyByPaymentType_data()
+{
+    QTest::addColumn<QVariant>("cardAmount");
+    QTest::addColumn<int>("card");
+    QTest::newRow("whole amounts") << QVariant(100) << 100;
+    // SQLite sums a fraction in its floating type, which the report rounds.
+    QTest::newRow("a fractional amount") << QVariant(100.5) << 101;
+}
+
+void TestOrderLogic::generalShiftReportMoneyByPaymentType()
+{
+    // Payments of a type no longer listed, of no type, of a type that does not exist and of a return;
+    // listed types without money whose names sort as SQLite compares texts, two of one name.
+    QFETCH(QVariant, cardAmount);
+    QFETCH(int, card);
+    const QString g9 = u("g9");
+    QVERIFY(m_fixture->addShift(g9, {{"id", 9}, {"number", 9}, {"created_at", OrderFixture::at("07:00")},
+                                     {"created_amount", 0}}));
+    const auto paymentType = [this](int id, const char *type, const char *name) {
+        return m_fixture->insert(QStringLiteral("payment_type"),
+                                 {{"id", id}, {"type", type}, {"name", name}, {"is_active", 1}, {"icon", ""}});
+    };
+    QVERIFY(paymentType(5, "qr", "Z") && paymentType(7, "qr", "Б") && paymentType(6, "qr", "Б")
+            && paymentType(8, "cash", "А-касса") && paymentType(9, "qr", "аванс"));
+    QVERIFY(m_fixture->addReceipt(u("z1"), u("o7"), {{"shift_uuid", g9}, {"is_paid", 1}}));
+    QVERIFY(m_fixture->addItem(u("z1a"), u("z1"), {{"menu_id", 10}, {"total", 500}}));
+    QVERIFY(m_fixture->addPayment(u("z1p"), u("z1"), 4, 300));
+    QVERIFY(m_fixture->addPayment(u("z1q"), u("z1"), 2, 0, {{"amount", cardAmount}}));
+    QVERIFY(m_fixture->addPayment(u("z1r"), u("z1"), 0, 50, {{"payment_type_id", QVariant()}}));
+    QVERIFY(m_fixture->addPayment(u("z1s"), u("z1"), 42, 20));
+    QVERIFY(m_fixture->addReceipt(u("z2"), u("o7"), {{"shift_uuid", g9}, {"is_paid", 1}, {"type", "return"},
+                                                     {"return_uuid", u("z1")}}));
+    QVERIFY(m_fixture->addItem(u("z2a"), u("z2"), {{"menu_id", 10}, {"total", 40}}));
+    QVERIFY(m_fixture->addPayment(u("z2p"), u("z2"), 1, 30));
+    QVERIFY(m_fixture->addPayment(u("z2q"), u("z2"), 4, 10));
+
+    const GeneralShiftReportLogic::Report report = GeneralShiftReportLogic(g9).report().result();
+    QCOMPARE(report.saleAmount, 300 + card + 50 + 20);
+    QCOMPARE(report.returnAmount, 30 + 10);
+    QCOMPARE(report.cashIncome, 300);
+    QCOMPARE(report.cashRefund, 30 + 10);
+    QCOMPARE(report.cashPayments,
+             (QList<ReportLine>{{"А-касса", 0}, {"Касса-2", 300 - 10}, {"Наличные", -30}}));
+    // The payment of no type comes before the one of a type that does not exist, both unnamed.
+    QCOMPARE(report.otherPayments, (QList<ReportLine>{{"", 50}, {"", 20}, {"Z", 0}, {"Б", 0}, {"Б", 0},
+                                                      {"Карта", card}, {"СБП", 0}, {"аванс", 0}}));
+    QCOMPARE(report.total, 300 + card + 50 + 20 - 40);
 }
 
 void TestOrderLogic::unknownShiftGivesEmptyReports()
