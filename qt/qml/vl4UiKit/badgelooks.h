@@ -8,6 +8,7 @@
 
 class QQmlComponent;
 class QQmlContext;
+class QQmlEngine;
 
 // The badge's size and type tables, its own sizes and text colour where a view gives none, and
 // the kit's typeface, read once per engine from the kit's style table (KitStyles) into plain
