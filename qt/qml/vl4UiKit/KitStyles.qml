@@ -129,6 +129,40 @@ QtObject {
         "xs": [DpiSettings.scaling(12), DpiSettings.scaling(12), DpiSettings.scaling(8), DpiSettings.fontScaling(10), DpiSettings.scaling(4)]
     })
 
+    // The badge's icon size, margin, text pixel size and spacing where neither its view nor the
+    // size table gives them, and its text colour outside the type table
+    readonly property var badgeDefaults: [DpiSettings.scaling(24), DpiSettings.scaling(24), DpiSettings.fontScaling(18),
+        DpiSettings.scaling(12), Theme.colorTextButton]
+
+    // A badge's icon slot, made only for an icon the badge names (VLBadge): the badge sizes it
+    // and gives it its icon. The tint exists only while the theme's effects are on.
+    readonly property Component badgeIcon: Component {
+        Item {
+            id: slot
+            property string source
+
+            Image {
+                id: icon
+                anchors.fill: parent
+                fillMode: Image.PreserveAspectFit
+                source: slot.source
+                sourceSize: Qt.size(slot.width, slot.height)
+            }
+
+            Loader {
+                objectName: "vlbadge.icon_tint_loader"
+                anchors.fill: parent
+                active: Theme.isEnabledEffects
+                sourceComponent: VLEffect {
+                    objectName: "vlbadge.icon_tint"
+                    source: icon
+                    colorization: 1.0
+                    colorizationColor: Theme.colorTextButton
+                }
+            }
+        }
+    }
+
     // The badge's fill and text colour
     readonly property var badgeTypes: ({
         "primary": [Theme.colorBrand, Theme.colorTextButton],

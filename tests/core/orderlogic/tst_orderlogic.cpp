@@ -67,6 +67,9 @@ private slots:
     void personalShiftReport();
     void generalShiftReport();
     void generalShiftReportOfFirstShift();
+    void generalShiftReportReadsStoredValuesAsKept();
+    void generalShiftReportMoneyByPaymentType_data();
+    void generalShiftReportMoneyByPaymentType();
     void unknownShiftGivesEmptyReports();
     void failuresReachTheFuture();
 
@@ -667,6 +670,108 @@ void TestOrderLogic::generalShiftReportOfFirstShift()
     QCOMPARE(report.otherPayments, (QList<ReportLine>{{"Карта", 100}, {"СБП", 0}}));
     QCOMPARE(report.waiters, (QMap<QString, int>{{"", 100 + 700 - 200 + 50}, {"Иванов Иван", 10000}}));
     QCOMPARE(report.orderCount, 1);
+}
+
+void TestOrderLogic::generalShiftReportReadsStoredValuesAsKept()
+{
+    // Values as SQLite keeps them when they do not fit their columns' types: a fraction and a text
+    // in whole-number columns, a waiter without a first name, a department with an empty name and
+    // one the menu names but that does not exist; two receipts of one waiter interleaved by name
+    // order with a third.
+    const QString g9 = u("g9");
+    QVERIFY(m_fixture->addShift(g9, {{"id", 9}, {"number", 9}, {"created_at", OrderFixture::at("07:00")},
+                                     {"created_amount", 100}}));
+    QVERIFY(m_fixture->insert(QStringLiteral("user_general"), {{"id", 3}, {"lastname", "Сидоров"}}));
+    QVERIFY(m_fixture->exec(QStringLiteral("INSERT INTO department (id, name) VALUES (4, '')")));
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE menu SET department_id = 4 WHERE id = 13")));
+    QVERIFY(m_fixture->exec(QStringLiteral("UPDATE menu SET department_id = 8 WHERE id = 14")));
+    const QVariantMap paid{{"shift_uuid", g9}, {"is_paid", 1}};
+    QVariantMap y1 = paid;
+    y1.insert(QStringLiteral("created_by"), 3);
+    QVERIFY(m_fixture->addReceipt(u("y1"), u("o7"), y1));
+    QVERIFY(m_fixture->addItem(u("y1a"), u("y1"), {{"menu_id", 10}, {"total", 100.6}, {"expense_bonus", "x"}}));
+    QVERIFY(m_fixture->addItem(u("y1b"), u("y1"), {{"menu_id", 10}, {"total", 200}, {"replenishment_bonus", 2.5}}));
+    QVERIFY(m_fixture->addItem(u("y1c"), u("y1"), {{"menu_id", 13}, {"total", 300}, {"discount_amount", "12"}}));
+    QVERIFY(m_fixture->addItem(u("y1d"), u("y1"), {{"menu_id", 14}, {"total", 400}, {"service_fee_amount", 7}}));
+    QVERIFY(m_fixture->addPayment(u("y1p"), u("y1"), 1, 1000));
+    QVariantMap y2 = paid;
+    y2.insert(QStringLiteral("created_by"), 1);
+    QVERIFY(m_fixture->addReceipt(u("y2"), u("o2"), y2));
+    QVERIFY(m_fixture->addItem(u("y2a"), u("y2"), {{"menu_id", 11}, {"total", 50}}));
+    QVERIFY(m_fixture->addPayment(u("y2p"), u("y2"), 2, 40));
+    QVERIFY(m_fixture->addPayment(u("y2q"), u("y2"), 1, 20));
+    QVariantMap y3 = paid;
+    y3.insert(QStringLiteral("created_by"), 3);
+    QVERIFY(m_fixture->addReceipt(u("y3"), u("o1"), y3));
+    QVERIFY(m_fixture->addItem(u("y3a"), u("y3"), {{"menu_id", 12}, {"total", 10}}));
+    QVERIFY(m_fixture->addItem(u("y3b"), u("y3"), {{"menu_id", 11}, {"total", 30}}));
+    QVERIFY(m_fixture->addPayment(u("y3p"), u("y3"), 2, 80));
+
+    const GeneralShiftReportLogic::Report report = GeneralShiftReportLogic(g9).report().result();
+    QCOMPARE(report.saleCount, 3);
+    QCOMPARE(report.saleAmount, 1000 + 60 + 80);
+    QCOMPARE(report.orderCount, 3);
+    // The text bonus counts as nothing and the fractional one is rounded, as SQLite sums them.
+    QCOMPARE(report.bonusWrittenOff, 0);
+    QCOMPARE(report.bonusAccrued, 3);
+    QCOMPARE(report.discount, 0);
+    QCOMPARE(report.serviceFee, 7);
+    // The empty name and the missing department both go to the line without department.
+    QCOMPARE(report.departments, (QList<ReportLine>{{"Бар", 120}, {"Кухня", 300}, {"<Без цеха>", 720}}));
+    QCOMPARE(report.waiters, (QMap<QString, int>{{"Иванов Иван", 60}, {"Сидоров", 1000 + 80}}));
+    QCOMPARE(report.cashPayments, (QList<ReportLine>{{"Наличные", 1020}}));
+    QCOMPARE(report.otherPayments, (QList<ReportLine>{{"Карта", 120}, {"СБП", 0}}));
+    QCOMPARE(report.total, 1140);
+    QCOMPARE(report.cashInDrawer, 100 + 1020);
+}
+
+void TestOrderLogic::generalShiftReportMoneyByPaymentType_data()
+{
+    QTest::addColumn<QVariant>("cardAmount");
+    QTest::addColumn<int>("card");
+    QTest::newRow("whole amounts") << QVariant(100) << 100;
+    // SQLite sums a fraction in its floating type, which the report rounds.
+    QTest::newRow("a fractional amount") << QVariant(100.5) << 101;
+}
+
+void TestOrderLogic::generalShiftReportMoneyByPaymentType()
+{
+    // Payments of a type no longer listed, of no type, of a type that does not exist and of a return;
+    // listed types without money whose names sort as SQLite compares texts, two of one name.
+    QFETCH(QVariant, cardAmount);
+    QFETCH(int, card);
+    const QString g9 = u("g9");
+    QVERIFY(m_fixture->addShift(g9, {{"id", 9}, {"number", 9}, {"created_at", OrderFixture::at("07:00")},
+                                     {"created_amount", 0}}));
+    const auto paymentType = [this](int id, const char *type, const char *name) {
+        return m_fixture->insert(QStringLiteral("payment_type"),
+                                 {{"id", id}, {"type", type}, {"name", name}, {"is_active", 1}, {"icon", ""}});
+    };
+    QVERIFY(paymentType(5, "qr", "Z") && paymentType(7, "qr", "Б") && paymentType(6, "qr", "Б")
+            && paymentType(8, "cash", "А-касса") && paymentType(9, "qr", "аванс"));
+    QVERIFY(m_fixture->addReceipt(u("z1"), u("o7"), {{"shift_uuid", g9}, {"is_paid", 1}}));
+    QVERIFY(m_fixture->addItem(u("z1a"), u("z1"), {{"menu_id", 10}, {"total", 500}}));
+    QVERIFY(m_fixture->addPayment(u("z1p"), u("z1"), 4, 300));
+    QVERIFY(m_fixture->addPayment(u("z1q"), u("z1"), 2, 0, {{"amount", cardAmount}}));
+    QVERIFY(m_fixture->addPayment(u("z1r"), u("z1"), 0, 50, {{"payment_type_id", QVariant()}}));
+    QVERIFY(m_fixture->addPayment(u("z1s"), u("z1"), 42, 20));
+    QVERIFY(m_fixture->addReceipt(u("z2"), u("o7"), {{"shift_uuid", g9}, {"is_paid", 1}, {"type", "return"},
+                                                     {"return_uuid", u("z1")}}));
+    QVERIFY(m_fixture->addItem(u("z2a"), u("z2"), {{"menu_id", 10}, {"total", 40}}));
+    QVERIFY(m_fixture->addPayment(u("z2p"), u("z2"), 1, 30));
+    QVERIFY(m_fixture->addPayment(u("z2q"), u("z2"), 4, 10));
+
+    const GeneralShiftReportLogic::Report report = GeneralShiftReportLogic(g9).report().result();
+    QCOMPARE(report.saleAmount, 300 + card + 50 + 20);
+    QCOMPARE(report.returnAmount, 30 + 10);
+    QCOMPARE(report.cashIncome, 300);
+    QCOMPARE(report.cashRefund, 30 + 10);
+    QCOMPARE(report.cashPayments,
+             (QList<ReportLine>{{"А-касса", 0}, {"Касса-2", 300 - 10}, {"Наличные", -30}}));
+    // The payment of no type comes before the one of a type that does not exist, both unnamed.
+    QCOMPARE(report.otherPayments, (QList<ReportLine>{{"", 50}, {"", 20}, {"Z", 0}, {"Б", 0}, {"Б", 0},
+                                                      {"Карта", card}, {"СБП", 0}, {"аванс", 0}}));
+    QCOMPARE(report.total, 300 + card + 50 + 20 - 40);
 }
 
 void TestOrderLogic::unknownShiftGivesEmptyReports()

@@ -110,6 +110,67 @@ TestCase {
         compare(String(b.color), "#123456")
     }
 
+    // A view's own fill and height, bound to its values, are put aside while the tables set them:
+    // a change meanwhile does not show, and leaving the table gives back the binding, which then
+    // shows the latest value and follows again.
+    Component {
+        id: boundBadgeComponent
+        Item {
+            property color fill: "#123456"
+            property real side: 50
+            property alias badge: bound
+            VLBadge { id: bound; color: parent.fill; height: parent.side; type: "warning"; size: "m" }
+        }
+    }
+
+    function test_ownBindingsComeBackWhenLeavingTheTables() {
+        const view = createTemporaryObject(boundBadgeComponent, testCase)
+        const b = view.badge
+        settle(b)
+        compare(b.color, Theme.colorOrange)
+        compare(b.height, 24)
+        view.fill = "#654321"
+        view.side = 60
+        compare(b.color, Theme.colorOrange)
+        compare(b.height, 24)
+        Theme.theme = "light"
+        compare(b.color, Theme.colorOrange)
+        b.type = ""
+        b.size = ""
+        compare(String(b.color), "#654321")
+        compare(b.height, 60)
+        view.fill = "#abcdef"
+        view.side = 70
+        compare(String(b.color), "#abcdef")
+        compare(b.height, 70)
+        compare(b.radius, 35)
+        b.type = "info"
+        compare(b.color, Theme.colorBackgroundAdditive)
+    }
+
+    // Icons named after the badge is made show and go again, and the row makes room for them.
+    function test_iconsComeAndGo() {
+        const b = badge({ text: "1" })
+        const plain = b.width
+        b.afterIcon = "qrc:/vl4uikit/icons/arrow-forward-white.svg"
+        settle(b)
+        const loader = findChild(b, "vlbadge.after_icon")
+        const slot = loader.item
+        verify(slot !== null)
+        compare(slot.width, b.iconSize)
+        compare(b.width, plain + b.iconSize + b.spacing)
+        const label = findChild(b, "vlbadge.text")
+        compare(loader.x, label.x + label.width + b.spacing)
+        b.size = "s"
+        settle(b)
+        compare(slot.width, 12)
+        compare(b.width, 2 * 8 + label.width + 12 + 4)
+        b.afterIcon = ""
+        settle(b)
+        compare(findChild(b, "vlbadge.after_icon").item, null)
+        compare(b.width, 2 * 8 + label.width)
+    }
+
     function test_viewIsSize() {
         const b = badge({ view: "m" })
         compare(b.size, "m")

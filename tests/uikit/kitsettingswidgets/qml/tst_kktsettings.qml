@@ -114,6 +114,10 @@ Item {
             }
             // Its buttons take clicks once the card has stopped growing and the other terminals' list
             // has moved down past it (lists lay out on the next frame).
+            // The card's height follows isFullShow through an animation: a height that stayed put over
+            // one poll may be one the animation has not moved yet, so its full height is waited for.
+            const body = findChild(item, "devicecard.body")
+            tryVerify(() => item.height === item.shortHeight + body.height)
             let lastHeight = -1
             const actions = findChild(item, "devicecard.actions")
             tryVerify(() => actions.mapToItem(item, 0, actions.height).y <= item.height)
