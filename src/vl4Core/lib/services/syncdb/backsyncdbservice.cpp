@@ -263,25 +263,7 @@ QFuture<void> SingleFlightGate::run(std::function<void()> task)
     if (running)
         return future;
     running = true;
-    QThreadPool::globalInstance()->start([this, task = std::move(task)] {
-        std::exception_ptr failure;
-        try {
-            task();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QList<QSharedPointer<QPromise<void>>> taken;
-        {
-            QMutexLocker locker(&mutex);
-            taken.swap(waiters);
-            running = false;
-        }
-        for (const auto &waiter : taken) {
-            if (failure)
-                waiter->setException(failure);
-            waiter->finish();
-        }
-    });
+    QThreadPool::globalInstance()->start([this, task = std::move(task)] { runTask(task); });
     return future;
 }
 
@@ -297,6 +279,12 @@ QFuture<void> SingleFlightGate::runHere(const std::function<void()> &task)
             return future;
         running = true;
     }
+    runTask(task);
+    return future;
+}
+
+void SingleFlightGate::runTask(const std::function<void()> &task)
+{
     std::exception_ptr failure;
     try {
         task();
@@ -314,7 +302,6 @@ QFuture<void> SingleFlightGate::runHere(const std::function<void()> &task)
             waiter->setException(failure);
         waiter->finish();
     }
-    return future;
 }
 
 bool SingleFlightGate::isRunning()

@@ -39,6 +39,10 @@ struct SingleFlightGate
     // The same, but a task that may start now runs on the calling thread before this returns.
     QFuture<void> runHere(const std::function<void()> &task);
     bool isRunning();
+
+private:
+    // Runs the task, then lets the gate go and ends every waiter's future as the task ended.
+    void runTask(const std::function<void()> &task);
 };
 
 // Keeps the change journal and the queue of REST documents in step with the cloud back end. A cycle is
