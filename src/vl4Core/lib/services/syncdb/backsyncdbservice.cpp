@@ -147,6 +147,19 @@ QString columnText(sqlite3_stmt *statement, int column)
     return QString(text, sqlite3_column_bytes16(statement, column) / qsizetype(sizeof(QChar)));
 }
 
+// A text column's value in UTF-8, as the Qt driver's text of it converts back: its stored bytes when they
+// are UTF-8 already, without the round trip through UTF-16.
+QByteArray columnUtf8(sqlite3_stmt *statement, int column)
+{
+    if (sqlite3_column_type(statement, column) == SQLITE_TEXT) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        QByteArray bytes(text, sqlite3_column_bytes(statement, column));
+        if (bytes.isValidUtf8())
+            return bytes;
+    }
+    return columnText(statement, column).toUtf8();
+}
+
 // A column's value as the Qt driver gives it and QVariant::toInt() reads it.
 int columnInt(sqlite3_stmt *statement, int column)
 {
@@ -1271,7 +1284,7 @@ BackSyncDBService::Batch BackSyncDBService::readRows(int limit, PassState &state
             position = positions.insert(key, batch.size() - 1);
         }
         BatchEntry &entry = batch[*position];
-        entry.bodies.append(columnText(prepared, 4).toUtf8());
+        entry.bodies.append(columnUtf8(prepared, 4));
         entry.updated_by = columnInt(prepared, 5);
         entry.uuids.append(uuid);
         entry.ids.append(id);
