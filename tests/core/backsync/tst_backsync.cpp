@@ -106,6 +106,24 @@ Answer silence()
     return Answer{200, {}, "{}", Answer::Delivery::Never};
 }
 
+// The entities of every exchange that carried changes, one list per exchange.
+QList<QStringList> sentBatches(const QList<Request> &requests)
+{
+    QList<QStringList> batches;
+    for (const Request &request : requests)
+        if (!changesOf(request).isEmpty())
+            batches.append(entitiesOf(request));
+    return batches;
+}
+
+QStringList named(const QString &prefix, int from, int to)
+{
+    QStringList names;
+    for (int i = from; i <= to; ++i)
+        names.append(prefix + QString::number(i));
+    return names;
+}
+
 // Changes per exchange that carried any.
 QList<int> changeCounts(const QList<Request> &requests)
 {
@@ -161,6 +179,11 @@ private slots:
     void unwrittenMarksSendTheirRowsAgain();
     void killedUploadLosesNothing();
     void pendingCountEndsAtNoughtAfterABacklog();
+    void nextBatchIsTheJournalAsItStandsWhenSent_data();
+    void nextBatchIsTheJournalAsItStandsWhenSent();
+    void failedBatchLeavesTheBatchAfterItUnsentAndUnmarked_data();
+    void failedBatchLeavesTheBatchAfterItUnsentAndUnmarked();
+    void bodyWrittenAheadCarriesTheTimeItIsSent();
     void documentsGoToTheirResources();
     void refusedDocumentIsParkedWithItsLaterRows();
     void documentFailuresAreCountedToFive_data();
@@ -1022,6 +1045,126 @@ void TestBackSync::pendingCountEndsAtNoughtAfterABacklog()
     QCOMPARE(changeCounts(syncRequests()), QList<int>({10, 10, 10, 5}));
     QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 0"), 0);
     QTRY_COMPARE(m_env->syncModel.rowCount(), 0);
+}
+
+void TestBackSync::nextBatchIsTheJournalAsItStandsWhenSent_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("change"); // made to the journal between the first and the second pass
+    QTest::addColumn<QStringList>("second");
+    const QStringList withoutC6 = QStringList{"c5"} + named("c", 7, 10);
+    QTest::newRow("unchanged") << 15 << QString() << named("c", 5, 9);
+    QTest::newRow("row removed") << 15 << "DELETE FROM sync WHERE entity_uuid = 'c6'" << withoutC6;
+    QTest::newRow("row marked by another") << 15 << "UPDATE sync SET is_sync = 1 WHERE entity_uuid = 'c6'" << withoutC6;
+    QTest::newRow("row set aside") << 15 << "UPDATE sync SET upload_error = 'нет' WHERE entity_uuid = 'c6'" << withoutC6;
+    QTest::newRow("row set aside before released")
+        << 15 << "UPDATE sync SET upload_error = NULL WHERE entity_uuid = 'late'"
+        << QStringList{"c5", "c6", "late", "c7", "c8"};
+    QTest::newRow("rows added after a short backlog")
+        << 7 << "INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by) VALUES "
+                "('d0', 'd0', 'client', '{\"uuid\":\"d0\"}', 0, 7), ('d1', 'd1', 'client', '{\"uuid\":\"d1\"}', 0, 7)"
+        << QStringList{"c5", "c6", "d0", "d1"};
+}
+
+// The batch after the one on its way is read meanwhile; what the next pass sends is still the journal
+// as it stands then, whatever changed between the passes.
+void TestBackSync::nextBatchIsTheJournalAsItStandsWhenSent()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, change);
+    QFETCH(QStringList, second);
+    makeService("tr", true);
+    setBatchRows(5);
+    // c0 ... c6, then "late", set aside, then the rest of the clients.
+    for (int i = 0; i < rows; ++i) {
+        const QString entity = QStringLiteral("c%1").arg(i);
+        addJournalRow("client", entity, {{"uuid", entity}});
+        if (i == 6)
+            addJournalRow("client", "late", {{"uuid", "late"}});
+    }
+    exec("UPDATE sync SET upload_error = 'позже' WHERE entity_uuid = 'late'");
+    pass();
+    QCOMPARE(sentBatches(syncRequests()), QList<QStringList>{named("c", 0, 4)});
+    if (!change.isEmpty())
+        exec(change);
+    pass();
+    QCOMPARE(sentBatches(syncRequests()).value(1), second);
+    // Marked are the rows the back end accepted (and the row another marked); the marks of a backlog's
+    // batch may trail its pass.
+    QStringList expected = named("c", 0, 4) + second;
+    if (change.contains("is_sync = 1"))
+        expected.append("c6");
+    std::sort(expected.begin(), expected.end());
+    const auto marked = [this] {
+        QStringList entities = uploadedEntities();
+        std::sort(entities.begin(), entities.end());
+        return entities;
+    };
+    QTRY_COMPARE(marked(), expected);
+}
+
+void TestBackSync::failedBatchLeavesTheBatchAfterItUnsentAndUnmarked_data()
+{
+    QTest::addColumn<Answer>("failure");
+    QTest::newRow("server error") << Answer::json(503, R"({"message":"нет"})");
+    QTest::newRow("time-out") << silence();
+    QTest::newRow("not JSON") << Answer::json(200, "<html>");
+}
+
+// The second batch of a backlog fails while the third is read: nothing but the first is marked, and
+// the passes after it send the rest in journal order, each row in one accepted exchange.
+void TestBackSync::failedBatchLeavesTheBatchAfterItUnsentAndUnmarked()
+{
+    QFETCH(Answer, failure);
+    makeService("tr", true);
+    setBatchRows(5);
+    addClients("c", 17);
+    QStringList taken;
+    int withChanges = 0;
+    m_handler = [&](const Request &request) {
+        const QStringList sent = entitiesOf(request);
+        if (!sent.isEmpty() && ++withChanges == 2)
+            return failure;
+        taken.append(sent);
+        return accepted();
+    };
+    pass();
+    if (failure.delivery == Answer::Delivery::Never)
+        m_clock->cutTimeoutsTo(300);
+    pass();
+    m_clock->cutTimeoutsTo(0);
+    QCOMPARE(withChanges, 2);
+    QCOMPARE(uploadedEntities(), named("c", 0, 4));
+    QCOMPARE(taken, named("c", 0, 4));
+    for (int i = 0; i < 10 && count("SELECT COUNT(*) FROM sync WHERE is_sync = 0") > 0; ++i)
+        pass();
+    QCOMPARE(taken, named("c", 0, 16));
+    QCOMPARE(uploadedEntities(), named("c", 0, 16));
+}
+
+// A body written while the batch before it was on its way is written again when the next pass comes
+// later: its entities carry the time they are sent.
+void TestBackSync::bodyWrittenAheadCarriesTheTimeItIsSent()
+{
+    makeService("tr", true);
+    setBatchRows(5);
+    addClients("c", 15);
+    pass();
+    QTest::qWait(800);
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    pass();
+    const QList<Request> requests = syncRequests();
+    QList<QJsonArray> changes;
+    for (const Request &request : requests)
+        if (!changesOf(request).isEmpty())
+            changes.append(changesOf(request));
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(changes.at(1).size(), 5);
+    for (const QJsonValue &change : changes.at(1)) {
+        const QDateTime stamp = QDateTime::fromString(
+            change.toObject().value("fields").toObject().value("updated_at").toString(), Qt::ISODateWithMs);
+        QVERIFY2(stamp.isValid() && stamp >= before.addMSecs(-1), qPrintable(stamp.toString(Qt::ISODateWithMs)));
+    }
 }
 
 void TestBackSync::killedUploadLosesNothing()

@@ -59,8 +59,9 @@ QFuture<QList<Sync>> noRows()
 
 QFuture<QList<Sync>> selectHttpSyncs(const QString &condition, int limit)
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM http_sync WHERE %1 ORDER BY id LIMIT %2")
-                                   .arg(condition, QString::number(limit)))
+    // The limit is bound, so that the statement is kept prepared: every pass asks it.
+    return AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM http_sync WHERE %1 ORDER BY id LIMIT ?").arg(condition),
+                               QVariantList{limit})
         .then(&syncRows);
 }
 

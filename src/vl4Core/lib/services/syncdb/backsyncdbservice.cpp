@@ -23,6 +23,7 @@
 #include "shared/pooltask.h"
 #include "shared/sql/dbconnections.h"
 #include "shared/sql/dbtuning.h"
+#include "shared/sql/preparedstatements.h"
 #include "services/syncdb/local/journalstatements.h"
 #include "shared/sql/transactionguard.h"
 
@@ -41,6 +42,7 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -88,6 +90,48 @@ QSqlQuery execSql(const QString &sql, const QVariantList &values = {})
     return query;
 }
 
+// A read the passes run several times each, kept prepared on the thread's connection between runs
+// (parsing it anew cost more than running it); prepared for this run alone while the kept one is read.
+class KeptSql
+{
+public:
+    explicit KeptSql(const QString &sql, const QVariantList &values = {})
+    {
+        m_query = PreparedStatements::acquire(sql);
+        if (!m_query) {
+            m_own.emplace(DbConnections::database());
+            m_own->setForwardOnly(true);
+            if (!m_own->prepare(sql))
+                throw DBException(m_own->lastError());
+            m_query = &*m_own;
+        }
+        for (int i = 0; i < values.size(); ++i)
+            m_query->bindValue(i, values.at(i));
+        if (!m_query->exec()) {
+            const QSqlError failure = m_query->lastError();
+            release(false);
+            throw DBException(failure);
+        }
+    }
+    ~KeptSql() { release(true); }
+    KeptSql(const KeptSql &) = delete;
+    KeptSql &operator=(const KeptSql &) = delete;
+
+    bool next() { return m_query->next(); }
+    QVariant value(int column) const { return m_query->value(column); }
+
+private:
+    void release(bool succeeded)
+    {
+        if (m_query && !m_own)
+            PreparedStatements::release(m_query, succeeded);
+        m_query = nullptr;
+    }
+
+    QSqlQuery *m_query = nullptr;
+    std::optional<QSqlQuery> m_own;
+};
+
 // A column's value as the Qt driver gives it and QVariant::toString() reads it: SQLite's UTF-16 text,
 // and a null string for NULL.
 QString columnText(sqlite3_stmt *statement, int column)
@@ -101,6 +145,19 @@ QString columnText(sqlite3_stmt *statement, int column)
                                  sqlite3_column_bytes(statement, column));
     const auto *text = static_cast<const QChar *>(sqlite3_column_text16(statement, column));
     return QString(text, sqlite3_column_bytes16(statement, column) / qsizetype(sizeof(QChar)));
+}
+
+// A text column's value in UTF-8, as the Qt driver's text of it converts back: its stored bytes when they
+// are UTF-8 already, without the round trip through UTF-16.
+QByteArray columnUtf8(sqlite3_stmt *statement, int column)
+{
+    if (sqlite3_column_type(statement, column) == SQLITE_TEXT) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        QByteArray bytes(text, sqlite3_column_bytes(statement, column));
+        if (bytes.isValidUtf8())
+            return bytes;
+    }
+    return columnText(statement, column).toUtf8();
 }
 
 // A column's value as the Qt driver gives it and QVariant::toInt() reads it.
@@ -219,26 +276,45 @@ QFuture<void> SingleFlightGate::run(std::function<void()> task)
     if (running)
         return future;
     running = true;
-    QThreadPool::globalInstance()->start([this, task = std::move(task)] {
-        std::exception_ptr failure;
-        try {
-            task();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QList<QSharedPointer<QPromise<void>>> taken;
-        {
-            QMutexLocker locker(&mutex);
-            taken.swap(waiters);
-            running = false;
-        }
-        for (const auto &waiter : taken) {
-            if (failure)
-                waiter->setException(failure);
-            waiter->finish();
-        }
-    });
+    QThreadPool::globalInstance()->start([this, task = std::move(task)] { runTask(task); });
     return future;
+}
+
+QFuture<void> SingleFlightGate::runHere(const std::function<void()> &task)
+{
+    auto promise = QSharedPointer<QPromise<void>>::create();
+    promise->start();
+    QFuture<void> future = promise->future();
+    {
+        QMutexLocker locker(&mutex);
+        waiters.append(promise);
+        if (running)
+            return future;
+        running = true;
+    }
+    runTask(task);
+    return future;
+}
+
+void SingleFlightGate::runTask(const std::function<void()> &task)
+{
+    std::exception_ptr failure;
+    try {
+        task();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QList<QSharedPointer<QPromise<void>>> taken;
+    {
+        QMutexLocker locker(&mutex);
+        taken.swap(waiters);
+        running = false;
+    }
+    for (const auto &waiter : taken) {
+        if (failure)
+            waiter->setException(failure);
+        waiter->finish();
+    }
 }
 
 bool SingleFlightGate::isRunning()
@@ -478,6 +554,104 @@ qint64 BackSyncDBService::readFrom(bool marksFailed)
 }
 
 // ---------------------------------------------------------------------------------------------------
+// The next batch of a backlog
+
+// A hub's backlog goes out one full batch per pass, each pass right after the last. The pass thread
+// would wait idle for the back end's answer to its batch; meanwhile it reads the batch after it, which
+// starts where this batch's read ended, and writes that batch's request body. Nothing is sent or marked
+// early: the batch is kept only once the back end accepted the one before it, and the next pass sends
+// it only after checking that a read of its own would give the same batch. A body written more than
+// aheadStampMs before it would go, or under another reading of the back end's clock, is written again,
+// so its entities carry the time they are sent, as they always did.
+struct BackSyncDBService::NextBatch
+{
+    static constexpr qint64 aheadStampMs = 500;
+
+    int generation = 0;
+    int limit = 0;
+    qint64 from = 0;
+    Batch batch;
+    QSet<QString> held;
+    QSet<QString> blocked;
+    qint64 readEnd = 0;
+    bool readClean = false;
+    QList<qint64> stepped;
+    // The request body, when the whole batch goes out in one exchange.
+    bool written = false;
+    VLAPI::PackedBody body;
+    qint64 stampMs = 0;
+    bool clockHeld = false;
+    qint64 clockOffset = 0;
+};
+
+std::unique_ptr<BackSyncDBService::NextBatch> BackSyncDBService::readAhead(int limit, qint64 from)
+{
+    auto next = std::make_unique<NextBatch>();
+    next->generation = m_knownGeneration.load();
+    next->limit = limit;
+    next->from = from;
+    PassState state;
+    heldEntities(state);
+    RowsRead read;
+    next->batch = readRows(limit, state, from, unmarkedRows(), &read);
+    // Past the end of the backlog rows added meanwhile would join a read of the next pass; a row
+    // accepted before and passed over is one whose mark may be written, or fail, meanwhile.
+    if (read.rows < limit || read.passedUnmarked)
+        return nullptr;
+    next->held = state.held;
+    next->blocked = state.blocked;
+    next->readEnd = state.readEnd;
+    next->readClean = state.readClean;
+    next->stepped = std::move(read.stepped);
+    for (const BatchEntry &entry : std::as_const(next->batch)) {
+        bool parentBlocked = false;
+        for (const QString &parent : parentKeys(entry.name, entry.fields))
+            parentBlocked = parentBlocked || state.blocked.contains(parent);
+        // Only a batch that goes out whole has its body written ahead.
+        if (parentBlocked || state.held.contains(entityKey(entry.name, entry.entity_uuid)))
+            return next;
+    }
+    const ServerClock clock = m_env->serverClock.get();
+    next->clockHeld = clockHolds(clock);
+    next->clockOffset = clock.offset;
+    next->stampMs = nextTimestamp();
+    next->body = VLAPI::packBody(
+        changesText(next->batch, dateTimeToIsoText(QDateTime::fromMSecsSinceEpoch(next->stampMs, Qt::UTC))));
+    next->written = true;
+    return next;
+}
+
+bool BackSyncDBService::takeNext(std::unique_ptr<NextBatch> next, int limit, PassState &state, Batch &batch)
+{
+    if (!next || next->generation != m_knownGeneration.load() || next->limit != limit)
+        return false;
+    bool marksFailed = false;
+    (void)unmarkedRows(&marksFailed);
+    if (marksFailed || readFrom(false) != next->from || state.held != next->held || state.blocked != next->blocked)
+        return false;
+    // The same rows pending from the same start: none marked, removed, set aside or released since.
+    // Ids are never given twice and rows are only added after the last one; a row's body never
+    // changes. None of these rows was sent, so none waits for its mark.
+    {
+        KeptSql pending(QStringLiteral("SELECT id FROM sync WHERE id >= ? AND id < ? AND is_sync = 0 "
+                                       "AND upload_error IS NULL ORDER BY id"),
+                        {next->from, next->readEnd});
+        for (const qint64 id : std::as_const(next->stepped)) {
+            if (!pending.next() || pending.value(0).toLongLong() != id)
+                return false;
+        }
+        if (pending.next())
+            return false;
+    }
+    batch = std::move(next->batch);
+    state.readEnd = next->readEnd;
+    state.readClean = next->readClean;
+    if (next->written)
+        state.written = std::move(next);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Life
 
 BackSyncDBService::BackSyncDBService(VLAPI *api, AppEnv *env, LocalSync::SyncJournal *journal, QObject *parent)
@@ -521,10 +695,12 @@ QFuture<void> BackSyncDBService::terminalSync(bool withJournal)
     return m_journalGate.run([this, withJournal] { terminalExchange(withJournal); });
 }
 
-QFuture<void> BackSyncDBService::httpSync(bool withDocuments)
+QFuture<void> BackSyncDBService::httpSync(bool withDocuments, bool here)
 {
     if (m_stopRequested.load() || !m_env || !m_api || requestsGivenUp())
         return QtFuture::makeReadyFuture();
+    if (here && !DbConnections::isGuiThread())
+        return m_documentGate.runHere([this, withDocuments] { httpExchange(withDocuments); });
     return m_documentGate.run([this, withDocuments] { httpExchange(withDocuments); });
 }
 
@@ -624,7 +800,9 @@ QFuture<void> BackSyncDBService::forciblySync()
               [this, chain, promise](QFuture<void> journal) {
                   try {
                       journal.waitForFinished();
-                      settleWhenEnded(httpSync(true), promise);
+                      // Ended on the journal pass's pool thread, which takes the document pass itself
+                      // rather than handing it to another.
+                      settleWhenEnded(httpSync(true, true), promise);
                   } catch (...) {
                       // A failed journal pass ends the chain with its failure and no document pass.
                       promise->setException(std::current_exception());
@@ -665,6 +843,8 @@ void BackSyncDBService::terminalExchange(bool withJournal)
     if (!config.enabled)
         return;
     int rowsRead = 0;
+    // Taken by this pass whatever it does with it: a batch read ahead is never sent by a later one.
+    std::unique_ptr<NextBatch> next = std::move(m_next);
     try {
         if (!isConnect()) {
             m_firstAttempt = false;
@@ -684,15 +864,19 @@ void BackSyncDBService::terminalExchange(bool withJournal)
             }
             waitForMarkRoom();
             heldEntities(state);
-            batch = readBatch(sizeBefore, state);
+            if (!takeNext(std::move(next), sizeBefore, state, batch))
+                batch = readBatch(sizeBefore, state);
         }
         for (const BatchEntry &entry : batch)
             rowsRead += entry.uuids.size();
         if (!batch.isEmpty() && !clockHolds(m_env->serverClock.get()))
             exchange({}, role);
         state.acceptsUpTo = state.readClean ? state.readEnd : 0;
+        state.readsAhead = role == 1 && withJournal && rowsRead >= sizeBefore && sizeBefore > 0;
         sendBatch(batch, role, state);
         const bool more = rowsRead > 0 && rowsRead >= sizeBefore && !state.stopped;
+        if (more)
+            m_next = std::move(state.ahead);
         // Only while a backlog is being sent do the marks trail the pass.
         if (!more)
             waitForMarks();
@@ -736,16 +920,38 @@ void BackSyncDBService::terminalExchange(bool withJournal)
     }
 }
 
-void BackSyncDBService::exchange(const Batch &list, quint8 role, qint64 acceptsUpTo)
+void BackSyncDBService::exchange(const Batch &list, quint8 role, qint64 acceptsUpTo, PassState *whole)
 {
     const SyncConfig config = m_env->syncConfig.get();
-    const QByteArray changes = list.isEmpty() ? QByteArrayLiteral("[]")
-                                              : changesText(list, dateTimeToIsoText(QDateTime::fromMSecsSinceEpoch(
-                                                                      nextTimestamp(), Qt::UTC)));
     const QStringList tables = role == 2 ? QStringList{QStringLiteral("config")} : LocalSync::syncedTables();
     const qint64 lowerBound = m_env->lastUpdate.get() - config.http_sync_ms / 1000;
-    const QJsonObject answer =
-        answerOf(m_api->requestSyncDBText(changes, lowerBound, tables, config.http_sync_timeout_ms));
+    // The body written ahead goes when its stamp is still the time of sending.
+    const std::unique_ptr<NextBatch> written = whole ? std::move(whole->written) : nullptr;
+    std::optional<QFuture<QJsonObject>> request;
+    if (written && !list.isEmpty()) {
+        const ServerClock clock = m_env->serverClock.get();
+        const bool held = clockHolds(clock);
+        const qint64 now = QDateTime::currentMSecsSinceEpoch() + (held ? clock.offset * 1000 : 0);
+        if (held == written->clockHeld && (!held || clock.offset == written->clockOffset)
+            && written->stampMs == m_lastStamp && now - written->stampMs <= NextBatch::aheadStampMs)
+            request = m_api->requestSyncDBPacked(written->body, lowerBound, tables, config.http_sync_timeout_ms);
+    }
+    if (!request) {
+        const QByteArray changes = list.isEmpty() ? QByteArrayLiteral("[]")
+                                                  : changesText(list, dateTimeToIsoText(QDateTime::fromMSecsSinceEpoch(
+                                                                          nextTimestamp(), Qt::UTC)));
+        request = m_api->requestSyncDBText(changes, lowerBound, tables, config.http_sync_timeout_ms);
+    }
+    // A full batch on its way: the next one is read meanwhile. A failure of that read is the next
+    // pass's to meet, reading afresh.
+    if (whole && whole->readsAhead) {
+        try {
+            whole->ahead = readAhead(effectiveBatchSize(m_batchSize, config.rows_to_sent), whole->readEnd);
+        } catch (const AppException &) {
+            whole->ahead.reset();
+        }
+    }
+    const QJsonObject answer = answerOf(*request);
 
     QList<QString> uuids;
     QList<qint64> ids;
@@ -909,9 +1115,9 @@ void BackSyncDBService::shrinkBatch(int rows)
 
 bool BackSyncDBService::wasUploaded(const QString &table, const QString &uuid)
 {
-    QSqlQuery query = execSql(QStringLiteral("SELECT 1 FROM sync WHERE entity_uuid = ? AND name = ? AND is_sync = 1 "
-                                             "AND upload_error IS NULL LIMIT 1"),
-                              {uuid, table});
+    KeptSql query(QStringLiteral("SELECT 1 FROM sync WHERE entity_uuid = ? AND name = ? AND is_sync = 1 "
+                                 "AND upload_error IS NULL LIMIT 1"),
+                  {uuid, table});
     return query.next();
 }
 
@@ -930,8 +1136,11 @@ QList<QPair<QString, QString>> BackSyncDBService::quarantinedEntities()
 {
     KnownJournal &known = m_known;
     const int generation = m_knownGeneration.load();
-    QSqlQuery newest = execSql(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sync"));
-    const qint64 upTo = newest.next() ? newest.value(0).toLongLong() : 0;
+    qint64 upTo = 0;
+    {
+        KeptSql newest(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sync"));
+        upTo = newest.next() ? newest.value(0).toLongLong() : 0;
+    }
     // Ids going back: another journal than the one read before.
     if (!known.read || known.generation != generation || upTo < known.readUpTo)
         known = KnownJournal{false, generation, 0, {}, 0, 0};
@@ -940,7 +1149,7 @@ QList<QPair<QString, QString>> BackSyncDBService::quarantinedEntities()
     // the rows' removal ends it.
     QList<QPair<QString, QString>> still;
     for (const auto &[table, uuid] : std::as_const(known.quarantined)) {
-        if (execSql(QStringLiteral("SELECT 1 FROM sync WHERE entity_uuid = ? AND name = ? AND is_sync = 0 "
+        if (KeptSql(QStringLiteral("SELECT 1 FROM sync WHERE entity_uuid = ? AND name = ? AND is_sync = 0 "
                                    "AND upload_error IS NOT NULL LIMIT 1"),
                     {uuid, table})
                 .next())
@@ -948,9 +1157,9 @@ QList<QPair<QString, QString>> BackSyncDBService::quarantinedEntities()
     }
     // Asked twice a pass while a backlog goes out, mostly with no row added since the last read.
     if (upTo > known.readUpTo) {
-        QSqlQuery added = execSql(QStringLiteral("SELECT DISTINCT name, entity_uuid FROM sync WHERE id > ? AND id <= ? "
-                                                 "AND is_sync = 0 AND upload_error IS NOT NULL"),
-                                  {known.readUpTo, upTo});
+        KeptSql added(QStringLiteral("SELECT DISTINCT name, entity_uuid FROM sync WHERE id > ? AND id <= ? "
+                                     "AND is_sync = 0 AND upload_error IS NOT NULL"),
+                      {known.readUpTo, upTo});
         while (added.next()) {
             const QPair<QString, QString> entity{added.value(0).toString(), added.value(1).toString()};
             if (!still.contains(entity))
@@ -1010,6 +1219,16 @@ void BackSyncDBService::heldEntities(PassState &state)
 
 BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &state)
 {
+    // Taken before the read: a row whose mark is written meanwhile is either still pending to the read
+    // and skipped here, or no longer pending.
+    bool marksFailed = false;
+    const QSet<QString> unmarked = unmarkedRows(&marksFailed);
+    return readRows(limit, state, readFrom(marksFailed), unmarked, nullptr);
+}
+
+BackSyncDBService::Batch BackSyncDBService::readRows(int limit, PassState &state, qint64 from,
+                                                     const QSet<QString> &unmarked, RowsRead *read)
+{
     Batch batch;
     QHash<QString, int> positions;
     // From the oldest pending row on: the rows before it are all uploaded, and walking over them in every
@@ -1027,11 +1246,6 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
     if (preparedCode != SQLITE_OK)
         throw DBException(LocalSync::sqliteError(handle, "Unable to execute statement", QSqlError::StatementError,
                                                  preparedCode));
-    // Taken before the read: a row whose mark is written meanwhile is either still pending to the read
-    // and skipped here, or no longer pending.
-    bool marksFailed = false;
-    const QSet<QString> unmarked = unmarkedRows(&marksFailed);
-    const qint64 from = readFrom(marksFailed);
     sqlite3_bind_int64(prepared, 1, from);
     int counted = 0;
     state.readEnd = from;
@@ -1046,8 +1260,13 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
         const qint64 id = sqlite3_column_int64(prepared, 1);
         state.readEnd = id + 1;
         const QString uuid = columnText(prepared, 0);
-        if (unmarked.contains(uuid))
+        if (read)
+            read->stepped.append(id);
+        if (unmarked.contains(uuid)) {
+            if (read)
+                read->passedUnmarked = true;
             continue;
+        }
         const QString name = columnText(prepared, 2);
         const QString entityUuid = columnText(prepared, 3);
         const QString key = entityKey(name, entityUuid);
@@ -1065,11 +1284,13 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
             position = positions.insert(key, batch.size() - 1);
         }
         BatchEntry &entry = batch[*position];
-        entry.bodies.append(columnText(prepared, 4).toUtf8());
+        entry.bodies.append(columnUtf8(prepared, 4));
         entry.updated_by = columnInt(prepared, 5);
         entry.uuids.append(uuid);
         entry.ids.append(id);
     }
+    if (read)
+        read->rows = counted;
     // Only the parents of an entity are looked up in its fields before it is sent; the request is
     // written from the bodies as stored.
     for (BatchEntry &entry : batch) {
@@ -1130,10 +1351,13 @@ void BackSyncDBService::sendBatch(const Batch &batch, quint8 role, PassState &st
     if (list.isEmpty() && !batch.isEmpty())
         return;
     try {
-        exchange(list, role, std::exchange(state.acceptsUpTo, 0));
+        const qint64 acceptsUpTo = std::exchange(state.acceptsUpTo, 0);
+        exchange(list, role, acceptsUpTo, acceptsUpTo > 0 ? &state : nullptr);
         for (const BatchEntry &entry : list)
             state.sentRows += entry.uuids.size();
     } catch (const VLAPIException &failure) {
+        // The batch read ahead followed one the back end did not take as it was.
+        state.ahead.reset();
         if (list.isEmpty())
             throw;
         // Refusals are judged on the journal as it stands on disk.
@@ -1235,25 +1459,31 @@ void BackSyncDBService::reportUploaded()
     // With nothing set aside, every pending row below the accepted ones' end counts as uploaded; the
     // oldest pending row is then not looked for.
     const qint64 from = state.held.isEmpty() ? readFrom(marksFailed) : m_known.pendingFrom;
-    QSqlQuery query = execSql(
-        QStringLiteral("SELECT id, name, entity_uuid, uuid FROM sync WHERE id >= ? AND is_sync = 0 ORDER BY id"),
-        {from});
-    bool first = from == m_known.pendingFrom;
-    while (query.next()) {
-        const qint64 id = query.value(0).toLongLong();
-        if (std::exchange(first, false))
-            m_known.pendingFrom = id;
-        if (unmarked.contains(query.value(3).toString()))
-            continue;
-        if (state.held.contains(entityKey(query.value(1).toString(), query.value(2).toString()))) {
-            parked.append(id);
-            continue;
+    qint64 upTo = -1;
+    {
+        KeptSql query(
+            QStringLiteral("SELECT id, name, entity_uuid, uuid FROM sync WHERE id >= ? AND is_sync = 0 ORDER BY id"),
+            {from});
+        bool first = from == m_known.pendingFrom;
+        while (query.next()) {
+            const qint64 id = query.value(0).toLongLong();
+            if (std::exchange(first, false))
+                m_known.pendingFrom = id;
+            if (unmarked.contains(query.value(3).toString()))
+                continue;
+            if (state.held.contains(entityKey(query.value(1).toString(), query.value(2).toString()))) {
+                parked.append(id);
+                continue;
+            }
+            upTo = id - 1;
+            break;
         }
-        emit uploaded(id - 1, parked);
-        return;
     }
-    QSqlQuery highest = execSql(QStringLiteral("SELECT MAX(id) FROM sync"));
-    emit uploaded(highest.next() ? highest.value(0).toLongLong() : 0, parked);
+    if (upTo < 0) {
+        KeptSql highest(QStringLiteral("SELECT MAX(id) FROM sync"));
+        upTo = highest.next() ? highest.value(0).toLongLong() : 0;
+    }
+    emit uploaded(upTo, parked);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -36,7 +36,13 @@ struct SingleFlightGate
     QList<QSharedPointer<QPromise<void>>> waiters;
 
     QFuture<void> run(std::function<void()> task);
+    // The same, but a task that may start now runs on the calling thread before this returns.
+    QFuture<void> runHere(const std::function<void()> &task);
     bool isRunning();
+
+private:
+    // Runs the task, then lets the gate go and ends every waiter's future as the task ended.
+    void runTask(const std::function<void()> &task);
 };
 
 // Keeps the change journal and the queue of REST documents in step with the cloud back end. A cycle is
@@ -105,6 +111,7 @@ public slots:
     void forceSync() override;
 
 private:
+    struct NextBatch;
     struct PassState
     {
         QSet<QString> held;
@@ -118,6 +125,19 @@ private:
         bool readClean = false;
         // Set while the batch read may still go out whole: its acceptance then moves acceptedUpTo there.
         qint64 acceptsUpTo = 0;
+        // Whether the next batch of the backlog is read while this pass's batch is on its way; what was
+        // read goes to m_next once the back end accepted this batch.
+        bool readsAhead = false;
+        std::unique_ptr<NextBatch> ahead;
+        // The request body of the batch, written while the batch before it was on its way.
+        std::unique_ptr<NextBatch> written;
+    };
+    // What a read of the pending rows went over.
+    struct RowsRead
+    {
+        QList<qint64> stepped; // the ids of every pending row the read passed, set aside or not, in order
+        bool passedUnmarked = false;
+        int rows = 0;
     };
 
     // Waits for requests to the back end that a pass or an immediate write makes; they can be given up.
@@ -127,7 +147,8 @@ private:
     struct UploadMarks;
 
     QFuture<void> terminalSync(bool withJournal);
-    QFuture<void> httpSync(bool withDocuments);
+    // Here: a pass that may start now runs on the calling thread, which is no GUI thread.
+    QFuture<void> httpSync(bool withDocuments, bool here = false);
     void releaseFirstSync();
 
     // The answer of a request, waited for on a pool thread; a cancelled request once the waits are given up.
@@ -140,7 +161,7 @@ private:
 
     // Journal.
     void terminalExchange(bool withJournal);
-    void exchange(const Batch &list, quint8 role, qint64 acceptsUpTo = 0);
+    void exchange(const Batch &list, quint8 role, qint64 acceptsUpTo = 0, PassState *whole = nullptr);
     qint64 nextTimestamp();
     void applyTables(const QJsonObject &tables, const QStringList &requested, int source);
     void reportSyncError(const AppException &failure);
@@ -156,6 +177,13 @@ private:
     bool wasUploaded(const QString &table, const QString &uuid);
     QStringList parentKeys(const QString &table, const QJsonObject &body) const;
     Batch readBatch(int limit, PassState &state);
+    Batch readRows(int limit, PassState &state, qint64 from, const QSet<QString> &unmarked, RowsRead *read);
+    // While a full batch of the backlog is on its way: reads the batch after it, from where its read
+    // ended, and writes that batch's request body.
+    std::unique_ptr<NextBatch> readAhead(int limit, qint64 from);
+    // The batch read ahead, when the journal still reads the same as it did then: the same rows pending
+    // past the same start, the same entities set aside, nothing accepted left unmarked.
+    bool takeNext(std::unique_ptr<NextBatch> next, int limit, PassState &state, Batch &batch);
     void orderParentsFirst(Batch &batch) const;
     void sendBatch(const Batch &batch, quint8 role, PassState &state);
     void splitBatch(const Batch &list, quint8 role, PassState &state);
@@ -233,4 +261,6 @@ private:
     // Shared with the requests' continuations, which may end after the service.
     std::shared_ptr<RequestWaits> m_requestWaits;
     std::unique_ptr<UploadMarks> m_marks;
+    // The backlog's next batch, read while the last accepted one was on its way; taken by the next pass.
+    std::unique_ptr<NextBatch> m_next;
 };

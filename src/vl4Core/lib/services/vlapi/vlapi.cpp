@@ -287,13 +287,21 @@ void VLAPI::addAuthorization(QNetworkRequest &request, const Settings &settings)
 
 void VLAPI::gzipRequestBody(QNetworkRequest &request, QByteArray &body)
 {
-    if (body.size() < compressFromBytes)
-        return;
-    const QByteArray packed = gzip(body, requestGzipLevel);
-    if (packed.isEmpty() || packed.size() >= body.size())
+    PackedBody packed = packBody(body);
+    if (!packed.gzipped)
         return;
     request.setRawHeader(QByteArrayLiteral("Content-Encoding"), gzipEncoding);
-    body = packed;
+    body = std::move(packed.bytes);
+}
+
+VLAPI::PackedBody VLAPI::packBody(const QByteArray &body)
+{
+    if (body.size() < compressFromBytes)
+        return {body, false};
+    QByteArray packed = gzip(body, requestGzipLevel);
+    if (packed.isEmpty() || packed.size() >= body.size())
+        return {body, false};
+    return {std::move(packed), true};
 }
 
 std::optional<APIFuture> VLAPI::refreshFirst(Repeat repeat)
@@ -523,8 +531,14 @@ APIFuture VLAPI::requestSyncDB(const QJsonArray &body, qint64 update_at, const Q
 APIFuture VLAPI::requestSyncDBText(const QByteArray &changes, qint64 update_at, const QStringList &tables,
                                    int timeout)
 {
+    return requestSyncDBPacked(packBody(changes), update_at, tables, timeout);
+}
+
+APIFuture VLAPI::requestSyncDBPacked(const VLAPI::PackedBody &changes, qint64 update_at, const QStringList &tables,
+                                     int timeout)
+{
     if (auto repeated = refreshFirst([this, changes, update_at, tables, timeout] {
-            return requestSyncDBText(changes, update_at, tables, timeout);
+            return requestSyncDBPacked(changes, update_at, tables, timeout);
         }))
         return *repeated;
     const Settings s = settings();
@@ -537,9 +551,9 @@ APIFuture VLAPI::requestSyncDBText(const QByteArray &changes, qint64 update_at, 
     QNetworkRequest request = baseRequest(s, url);
     addJsonHeaders(request, true);
     addAuthorization(request, s);
-    QByteArray payload = changes;
-    gzipRequestBody(request, payload);
-    return chain(httpPost(request, payload, s.ignoreSslErrors, timeout),
+    if (changes.gzipped)
+        request.setRawHeader(QByteArrayLiteral("Content-Encoding"), gzipEncoding);
+    return chain(httpPost(request, changes.bytes, s.ignoreSslErrors, timeout),
                  [this](QNetworkReply *reply) { return decodeSyncAnswer(reply); }, FailureNotice::UnlessUnprocessable);
 }
 

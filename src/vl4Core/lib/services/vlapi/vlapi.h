@@ -53,6 +53,16 @@ public:
     // ask the back end for UTC dates with milliseconds.
     QUrl buildUrl(const QString &path) const;
 
+    // A request body as the client sends it: packed with gzip when it is long enough and packing makes
+    // it shorter, the same bytes whenever it is packed. It may be packed on any thread, ahead of its
+    // request.
+    struct PackedBody
+    {
+        QByteArray bytes;
+        bool gzipped = false;
+    };
+    static PackedBody packBody(const QByteArray &body);
+
 signals:
     // A counted request failed (its failure follows to the caller).
     void errorRequest();
@@ -70,6 +80,9 @@ public slots:
     // The same with the changes already written as the compact JSON array the back end receives.
     virtual APIFuture requestSyncDBText(const QByteArray &changes, qint64 update_at, const QStringList &tables,
                                         int timeout);
+    // The same with the changes already packed by packBody().
+    virtual APIFuture requestSyncDBPacked(const VLAPI::PackedBody &changes, qint64 update_at,
+                                          const QStringList &tables, int timeout);
     APIFuture requestSendLogs(const QJsonArray &logs);
     APIFuture requestSyncOff();
     // One form part per entry (field name to file path), in ascending order of the field names.
