@@ -139,6 +139,7 @@ private slots:
     void bodyIsStoredByteForByte();
     void listIsJournalledAsOneStatement();
     void recountCollapsesCalls();
+    void burstOfChangesCountedSeldomAndLastExactly();
     void writeEndingAfterTheModelTouchesNothing();
     void pendingCountFollowsRole_data();
     void pendingCountFollowsRole();
@@ -315,6 +316,32 @@ void TestSyncModel::recountCollapsesCalls()
     model.gate.release(1);
     update.waitForFinished();
     QCOMPARE(model.counts.load(), 3);
+}
+
+// Changes saved one after another are not each followed by a count of the whole backlog: the first
+// is counted at once, the burst a few times at most, and the count after the last one is exact.
+void TestSyncModel::burstOfChangesCountedSeldomAndLastExactly()
+{
+    JournalDb db;
+    GatedModel model(nullptr);
+    model.gate.release(1000);
+    fillJournal(1, false, QStringLiteral("NULL"), QStringLiteral("first"));
+    model.recount();
+    QTRY_COMPARE(model.rowCount(), 1);
+    QCOMPARE(model.counts.load(), 1);
+
+    QElapsedTimer burst;
+    burst.start();
+    for (int i = 0; i < 40; ++i) {
+        fillJournal(1, false, QStringLiteral("NULL"), QStringLiteral("burst%1-").arg(i));
+        model.recount();
+        QTest::qWait(5);
+    }
+    QTRY_COMPARE(model.rowCount(), 41);
+    QTest::qWait(300);
+    QCOMPARE(model.rowCount(), 41);
+    // One count at most for every quarter of a second the burst lasted, and the one after it.
+    QVERIFY2(model.counts.load() <= 2 + int(burst.elapsed() / 250) + 1, qPrintable(QString::number(model.counts.load())));
 }
 
 void TestSyncModel::writeEndingAfterTheModelTouchesNothing()

@@ -22,6 +22,7 @@ namespace {
 constexpr int ShortestRetentionDays = 7;
 constexpr qint64 SecondsPerDay = 86400;
 constexpr int NewestIdsKept = 5000;
+constexpr qint64 RecountGapMs = 250;
 
 void logFailure(const char *literal, const AppException &failure, const char *function, int line)
 {
@@ -77,6 +78,11 @@ SyncModel::SyncModel(EnvVariable<User> *user, QObject *parent)
 
 SyncModel::~SyncModel()
 {
+    {
+        QMutexLocker locker(&m_recountMutex);
+        m_closing = true;
+        m_recountWake.wakeAll();
+    }
     // A write that ends after this finds no model to recount or to announce its rows.
     m_receiver->release();
     m_pool.waitForDone();
@@ -291,6 +297,17 @@ void SyncModel::recount()
     if (m_recountScheduled.exchange(true))
         return;
     m_pool.start([this] {
+        // Counting reads every pending row, the whole backlog on a hub whose upload lags behind: while
+        // changes keep coming they are counted at most once every RecountGapMs, the last of them
+        // always.
+        {
+            QMutexLocker locker(&m_recountMutex);
+            while (!m_closing && m_lastRecount.isValid() && m_lastRecount.elapsed() < RecountGapMs)
+                m_recountWake.wait(&m_recountMutex, QDeadlineTimer(RecountGapMs - m_lastRecount.elapsed()));
+            if (m_closing)
+                return;
+            m_lastRecount.start();
+        }
         m_recountScheduled.exchange(false);
         try {
             postCount(countPending());

@@ -7,10 +7,13 @@
 #include "services/env/envvariable.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QList>
+#include <QMutex>
 #include <QThreadPool>
 #include <QUuid>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <memory>
@@ -122,6 +125,12 @@ private:
     std::atomic<bool> m_disabled{false};
     std::atomic<quint8> m_syncRole{0};
     std::atomic<bool> m_recountScheduled{false};
+    // When the last count after a change began, and the end of the model, which lets a count waiting
+    // for its turn go.
+    QMutex m_recountMutex;
+    QWaitCondition m_recountWake;
+    QElapsedTimer m_lastRecount;
+    bool m_closing = false;
     // What the continuations of journal writes reach of the model: nothing once the model is gone.
     std::shared_ptr<LoadReceiver<SyncModel>> m_receiver = std::make_shared<LoadReceiver<SyncModel>>(this);
     QThreadPool m_pool;
