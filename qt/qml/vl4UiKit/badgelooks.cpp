@@ -1,4 +1,5 @@
 #include "badgelooks.h"
+#include "kitlooksupport.h"
 
 #include <QMetaProperty>
 #include <QQmlComponent>
@@ -11,13 +12,6 @@
 
 namespace {
 
-// The kit's singleton `name` as the badge's own file sees it.
-QObject *kitSingleton(QQmlContext *context, const QString &name)
-{
-    QQmlExpression expression(context, nullptr, name);
-    return expression.evaluate().value<QObject *>();
-}
-
 // A table property as the script value it holds: the kit's tables are script objects and arrays.
 QJSValue scriptTable(QQmlEngine *engine, QObject *object, const char *name)
 {
@@ -27,18 +21,6 @@ QJSValue scriptTable(QQmlEngine *engine, QObject *object, const char *name)
     if (value.metaType() == QMetaType::fromType<QJSValue>())
         return value.value<QJSValue>();
     return engine->toScriptValue(value);
-}
-
-// Calls `slot` of `receiver` whenever the property `name` of `sender` changes.
-void followProperty(QObject *sender, const char *name, QObject *receiver, const char *slot)
-{
-    if (!sender)
-        return;
-    const QMetaObject *meta = sender->metaObject();
-    const QMetaProperty property = meta->property(meta->indexOfProperty(name));
-    const QMetaMethod method = receiver->metaObject()->method(receiver->metaObject()->indexOfMethod(slot));
-    if (property.hasNotifySignal() && method.isValid())
-        QObject::connect(sender, property.notifySignal(), receiver, method);
 }
 
 // A length as Math.round gives it.
@@ -61,13 +43,13 @@ BadgeLooks *BadgeLooks::of(QQmlContext *badgeContext)
 
 BadgeLooks::BadgeLooks(QQmlEngine *engine, QQmlContext *badgeContext)
     : QObject(engine)
-    , m_styles(kitSingleton(badgeContext, QStringLiteral("KitStyles")))
-    , m_fonts(kitSingleton(badgeContext, QStringLiteral("KitFonts")))
+    , m_styles(KitLookSupport::singleton(badgeContext, QStringLiteral("KitStyles")))
+    , m_fonts(KitLookSupport::singleton(badgeContext, QStringLiteral("KitFonts")))
 {
     // The tables are rebuilt as a whole when a scale or the theme changes.
     for (const char *table : {"badgeSizes", "badgeTypes", "badgeDefaults"})
-        followProperty(m_styles, table, this, "read()");
-    followProperty(m_fonts, "onest", this, "read()");
+        KitLookSupport::follow(m_styles, table, this, "read()");
+    KitLookSupport::follow(m_fonts, "onest", this, "read()");
     if (m_styles)
         m_iconComponent = m_styles->property("badgeIcon").value<QQmlComponent *>();
     read();

@@ -1,4 +1,5 @@
 #include "imagebuttonlooks.h"
+#include "kitlooksupport.h"
 
 #include <QJSValue>
 #include <QMetaProperty>
@@ -22,25 +23,6 @@ QVariant readProperty(QObject *object, const char *name)
     return object ? plain(object->property(name)) : QVariant();
 }
 
-// Calls `slot` of `receiver` whenever the property `name` of `sender` changes.
-void follow(QObject *sender, const char *name, QObject *receiver, const char *slot)
-{
-    if (!sender)
-        return;
-    const QMetaObject *meta = sender->metaObject();
-    const QMetaProperty property = meta->property(meta->indexOfProperty(name));
-    const QMetaMethod method = receiver->metaObject()->method(receiver->metaObject()->indexOfMethod(slot));
-    if (property.hasNotifySignal() && method.isValid())
-        QObject::connect(sender, property.notifySignal(), receiver, method);
-}
-
-// The kit's singleton `name` as the button's own file sees it.
-QObject *singleton(QQmlContext *context, const QString &name)
-{
-    QQmlExpression expression(context, nullptr, name);
-    return expression.evaluate().value<QObject *>();
-}
-
 } // namespace
 
 ImageButtonLooks *ImageButtonLooks::of(QQmlContext *buttonContext)
@@ -55,14 +37,14 @@ ImageButtonLooks *ImageButtonLooks::of(QQmlContext *buttonContext)
 
 ImageButtonLooks::ImageButtonLooks(QQmlEngine *engine, QQmlContext *buttonContext)
     : QObject(engine)
-    , m_styles(singleton(buttonContext, QStringLiteral("KitStyles")))
-    , m_theme(singleton(buttonContext, QStringLiteral("Theme")))
+    , m_styles(KitLookSupport::singleton(buttonContext, QStringLiteral("KitStyles")))
+    , m_theme(KitLookSupport::singleton(buttonContext, QStringLiteral("Theme")))
 {
     // The tables are rebuilt as a whole when a scale or the theme changes; the effects switch is
     // the theme's own.
     for (const char *table : {"imageButtonSizes", "imageButtonTypes", "imageButtonDefaults"})
-        follow(m_styles, table, this, "read()");
-    follow(m_theme, "isEnabledEffects", this, "read()");
+        KitLookSupport::follow(m_styles, table, this, "read()");
+    KitLookSupport::follow(m_theme, "isEnabledEffects", this, "read()");
     read();
 }
 
