@@ -268,32 +268,31 @@ private:
 
 QFuture<void> SingleFlightGate::run(std::function<void()> task)
 {
-    auto promise = QSharedPointer<QPromise<void>>::create();
-    promise->start();
-    QFuture<void> future = promise->future();
-    QMutexLocker locker(&mutex);
-    waiters.append(promise);
-    if (running)
-        return future;
-    running = true;
-    QThreadPool::globalInstance()->start([this, task = std::move(task)] { runTask(task); });
+    QFuture<void> future;
+    if (enter(&future))
+        QThreadPool::globalInstance()->start([this, task = std::move(task)] { runTask(task); });
     return future;
 }
 
 QFuture<void> SingleFlightGate::runHere(const std::function<void()> &task)
 {
+    QFuture<void> future;
+    if (enter(&future))
+        runTask(task);
+    return future;
+}
+
+bool SingleFlightGate::enter(QFuture<void> *future)
+{
     auto promise = QSharedPointer<QPromise<void>>::create();
     promise->start();
-    QFuture<void> future = promise->future();
-    {
-        QMutexLocker locker(&mutex);
-        waiters.append(promise);
-        if (running)
-            return future;
-        running = true;
-    }
-    runTask(task);
-    return future;
+    *future = promise->future();
+    QMutexLocker locker(&mutex);
+    waiters.append(promise);
+    if (running)
+        return false;
+    running = true;
+    return true;
 }
 
 void SingleFlightGate::runTask(const std::function<void()> &task)

@@ -41,6 +41,8 @@ struct SingleFlightGate
     bool isRunning();
 
 private:
+    // Adds a waiter with its future; true when no task runs, and the caller is to start one.
+    bool enter(QFuture<void> *future);
     // Runs the task, then lets the gate go and ends every waiter's future as the task ended.
     void runTask(const std::function<void()> &task);
 };
