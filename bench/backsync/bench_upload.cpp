@@ -32,6 +32,16 @@ namespace {
 
 constexpr int kRows = 100000;
 
+// Whether any row is still to go: the loop's check between passes. Counting them all walked the whole
+// backlog between every two passes, milliseconds in which every thread of the next exchange fell asleep
+// and its caches went cold, while the bare exchanges below run back to back as a backlog's passes do.
+bool anyPending(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sync WHERE is_sync = 0)"));
+    return query.next() && query.value(0).toInt() != 0;
+}
+
 int pending(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
@@ -143,7 +153,7 @@ int main(int argc, char **argv)
     server.clearRequests();
     double uploadMs = 0;
     int passes = 0;
-    while (pending(db.database()) > 0 && passes < 10 * kRows / env.syncConfig.get().rows_to_sent) {
+    while (anyPending(db.database()) && passes < 10 * kRows / env.syncConfig.get().rows_to_sent) {
         timer.restart();
         TestSupport::waitForFuture(service.forciblySync(), 600000);
         uploadMs += timer.nsecsElapsed() / 1e6;
