@@ -93,6 +93,7 @@ private slots:
     void bodyCompression();
     void addressAndIdentification();
     void clientUuidStaysOneQueryValue();
+    void syncDbAddressFollowsEachRequest();
     void answers_data();
     void answers();
     void tokenAnswerIsStored();
@@ -385,6 +386,36 @@ void TestVLAPI::addressAndIdentification()
     request = m_server->lastRequest();
     QCOMPARE(request.host, QStringLiteral("other.cloud.test"));
     QCOMPARE(request.header("X-Support-Mode"), QByteArray("1"));
+}
+
+// One client sends a backlog's requests one after another: each goes to the address of its own tables,
+// its own time and the point as it stands then, whatever the request before it went to.
+void TestVLAPI::syncDbAddressFollowsEachRequest()
+{
+    signIn();
+    const auto send = [this](qint64 after, const QStringList &tables) {
+        finished(m_api->requestSyncDB(QJsonArray{QJsonObject{{"a", 1}}}, after, tables, 45000));
+        const Request request = m_server->lastRequest();
+        QStringList items{request.host, request.tls ? "https" : "http"};
+        for (const auto &[key, value] : request.query)
+            items << key + '=' + value;
+        return items.mid(0, 2) + items.mid(4);
+    };
+    const QString other = QStringLiteral("other.") + FakeCloudServer::cloudHost();
+    QCOMPARE(send(0, {"orders"}), (QStringList{pointHost, "https", "return_only[]=orders", "updated_after=1970-01-01T00:00:00.000Z"}));
+    QCOMPARE(send(0, {"orders"}), (QStringList{pointHost, "https", "return_only[]=orders", "updated_after=1970-01-01T00:00:00.000Z"}));
+    QCOMPARE(send(0, {"orders", "receipts"}),
+             (QStringList{pointHost, "https", "return_only[]=orders", "return_only[]=receipts",
+                          "updated_after=1970-01-01T00:00:00.000Z"}));
+    QCOMPARE(send(1700000000, {"orders", "receipts"}),
+             (QStringList{pointHost, "https", "return_only[]=orders", "return_only[]=receipts",
+                          "updated_after=2023-11-14T22:13:20.000Z"}));
+    QCOMPARE(send(1700000000, {}), (QStringList{pointHost, "https", "updated_after=2023-11-14T22:13:20.000Z"}));
+    m_tokenReply = Answer::json(200, tokenAnswer("access-2"));
+    finished(m_api->requestToken("other", "terminal-uuid"));
+    QCOMPARE(send(1700000000, {}), (QStringList{other, "https", "updated_after=2023-11-14T22:13:20.000Z"}));
+    m_api->setUseHttps(false);
+    QCOMPARE(send(1700000000, {}), (QStringList{other, "http", "updated_after=2023-11-14T22:13:20.000Z"}));
 }
 
 void TestVLAPI::clientUuidStaysOneQueryValue()

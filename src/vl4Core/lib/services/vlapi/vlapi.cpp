@@ -542,12 +542,7 @@ APIFuture VLAPI::requestSyncDBPacked(const VLAPI::PackedBody &changes, qint64 up
         }))
         return *repeated;
     const Settings s = settings();
-    QUrl url = buildUrl(s, QStringLiteral("/v2/sync-db"));
-    QUrlQuery query(url);
-    for (const QString &table : tables)
-        query.addQueryItem(QStringLiteral("return_only[]"), table);
-    query.addQueryItem(QStringLiteral("updated_after"), utcIsoWithMs(QDateTime::fromSecsSinceEpoch(update_at, Qt::UTC)));
-    url.setQuery(query);
+    const QUrl url = syncDbUrl(s, tables, update_at);
     QNetworkRequest request = baseRequest(s, url);
     addJsonHeaders(request, true);
     addAuthorization(request, s);
@@ -555,6 +550,24 @@ APIFuture VLAPI::requestSyncDBPacked(const VLAPI::PackedBody &changes, qint64 up
         request.setRawHeader(QByteArrayLiteral("Content-Encoding"), gzipEncoding);
     return chain(httpPost(request, changes.bytes, s.ignoreSslErrors, timeout),
                  [this](QNetworkReply *reply) { return decodeSyncAnswer(reply); }, FailureNotice::UnlessUnprocessable);
+}
+
+QUrl VLAPI::syncDbUrl(const Settings &settings, const QStringList &tables, qint64 updatedAfter)
+{
+    QMutexLocker locker(&m_syncDbUrlLock);
+    if (m_syncDbUrl && m_syncDbUrl->updatedAfter == updatedAfter && m_syncDbUrl->scheme == settings.scheme
+        && m_syncDbUrl->domain == settings.domain && m_syncDbUrl->host == settings.host
+        && m_syncDbUrl->tables == tables)
+        return m_syncDbUrl->url;
+    QUrl url = buildUrl(settings, QStringLiteral("/v2/sync-db"));
+    QUrlQuery query(url);
+    for (const QString &table : tables)
+        query.addQueryItem(QStringLiteral("return_only[]"), table);
+    query.addQueryItem(QStringLiteral("updated_after"),
+                       utcIsoWithMs(QDateTime::fromSecsSinceEpoch(updatedAfter, Qt::UTC)));
+    url.setQuery(query);
+    m_syncDbUrl = SyncDbUrl{settings.scheme, settings.domain, settings.host, tables, updatedAfter, url};
+    return url;
 }
 
 APIFuture VLAPI::requestSyncDB(const QJsonArray &body, qint64 update_at, const QStringList &tables)

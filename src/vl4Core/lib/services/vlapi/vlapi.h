@@ -159,7 +159,21 @@ private:
 
     struct RefreshWaiters;
 
+    // The sync-db address as last built: a backlog's batches go to the same one, second after second.
+    struct SyncDbUrl
+    {
+        QString scheme;
+        QString domain;
+        QString host;
+        QStringList tables;
+        qint64 updatedAfter = 0;
+        QUrl url;
+    };
+    QUrl syncDbUrl(const Settings &settings, const QStringList &tables, qint64 updatedAfter);
+
     mutable QMutex m_lock;
     Settings m_settings;
     const std::shared_ptr<RefreshWaiters> m_refreshWaiters;
+    QMutex m_syncDbUrlLock;
+    std::optional<SyncDbUrl> m_syncDbUrl;
 };
