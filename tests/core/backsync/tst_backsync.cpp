@@ -163,6 +163,7 @@ private slots:
     void hubMergesRowsPerEntity();
     void storedColumnsAreSentAsTheDriverReadsThem_data();
     void storedColumnsAreSentAsTheDriverReadsThem();
+    void batchGoesOutInTableOrderNamedAsStored();
     void hubFindsTheRefusedEntityByHalving();
     void hubServerFailureRetriesOnceThenQuarantines();
     void serverFailureQuarantinesAreReleasedHourly();
@@ -702,6 +703,34 @@ void TestBackSync::storedColumnsAreSentAsTheDriverReadsThem()
     QCOMPARE(fields.take("updated_by").toInt(), sentBy);
     QVERIFY(fields.take("updated_at").toString().endsWith('Z'));
     QCOMPARE(fields, sentFields);
+}
+
+// A batch's entities go out table by table in the tables' order, each table's in journal order, tables
+// the order does not know last; every table is named as the driver reads its stored name, whatever the
+// rows before it were named.
+void TestBackSync::batchGoesOutInTableOrderNamedAsStored()
+{
+    makeService("tr", true);
+    const QList<QPair<QString, QString>> stored{
+        {"'order'", "o1"}, {"'client'", "c1"}, {"'zz'", "z1"}, {"'order'", "o2"},
+        {"CAST(X'6f72646572ff' AS TEXT)", "bad"}, {"'shift'", "s1"}, {"'client'", "c2"},
+        {"'клиент'", "k1"}, {"'client'", "c3"}, {"5", "n1"}, {"'order'", "o1"}};
+    for (int i = 0; i < stored.size(); ++i)
+        exec(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by) "
+                            "VALUES ('r%1', '%2', %3, '{\"uuid\":\"%2\"}', 0, 7)")
+                 .arg(i)
+                 .arg(stored.at(i).second, stored.at(i).first));
+    const QString badName = rows("SELECT name FROM sync WHERE entity_uuid = 'bad'").first().first().toString();
+    pass();
+    const QList<Request> requests = syncRequests();
+    QVERIFY(!requests.isEmpty());
+    QStringList sent;
+    for (const QJsonValue &change : changesOf(requests.last()))
+        sent << change.toObject().value("table").toString() + ':'
+                    + change.toObject().value("fields").toObject().value("uuid").toString();
+    QCOMPARE(sent, (QStringList{"shift:s1", "client:c1", "client:c2", "client:c3", "order:o1", "order:o2",
+                                "zz:z1", badName + ":bad", "клиент:k1", "5:n1"}));
+    QCOMPARE(rows("SELECT COUNT(*) FROM sync WHERE is_sync = 0").first().first().toInt(), 0);
 }
 
 void TestBackSync::hubFindsTheRefusedEntityByHalving()

@@ -37,6 +37,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
+#include <QtConcurrentRun>
 
 #include <sqlite3.h>
 
@@ -44,6 +45,7 @@
 #include <exception>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -132,17 +134,97 @@ private:
     std::optional<QSqlQuery> m_own;
 };
 
+// A read stepped straight through SQLite, kept prepared on the thread's connection between runs as
+// KeptSql's are, or prepared for this run alone where none can be kept. Reset when the run ends, so that
+// it holds no read of the database until the next.
+class KeptStatement
+{
+public:
+    KeptStatement(sqlite3 *handle, const QString &sql)
+    {
+        m_query = PreparedStatements::acquire(sql);
+        if (m_query) {
+            const QVariant kept = m_query->result() ? m_query->result()->handle() : QVariant();
+            if (kept.isValid() && qstrcmp(kept.typeName(), "sqlite3_stmt*") == 0)
+                m_statement = *static_cast<sqlite3_stmt *const *>(kept.constData());
+            if (!m_statement || sqlite3_db_handle(m_statement) != handle) {
+                PreparedStatements::release(m_query, false);
+                m_query = nullptr;
+                m_statement = nullptr;
+            }
+        }
+        if (m_statement)
+            return;
+        const QByteArray text = sql.toUtf8();
+        const int code = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_statement, nullptr);
+        if (code != SQLITE_OK) {
+            sqlite3_finalize(std::exchange(m_statement, nullptr));
+            throw DBException(
+                LocalSync::sqliteError(handle, "Unable to execute statement", QSqlError::StatementError, code));
+        }
+    }
+    ~KeptStatement()
+    {
+        if (!m_query) {
+            sqlite3_finalize(m_statement);
+            return;
+        }
+        const bool ran = sqlite3_reset(m_statement) == SQLITE_OK;
+        sqlite3_clear_bindings(m_statement);
+        PreparedStatements::release(m_query, ran);
+    }
+    KeptStatement(const KeptStatement &) = delete;
+    KeptStatement &operator=(const KeptStatement &) = delete;
+
+    sqlite3_stmt *get() const { return m_statement; }
+
+private:
+    QSqlQuery *m_query = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+// This thread's connection to the point database, as SQLite's handle.
+sqlite3 *connectionHandle()
+{
+    sqlite3 *handle = DbTuning::handle(DbConnections::database());
+    if (!handle)
+        throw DBException(QSqlError(QStringLiteral("Driver not loaded"), QStringLiteral("Driver not loaded"),
+                                    QSqlError::ConnectionError));
+    return handle;
+}
+
+// Steps a read to its next row: false at its end; a failure of the database is raised.
+bool stepRow(sqlite3_stmt *statement)
+{
+    const int stepped = sqlite3_step(statement);
+    if (stepped == SQLITE_ROW)
+        return true;
+    if (stepped == SQLITE_DONE)
+        return false;
+    throw DBException(LocalSync::sqliteError(sqlite3_db_handle(statement), "Unable to fetch row",
+                                             QSqlError::ConnectionError, stepped));
+}
+
 // A column's value as the Qt driver gives it and QVariant::toString() reads it: SQLite's UTF-16 text,
-// and a null string for NULL.
+// and a null string for NULL. Stored UTF-8 converts to the same text here as in SQLite; only other bytes
+// take SQLite's own conversion.
 QString columnText(sqlite3_stmt *statement, int column)
 {
-    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
         return QString();
-    if (sqlite3_column_type(statement, column) == SQLITE_FLOAT)
+    case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(statement, column)).toString();
-    if (sqlite3_column_type(statement, column) == SQLITE_BLOB)
+    case SQLITE_BLOB:
         return QString::fromUtf8(static_cast<const char *>(sqlite3_column_blob(statement, column)),
                                  sqlite3_column_bytes(statement, column));
+    default:
+        break;
+    }
+    const QByteArrayView bytes(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                               sqlite3_column_bytes(statement, column));
+    if (bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
     const auto *text = static_cast<const QChar *>(sqlite3_column_text16(statement, column));
     return QString(text, sqlite3_column_bytes16(statement, column) / qsizetype(sizeof(QChar)));
 }
@@ -577,7 +659,7 @@ struct BackSyncDBService::NextBatch
     QList<qint64> stepped;
     // The request body, when the whole batch goes out in one exchange.
     bool written = false;
-    VLAPI::PackedBody body;
+    QFuture<VLAPI::PackedBody> body;
     qint64 stampMs = 0;
     bool clockHeld = false;
     qint64 clockOffset = 0;
@@ -614,8 +696,14 @@ std::unique_ptr<BackSyncDBService::NextBatch> BackSyncDBService::readAhead(int l
     next->clockHeld = clockHolds(clock);
     next->clockOffset = clock.offset;
     next->stampMs = nextTimestamp();
-    next->body = VLAPI::packBody(
-        changesText(next->batch, dateTimeToIsoText(QDateTime::fromMSecsSinceEpoch(next->stampMs, Qt::UTC))));
+    // Packed meanwhile by another thread, while this one goes on to the answer to the batch on its way;
+    // the pass that sends the body takes the packing over if it has not started by then.
+    next->body = QtConcurrent::run(
+        QThreadPool::globalInstance(),
+        [text = changesText(next->batch,
+                            dateTimeToIsoText(QDateTime::fromMSecsSinceEpoch(next->stampMs, Qt::UTC)))] {
+            return VLAPI::packBody(text);
+        });
     next->written = true;
     return next;
 }
@@ -632,14 +720,16 @@ bool BackSyncDBService::takeNext(std::unique_ptr<NextBatch> next, int limit, Pas
     // Ids are never given twice and rows are only added after the last one; a row's body never
     // changes. None of these rows was sent, so none waits for its mark.
     {
-        KeptSql pending(QStringLiteral("SELECT id FROM sync WHERE id >= ? AND id < ? AND is_sync = 0 "
-                                       "AND upload_error IS NULL ORDER BY id"),
-                        {next->from, next->readEnd});
+        const KeptStatement pending(connectionHandle(),
+                                    QStringLiteral("SELECT id FROM sync WHERE id >= ? AND id < ? AND is_sync = 0 "
+                                                   "AND upload_error IS NULL ORDER BY id"));
+        sqlite3_bind_int64(pending.get(), 1, next->from);
+        sqlite3_bind_int64(pending.get(), 2, next->readEnd);
         for (const qint64 id : std::as_const(next->stepped)) {
-            if (!pending.next() || pending.value(0).toLongLong() != id)
+            if (!stepRow(pending.get()) || sqlite3_column_int64(pending.get(), 0) != id)
                 return false;
         }
-        if (pending.next())
+        if (stepRow(pending.get()))
             return false;
     }
     batch = std::move(next->batch);
@@ -933,7 +1023,8 @@ void BackSyncDBService::exchange(const Batch &list, quint8 role, qint64 acceptsU
         const qint64 now = QDateTime::currentMSecsSinceEpoch() + (held ? clock.offset * 1000 : 0);
         if (held == written->clockHeld && (!held || clock.offset == written->clockOffset)
             && written->stampMs == m_lastStamp && now - written->stampMs <= NextBatch::aheadStampMs)
-            request = m_api->requestSyncDBPacked(written->body, lowerBound, tables, config.http_sync_timeout_ms);
+            request = m_api->requestSyncDBPacked(written->body.result(), lowerBound, tables,
+                                                 config.http_sync_timeout_ms);
     }
     if (!request) {
         const QByteArray changes = list.isEmpty() ? QByteArrayLiteral("[]")
@@ -1137,8 +1228,8 @@ QList<QPair<QString, QString>> BackSyncDBService::quarantinedEntities()
     const int generation = m_knownGeneration.load();
     qint64 upTo = 0;
     {
-        KeptSql newest(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sync"));
-        upTo = newest.next() ? newest.value(0).toLongLong() : 0;
+        const KeptStatement newest(connectionHandle(), QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sync"));
+        upTo = stepRow(newest.get()) ? sqlite3_column_int64(newest.get(), 0) : 0;
     }
     // Ids going back: another journal than the one read before.
     if (!known.read || known.generation != generation || upTo < known.readUpTo)
@@ -1233,29 +1324,24 @@ BackSyncDBService::Batch BackSyncDBService::readRows(int limit, PassState &state
     // From the oldest pending row on: the rows before it are all uploaded, and walking over them in every
     // pass made a backlog quadratic in its length. Only the columns merged, each by its place, read
     // straight from SQLite as the Qt driver reads them: a row passed over costs only its key.
-    sqlite3 *handle = DbTuning::handle(DbConnections::database());
-    if (!handle)
-        throw DBException(QSqlError(QStringLiteral("Driver not loaded"), QStringLiteral("Driver not loaded"),
-                                    QSqlError::ConnectionError));
-    static const QByteArray sql = QByteArrayLiteral("SELECT uuid, id, name, entity_uuid, body, updated_by FROM sync "
-                                                    "WHERE id >= ? AND is_sync = 0 AND upload_error IS NULL ORDER BY id");
-    sqlite3_stmt *prepared = nullptr;
-    const int preparedCode = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &prepared, nullptr);
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(prepared, sqlite3_finalize);
-    if (preparedCode != SQLITE_OK)
-        throw DBException(LocalSync::sqliteError(handle, "Unable to execute statement", QSqlError::StatementError,
-                                                 preparedCode));
+    const KeptStatement statement(connectionHandle(),
+                                  QStringLiteral("SELECT uuid, id, name, entity_uuid, body, updated_by FROM sync "
+                                                 "WHERE id >= ? AND is_sync = 0 AND upload_error IS NULL ORDER BY id"));
+    sqlite3_stmt *const prepared = statement.get();
     sqlite3_bind_int64(prepared, 1, from);
+    if (limit > 0) {
+        batch.reserve(limit);
+        positions.reserve(limit);
+        if (read)
+            read->stepped.reserve(limit);
+    }
+    // A backlog's rows mostly belong to a few tables: a table's name is read as text once per run of it.
+    QByteArray nameBytes;
+    QString name;
     int counted = 0;
     state.readEnd = from;
     state.readClean = true;
-    while (limit <= 0 || counted < limit) {
-        const int stepped = sqlite3_step(prepared);
-        if (stepped == SQLITE_DONE)
-            break;
-        if (stepped != SQLITE_ROW)
-            throw DBException(
-                LocalSync::sqliteError(handle, "Unable to fetch row", QSqlError::ConnectionError, stepped));
+    while ((limit <= 0 || counted < limit) && stepRow(prepared)) {
         const qint64 id = sqlite3_column_int64(prepared, 1);
         state.readEnd = id + 1;
         const QString uuid = columnText(prepared, 0);
@@ -1266,7 +1352,17 @@ BackSyncDBService::Batch BackSyncDBService::readRows(int limit, PassState &state
                 read->passedUnmarked = true;
             continue;
         }
-        const QString name = columnText(prepared, 2);
+        if (sqlite3_column_type(prepared, 2) != SQLITE_TEXT) {
+            name = columnText(prepared, 2);
+            nameBytes.clear();
+        } else {
+            const QByteArrayView stored(reinterpret_cast<const char *>(sqlite3_column_text(prepared, 2)),
+                                        sqlite3_column_bytes(prepared, 2));
+            if (nameBytes.isEmpty() || stored != nameBytes) {
+                name = columnText(prepared, 2);
+                nameBytes = stored.toByteArray();
+            }
+        }
         const QString entityUuid = columnText(prepared, 3);
         const QString key = entityKey(name, entityUuid);
         if (state.held.contains(key)) {
@@ -1279,7 +1375,7 @@ BackSyncDBService::Batch BackSyncDBService::readRows(int limit, PassState &state
             BatchEntry entry;
             entry.name = name;
             entry.entity_uuid = entityUuid;
-            batch.append(entry);
+            batch.append(std::move(entry));
             position = positions.insert(key, batch.size() - 1);
         }
         BatchEntry &entry = batch[*position];
@@ -1299,10 +1395,23 @@ BackSyncDBService::Batch BackSyncDBService::readRows(int limit, PassState &state
         }
     }
     orderParentsFirst(batch);
-    std::stable_sort(batch.begin(), batch.end(), [](const BatchEntry &a, const BatchEntry &b) {
-        return LocalSync::tableOrder(a.name) < LocalSync::tableOrder(b.name);
-    });
-    return batch;
+    // By the tables' order, entities of one table keep theirs; each table's place is looked up once.
+    QHash<QString, int> tableOrders;
+    std::vector<std::pair<int, qsizetype>> places;
+    places.reserve(batch.size());
+    for (qsizetype i = 0; i < batch.size(); ++i) {
+        auto order = tableOrders.constFind(batch.at(i).name);
+        if (order == tableOrders.constEnd())
+            order = tableOrders.insert(batch.at(i).name, LocalSync::tableOrder(batch.at(i).name));
+        places.emplace_back(*order, i);
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    Batch sorted;
+    sorted.reserve(batch.size());
+    for (const auto &place : places)
+        sorted.append(std::move(batch[place.second]));
+    return sorted;
 }
 
 void BackSyncDBService::orderParentsFirst(Batch &batch) const
@@ -1327,21 +1436,26 @@ void BackSyncDBService::orderParentsFirst(Batch &batch) const
 
 void BackSyncDBService::sendBatch(const Batch &batch, quint8 role, PassState &state)
 {
+    // With nothing set aside or waiting for a parent, the whole batch goes.
     Batch list;
-    for (const BatchEntry &entry : batch) {
-        const QString key = entityKey(entry.name, entry.entity_uuid);
-        bool parentBlocked = false;
-        for (const QString &parent : parentKeys(entry.name, entry.fields))
-            parentBlocked = parentBlocked || state.blocked.contains(parent);
-        if (parentBlocked) {
-            state.held.insert(key);
-            if (!wasUploaded(entry.name, entry.entity_uuid))
-                state.blocked.insert(key);
-            continue;
+    if (state.held.isEmpty() && state.blocked.isEmpty()) {
+        list = batch;
+    } else {
+        for (const BatchEntry &entry : batch) {
+            const QString key = entityKey(entry.name, entry.entity_uuid);
+            bool parentBlocked = false;
+            for (const QString &parent : parentKeys(entry.name, entry.fields))
+                parentBlocked = parentBlocked || state.blocked.contains(parent);
+            if (parentBlocked) {
+                state.held.insert(key);
+                if (!wasUploaded(entry.name, entry.entity_uuid))
+                    state.blocked.insert(key);
+                continue;
+            }
+            if (state.held.contains(key))
+                continue;
+            list.append(entry);
         }
-        if (state.held.contains(key))
-            continue;
-        list.append(entry);
     }
     if (list.size() != batch.size())
         state.acceptsUpTo = 0;
@@ -1460,17 +1574,19 @@ void BackSyncDBService::reportUploaded()
     const qint64 from = state.held.isEmpty() ? readFrom(marksFailed) : m_known.pendingFrom;
     qint64 upTo = -1;
     {
-        KeptSql query(
-            QStringLiteral("SELECT id, name, entity_uuid, uuid FROM sync WHERE id >= ? AND is_sync = 0 ORDER BY id"),
-            {from});
+        const KeptStatement query(
+            connectionHandle(),
+            QStringLiteral("SELECT id, name, entity_uuid, uuid FROM sync WHERE id >= ? AND is_sync = 0 ORDER BY id"));
+        sqlite3_stmt *const pending = query.get();
+        sqlite3_bind_int64(pending, 1, from);
         bool first = from == m_known.pendingFrom;
-        while (query.next()) {
-            const qint64 id = query.value(0).toLongLong();
+        while (stepRow(pending)) {
+            const qint64 id = sqlite3_column_int64(pending, 0);
             if (std::exchange(first, false))
                 m_known.pendingFrom = id;
-            if (unmarked.contains(query.value(3).toString()))
+            if (unmarked.contains(columnText(pending, 3)))
                 continue;
-            if (state.held.contains(entityKey(query.value(1).toString(), query.value(2).toString()))) {
+            if (state.held.contains(entityKey(columnText(pending, 1), columnText(pending, 2)))) {
                 parked.append(id);
                 continue;
             }
@@ -1479,8 +1595,8 @@ void BackSyncDBService::reportUploaded()
         }
     }
     if (upTo < 0) {
-        KeptSql highest(QStringLiteral("SELECT MAX(id) FROM sync"));
-        upTo = highest.next() ? highest.value(0).toLongLong() : 0;
+        const KeptStatement highest(connectionHandle(), QStringLiteral("SELECT MAX(id) FROM sync"));
+        upTo = stepRow(highest.get()) ? sqlite3_column_int64(highest.get(), 0) : 0;
     }
     emit uploaded(upTo, parked);
 }
@@ -1495,7 +1611,7 @@ void BackSyncDBService::httpExchange(bool withDocuments)
         return;
     try {
         QList<Sync> rows;
-        if (withDocuments)
+        if (withDocuments && documentsPending())
             rows = m_env->syncModel.sendableHttpSyncs(config.rows_to_sent).result();
         QSet<QString> parked;
         for (const Sync &row : rows) {
@@ -1543,6 +1659,21 @@ void BackSyncDBService::httpExchange(bool withDocuments)
                   QCoreApplication::translate("BackSyncDBService", "Не удалось синхронизировать http-данные: %1 \n %2")
                       .arg(failure.message(), failure.description()),
                   false);
+    }
+}
+
+// Whether any document may wait: mostly none does, and the full read of them is then not made. Where
+// this cannot be told, the full read answers, as it did before.
+bool BackSyncDBService::documentsPending() const
+{
+    if (m_env->syncModel.isDisabled())
+        return true;
+    try {
+        const KeptStatement pending(connectionHandle(),
+                                    QStringLiteral("SELECT EXISTS (SELECT 1 FROM http_sync WHERE is_sync = 0)"));
+        return !stepRow(pending.get()) || sqlite3_column_int(pending.get(), 0) != 0;
+    } catch (const AppException &) {
+        return true;
     }
 }
 

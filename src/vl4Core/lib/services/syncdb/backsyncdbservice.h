@@ -213,6 +213,7 @@ private:
 
     // Documents.
     void httpExchange(bool withDocuments);
+    bool documentsPending() const;
     void sendHttpSync(const Sync &row);
     bool isRejection(const VLAPIException &failure) const;
     void park(const Sync &row, const VLAPIException &failure);
