@@ -112,28 +112,31 @@ void BadgeLayout::sizesChanged()
     emit spacingChanged();
 }
 
-int BadgeLayout::iconSize() const
+// A size from the kit's row of the badge's size; without one, the view's own, else the kit's default.
+int BadgeLayout::sizeValue(int BadgeLooks::Size::*field, const OwnSize &own) const
 {
     const BadgeLooks::Size *row = looks() ? m_looks->size(m_size) : nullptr;
-    return row ? row->iconSize : m_iconSize.given ? m_iconSize.value : m_looks ? m_looks->defaults().iconSize : 0;
+    return row ? row->*field : own.given ? own.value : m_looks ? m_looks->defaults().*field : 0;
+}
+
+int BadgeLayout::iconSize() const
+{
+    return sizeValue(&BadgeLooks::Size::iconSize, m_iconSize);
 }
 
 int BadgeLayout::margin() const
 {
-    const BadgeLooks::Size *row = looks() ? m_looks->size(m_size) : nullptr;
-    return row ? row->margin : m_margin.given ? m_margin.value : m_looks ? m_looks->defaults().margin : 0;
+    return sizeValue(&BadgeLooks::Size::margin, m_margin);
 }
 
 int BadgeLayout::pixelSize() const
 {
-    const BadgeLooks::Size *row = looks() ? m_looks->size(m_size) : nullptr;
-    return row ? row->pixelSize : m_pixelSize.given ? m_pixelSize.value : m_looks ? m_looks->defaults().pixelSize : 0;
+    return sizeValue(&BadgeLooks::Size::pixelSize, m_pixelSize);
 }
 
 int BadgeLayout::spacing() const
 {
-    const BadgeLooks::Size *row = looks() ? m_looks->size(m_size) : nullptr;
-    return row ? row->spacing : m_spacing.given ? m_spacing.value : m_looks ? m_looks->defaults().spacing : 0;
+    return sizeValue(&BadgeLooks::Size::spacing, m_spacing);
 }
 
 QColor BadgeLayout::textColor() const

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class BadgeLooks;
+#include "badgelooks.h"
 
 // The badge's content and the rules of its looks (VLBadge): it lays the icon before, the text and
 // the icon after out in a row, centred on the badge, and sets the badge's fill, height and text
@@ -117,6 +117,7 @@ private:
     };
 
     BadgeLooks *looks() const;
+    int sizeValue(int BadgeLooks::Size::*field, const OwnSize &own) const;
     void setOwnSize(OwnSize &own, int value, void (BadgeLayout::*changed)());
     void looksChanged();
     void sizesChanged();
