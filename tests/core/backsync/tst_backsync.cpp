@@ -180,6 +180,8 @@ private slots:
     void unwrittenMarksSendTheirRowsAgain();
     void killedUploadLosesNothing();
     void pendingCountEndsAtNoughtAfterABacklog();
+    void backlogMarksGoToDiskTogetherWithTheNewestTime_data();
+    void backlogMarksGoToDiskTogetherWithTheNewestTime();
     void nextBatchIsTheJournalAsItStandsWhenSent_data();
     void nextBatchIsTheJournalAsItStandsWhenSent();
     void failedBatchLeavesTheBatchAfterItUnsentAndUnmarked_data();
@@ -1074,6 +1076,52 @@ void TestBackSync::pendingCountEndsAtNoughtAfterABacklog()
     QCOMPARE(changeCounts(syncRequests()), QList<int>({10, 10, 10, 5}));
     QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 0"), 0);
     QTRY_COMPARE(m_env->syncModel.rowCount(), 0);
+}
+
+void TestBackSync::backlogMarksGoToDiskTogetherWithTheNewestTime_data()
+{
+    QTest::addColumn<int>("clients");
+    QTest::addColumn<int>("passes");
+    // The rows marked on disk each time the back end's time is written, in the same transaction.
+    QTest::addColumn<QList<int>>("markedAtEachTime");
+    // The fifth pass finds nothing to send: its exchange asks only for changes, then waits for the marks.
+    QTest::newRow("four full batches gathered") << 20 << 5 << QList<int>{20, 20};
+    QTest::newRow("the backlog's end has the gathered marks written at once") << 12 << 3 << QList<int>{12};
+}
+
+// Batches of 5 with the back end's clock known: the marks of several accepted batches of a backlog
+// are written in one transaction with the newest time the back end gave, not one transaction each.
+void TestBackSync::backlogMarksGoToDiskTogetherWithTheNewestTime()
+{
+    QFETCH(int, clients);
+    QFETCH(int, passes);
+    QFETCH(QList<int>, markedAtEachTime);
+    makeService("tr", true);
+    setBatchRows(5);
+    addClients("c", clients);
+    ServerClock clock;
+    clock.measuredAt = QDateTime::currentMSecsSinceEpoch();
+    clock.timer.start();
+    m_env->serverClock.set(clock);
+    exec("CREATE TABLE times_written (marked INTEGER, value TEXT)");
+    exec("CREATE TRIGGER time_written AFTER INSERT ON config WHEN NEW.key = 'last_update' BEGIN "
+         "INSERT INTO times_written SELECT COUNT(*), NEW.value FROM sync WHERE is_sync = 1; END");
+    const qint64 base = QDateTime::currentSecsSinceEpoch();
+    int answers = 0;
+    m_handler = [&answers, base](const Request &) {
+        return Answer::json(200, json(QJsonObject{{"tables", QJsonObject{}}, {"timestamp", base + ++answers}}));
+    };
+    for (int i = 0; i < passes; ++i)
+        pass();
+    QCOMPARE(answers, passes);
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 0"), 0);
+    QList<int> marked;
+    for (const QVariantList &row : rows("SELECT marked FROM times_written ORDER BY rowid"))
+        marked.append(row.first().toInt());
+    QCOMPARE(marked, markedAtEachTime);
+    QCOMPARE(m_env->lastUpdate.get(), base + answers);
+    QCOMPARE(rows("SELECT value FROM times_written ORDER BY rowid DESC LIMIT 1"),
+             rows("SELECT value FROM config WHERE key = 'last_update'"));
 }
 
 void TestBackSync::nextBatchIsTheJournalAsItStandsWhenSent_data()

@@ -37,6 +37,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
+#include <QDeadlineTimer>
 #include <QtConcurrentRun>
 
 #include <sqlite3.h>
@@ -467,15 +468,21 @@ void BackSyncDBService::waitTurningEvents(const std::function<bool()> &done, qin
 
 // A hub's backlog goes out batch after batch. The back end's answer to one batch is in long before its
 // marks are on disk, so the marks (and the back end's time, "last_update") are written by a thread of
-// their own, in the order the answers came, several answers' marks in one transaction when they queue
-// up, while the passes read and send the next batches. A row is marked only after the back end accepted
-// it; until its mark is on disk the passes neither read it again nor count it as pending, and a crash
-// before then sends it once more, as a crash between an answer and its mark always did. A pass that
-// leaves no full batch behind, any failure, a forced synchronisation and stop() wait for the marks.
+// their own, in the order the answers came, while the passes read and send the next batches. The writer
+// gathers several answers' marks into one transaction: every commit of the journal made each pass's
+// reads start again from cold pages and cost the passes' disk its flush. A row is marked only after the
+// back end accepted it; until its mark is on disk the passes neither read it again nor count it as
+// pending, and a crash before then sends it once more, as a crash between an answer and its mark always
+// did. A pass that leaves no full batch behind, any failure, a forced synchronisation and stop() wait
+// for the marks, and have what is gathered written at once.
 struct BackSyncDBService::UploadMarks
 {
     // At most this many answers' marks wait for the writer before the next batch is read.
-    static constexpr int queueLimit = 8;
+    static constexpr int queueLimit = 16;
+    // The writer takes the marks once this many answers with rows are in, or once it has gathered for
+    // gatherMs since it found the first of them; answers without rows are written at once.
+    static constexpr int gatherAnswers = 4;
+    static constexpr int gatherMs = 200;
 
     QThreadPool writer;
     mutable QMutex mutex;
@@ -484,8 +491,11 @@ struct BackSyncDBService::UploadMarks
     QList<qint64> ids;             // the same rows' ids
     QString lastUpdate;            // the newest "last_update" not yet taken by the writer
     int queued = 0;                // answers with rows not yet taken by the writer
+    int answered = 0;              // of them, the answers whose marks and time are all queued
     bool writing = false;          // the writer runs or is about to
-    QSet<QString> unmarked;        // accepted rows whose mark is not on disk yet
+    bool hurried = false;          // someone waits for the marks: what is gathered goes at once
+    QWaitCondition gathered;       // wakes a gathering writer
+    QSet<qint64> unmarked;         // the ids of accepted rows whose mark is not on disk yet
     std::unique_ptr<AppException> failure; // the last write that failed, not yet raised
     // Counting the pending rows reads the whole backlog: while one is being sent it is counted again
     // at most once a second, and once more when the marks have caught up with the pass.
@@ -502,19 +512,24 @@ struct BackSyncDBService::UploadMarks
     ~UploadMarks() { writer.waitForDone(); }
 };
 
-void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QList<qint64> &ids, const QString &lastUpdate)
+void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QList<qint64> &ids, const QString &lastUpdate,
+                                   bool answerQueued)
 {
     UploadMarks &marks = *m_marks;
     QMutexLocker locker(&marks.mutex);
     marks.uuids.append(uuids);
     marks.ids.append(ids);
-    for (const QString &uuid : uuids)
-        marks.unmarked.insert(uuid);
+    for (const qint64 id : ids)
+        marks.unmarked.insert(id);
     if (!lastUpdate.isEmpty())
         marks.lastUpdate = lastUpdate;
     // The back end's time takes the place of the one queued before it: only rows make the queue grow.
     if (!uuids.isEmpty())
         ++marks.queued;
+    // An answer counts towards the gathering once its time is queued too, so that its marks and its
+    // time go in the same transaction.
+    if (answerQueued && marks.answered < marks.queued && ++marks.answered >= UploadMarks::gatherAnswers)
+        marks.gathered.wakeAll();
     if (marks.writing)
         return;
     marks.writing = true;
@@ -525,9 +540,15 @@ void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QList<qint
             QString lastUpdate;
             {
                 QMutexLocker locker(&marks.mutex);
+                const QDeadlineTimer gathering(UploadMarks::gatherMs);
+                while (!marks.hurried && marks.queued > 0 && marks.answered < UploadMarks::gatherAnswers
+                       && !gathering.hasExpired())
+                    marks.gathered.wait(&marks.mutex, gathering);
                 if (marks.uuids.isEmpty() && marks.lastUpdate.isEmpty()) {
                     marks.queued = 0;
+                    marks.answered = 0;
                     marks.writing = false;
+                    marks.hurried = false;
                     marks.changed.wakeAll();
                     return;
                 }
@@ -535,6 +556,7 @@ void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QList<qint
                 ids.swap(marks.ids);
                 lastUpdate = std::exchange(marks.lastUpdate, QString());
                 marks.queued = 0;
+                marks.answered = 0;
                 marks.changed.wakeAll();
             }
             std::unique_ptr<AppException> failure;
@@ -561,8 +583,8 @@ void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QList<qint
                     countMarked();
             }
             // Rows whose marks failed are pending again: a later pass sends them once more.
-            for (const QString &uuid : std::as_const(uuids))
-                marks.unmarked.remove(uuid);
+            for (const qint64 id : std::as_const(ids))
+                marks.unmarked.remove(id);
             if (failure) {
                 log(QStringLiteral("queueMarks"), LogLevel::Warning,
                     QStringLiteral("[SYNC] op=mark status=error rows=%1 msg=%2")
@@ -582,10 +604,19 @@ void BackSyncDBService::countMarked()
     m_env->syncModel.recount();
 }
 
+void BackSyncDBService::hurryMarks()
+{
+    if (!m_marks->writing)
+        return;
+    m_marks->hurried = true;
+    m_marks->gathered.wakeAll();
+}
+
 void BackSyncDBService::waitForMarks()
 {
     UploadMarks &marks = *m_marks;
     QMutexLocker locker(&marks.mutex);
+    hurryMarks();
     while (marks.writing)
         marks.changed.wait(&marks.mutex);
     if (marks.countDue)
@@ -600,8 +631,10 @@ void BackSyncDBService::waitForMarkRoom()
 {
     UploadMarks &marks = *m_marks;
     QMutexLocker locker(&marks.mutex);
-    while (marks.queued >= UploadMarks::queueLimit)
+    while (marks.queued >= UploadMarks::queueLimit) {
+        hurryMarks();
         marks.changed.wait(&marks.mutex);
+    }
     if (const std::unique_ptr<AppException> failure = std::move(marks.failure)) {
         locker.unlock();
         failure->raise();
@@ -611,14 +644,16 @@ void BackSyncDBService::waitForMarkRoom()
 bool BackSyncDBService::marksWritten()
 {
     QMutexLocker locker(&m_marks->mutex);
-    if (m_marks->writing)
+    if (m_marks->writing) {
+        hurryMarks();
         return false;
+    }
     if (m_marks->countDue)
         countMarked();
     return true;
 }
 
-QSet<QString> BackSyncDBService::unmarkedRows(bool *marksFailed) const
+QSet<qint64> BackSyncDBService::unmarkedRows(bool *marksFailed) const
 {
     QMutexLocker locker(&m_marks->mutex);
     if (marksFailed)
@@ -1049,8 +1084,10 @@ void BackSyncDBService::exchange(const Batch &list, quint8 role, qint64 acceptsU
         uuids.append(entry.uuids);
         ids.append(entry.ids);
     }
+    const qint64 serverTime = qint64(answer.value(QStringLiteral("timestamp")).toDouble());
     if (!uuids.isEmpty()) {
-        queueMarks(uuids, ids, QString());
+        // Without a time of the back end the answer is queued in full with its marks.
+        queueMarks(uuids, ids, QString(), serverTime == 0);
         if (acceptsUpTo > 0)
             m_known.acceptedUpTo = acceptsUpTo;
     }
@@ -1060,7 +1097,6 @@ void BackSyncDBService::exchange(const Batch &list, quint8 role, qint64 acceptsU
         source = m_env->lastUpdate.get() <= 0 ? 4 : 3;
     applyTables(answer.value(QStringLiteral("tables")).toObject(), tables, source);
 
-    const qint64 serverTime = qint64(answer.value(QStringLiteral("timestamp")).toDouble());
     if (serverTime != 0) {
         const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
         ServerClock clock;
@@ -1070,7 +1106,7 @@ void BackSyncDBService::exchange(const Batch &list, quint8 role, qint64 acceptsU
         m_env->serverClock.set(clock);
         m_env->lastUpdate.set(serverTime);
         // Written after the download was applied, in the same order as the marks.
-        queueMarks({}, {}, dateTimeToIsoText(QDateTime::fromSecsSinceEpoch(serverTime, Qt::UTC)));
+        queueMarks({}, {}, dateTimeToIsoText(QDateTime::fromSecsSinceEpoch(serverTime, Qt::UTC)), true);
         const ServerClock stored = m_env->serverClock.get();
         if (clockHolds(stored) && qAbs(stored.offset) > 300) {
             emit error(QCoreApplication::translate("BackSyncDBService", "Неправильно установлено время!"),
@@ -1312,12 +1348,12 @@ BackSyncDBService::Batch BackSyncDBService::readBatch(int limit, PassState &stat
     // Taken before the read: a row whose mark is written meanwhile is either still pending to the read
     // and skipped here, or no longer pending.
     bool marksFailed = false;
-    const QSet<QString> unmarked = unmarkedRows(&marksFailed);
+    const QSet<qint64> unmarked = unmarkedRows(&marksFailed);
     return readRows(limit, state, readFrom(marksFailed), unmarked, nullptr);
 }
 
 BackSyncDBService::Batch BackSyncDBService::readRows(int limit, PassState &state, qint64 from,
-                                                     const QSet<QString> &unmarked, RowsRead *read)
+                                                     const QSet<qint64> &unmarked, RowsRead *read)
 {
     Batch batch;
     QHash<QString, int> positions;
@@ -1344,14 +1380,14 @@ BackSyncDBService::Batch BackSyncDBService::readRows(int limit, PassState &state
     while ((limit <= 0 || counted < limit) && stepRow(prepared)) {
         const qint64 id = sqlite3_column_int64(prepared, 1);
         state.readEnd = id + 1;
-        const QString uuid = columnText(prepared, 0);
         if (read)
             read->stepped.append(id);
-        if (unmarked.contains(uuid)) {
+        if (unmarked.contains(id)) {
             if (read)
                 read->passedUnmarked = true;
             continue;
         }
+        const QString uuid = columnText(prepared, 0);
         if (sqlite3_column_type(prepared, 2) != SQLITE_TEXT) {
             name = columnText(prepared, 2);
             nameBytes.clear();
@@ -1568,7 +1604,7 @@ void BackSyncDBService::reportUploaded()
     QList<qint64> parked;
     // Rows the back end accepted whose marks are still being written count as uploaded.
     bool marksFailed = false;
-    const QSet<QString> unmarked = unmarkedRows(&marksFailed);
+    const QSet<qint64> unmarked = unmarkedRows(&marksFailed);
     // With nothing set aside, every pending row below the accepted ones' end counts as uploaded; the
     // oldest pending row is then not looked for.
     const qint64 from = state.held.isEmpty() ? readFrom(marksFailed) : m_known.pendingFrom;
@@ -1576,7 +1612,7 @@ void BackSyncDBService::reportUploaded()
     {
         const KeptStatement query(
             connectionHandle(),
-            QStringLiteral("SELECT id, name, entity_uuid, uuid FROM sync WHERE id >= ? AND is_sync = 0 ORDER BY id"));
+            QStringLiteral("SELECT id, name, entity_uuid FROM sync WHERE id >= ? AND is_sync = 0 ORDER BY id"));
         sqlite3_stmt *const pending = query.get();
         sqlite3_bind_int64(pending, 1, from);
         bool first = from == m_known.pendingFrom;
@@ -1584,7 +1620,7 @@ void BackSyncDBService::reportUploaded()
             const qint64 id = sqlite3_column_int64(pending, 0);
             if (std::exchange(first, false))
                 m_known.pendingFrom = id;
-            if (unmarked.contains(columnText(pending, 3)))
+            if (unmarked.contains(id))
                 continue;
             if (state.held.contains(entityKey(columnText(pending, 1), columnText(pending, 2)))) {
                 parked.append(id);

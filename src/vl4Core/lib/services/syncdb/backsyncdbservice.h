@@ -179,7 +179,7 @@ private:
     bool wasUploaded(const QString &table, const QString &uuid);
     QStringList parentKeys(const QString &table, const QJsonObject &body) const;
     Batch readBatch(int limit, PassState &state);
-    Batch readRows(int limit, PassState &state, qint64 from, const QSet<QString> &unmarked, RowsRead *read);
+    Batch readRows(int limit, PassState &state, qint64 from, const QSet<qint64> &unmarked, RowsRead *read);
     // While a full batch of the backlog is on its way: reads the batch after it, from where its read
     // ended, and writes that batch's request body.
     std::unique_ptr<NextBatch> readAhead(int limit, qint64 from);
@@ -194,8 +194,12 @@ private:
     void retryServerFailures();
     void reportUploaded();
 
-    // Accepted rows and the back end's time go to the writer of the marks, in the order of the answers.
-    void queueMarks(const QList<QString> &uuids, const QList<qint64> &ids, const QString &lastUpdate);
+    // Accepted rows and the back end's time go to the writer of the marks, in the order of the answers;
+    // answerQueued with the last of an answer's calls.
+    void queueMarks(const QList<QString> &uuids, const QList<qint64> &ids, const QString &lastUpdate,
+                    bool answerQueued);
+    // Has a gathering writer take what is queued at once; under the marks' mutex.
+    void hurryMarks();
     // Waits until every queued mark is on disk; a mark that could not be written is raised here.
     void waitForMarks();
     // Before a batch is read: raises a mark that could not be written, and waits while several
@@ -207,7 +211,7 @@ private:
     void countMarked();
     // The accepted rows whose marks are not on disk yet; with whether a mark failed and was not raised,
     // its rows pending again.
-    QSet<QString> unmarkedRows(bool *marksFailed = nullptr) const;
+    QSet<qint64> unmarkedRows(bool *marksFailed = nullptr) const;
     // Where a pass starts reading the pending rows: past those known to be accepted while that holds.
     qint64 readFrom(bool marksFailed);
 
