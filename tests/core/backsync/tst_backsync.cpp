@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QThreadPool>
@@ -155,6 +156,7 @@ private slots:
     void quitGivesUpAnUnansweredRequestAndKeepsTheRows();
     void stopWaitsForAForcedSyncToEnd_data();
     void stopWaitsForAForcedSyncToEnd();
+    void journalPassesKeepTheirThreadWhileThePoolIsBusy();
     void disabledPassesDoNothing();
     void downloadOnlyPasses_data();
     void downloadOnlyPasses();
@@ -567,6 +569,38 @@ void TestBackSync::stopWaitsForAForcedSyncToEnd()
     QCOMPARE(syncRequests().size(), m_server->requestCount()); // stop() came first: no document pass
     QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 1"), journalRowsSent);
     QCOMPARE(count("SELECT COUNT(*) FROM http_sync WHERE is_sync = 0 AND upload_error IS NULL"), 1);
+}
+
+// A backlog's passes run one after another on the service's own thread, the same for each, and go out
+// while every thread of the shared pool is taken by other work.
+void TestBackSync::journalPassesKeepTheirThreadWhileThePoolIsBusy()
+{
+    makeService("tr", true);
+    setBatchRows(1);
+    addClients("c", 3);
+    QList<QThread *> threads;
+    connect(m_service.get(), &ISyncDBService::syncFinished, this,
+            [&threads] { threads.append(QThread::currentThread()); }, Qt::DirectConnection);
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int busy = pool->maxThreadCount();
+    // Shared with the tasks: a failed check leaves before they end.
+    const auto started = std::make_shared<QSemaphore>();
+    const auto released = std::make_shared<QSemaphore>();
+    for (int i = 0; i < busy; ++i)
+        pool->start([started, released] {
+            started->release();
+            released->acquire();
+        });
+    started->acquire(busy);
+    bool passed = true;
+    for (int i = 0; i < 4 && passed; ++i)
+        passed = TestSupport::waitForFuture(m_service->forciblySync(), 5000);
+    released->release(busy);
+    QVERIFY(passed);
+    QCOMPARE(threads.size(), 4);
+    QCOMPARE(QSet<QThread *>(threads.cbegin(), threads.cend()).size(), 1);
+    QVERIFY(threads.first() != QThread::currentThread());
+    QCOMPARE(count("SELECT COUNT(*) FROM sync WHERE is_sync = 1"), 3);
 }
 
 void TestBackSync::disabledPassesDoNothing()

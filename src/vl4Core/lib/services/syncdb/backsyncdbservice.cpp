@@ -353,7 +353,7 @@ QFuture<void> SingleFlightGate::run(std::function<void()> task)
 {
     QFuture<void> future;
     if (enter(&future))
-        QThreadPool::globalInstance()->start([this, task = std::move(task)] { runTask(task); });
+        (pool ? pool : QThreadPool::globalInstance())->start([this, task = std::move(task)] { runTask(task); });
     return future;
 }
 
@@ -780,8 +780,10 @@ bool BackSyncDBService::takeNext(std::unique_ptr<NextBatch> next, int limit, Pas
 
 BackSyncDBService::BackSyncDBService(VLAPI *api, AppEnv *env, LocalSync::SyncJournal *journal, QObject *parent)
     : ISyncDBService(env, parent), m_api(api), m_journal(journal), m_requestWaits(std::make_shared<RequestWaits>()),
-      m_marks(std::make_unique<UploadMarks>())
+      m_marks(std::make_unique<UploadMarks>()), m_passThread(std::make_unique<QThreadPool>())
 {
+    m_passThread->setMaxThreadCount(1);
+    m_journalGate.pool = m_passThread.get();
     m_resourcePaths = {
         {QStringLiteral("orders"), QStringLiteral("/orders")},
         {QStringLiteral("warehouse_writeoff"), QStringLiteral("/warehouse/writeoffs")},

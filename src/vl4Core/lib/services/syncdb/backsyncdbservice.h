@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
@@ -34,6 +35,8 @@ struct SingleFlightGate
     QMutex mutex;
     bool running = false;
     QList<QSharedPointer<QPromise<void>>> waiters;
+    // Where run() starts the task: the global pool unless set.
+    QThreadPool *pool = nullptr;
 
     QFuture<void> run(std::function<void()> task);
     // The same, but a task that may start now runs on the calling thread before this returns.
@@ -50,8 +53,8 @@ private:
 // Keeps the change journal and the queue of REST documents in step with the cloud back end. A cycle is
 // one journal pass (changed tables down; on the hub the pending journal rows up, in merged batches with
 // refused entities set aside) and one document pass (queued orders and warehouse documents to their
-// resources). Both run on the thread pool, one of each kind at a time. The online flag starts and
-// stops the cycles; a timer repeats them.
+// resources). One of each kind runs at a time: the journal passes on a thread of the service's own, the
+// document passes on the thread pool. The online flag starts and stops the cycles; a timer repeats them.
 class BackSyncDBService : public ISyncDBService
 {
     Q_OBJECT
@@ -270,4 +273,9 @@ private:
     std::unique_ptr<UploadMarks> m_marks;
     // The backlog's next batch, read while the last accepted one was on its way; taken by the next pass.
     std::unique_ptr<NextBatch> m_next;
+    // The thread of the journal passes. A backlog goes out pass after pass, each right after the last:
+    // on the shared pool every pass woke the thread idle the longest, with its own connection to the
+    // point database and caches gone cold, and waited while the pool's threads were all busy. Declared
+    // last: it is let go first, after the pass that may still be ending on it.
+    std::unique_ptr<QThreadPool> m_passThread;
 };
