@@ -692,6 +692,9 @@ struct BackSyncDBService::NextBatch
     qint64 readEnd = 0;
     bool readClean = false;
     QList<qint64> stepped;
+    // The rows of the batch, as its acceptance marks them.
+    QList<QString> uuids;
+    QList<qint64> ids;
     // The request body, when the whole batch goes out in one exchange.
     bool written = false;
     QFuture<VLAPI::PackedBody> body;
@@ -719,6 +722,12 @@ std::unique_ptr<BackSyncDBService::NextBatch> BackSyncDBService::readAhead(int l
     next->readEnd = state.readEnd;
     next->readClean = state.readClean;
     next->stepped = std::move(read.stepped);
+    next->uuids.reserve(limit);
+    next->ids.reserve(limit);
+    for (const BatchEntry &entry : std::as_const(next->batch)) {
+        next->uuids.append(entry.uuids);
+        next->ids.append(entry.ids);
+    }
     for (const BatchEntry &entry : std::as_const(next->batch)) {
         bool parentBlocked = false;
         for (const QString &parent : parentKeys(entry.name, entry.fields))
@@ -755,9 +764,14 @@ bool BackSyncDBService::takeNext(std::unique_ptr<NextBatch> next, int limit, Pas
     // Ids are never given twice and rows are only added after the last one; a row's body never
     // changes. None of these rows was sent, so none waits for its mark.
     {
+        // Where the read went over pending rows alone, the rows themselves are stepped, one after the
+        // other; past rows no longer pending the index of the pending ones passes them by.
+        const bool dense = next->readEnd - next->from <= 2 * qint64(next->stepped.size());
         const KeptStatement pending(connectionHandle(),
-                                    QStringLiteral("SELECT id FROM sync WHERE id >= ? AND id < ? AND is_sync = 0 "
-                                                   "AND upload_error IS NULL ORDER BY id"));
+                                    dense ? QStringLiteral("SELECT id FROM sync NOT INDEXED WHERE id >= ? AND id < ? "
+                                                           "AND is_sync = 0 AND upload_error IS NULL ORDER BY id")
+                                          : QStringLiteral("SELECT id FROM sync WHERE id >= ? AND id < ? AND is_sync = 0 "
+                                                           "AND upload_error IS NULL ORDER BY id"));
         sqlite3_bind_int64(pending.get(), 1, next->from);
         sqlite3_bind_int64(pending.get(), 2, next->readEnd);
         for (const qint64 id : std::as_const(next->stepped)) {
@@ -770,6 +784,9 @@ bool BackSyncDBService::takeNext(std::unique_ptr<NextBatch> next, int limit, Pas
     batch = std::move(next->batch);
     state.readEnd = next->readEnd;
     state.readClean = next->readClean;
+    state.rowsListed = true;
+    state.rowUuids = std::move(next->uuids);
+    state.rowIds = std::move(next->ids);
     if (next->written)
         state.written = std::move(next);
     return true;
@@ -1080,11 +1097,17 @@ void BackSyncDBService::exchange(const Batch &list, quint8 role, qint64 acceptsU
     }
     const QJsonObject answer = answerOf(*request);
 
+    // A whole batch taken from the read ahead has its rows listed already.
     QList<QString> uuids;
     QList<qint64> ids;
-    for (const BatchEntry &entry : list) {
-        uuids.append(entry.uuids);
-        ids.append(entry.ids);
+    if (whole && whole->rowsListed) {
+        uuids = std::move(whole->rowUuids);
+        ids = std::move(whole->rowIds);
+    } else {
+        for (const BatchEntry &entry : list) {
+            uuids.append(entry.uuids);
+            ids.append(entry.ids);
+        }
     }
     const qint64 serverTime = qint64(answer.value(QStringLiteral("timestamp")).toDouble());
     if (!uuids.isEmpty()) {

@@ -136,6 +136,11 @@ private:
         std::unique_ptr<NextBatch> ahead;
         // The request body of the batch, written while the batch before it was on its way.
         std::unique_ptr<NextBatch> written;
+        // The keys and ids of the whole batch's rows, listed while the batch before it was on its way:
+        // what its acceptance marks.
+        bool rowsListed = false;
+        QList<QString> rowUuids;
+        QList<qint64> rowIds;
     };
     // What a read of the pending rows went over.
     struct RowsRead
