@@ -94,6 +94,7 @@ private slots:
     void addressAndIdentification();
     void clientUuidStaysOneQueryValue();
     void syncDbAddressFollowsEachRequest();
+    void syncDbHeadersFollowEachRequest();
     void answers_data();
     void answers();
     void tokenAnswerIsStored();
@@ -416,6 +417,40 @@ void TestVLAPI::syncDbAddressFollowsEachRequest()
     QCOMPARE(send(1700000000, {}), (QStringList{other, "https", "updated_after=2023-11-14T22:13:20.000Z"}));
     m_api->setUseHttps(false);
     QCOMPARE(send(1700000000, {}), (QStringList{other, "http", "updated_after=2023-11-14T22:13:20.000Z"}));
+}
+
+// The same for the headers: each request carries the token, the identification and the packing of its
+// own moment.
+void TestVLAPI::syncDbHeadersFollowEachRequest()
+{
+    signIn();
+    const QJsonArray small{QJsonObject{{"a", 1}}};
+    const QJsonArray large{QString(2000, QLatin1Char('a'))};
+    const auto send = [this](const QJsonArray &body) {
+        finished(m_api->requestSyncDB(body, 0, {"orders"}, 45000));
+        const Request request = m_server->lastRequest();
+        QList<QByteArray> headers;
+        for (const char *name : {"Authorization", "X-Version-Name", "X-Version-Code", "X-App", "X-Support-Mode",
+                                 "Content-Encoding", "Content-Type", "Accept-Encoding"})
+            headers.append(request.header(name));
+        return headers;
+    };
+    const auto expected = [](const QByteArray &token, const QByteArray &version, const QByteArray &app,
+                             const QByteArray &support, const QByteArray &packing) {
+        return QList<QByteArray>{"Bearer " + token, version, version == "1.2.0" ? "144" : "150", app, support,
+                                 packing, "application/json", "gzip"};
+    };
+    QCOMPARE(send(small), expected("access-1", "1.2.0", "waiter", "", ""));
+    QCOMPARE(send(large), expected("access-1", "1.2.0", "waiter", "", "gzip"));
+    QCOMPARE(send(small), expected("access-1", "1.2.0", "waiter", "", ""));
+    signIn("access-2");
+    QCOMPARE(send(small), expected("access-2", "1.2.0", "waiter", "", ""));
+    m_api->setVersion("1.3.0", "150");
+    QCOMPARE(send(small), expected("access-2", "1.3.0", "waiter", "", ""));
+    m_api->setAppName("terminal");
+    QCOMPARE(send(large), expected("access-2", "1.3.0", "terminal", "", "gzip"));
+    m_api->setSupportMode();
+    QCOMPARE(send(large), expected("access-2", "1.3.0", "terminal", "1", "gzip"));
 }
 
 void TestVLAPI::clientUuidStaysOneQueryValue()

@@ -542,12 +542,7 @@ APIFuture VLAPI::requestSyncDBPacked(const VLAPI::PackedBody &changes, qint64 up
         }))
         return *repeated;
     const Settings s = settings();
-    const QUrl url = syncDbUrl(s, tables, update_at);
-    QNetworkRequest request = baseRequest(s, url);
-    addJsonHeaders(request, true);
-    addAuthorization(request, s);
-    if (changes.gzipped)
-        request.setRawHeader(QByteArrayLiteral("Content-Encoding"), gzipEncoding);
+    const QNetworkRequest request = syncDbRequest(s, syncDbUrl(s, tables, update_at), changes.gzipped);
     return chain(httpPost(request, changes.bytes, s.ignoreSslErrors, timeout),
                  [this](QNetworkReply *reply) { return decodeSyncAnswer(reply); }, FailureNotice::UnlessUnprocessable);
 }
@@ -568,6 +563,24 @@ QUrl VLAPI::syncDbUrl(const Settings &settings, const QStringList &tables, qint6
     url.setQuery(query);
     m_syncDbUrl = SyncDbUrl{settings.scheme, settings.domain, settings.host, tables, updatedAfter, url};
     return url;
+}
+
+QNetworkRequest VLAPI::syncDbRequest(const Settings &settings, const QUrl &url, bool gzipped)
+{
+    QMutexLocker locker(&m_syncDbUrlLock);
+    if (m_syncDbRequest && m_syncDbRequest->gzipped == gzipped && m_syncDbRequest->supportMode == settings.supportMode
+        && m_syncDbRequest->accessToken == settings.accessToken && m_syncDbRequest->versionName == settings.versionName
+        && m_syncDbRequest->versionCode == settings.versionCode && m_syncDbRequest->appName == settings.appName
+        && m_syncDbRequest->url == url)
+        return m_syncDbRequest->request;
+    QNetworkRequest request = baseRequest(settings, url);
+    addJsonHeaders(request, true);
+    addAuthorization(request, settings);
+    if (gzipped)
+        request.setRawHeader(QByteArrayLiteral("Content-Encoding"), gzipEncoding);
+    m_syncDbRequest = SyncDbRequest{url,     settings.versionName, settings.versionCode, settings.appName,
+                                    settings.supportMode, settings.accessToken, gzipped, request};
+    return request;
 }
 
 APIFuture VLAPI::requestSyncDB(const QJsonArray &body, qint64 update_at, const QStringList &tables)

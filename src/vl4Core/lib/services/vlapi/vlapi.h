@@ -170,10 +170,25 @@ private:
         QUrl url;
     };
     QUrl syncDbUrl(const Settings &settings, const QStringList &tables, qint64 updatedAfter);
+    // The sync-db request as last built, headers and all: built again only when its address, the
+    // client's identification, the token or the body's packing change.
+    struct SyncDbRequest
+    {
+        QUrl url;
+        QString versionName;
+        QString versionCode;
+        QString appName;
+        bool supportMode = false;
+        QString accessToken;
+        bool gzipped = false;
+        QNetworkRequest request;
+    };
+    QNetworkRequest syncDbRequest(const Settings &settings, const QUrl &url, bool gzipped);
 
     mutable QMutex m_lock;
     Settings m_settings;
     const std::shared_ptr<RefreshWaiters> m_refreshWaiters;
     QMutex m_syncDbUrlLock;
     std::optional<SyncDbUrl> m_syncDbUrl;
+    std::optional<SyncDbRequest> m_syncDbRequest;
 };
