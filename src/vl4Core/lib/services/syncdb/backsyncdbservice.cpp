@@ -195,6 +195,28 @@ sqlite3 *connectionHandle()
 }
 
 // Steps a read to its next row: false at its end; a failure of the database is raised.
+bool stepRow(sqlite3_stmt *statement);
+
+} // namespace
+
+// Where the point database stands for this thread's connection: another connection's commit changes
+// the first count, a write through this connection the second.
+BackSyncDBService::JournalVersion BackSyncDBService::journalVersion()
+{
+    sqlite3 *const handle = connectionHandle();
+    JournalVersion version;
+    version.handle = handle;
+    {
+        const KeptStatement committed(handle, QStringLiteral("PRAGMA data_version"));
+        version.committed = stepRow(committed.get()) ? sqlite3_column_int64(committed.get(), 0) : -1;
+    }
+    version.written = sqlite3_total_changes64(handle);
+    return version;
+}
+
+namespace {
+
+// Steps a read to its next row: false at its end; a failure of the database is raised.
 bool stepRow(sqlite3_stmt *statement)
 {
     const int stepped = sqlite3_step(statement);
@@ -692,6 +714,8 @@ struct BackSyncDBService::NextBatch
     qint64 readEnd = 0;
     bool readClean = false;
     QList<qint64> stepped;
+    // The journal as it stood before the batch was read.
+    JournalVersion version;
     // The rows of the batch, as its acceptance marks them.
     QList<QString> uuids;
     QList<qint64> ids;
@@ -709,6 +733,7 @@ std::unique_ptr<BackSyncDBService::NextBatch> BackSyncDBService::readAhead(int l
     next->generation = m_knownGeneration.load();
     next->limit = limit;
     next->from = from;
+    next->version = journalVersion();
     PassState state;
     heldEntities(state);
     RowsRead read;
@@ -762,8 +787,9 @@ bool BackSyncDBService::takeNext(std::unique_ptr<NextBatch> next, int limit, Pas
         return false;
     // The same rows pending from the same start: none marked, removed, set aside or released since.
     // Ids are never given twice and rows are only added after the last one; a row's body never
-    // changes. None of these rows was sent, so none waits for its mark.
-    {
+    // changes. None of these rows was sent, so none waits for its mark. Where nothing at all was
+    // written to the database since the batch was read, its rows are not stepped again.
+    if (journalVersion() != next->version) {
         // Where the read went over pending rows alone, the rows themselves are stepped, one after the
         // other; past rows no longer pending the index of the pending ones passes them by.
         const bool dense = next->readEnd - next->from <= 2 * qint64(next->stepped.size());
@@ -1018,8 +1044,11 @@ void BackSyncDBService::terminalExchange(bool withJournal)
         state.readsAhead = role == 1 && withJournal && rowsRead >= sizeBefore && sizeBefore > 0;
         sendBatch(batch, role, state);
         const bool more = rowsRead > 0 && rowsRead >= sizeBefore && !state.stopped;
-        if (more)
+        if (more) {
             m_next = std::move(state.ahead);
+            // Let go while the next batch is on its way, when the pass would wait idle.
+            m_spent = std::move(batch);
+        }
         // Only while a backlog is being sent do the marks trail the pass.
         if (!more)
             waitForMarks();
@@ -1095,6 +1124,7 @@ void BackSyncDBService::exchange(const Batch &list, quint8 role, qint64 acceptsU
             whole->ahead.reset();
         }
     }
+    m_spent = Batch();
     const QJsonObject answer = answerOf(*request);
 
     // A whole batch taken from the read ahead has its rows listed already.

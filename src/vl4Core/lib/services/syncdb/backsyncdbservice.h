@@ -150,6 +150,21 @@ private:
         int rows = 0;
     };
 
+    // Where the point database stands for the pass thread's connection: equal versions, nothing was
+    // written to it in between, by any connection. A version that could not be read equals none.
+    struct JournalVersion
+    {
+        void *handle = nullptr;
+        qint64 committed = -1;
+        qint64 written = -1;
+        bool operator==(const JournalVersion &other) const
+        {
+            return committed >= 0 && handle == other.handle && committed == other.committed && written == other.written;
+        }
+        bool operator!=(const JournalVersion &other) const { return !(*this == other); }
+    };
+    static JournalVersion journalVersion();
+
     // Waits for requests to the back end that a pass or an immediate write makes; they can be given up.
     struct RequestWaits;
     // The uploaded marks of accepted batches and the stored "last_update", written on a thread of their
@@ -278,6 +293,8 @@ private:
     std::unique_ptr<UploadMarks> m_marks;
     // The backlog's next batch, read while the last accepted one was on its way; taken by the next pass.
     std::unique_ptr<NextBatch> m_next;
+    // The batch a backlog's last pass sent, let go by the next pass while its batch is on its way.
+    Batch m_spent;
     // The thread of the journal passes. A backlog goes out pass after pass, each right after the last:
     // on the shared pool every pass woke the thread idle the longest, with its own connection to the
     // point database and caches gone cold, and waited while the pool's threads were all busy. Declared
