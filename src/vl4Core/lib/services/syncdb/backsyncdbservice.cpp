@@ -530,8 +530,16 @@ struct BackSyncDBService::UploadMarks
         writer.setMaxThreadCount(1);
         writer.setExpiryTimeout(-1);
     }
-    // The writer uses the members below: it ends before they go.
-    ~UploadMarks() { writer.waitForDone(); }
+    // The writer uses the members below: it ends before they go, without gathering any longer.
+    ~UploadMarks()
+    {
+        {
+            QMutexLocker locker(&mutex);
+            hurried = true;
+            gathered.wakeAll();
+        }
+        writer.waitForDone();
+    }
 };
 
 void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QList<qint64> &ids, const QString &lastUpdate,
