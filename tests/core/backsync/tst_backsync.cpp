@@ -1116,20 +1116,19 @@ void TestBackSync::backlogMarksGoToDiskTogetherWithTheNewestTime_data()
 {
     QTest::addColumn<int>("clients");
     QTest::addColumn<int>("passes");
-    // The rows marked on disk each time the back end's time is written, in the same transaction.
-    QTest::addColumn<QList<int>>("markedAtEachTime");
     // The fifth pass finds nothing to send: its exchange asks only for changes, then waits for the marks.
-    QTest::newRow("four full batches gathered") << 20 << 5 << QList<int>{20, 20};
-    QTest::newRow("the backlog's end has the gathered marks written at once") << 12 << 3 << QList<int>{12};
+    QTest::newRow("four full batches gathered") << 20 << 5;
+    QTest::newRow("the backlog's end has the gathered marks written at once") << 12 << 3;
 }
 
 // Batches of 5 with the back end's clock known: the marks of several accepted batches of a backlog
 // are written in one transaction with the newest time the back end gave, not one transaction each.
+// Every time written finds the whole backlog marked in its transaction; the time of the last, empty
+// exchange may come in time for the same one or go in one of its own.
 void TestBackSync::backlogMarksGoToDiskTogetherWithTheNewestTime()
 {
     QFETCH(int, clients);
     QFETCH(int, passes);
-    QFETCH(QList<int>, markedAtEachTime);
     makeService("tr", true);
     setBatchRows(5);
     addClients("c", clients);
@@ -1152,7 +1151,8 @@ void TestBackSync::backlogMarksGoToDiskTogetherWithTheNewestTime()
     QList<int> marked;
     for (const QVariantList &row : rows("SELECT marked FROM times_written ORDER BY rowid"))
         marked.append(row.first().toInt());
-    QCOMPARE(marked, markedAtEachTime);
+    QVERIFY(!marked.isEmpty());
+    QCOMPARE(marked, QList<int>(marked.size(), clients));
     QCOMPARE(m_env->lastUpdate.get(), base + answers);
     QCOMPARE(rows("SELECT value FROM times_written ORDER BY rowid DESC LIMIT 1"),
              rows("SELECT value FROM config WHERE key = 'last_update'"));
