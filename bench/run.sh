@@ -2,8 +2,9 @@
 # Builds the project and runs every benchmark RUNS times (3 unless told); each run prints its own
 # figures, and the lines "RATIO|<what>|<ratio>|<goal>" they print are gathered into one table at the
 # end: per ratio its median over the runs, the lowest and highest, its goal, whether the median
-# meets it and in how many runs it was met. On a shared machine a whole run can come out slower
-# on one side of a ratio than the next, so one run alone can tell the wrong story either way.
+# meets it and in how many runs it was met; a goal of "-" marks a figure given only to read the others
+# by. On a shared machine a whole run can come out slower on one side of a ratio than the next, so one
+# run alone can tell the wrong story either way.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VL4_BENCHMARKS=ON BUILD_TYPE=Release BUILD_DIR="${BUILD_DIR:-$here/build-bench}" bash "$here/scripts/build.sh"
@@ -50,6 +51,10 @@ END {
     met = 0
     for (i = 1; i <= k; ++i) if (meets(sorted[i], goal[name]) == 1) ++met
     verdict = meets(median, goal[name])
+    if (goal[name] == "-") {
+      printf "%-70s %8.3f  %7.3f - %-7.3f  %-8s  %-7s  %s\n", name, median, sorted[1], sorted[k], "-", "-", "-"
+      continue
+    }
     printf "%-70s %8.3f  %7.3f - %-7.3f  %-8s  %-7s  %d of %d\n", name, median, sorted[1], sorted[k],
            goal[name], verdict == 1 ? "met" : (verdict == 0 ? "not met" : "?"), met, k
   }

@@ -5,7 +5,9 @@
 // hop cannot do without: a WebSocket echo over loopback of a message of the size the hub sends for one
 // change (a feed of one order), and three durable commits in a row (the writing terminal's, the hub's and
 // the receiving terminal's), each a one-row write transaction with the program's own pragmas on the disk
-// the nodes write to.
+// the nodes write to. Last, the least a hop can be here: the same message passed along a chain of three
+// processes of this benchmark over loopback WebSocket, each committing one such row before passing it on,
+// with nothing else on the way (no journal, no parsing, one thread each).
 
 #include "services/syncdb/local/syncmessages.h"
 #include "shared/sql/dbtuning.h"
@@ -19,7 +21,9 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -27,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -175,11 +180,118 @@ QList<double> bareEchoMs(const QString &message, int count)
     return latencies;
 }
 
+// One link of the bare chain, run as a process of its own: commits one row to its database for every
+// message it receives, then sends the message on to the next link. Says "PORT <port>" once it
+// listens and is connected to the next link.
+int runRelay(const QString &path, const QString &nextUrl)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("relay"));
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        return 1;
+    DbTuning::applyPragmas(db);
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("CREATE TABLE `order` (id INTEGER PRIMARY KEY, uuid TEXT NOT NULL UNIQUE, comment TEXT)"));
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO `order` (uuid, comment) VALUES (?, 'Hop')"));
+    int received = 0;
+
+    QWebSocket next;
+    QEventLoop connecting;
+    QObject::connect(&next, &QWebSocket::connected, &connecting, &QEventLoop::quit);
+    next.open(QUrl(nextUrl));
+    connecting.exec();
+
+    QWebSocketServer server(QStringLiteral("relay"), QWebSocketServer::NonSecureMode);
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 1;
+    QObject::connect(&server, &QWebSocketServer::newConnection, &server, [&] {
+        QWebSocket *peer = server.nextPendingConnection();
+        QObject::connect(peer, &QWebSocket::textMessageReceived, peer, [&](const QString &text) {
+            if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                std::exit(1);
+            insert.addBindValue(QStringLiteral("relay-%1").arg(++received));
+            insert.exec();
+            if (!query.exec(QStringLiteral("COMMIT")))
+                std::exit(1);
+            next.sendTextMessage(text);
+        });
+    });
+    std::printf("PORT %d\n", server.serverPort());
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+// Trips of the message from this process through three links of the bare chain and back, in
+// milliseconds, over count trips.
+QList<double> bareChainMs(const QString &dirPath, const QString &message, int count)
+{
+    QWebSocketServer sink(QStringLiteral("sink"), QWebSocketServer::NonSecureMode);
+    sink.listen(QHostAddress::LocalHost, 0);
+    QEventLoop loop;
+    QObject::connect(&sink, &QWebSocketServer::newConnection, &sink, [&] {
+        QWebSocket *peer = sink.nextPendingConnection();
+        QObject::connect(peer, &QWebSocket::textMessageReceived, &loop, &QEventLoop::quit);
+    });
+    // Started from the last link on, so that each knows the port of the one after it.
+    std::vector<std::unique_ptr<QProcess>> links;
+    quint16 nextPort = sink.serverPort();
+    for (const QString &name : {QStringLiteral("b"), QStringLiteral("hub"), QStringLiteral("a")}) {
+        auto link = std::make_unique<QProcess>();
+        link->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        link->start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("relay"), dirPath + QStringLiteral("/relay-") + name + QStringLiteral(".db"),
+                     QStringLiteral("ws://127.0.0.1:%1").arg(nextPort)});
+        // Waited for in the event loop: the link connects to the one after it (or to the sink here) first.
+        QString line;
+        QEventLoop starting;
+        QObject::connect(link.get(), &QProcess::readyRead, &starting, [&] {
+            while (link->canReadLine() && !line.startsWith(QLatin1String("PORT ")))
+                line = QString::fromUtf8(link->readLine()).trimmed();
+            if (line.startsWith(QLatin1String("PORT ")))
+                starting.quit();
+        });
+        QObject::connect(link.get(), &QProcess::finished, &starting, &QEventLoop::quit);
+        QTimer::singleShot(30000, &starting, &QEventLoop::quit);
+        starting.exec();
+        if (!line.startsWith(QLatin1String("PORT "))) {
+            std::fprintf(stderr, "relay %s did not start\n", qPrintable(name));
+            for (const auto &started : links)
+                started->kill();
+            link->kill();
+            std::exit(1);
+        }
+        nextPort = line.mid(5).toUShort();
+        links.push_back(std::move(link));
+    }
+    QWebSocket first;
+    QObject::connect(&first, &QWebSocket::connected, &loop, &QEventLoop::quit);
+    first.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(nextPort)));
+    loop.exec();
+    QList<double> trips;
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer trip;
+        trip.start();
+        first.sendTextMessage(message);
+        loop.exec();
+        trips.append(trip.nsecsElapsed() / 1e6);
+    }
+    first.close();
+    for (const auto &link : links) {
+        link->kill();
+        link->waitForFinished(5000);
+    }
+    return trips;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "relay")
+        return runRelay(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     QTemporaryDir dir;
 
     const double direct = directInsertRowsPerSecond(dir.filePath(QStringLiteral("direct.db")));
@@ -246,5 +358,19 @@ int main(int argc, char **argv)
                 p99 / (echoP99 + commitsP99));
     printRatio(QStringLiteral("lansync: change hop p99 / (echo p99 + three durable commits p99)"),
                p99 / (echoP99 + commitsP99), QStringLiteral("<= 2"));
+
+    const QList<double> chain = bareChainMs(dir.path(), message, kChanges);
+    const double chainP50 = percentile(chain, 0.5);
+    const double chainP99 = percentile(chain, 0.99);
+    std::printf("bare chain of three processes over loopback WebSocket, each committing one row as above before "
+                "passing the %lld-byte message on, %d trips: p50 %.3f ms, p99 %.3f ms\n",
+                qint64(message.toUtf8().size()), kChanges, chainP50, chainP99);
+    std::printf("bare chain p99 to bare echo p99 + three commits p99: %.2f; change hop to bare chain: p50 %.2f, "
+                "p99 %.2f\n",
+                chainP99 / (echoP99 + commitsP99), p50 / chainP50, p99 / chainP99);
+    printRatio(QStringLiteral("lansync: bare three-process chain p99 / (echo p99 + three commits p99)"),
+               chainP99 / (echoP99 + commitsP99), QStringLiteral("-"));
+    printRatio(QStringLiteral("lansync: change hop p99 / bare three-process chain p99"), p99 / chainP99,
+               QStringLiteral("-"));
     return 0;
 }
