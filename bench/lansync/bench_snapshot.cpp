@@ -98,19 +98,27 @@ double directInsertRowsPerSecond(const QString &path)
     return kRows / (timer.nsecsElapsed() / 1e9);
 }
 
+// A new database of one table of orders, with the program's own pragmas, for the bare commits.
+QSqlDatabase openCommitsDb(const QString &connection, const QString &path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        std::exit(1);
+    DbTuning::applyPragmas(db);
+    QSqlQuery(db).exec(QStringLiteral("CREATE TABLE `order` (id INTEGER PRIMARY KEY, uuid TEXT NOT NULL UNIQUE, comment TEXT)"));
+    return db;
+}
+
 // Three one-row write transactions in a row, each committed to disk as the journal commits (write-ahead
 // log, full sync), in milliseconds per three, over count rounds.
 QList<double> threeCommitsMs(const QString &path, int count)
 {
     QList<double> rounds;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("commits"));
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        db.open();
-        DbTuning::applyPragmas(db);
+        QSqlDatabase db = openCommitsDb(QStringLiteral("commits"), path);
         QSqlQuery query(db);
-        query.exec(QStringLiteral("CREATE TABLE `order` (id INTEGER PRIMARY KEY, uuid TEXT NOT NULL UNIQUE, comment TEXT)"));
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT INTO `order` (uuid, comment) VALUES (?, 'Hop')"));
         for (int i = 0; i < count; ++i) {
@@ -185,14 +193,8 @@ QList<double> bareEchoMs(const QString &message, int count)
 // listens and is connected to the next link.
 int runRelay(const QString &path, const QString &nextUrl)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("relay"));
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open())
-        return 1;
-    DbTuning::applyPragmas(db);
+    QSqlDatabase db = openCommitsDb(QStringLiteral("relay"), path);
     QSqlQuery query(db);
-    query.exec(QStringLiteral("CREATE TABLE `order` (id INTEGER PRIMARY KEY, uuid TEXT NOT NULL UNIQUE, comment TEXT)"));
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("INSERT INTO `order` (uuid, comment) VALUES (?, 'Hop')"));
     int received = 0;
