@@ -159,6 +159,26 @@ QString oneChangeFeed(const QString &orderUuid)
     return QString::fromUtf8(QJsonDocument(feed).toJson(QJsonDocument::Compact));
 }
 
+// Opens the socket to the port on loopback, then sends the message count times, each time once the
+// loop has quit (at whatever says the message came round), in milliseconds per trip.
+QList<double> timedTrips(QWebSocket &socket, QEventLoop &loop, quint16 port, const QString &message, int count)
+{
+    const QMetaObject::Connection opened = QObject::connect(&socket, &QWebSocket::connected, &loop, &QEventLoop::quit);
+    socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
+    loop.exec();
+    QObject::disconnect(opened);
+    QList<double> trips;
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer trip;
+        trip.start();
+        socket.sendTextMessage(message);
+        loop.exec();
+        trips.append(trip.nsecsElapsed() / 1e6);
+    }
+    socket.close();
+    return trips;
+}
+
 // Round trips of a text message through a WebSocket server that sends each one back, both ends on
 // loopback: two crossings, as a change makes from a terminal through the hub to another terminal.
 QList<double> bareEchoMs(const QString &message, int count)
@@ -172,20 +192,8 @@ QList<double> bareEchoMs(const QString &message, int count)
     });
     QWebSocket client;
     QEventLoop loop;
-    QObject::connect(&client, &QWebSocket::connected, &loop, &QEventLoop::quit);
     QObject::connect(&client, &QWebSocket::textMessageReceived, &loop, &QEventLoop::quit);
-    client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())));
-    loop.exec();
-    QList<double> latencies;
-    for (int i = 0; i < count; ++i) {
-        QElapsedTimer trip;
-        trip.start();
-        client.sendTextMessage(message);
-        loop.exec();
-        latencies.append(trip.nsecsElapsed() / 1e6);
-    }
-    client.close();
-    return latencies;
+    return timedTrips(client, loop, server.serverPort(), message, count);
 }
 
 // One link of the bare chain, run as a process of its own: commits one row to its database for every
@@ -268,18 +276,7 @@ QList<double> bareChainMs(const QString &dirPath, const QString &message, int co
         links.push_back(std::move(link));
     }
     QWebSocket first;
-    QObject::connect(&first, &QWebSocket::connected, &loop, &QEventLoop::quit);
-    first.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(nextPort)));
-    loop.exec();
-    QList<double> trips;
-    for (int i = 0; i < count; ++i) {
-        QElapsedTimer trip;
-        trip.start();
-        first.sendTextMessage(message);
-        loop.exec();
-        trips.append(trip.nsecsElapsed() / 1e6);
-    }
-    first.close();
+    const QList<double> trips = timedTrips(first, loop, nextPort, message, count);
     for (const auto &link : links) {
         link->kill();
         link->waitForFinished(5000);
