@@ -4,7 +4,10 @@
 #include "logic/receiptitemviewlogic.h"
 #include "logic/sqlbinding.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -182,14 +185,25 @@ QFuture<int> ReceiptLogic::countInWork(int menuId) const
 
 QFuture<bool> ReceiptLogic::existItem(const QList<QString> &uuids) const
 {
-    QVariantList values{m_uuid};
-    const QString statement = QStringLiteral("SELECT EXISTS (SELECT 1 FROM receipt_item ri"
-                                             " WHERE ri.receipt_uuid = ? AND ri.deleted_at IS NULL"
-                                             " AND ri.uuid NOT IN (%1)) AS is_exist")
-                                  .arg(sqlValueList(uuids, values));
-    return AsyncSQLQuery::exec(statement, values).then([](QSqlQuery query) {
-        return LogicQuery::firstValue(query, QStringLiteral("is_exist")).toBool();
-    });
+    // The receipt's items are stepped until one is found that the list does not name, each looked up in
+    // a hash of the list: a list of thousands of uuids handed to SQLite as a subquery is first sorted into
+    // an index of its own, which takes longer per uuid the longer the list. An item without a uuid is never
+    // outside the list, as with NOT IN.
+    auto outside = std::make_shared<bool>(false);
+    return AsyncSQLQuery::execRead(QStringLiteral("SELECT ri.uuid FROM receipt_item ri"
+                                                  " WHERE ri.receipt_uuid = ? AND ri.deleted_at IS NULL"),
+                                   {m_uuid},
+                                   [uuids, outside](QSqlQuery &query) {
+                                       const QSet<QString> listed(uuids.cbegin(), uuids.cend());
+                                       while (query.next()) {
+                                           const QVariant uuid = query.value(0);
+                                           if (!uuid.isNull() && !listed.contains(uuid.toString())) {
+                                               *outside = true;
+                                               return;
+                                           }
+                                       }
+                                   })
+        .then([outside] { return *outside; });
 }
 
 QFuture<QList<ReceiptItem>> ReceiptLogic::groupsItems(int menuId, int recipeId) const
