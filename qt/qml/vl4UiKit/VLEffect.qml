@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
 // The kit's layer and item effect: tint, mask and drop shadow under the property names the
 // controls use, drawn with the Qt 5 compatibility effects. Only the stages asked for exist, so
@@ -30,42 +29,32 @@ Item {
     readonly property var shadowStage: shadowLoader.item
     readonly property var output: shadowStage ? shadowStage : tintStage ? tintStage : maskStage
 
+    // Each stage is its own file, loaded by its address only when it is switched on: the effect types
+    // load the compatibility effects' shader tools with them, megabytes a start would otherwise pay
+    // for a screen that shows no effect.
     Loader {
         id: maskLoader
+        readonly property Item effect: root
         anchors.fill: parent
         active: root.maskEnabled && !!root.maskSource && !!root.source
         visible: active && !tintLoader.active && !shadowLoader.active
-        sourceComponent: OpacityMask {
-            source: root.source
-            maskSource: root.maskSource
-        }
+        source: active ? "VLEffectMaskStage.qml" : ""
     }
 
     Loader {
         id: tintLoader
+        readonly property Item effect: root
         anchors.fill: parent
         active: root.colorization > 0 && !!root.source
         visible: active && !shadowLoader.active
-        sourceComponent: ColorOverlay {
-            source: maskLoader.item ? maskLoader.item : root.source
-            color: Qt.rgba(root.colorizationColor.r, root.colorizationColor.g, root.colorizationColor.b,
-                           root.colorizationColor.a * Math.min(1, root.colorization))
-        }
+        source: active ? "VLEffectTintStage.qml" : ""
     }
 
     Loader {
         id: shadowLoader
+        readonly property Item effect: root
         anchors.fill: parent
         active: root.shadowEnabled && !!root.source
-        sourceComponent: DropShadow {
-            source: tintLoader.item ? tintLoader.item : maskLoader.item ? maskLoader.item : root.source
-            radius: root.shadowBlur * root.blurMax
-            samples: Math.min(64, Math.ceil(radius) * 2 + 1)
-            color: Qt.rgba(root.shadowColor.r, root.shadowColor.g, root.shadowColor.b,
-                           root.shadowColor.a * root.shadowOpacity)
-            horizontalOffset: root.shadowHorizontalOffset
-            verticalOffset: root.shadowVerticalOffset
-            transparentBorder: true
-        }
+        source: active ? "VLEffectShadowStage.qml" : ""
     }
 }

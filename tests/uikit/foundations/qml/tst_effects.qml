@@ -44,10 +44,18 @@ TestCase {
         compare(host.effect.maskStage !== null, data.mask)
         compare(host.effect.tintStage !== null, data.tint)
         compare(host.effect.shadowStage !== null, data.shadow)
-        if (data.shadow)
-            compare(host.effect.shadowStage.radius, host.effect.shadowBlur * host.effect.blurMax)
         if (data.tint && data.mask)
             compare(host.effect.tintStage.source, host.effect.maskStage)
+        if (data.shadow && data.tint)
+            compare(host.effect.shadowStage.source, host.effect.tintStage)
+        if (data.shadow) {
+            // The stage follows its effect while it lives, and goes with the switch.
+            compare(host.effect.shadowStage.radius, host.effect.shadowBlur * host.effect.blurMax)
+            host.effect.shadowBlur = 0.8
+            compare(host.effect.shadowStage.radius, 0.8 * host.effect.blurMax)
+            host.effect.shadowEnabled = false
+            compare(host.effect.shadowStage, null)
+        }
     }
 
     Component {
