@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace {
 
@@ -74,6 +75,12 @@ SyncModel::SyncModel(EnvVariable<User> *user, QObject *parent)
 {
     m_pool.setMaxThreadCount(1);
     m_pool.setExpiryTimeout(-1);
+    // The count is a figure for the screen and for the end of the day, never on the way of a change:
+    // on a hub whose upload lags behind it reads the whole backlog, about ten milliseconds of a
+    // processor four times a second. Run at idle priority, it gives way at once to any thread the
+    // terminal wakes (a tap, a change coming in or passed on) instead of holding the processor that
+    // thread was woken on.
+    m_pool.setThreadPriority(QThread::IdlePriority);
 }
 
 SyncModel::~SyncModel()
