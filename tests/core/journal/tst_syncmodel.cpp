@@ -16,6 +16,9 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <sched.h>
+#include <thread>
+
 namespace {
 
 // Log records written while a test runs.
@@ -113,6 +116,8 @@ public:
     ~GatedModel() override { gate.release(1000); }
 
     std::atomic<int> counts{0};
+    // Counts run by a thread of any scheduling policy but the idle one.
+    std::atomic<int> countsNotIdle{0};
     QSemaphore started;
     QSemaphore gate;
 
@@ -120,6 +125,8 @@ protected:
     int countPending() override
     {
         ++counts;
+        if (sched_getscheduler(0) != SCHED_IDLE)
+            ++countsNotIdle;
         started.release();
         gate.acquire();
         return SyncModel::countPending();
@@ -140,6 +147,7 @@ private slots:
     void listIsJournalledAsOneStatement();
     void recountCollapsesCalls();
     void burstOfChangesCountedSeldomAndLastExactly();
+    void countGivesWayToEveryOtherThread();
     void writeEndingAfterTheModelTouchesNothing();
     void pendingCountFollowsRole_data();
     void pendingCountFollowsRole();
@@ -342,6 +350,30 @@ void TestSyncModel::burstOfChangesCountedSeldomAndLastExactly()
     QCOMPARE(model.rowCount(), 41);
     // One count at most for every quarter of a second the burst lasted, and the one after it.
     QVERIFY2(model.counts.load() <= 2 + int(burst.elapsed() / 250) + 1, qPrintable(QString::number(model.counts.load())));
+}
+
+// A count reads the whole backlog, on a hub some ten milliseconds: it runs only where no other thread
+// of the terminal wants the processor, whether it follows a change or a load of the model.
+void TestSyncModel::countGivesWayToEveryOtherThread()
+{
+    // A sandbox may forbid the policy; threads then start at the usual priority, and counts are only
+    // slower to give way.
+    int allowed = -1;
+    std::thread([&allowed] {
+        const sched_param none{};
+        allowed = sched_setscheduler(0, SCHED_IDLE, &none);
+    }).join();
+    if (allowed != 0)
+        QSKIP("this machine lets no thread run at idle priority");
+    JournalDb db;
+    GatedModel model(nullptr);
+    model.gate.release(2);
+    fillJournal(2, false, QStringLiteral("NULL"), QStringLiteral("own"));
+    model.recount();
+    QTRY_COMPARE(model.rowCount(), 2);
+    model.update().waitForFinished();
+    QCOMPARE(model.counts.load(), 2);
+    QCOMPARE(model.countsNotIdle.load(), 0);
 }
 
 void TestSyncModel::writeEndingAfterTheModelTouchesNothing()
