@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <optional>
+
 // A small record with one property of every kind the mapping knows.
 class Sample : public SyncEntityV3
 {
@@ -319,17 +321,26 @@ void TestSyncEntityV3::ownUuidStandsForTheBaseUuid()
 void TestSyncEntityV3::rowsOfStatementsTakingTurns_data()
 {
     QTest::addColumn<bool>("detached");
-    QTest::newRow("live") << false;
+    QTest::addColumn<bool>("stepped");
+    QTest::addColumn<bool>("oneQuery");
+    QTest::newRow("live") << false << false << false;
     // Each copy goes before the next is made, so a new one may stand where the last one stood.
-    QTest::newRow("detached copies") << true;
+    QTest::newRow("detached copies") << true << false << false;
+    // Read as they step: each statement's own result, which may take the address of the one before.
+    QTest::newRow("stepped") << false << true << false;
+    // The same result running one statement after another.
+    QTest::newRow("stepped, one query run again") << false << true << true;
 }
 
 // Rows of statements with the same names in other orders, fewer names or none, read in turns
-// (and from detached copies, which share their record), each land in the properties they name; the
-// rows of one statement, each with values of its own, land each in its own record.
+// (and from detached copies, which share their record, or as they step), each land in the
+// properties they name; the rows of one statement, each with values of its own, land each in its own
+// record.
 void TestSyncEntityV3::rowsOfStatementsTakingTurns()
 {
     QFETCH(bool, detached);
+    QFETCH(bool, stepped);
+    QFETCH(bool, oneQuery);
     const QStringList statements{
         QStringLiteral("SELECT 1 AS id, 'one' AS title, 'u1' AS uuid, 2.5 AS quantity"),
         QStringLiteral("SELECT 'two' AS title, 'u2' AS uuid, 2 AS id, 0.5 AS quantity"),
@@ -341,11 +352,16 @@ void TestSyncEntityV3::rowsOfStatementsTakingTurns()
     const QStringList expected{QStringLiteral("1|one|u1|2.5|0"), QStringLiteral("2|two|u2|0.5|0"),
                                QStringLiteral("0|three|u3|0|0"), QStringLiteral("0|||0|4"),
                                QStringLiteral("5|five|u5|1.5|0;6||u6|3|0;0|seven|u7|0|0")};
+    QSqlQuery reused(m_db);
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < statements.size(); ++i) {
-            QSqlQuery live(m_db);
+            QSqlQuery own(m_db);
+            QSqlQuery &live = oneQuery ? reused : own;
             QVERIFY(live.exec(statements.at(i)));
             QSqlQuery row = detached ? AsyncSQLQuery::detachedQuery(live) : live;
+            std::optional<SyncEntityV3::SteppedRows> steps;
+            if (stepped)
+                steps.emplace(row);
             QStringList rows;
             while (row.next()) {
                 Sample record;

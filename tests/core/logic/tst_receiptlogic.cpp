@@ -2,12 +2,14 @@
 
 #include "fakemathcorecontext.h"
 #include "logic/mathcoreservice.h"
+#include "logic/logicquery.h"
 #include "logic/receiptitemlogic.h"
 #include "logic/receiptlogic.h"
 #include "logic/receiptpaymentlogic.h"
 #include "pointdbfixture.h"
 #include "workerthread.h"
 #include "shared/exceptions/dbexception.h"
+#include "shared/sql/detachedsqlresult.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -68,6 +70,19 @@ ReceiptPayment payment(const QString &uuid, const QString &receiptUuid, int amou
     return p;
 }
 
+// A receipt line that notes whether its row came from the statement as it stepped or from a
+// detached copy of the statement's values.
+class RowSourceProbe : public ReceiptItem
+{
+public:
+    void fromSqlQuery(const QSqlQuery &query) override
+    {
+        fromDetachedCopy = dynamic_cast<const DetachedSqlResult *>(query.result()) != nullptr;
+        ReceiptItem::fromSqlQuery(query);
+    }
+    bool fromDetachedCopy = true;
+};
+
 QStringList uuidsOf(const QList<ReceiptItem> &items)
 {
     QStringList uuids;
@@ -89,6 +104,7 @@ private slots:
     void search();
     void receiptDocuments();
     void itemQueries();
+    void listsReadAsTheStatementSteps();
     void markingCodeOnUnreturnedSales();
     void tags();
     void offeredTag_data();
@@ -286,6 +302,48 @@ void TestReceiptLogic::itemQueries()
     const QList<ReceiptItemRecipeChange> changes = logic.receiptItemRecipeChanges().result();
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes[0].total(), 300);
+}
+
+// A list of records is read from its statement's rows as it steps, with no detached copy of every
+// value made first: each line lands whole, lines of other columns read in between included.
+void TestReceiptLogic::listsReadAsTheStatementSteps()
+{
+    for (int i = 1; i <= 3; ++i) {
+        ReceiptItem line;
+        line.setUuid(QStringLiteral("line%1").arg(i));
+        line.setReceiptUuid(QStringLiteral("r1"));
+        line.setMenuId(10 + i);
+        line.setQuantity(i * 0.5);
+        line.setStatus(i == 2 ? QString() : QStringLiteral("pending"));
+        line.setCreatedAt(at(i));
+        store(line);
+    }
+    for (int round = 0; round < 2; ++round) {
+        const QList<RowSourceProbe> lines =
+            LogicQuery::list<RowSourceProbe>(QStringLiteral("SELECT * FROM receipt_item ORDER BY uuid"), {}).result();
+        const QList<RowSourceProbe> narrow =
+            LogicQuery::list<RowSourceProbe>(
+                QStringLiteral("SELECT quantity, uuid, menu_id FROM receipt_item WHERE uuid != ? ORDER BY uuid DESC"),
+                {QStringLiteral("line2")})
+                .result();
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(narrow.size(), 2);
+        for (int i = 0; i < lines.size(); ++i) {
+            QVERIFY(!lines.at(i).fromDetachedCopy);
+            QCOMPARE(lines.at(i).uuid(), QStringLiteral("line%1").arg(i + 1));
+            QCOMPARE(lines.at(i).menu_id(), 11 + i);
+            QCOMPARE(lines.at(i).quantity(), (i + 1) * 0.5);
+            QCOMPARE(lines.at(i).status(), i == 1 ? QString() : QStringLiteral("pending"));
+            QCOMPARE(lines.at(i).receipt_uuid(), QStringLiteral("r1"));
+            QCOMPARE(lines.at(i).created_at(), at(i + 1));
+        }
+        QVERIFY(!narrow.first().fromDetachedCopy);
+        QCOMPARE(narrow.first().uuid(), QStringLiteral("line3"));
+        QCOMPARE(narrow.first().menu_id(), 13);
+        QCOMPARE(narrow.last().uuid(), QStringLiteral("line1"));
+        QCOMPARE(narrow.last().quantity(), 0.5);
+        QVERIFY(narrow.last().receipt_uuid().isEmpty());
+    }
 }
 
 void TestReceiptLogic::markingCodeOnUnreturnedSales()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/entity/syncentityv3.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QFuture>
@@ -10,8 +11,11 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
+#include <type_traits>
+
 // The common shape of the query objects: one statement whose values are bound as parameters, run
-// through the asynchronous SQL layer, and one synchronous mapping step over the detached result.
+// through the asynchronous SQL layer, and one synchronous mapping step over its rows.
 // A failed statement's DBException passes through the returned future unchanged.
 
 // A condition text with the values it binds, in the order of its placeholders.
@@ -58,7 +62,20 @@ QFuture<Record> first(const QString &statement, const QVariantList &values)
 template<typename Record>
 QFuture<QList<Record>> list(const QString &statement, const QVariantList &values)
 {
-    return AsyncSQLQuery::exec(statement, values).then([](QSqlQuery query) { return allRecords<Record>(query); });
+    if constexpr (std::is_base_of_v<SyncEntityV3, Record>) {
+        // Records that find their columns once per statement are read as the statement steps: no
+        // detached copy of every value first, so a long list is converted once, through the memory
+        // of one row at a time.
+        auto records = std::make_shared<QList<Record>>();
+        return AsyncSQLQuery::execRead(statement, values,
+                                       [records](QSqlQuery &query) {
+                                           const SyncEntityV3::SteppedRows stepped(query);
+                                           *records = allRecords<Record>(query);
+                                       })
+            .then([records] { return *records; });
+    } else {
+        return AsyncSQLQuery::exec(statement, values).then([](QSqlQuery query) { return allRecords<Record>(query); });
+    }
 }
 
 // One column of the first row; without a row the type's empty value.

@@ -159,7 +159,13 @@ struct ColumnPlan
     // The detached result whose rows the plan serves (0: none): its further rows are the same columns,
     // so their names need no second look.
     quint64 result = 0;
+    // The same for a result read as it steps, under SteppedRows: the plan was found on the first row
+    // of the execution being read, and serves its further rows.
+    const QSqlResult *stepped = nullptr;
 };
+
+// The result whose rows a SteppedRows of this thread reads now, if any.
+thread_local const void *t_steppedResult = nullptr;
 
 // Whether the row's columns are the plan's: the same names in the same order. Only the names are
 // compared: a row's record carries its values too, which differ from row to row.
@@ -176,22 +182,32 @@ bool sameColumns(const ColumnPlan &plan, const QSqlRecord &row)
 // The plan of the statement whose row the query stands on. A list of many rows would otherwise
 // search every property's name among the columns again in every row. The last few plans of this
 // thread are kept; a plan serves a row whose columns are the same names in the same order, and every
-// further row of a detached result it served once.
+// further row of a detached result it served once, or of the stepped execution whose first row it
+// served.
 const ColumnPlan &planOf(const QMetaObject *metaObject, const void *defaults, const QSqlQuery &query)
 {
     thread_local std::array<ColumnPlan, 4> plans;
     thread_local std::size_t next = 0;
     const auto *detached = dynamic_cast<const DetachedSqlResult *>(query.result());
     const quint64 serial = detached ? detached->serial() : 0;
-    if (serial != 0)
+    // A stepped result's columns are looked up again on the first row of each of its executions: the
+    // same result runs other statements, and a result gone may leave its address to a new one.
+    const QSqlResult *stepped = !detached && query.result() == t_steppedResult ? query.result() : nullptr;
+    if (serial != 0 || (stepped && query.at() > 0))
         for (const ColumnPlan &plan : plans)
-            if (plan.metaObject == metaObject && plan.result == serial)
+            if (plan.metaObject == metaObject && (serial != 0 ? plan.result == serial : plan.stepped == stepped))
                 return plan;
     // A detached result's own columns come without copying the row's values into a record.
     const QSqlRecord row = detached ? detached->columns() : query.record();
+    if (stepped) {
+        for (ColumnPlan &plan : plans)
+            if (plan.stepped == stepped)
+                plan.stepped = nullptr;
+    }
     for (ColumnPlan &plan : plans) {
         if (plan.metaObject == metaObject && sameColumns(plan, row)) {
             plan.result = serial;
+            plan.stepped = stepped;
             return plan;
         }
     }
@@ -199,6 +215,7 @@ const ColumnPlan &planOf(const QMetaObject *metaObject, const void *defaults, co
     next = (next + 1) % plans.size();
     plan.metaObject = metaObject;
     plan.result = serial;
+    plan.stepped = stepped;
     plan.columns.clear();
     for (int i = 0; i < row.count(); ++i)
         plan.columns.append(row.fieldName(i));
@@ -407,6 +424,17 @@ bool SyncEntityV3::writeInteger(int local, int typeId, qlonglong value)
     default:
         return false;
     }
+}
+
+SyncEntityV3::SteppedRows::SteppedRows(const QSqlQuery &query)
+    : m_previous(t_steppedResult)
+{
+    t_steppedResult = query.result();
+}
+
+SyncEntityV3::SteppedRows::~SteppedRows()
+{
+    t_steppedResult = m_previous;
 }
 
 void SyncEntityV3::fromSqlQuery(const QSqlQuery &query)

@@ -88,6 +88,20 @@ public:
     ~SyncEntityV3() override;
 
     void fromSqlQuery(const QSqlQuery &query) override;
+    // While one lives on a thread, the rows of the query's current execution, read there in order
+    // from the first, find their columns once: on the first row, instead of on every row. For reading
+    // a statement's records as it steps, without a detached copy of its values.
+    class SteppedRows
+    {
+    public:
+        explicit SteppedRows(const QSqlQuery &query);
+        ~SteppedRows();
+        SteppedRows(const SteppedRows &) = delete;
+        SteppedRows &operator=(const SteppedRows &) = delete;
+
+    private:
+        const void *m_previous;
+    };
     // True when the record's uuid is not empty.
     bool isValid() const override;
 
