@@ -7,7 +7,11 @@
 // the receiving terminal's), each a one-row write transaction with the program's own pragmas on the disk
 // the nodes write to. Last, the least a hop can be here: the same message passed along a chain of three
 // processes of this benchmark over loopback WebSocket, each committing one such row before passing it on,
-// with nothing else on the way (no journal, no parsing, one thread each).
+// with nothing else on the way (no journal, no parsing, one thread each). And the least a hop with its
+// journal can be: the same chain, each link parsing what it receives and writing the rows a change writes
+// there (the order and its journal row on the writing terminal and on the hub, the order and the position
+// in the hub's journal on the receiving terminal) into the program's own tables, one thread each, with
+// the hub's answer to the writing terminal and that terminal's confirmation of its journal row.
 
 #include "services/syncdb/local/syncmessages.h"
 #include "shared/sql/dbtuning.h"
@@ -30,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -233,9 +238,195 @@ int runRelay(const QString &path, const QString &nextUrl)
     return QCoreApplication::exec();
 }
 
-// Trips of the message from this process through three links of the bare chain and back, in
-// milliseconds, over count trips.
-QList<double> bareChainMs(const QString &dirPath, const QString &message, int count)
+// The tables a change writes on its way, as the program's migrations make them: the orders, the journal
+// with its indexes, and the settings, where a terminal keeps its position in the hub's journal.
+QSqlDatabase openJournalDb(const QString &connection, const QString &path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        std::exit(1);
+    DbTuning::applyPragmas(db);
+    for (const char *ddl : {
+             "CREATE TABLE `order` (id INTEGER,uuid TEXT NOT NULL,shift_uuid TEXT,table_uuid TEXT,number TEXT,"
+             "status TEXT DEFAULT 'created',source TEXT DEFAULT 'local',source_type TEXT DEFAULT 'self',"
+             "is_closed INTEGER DEFAULT 0,is_shipped INTEGER DEFAULT 0,is_printed_predcheck INTEGER DEFAULT 0,"
+             "is_delivery INTEGER DEFAULT 0,is_paid INTEGER DEFAULT 0,comment TEXT,client_uuid TEXT,"
+             "number_guests INTEGER,discount_id INTEGER,discount_base_percent INTEGER,discount_base_sum INTEGER,"
+             "created_by INTEGER,created_at INTEGER,closed_at INTEGER,updated_at INTEGER,deleted_at INTEGER,"
+             "UNIQUE (\"uuid\" ASC) ON CONFLICT REPLACE)",
+             "CREATE TABLE sync (id INTEGER PRIMARY KEY AUTOINCREMENT,uuid TEXT NOT NULL,entity_uuid TEXT NOT NULL,"
+             "name TEXT NOT NULL,body TEXT NOT NULL,is_sync NUMERIC NOT NULL,updated_by INTEGER,updated_at INTEGER,"
+             "origin TEXT,master_seq INTEGER,upload_error TEXT)",
+             "CREATE UNIQUE INDEX sync_uuid ON sync (uuid)",
+             "CREATE INDEX sync_unsent ON sync (id) WHERE is_sync = 0",
+             "CREATE INDEX sync_entity_uuid ON sync (entity_uuid)",
+             "CREATE TABLE config (key TEXT PRIMARY KEY,value TEXT NOT NULL,updated_at INTEGER,"
+             "UNIQUE (\"key\" ASC) ON CONFLICT REPLACE)",
+         }) {
+        if (!QSqlQuery(db).exec(QString::fromLatin1(ddl)))
+            std::exit(1);
+    }
+    return db;
+}
+
+// One link of the journaled chain, run as a process of its own, in the role of the writing terminal
+// ("a"), the hub ("hub") or the receiving terminal ("b"):
+// - a: for every message, writes a new order and its journal row in one transaction, then pushes the
+//   change to the next link; when the next link answers, marks the row confirmed in a transaction of its own.
+// - hub: reads the push, writes the order and its own journal row in one transaction, then sends the change
+//   on in a feed and answers the link it came from.
+// - b: reads the feed, writes the order and its position in the hub's journal in one transaction, then
+//   passes the order's uuid on.
+// Says "PORT <port>" once it listens and is connected to the next link.
+int runJournalRelay(const QString &role, const QString &path, const QString &nextUrl)
+{
+    QSqlDatabase db = openJournalDb(QStringLiteral("journal"), path);
+    QSqlQuery query(db);
+    QSqlQuery order(db);
+    order.prepare(QStringLiteral("INSERT INTO `order` (uuid, shift_uuid, comment) VALUES (?, ?, ?)"));
+    QSqlQuery journal(db);
+    journal.prepare(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by, updated_at, origin)"
+                                   " VALUES (?, ?, ?, ?, 0, ?, ?, ?)"));
+    QSqlQuery confirm(db);
+    confirm.prepare(QStringLiteral("UPDATE sync SET is_sync = 1 WHERE id = ?"));
+    QSqlQuery position(db);
+    position.prepare(QStringLiteral("INSERT INTO config (key, value) VALUES ('local-sync-position', ?)"));
+    const auto transaction = [&query](const std::function<void()> &work) {
+        if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            std::exit(1);
+        work();
+        if (!query.exec(QStringLiteral("COMMIT")))
+            std::exit(1);
+    };
+    const auto compact = [](const QJsonObject &object) {
+        return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    };
+    const auto writeOrder = [&order](const QJsonObject &body) {
+        order.addBindValue(body.value(QStringLiteral("uuid")).toString());
+        order.addBindValue(body.value(QStringLiteral("shift_uuid")).toString());
+        order.addBindValue(body.value(QStringLiteral("comment")).toString());
+        if (!order.exec())
+            std::exit(1);
+    };
+    const auto writeJournal = [&journal](Sync &row, const QString &origin) {
+        journal.addBindValue(row.uuid);
+        journal.addBindValue(row.entity_uuid);
+        journal.addBindValue(row.name);
+        journal.addBindValue(row.bodyText());
+        journal.addBindValue(row.updated_by);
+        journal.addBindValue(row.updated_at.toUTC().toString(Qt::ISODateWithMs));
+        journal.addBindValue(origin);
+        if (!journal.exec())
+            std::exit(1);
+        row.id = journal.lastInsertId().toLongLong();
+    };
+    const QString epoch = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    int written = 0;
+
+    QWebSocket next;
+    QEventLoop connecting;
+    QObject::connect(&next, &QWebSocket::connected, &connecting, &QEventLoop::quit);
+    next.open(QUrl(nextUrl));
+    connecting.exec();
+    if (role == QLatin1String("a")) {
+        QObject::connect(&next, &QWebSocket::textMessageReceived, &next, [&](const QString &text) {
+            const QJsonObject answer = QJsonDocument::fromJson(text.toUtf8()).object();
+            transaction([&] {
+                for (const QJsonValue &result : answer.value(QStringLiteral("results")).toArray()) {
+                    confirm.addBindValue(result.toObject().value(QStringLiteral("seq")).toInteger());
+                    if (!confirm.exec())
+                        std::exit(1);
+                }
+            });
+        });
+    }
+
+    QWebSocketServer server(QStringLiteral("journal"), QWebSocketServer::NonSecureMode);
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 1;
+    QObject::connect(&server, &QWebSocketServer::newConnection, &server, [&] {
+        QWebSocket *peer = server.nextPendingConnection();
+        QObject::connect(peer, &QWebSocket::textMessageReceived, peer, [&, peer](const QString &text) {
+            if (role == QLatin1String("a")) {
+                Sync row;
+                row.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                row.entity_uuid = QStringLiteral("jhop-%1").arg(++written);
+                row.name = QStringLiteral("order");
+                row.body = QJsonObject{{QStringLiteral("uuid"), row.entity_uuid},
+                                       {QStringLiteral("shift_uuid"), QStringLiteral("shift-1")},
+                                       {QStringLiteral("comment"), QStringLiteral("Hop")}};
+                row.updated_by = 2;
+                row.updated_at = QDateTime::currentDateTimeUtc();
+                transaction([&] {
+                    writeOrder(row.body);
+                    writeJournal(row, QStringLiteral("term-000a"));
+                });
+                QJsonObject push = LocalSync::makeEnvelope(LocalSync::MessageType::Push, QStringLiteral("term-000a"),
+                                                           QStringLiteral("hub-0001"));
+                push.insert(QStringLiteral("entries"), QJsonArray{LocalSync::changeToJson(row, QStringLiteral("term-000a"))});
+                next.sendTextMessage(compact(push));
+            } else if (role == QLatin1String("hub")) {
+                const QJsonObject push = QJsonDocument::fromJson(text.toUtf8()).object();
+                QJsonArray entries;
+                QJsonArray results;
+                transaction([&] {
+                    for (const QJsonValue &value : push.value(QStringLiteral("entries")).toArray()) {
+                        const QJsonObject entry = value.toObject();
+                        Sync row;
+                        row.uuid = entry.value(QStringLiteral("uuid")).toString();
+                        row.entity_uuid = entry.value(QStringLiteral("entity_uuid")).toString();
+                        row.name = entry.value(QStringLiteral("table")).toString();
+                        row.body = entry.value(QStringLiteral("body")).toObject();
+                        row.updated_by = entry.value(QStringLiteral("updated_by")).toInt();
+                        row.updated_at = QDateTime::fromString(entry.value(QStringLiteral("updated_at")).toString(),
+                                                               Qt::ISODateWithMs);
+                        const QString origin = entry.value(QStringLiteral("origin")).toString();
+                        writeOrder(row.body);
+                        writeJournal(row, origin);
+                        entries.append(LocalSync::changeToJson(row, origin));
+                        results.append(QJsonObject{{QStringLiteral("uuid"), row.uuid},
+                                                   {QStringLiteral("seq"), entry.value(QStringLiteral("seq"))}});
+                    }
+                });
+                QJsonObject feed = LocalSync::makeEnvelope(LocalSync::MessageType::Feed, QStringLiteral("hub-0001"),
+                                                           QStringLiteral("term-000b"));
+                feed.insert(QStringLiteral("epoch"), epoch);
+                feed.insert(QStringLiteral("from_seq"), entries.first().toObject().value(QStringLiteral("seq")));
+                feed.insert(QStringLiteral("to_seq"), entries.last().toObject().value(QStringLiteral("seq")));
+                feed.insert(QStringLiteral("entries"), entries);
+                next.sendTextMessage(compact(feed));
+                QJsonObject answer = LocalSync::makeEnvelope(LocalSync::MessageType::PushResult,
+                                                             QStringLiteral("hub-0001"), QStringLiteral("term-000a"));
+                answer.insert(QStringLiteral("results"), results);
+                peer->sendTextMessage(compact(answer));
+            } else {
+                const QJsonObject feed = QJsonDocument::fromJson(text.toUtf8()).object();
+                QString seen;
+                transaction([&] {
+                    for (const QJsonValue &value : feed.value(QStringLiteral("entries")).toArray()) {
+                        const QJsonObject body = value.toObject().value(QStringLiteral("body")).toObject();
+                        writeOrder(body);
+                        seen = body.value(QStringLiteral("uuid")).toString();
+                    }
+                    position.addBindValue(compact(QJsonObject{{QStringLiteral("epoch"), feed.value(QStringLiteral("epoch"))},
+                                                              {QStringLiteral("seq"), feed.value(QStringLiteral("to_seq"))}}));
+                    if (!position.exec())
+                        std::exit(1);
+                });
+                next.sendTextMessage(seen);
+            }
+        });
+    });
+    std::printf("PORT %d\n", server.serverPort());
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+// Trips of the message from this process through three links of a chain of the kind ("relay" or
+// "journal") and back, in milliseconds, over count trips.
+QList<double> chainMs(const QString &kind, const QString &dirPath, const QString &message, int count)
 {
     QWebSocketServer sink(QStringLiteral("sink"), QWebSocketServer::NonSecureMode);
     sink.listen(QHostAddress::LocalHost, 0);
@@ -251,8 +442,8 @@ QList<double> bareChainMs(const QString &dirPath, const QString &message, int co
         auto link = std::make_unique<QProcess>();
         link->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         link->start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("relay"), dirPath + QStringLiteral("/relay-") + name + QStringLiteral(".db"),
-                     QStringLiteral("ws://127.0.0.1:%1").arg(nextPort)});
+                    {kind, dirPath + QLatin1Char('/') + kind + QLatin1Char('-') + name + QStringLiteral(".db"),
+                     QStringLiteral("ws://127.0.0.1:%1").arg(nextPort), name});
         // Waited for in the event loop: the link connects to the one after it (or to the sink here) first.
         QString line;
         QEventLoop starting;
@@ -289,8 +480,11 @@ QList<double> bareChainMs(const QString &dirPath, const QString &message, int co
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 4 && QByteArray(argv[1]) == "relay")
+    if (argc == 5 && QByteArray(argv[1]) == "relay")
         return runRelay(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 5 && QByteArray(argv[1]) == "journal")
+        return runJournalRelay(QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[2]),
+                               QString::fromLocal8Bit(argv[3]));
     QTemporaryDir dir;
 
     const double direct = directInsertRowsPerSecond(dir.filePath(QStringLiteral("direct.db")));
@@ -358,7 +552,7 @@ int main(int argc, char **argv)
     printRatio(QStringLiteral("lansync: change hop p99 / (echo p99 + three durable commits p99)"),
                p99 / (echoP99 + commitsP99), QStringLiteral("<= 2"));
 
-    const QList<double> chain = bareChainMs(dir.path(), message, kChanges);
+    const QList<double> chain = chainMs(QStringLiteral("relay"), dir.path(), message, kChanges);
     const double chainP50 = percentile(chain, 0.5);
     const double chainP99 = percentile(chain, 0.99);
     std::printf("bare chain of three processes over loopback WebSocket, each committing one row as above before "
@@ -370,6 +564,18 @@ int main(int argc, char **argv)
     printRatio(QStringLiteral("lansync: bare three-process chain p99 / (echo p99 + three commits p99)"),
                chainP99 / (echoP99 + commitsP99), QStringLiteral("-"));
     printRatio(QStringLiteral("lansync: change hop p99 / bare three-process chain p99"), p99 / chainP99,
+               QStringLiteral("-"));
+
+    const QList<double> journaled = chainMs(QStringLiteral("journal"), dir.path(), message, kChanges);
+    const double journaledP50 = percentile(journaled, 0.5);
+    const double journaledP99 = percentile(journaled, 0.99);
+    std::printf("chain of three processes writing a change's rows into the program's tables, %d trips: p50 %.3f ms, "
+                "p99 %.3f ms; its p99 to bare echo p99 + three commits p99: %.2f; change hop to it: p50 %.2f, p99 %.2f\n",
+                kChanges, journaledP50, journaledP99, journaledP99 / (echoP99 + commitsP99), p50 / journaledP50,
+                p99 / journaledP99);
+    printRatio(QStringLiteral("lansync: journaled chain p99 / (echo p99 + three commits p99)"),
+               journaledP99 / (echoP99 + commitsP99), QStringLiteral("-"));
+    printRatio(QStringLiteral("lansync: change hop p99 / journaled chain p99"), p99 / journaledP99,
                QStringLiteral("-"));
     return 0;
 }
