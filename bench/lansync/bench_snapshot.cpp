@@ -103,8 +103,8 @@ double directInsertRowsPerSecond(const QString &path)
     return kRows / (timer.nsecsElapsed() / 1e9);
 }
 
-// A new database of one table of orders, with the program's own pragmas, for the bare commits.
-QSqlDatabase openCommitsDb(const QString &connection, const QString &path)
+// A database at the path, opened with the program's own pragmas.
+QSqlDatabase openTunedDb(const QString &connection, const QString &path)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(path);
@@ -112,6 +112,13 @@ QSqlDatabase openCommitsDb(const QString &connection, const QString &path)
     if (!db.open())
         std::exit(1);
     DbTuning::applyPragmas(db);
+    return db;
+}
+
+// A new database of one table of orders, with the program's own pragmas, for the bare commits.
+QSqlDatabase openCommitsDb(const QString &connection, const QString &path)
+{
+    QSqlDatabase db = openTunedDb(connection, path);
     QSqlQuery(db).exec(QStringLiteral("CREATE TABLE `order` (id INTEGER PRIMARY KEY, uuid TEXT NOT NULL UNIQUE, comment TEXT)"));
     return db;
 }
@@ -242,12 +249,7 @@ int runRelay(const QString &path, const QString &nextUrl)
 // with its indexes, and the settings, where a terminal keeps its position in the hub's journal.
 QSqlDatabase openJournalDb(const QString &connection, const QString &path)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open())
-        std::exit(1);
-    DbTuning::applyPragmas(db);
+    QSqlDatabase db = openTunedDb(connection, path);
     for (const char *ddl : {
              "CREATE TABLE `order` (id INTEGER,uuid TEXT NOT NULL,shift_uuid TEXT,table_uuid TEXT,number TEXT,"
              "status TEXT DEFAULT 'created',source TEXT DEFAULT 'local',source_type TEXT DEFAULT 'self',"
