@@ -13,6 +13,7 @@
 // in the hub's journal on the receiving terminal) into the program's own tables, one thread each, with
 // the hub's answer to the writing terminal and that terminal's confirmation of its journal row.
 
+#include "services/syncdb/local/change.h"
 #include "services/syncdb/local/syncmessages.h"
 #include "shared/sql/dbtuning.h"
 
@@ -208,6 +209,15 @@ QList<double> bareEchoMs(const QString &message, int count)
     return timedTrips(client, loop, server.serverPort(), message, count);
 }
 
+// Opens the socket to the next link and waits until it is connected.
+void connectTo(QWebSocket &next, const QString &url)
+{
+    QEventLoop connecting;
+    QObject::connect(&next, &QWebSocket::connected, &connecting, &QEventLoop::quit);
+    next.open(QUrl(url));
+    connecting.exec();
+}
+
 // One link of the bare chain, run as a process of its own: commits one row to its database for every
 // message it receives, then sends the message on to the next link. Says "PORT <port>" once it
 // listens and is connected to the next link.
@@ -220,10 +230,7 @@ int runRelay(const QString &path, const QString &nextUrl)
     int received = 0;
 
     QWebSocket next;
-    QEventLoop connecting;
-    QObject::connect(&next, &QWebSocket::connected, &connecting, &QEventLoop::quit);
-    next.open(QUrl(nextUrl));
-    connecting.exec();
+    connectTo(next, nextUrl);
 
     QWebSocketServer server(QStringLiteral("relay"), QWebSocketServer::NonSecureMode);
     if (!server.listen(QHostAddress::LocalHost, 0))
@@ -328,10 +335,7 @@ int runJournalRelay(const QString &role, const QString &path, const QString &nex
     int written = 0;
 
     QWebSocket next;
-    QEventLoop connecting;
-    QObject::connect(&next, &QWebSocket::connected, &connecting, &QEventLoop::quit);
-    next.open(QUrl(nextUrl));
-    connecting.exec();
+    connectTo(next, nextUrl);
     if (role == QLatin1String("a")) {
         QObject::connect(&next, &QWebSocket::textMessageReceived, &next, [&](const QString &text) {
             const QJsonObject answer = QJsonDocument::fromJson(text.toUtf8()).object();
@@ -375,21 +379,18 @@ int runJournalRelay(const QString &role, const QString &path, const QString &nex
                 QJsonArray results;
                 transaction([&] {
                     for (const QJsonValue &value : push.value(QStringLiteral("entries")).toArray()) {
-                        const QJsonObject entry = value.toObject();
+                        const LocalSync::Change change = LocalSync::Change::fromJson(value.toObject());
                         Sync row;
-                        row.uuid = entry.value(QStringLiteral("uuid")).toString();
-                        row.entity_uuid = entry.value(QStringLiteral("entity_uuid")).toString();
-                        row.name = entry.value(QStringLiteral("table")).toString();
-                        row.body = entry.value(QStringLiteral("body")).toObject();
-                        row.updated_by = entry.value(QStringLiteral("updated_by")).toInt();
-                        row.updated_at = QDateTime::fromString(entry.value(QStringLiteral("updated_at")).toString(),
-                                                               Qt::ISODateWithMs);
-                        const QString origin = entry.value(QStringLiteral("origin")).toString();
+                        row.uuid = change.uuid;
+                        row.entity_uuid = change.entity_uuid;
+                        row.name = change.table;
+                        row.body = change.body;
+                        row.updated_by = change.updated_by;
+                        row.updated_at = QDateTime::fromSecsSinceEpoch(change.updated_at, Qt::UTC);
                         writeOrder(row.body);
-                        writeJournal(row, origin);
-                        entries.append(LocalSync::changeToJson(row, origin));
-                        results.append(QJsonObject{{QStringLiteral("uuid"), row.uuid},
-                                                   {QStringLiteral("seq"), entry.value(QStringLiteral("seq"))}});
+                        writeJournal(row, change.origin);
+                        entries.append(LocalSync::changeToJson(row, change.origin));
+                        results.append(QJsonObject{{QStringLiteral("uuid"), row.uuid}, {QStringLiteral("seq"), change.seq}});
                     }
                 });
                 QJsonObject feed = LocalSync::makeEnvelope(LocalSync::MessageType::Feed, QStringLiteral("hub-0001"),
@@ -408,9 +409,9 @@ int runJournalRelay(const QString &role, const QString &path, const QString &nex
                 QString seen;
                 transaction([&] {
                     for (const QJsonValue &value : feed.value(QStringLiteral("entries")).toArray()) {
-                        const QJsonObject body = value.toObject().value(QStringLiteral("body")).toObject();
-                        writeOrder(body);
-                        seen = body.value(QStringLiteral("uuid")).toString();
+                        const LocalSync::Change change = LocalSync::Change::fromJson(value.toObject());
+                        writeOrder(change.body);
+                        seen = change.entity_uuid;
                     }
                     position.addBindValue(compact(QJsonObject{{QStringLiteral("epoch"), feed.value(QStringLiteral("epoch"))},
                                                               {QStringLiteral("seq"), feed.value(QStringLiteral("to_seq"))}}));
