@@ -13,7 +13,9 @@
 // A terminal also plays a hostile peer: "hostile" journals as its own changes what no terminal may
 // push (a journal row, the hub's own config keys, a local and an unknown table) and pushes them
 // ("HOSTILE <count>"); "rejected" counts its changes the hub refused ("REJECTED <n>"); "config" prints
-// the node's own config keys ("CONFIG key=value;...").
+// the node's own config keys ("CONFIG key=value;..."). With LANSYNC_NODE_STEPPED_CLOCK set, a terminal's
+// channel clock goes with the wall clock and "skip <ms>" moves it ahead second by second, stopping after
+// a second in which the terminal dialled ("SKIPPED <ms> dialled" or "SKIPPED <ms> idle").
 
 #include "logic/logicservice.h"
 #include "services/db/dbservice.h"
@@ -28,7 +30,11 @@
 #include "shared/sql/dbconnections.h"
 #include "shared/sql/transactionguard.h"
 
+#include "manualclock.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -42,6 +48,7 @@
 #include <QtConcurrent>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -56,12 +63,62 @@ struct OrderChange
     QJsonObject toChangedJson() const { return {{"uuid", orderUuid}, {"shift_uuid", "shift-1"}, {"comment", comment}}; }
 };
 
-// The machine as the tests let the nodes see it: the hub announces and listens on loopback only.
+// The machine as the tests let the nodes see it: the hub announces and listens on loopback only. The
+// terminal's dials are counted.
 class LoopbackNetwork : public LocalSync::SystemNetwork
 {
 public:
     LoopbackNetwork() : SystemNetwork(QHostAddress::LocalHost) {}
     QList<LocalSync::LanAddress> lanAddresses() const override { return {{QStringLiteral("127.0.0.1"), 8}}; }
+    LocalSync::IWsSocket *openSocket(const QString &host, quint16 port, QObject *parent) override
+    {
+        ++dials;
+        return SystemNetwork::openSocket(host, port, parent);
+    }
+
+    int dials = 0;
+};
+
+// A terminal's channel clock: it goes with the wall clock, and the test moves it ahead on top of that,
+// so that an outage of minutes passes in a moment while the sockets still take their real time.
+class SteppedClock final : public ManualClock
+{
+public:
+    SteppedClock() : ManualClock(QDateTime::currentMSecsSinceEpoch())
+    {
+        m_wall.start();
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            moveOnce([this] {
+                const qint64 now = m_wall.elapsed();
+                advance(now - m_followed);
+                m_followed = now;
+            });
+        });
+        m_ticker.start(10);
+    }
+
+    // Moves the clock ms ahead of the wall clock's own time, firing what falls due on the way.
+    void skip(qint64 ms)
+    {
+        moveOnce([this, ms] { advance(ms); });
+    }
+
+private:
+    // What a timer starts may run the event loop, and the ticker with it: the clock moves one way at a time.
+    template<typename Move>
+    void moveOnce(Move move)
+    {
+        if (m_moving)
+            return;
+        m_moving = true;
+        move();
+        m_moving = false;
+    }
+
+    QElapsedTimer m_wall;
+    QTimer m_ticker;
+    qint64 m_followed = 0;
+    bool m_moving = false;
 };
 
 void say(const QString &line)
@@ -142,7 +199,11 @@ int main(int argc, char **argv)
     LocalSync::SyncJournal journal(&env);
     LogicService logic(&env);
     OrderNumberService numbers(&env, &logic);
-    LocalSyncDBService service(&env, &journal, &numbers, new LoopbackNetwork);
+    auto *network = new LoopbackNetwork;
+    std::unique_ptr<SteppedClock> clock;
+    if (!hubRole && qEnvironmentVariableIsSet("LANSYNC_NODE_STEPPED_CLOCK"))
+        clock = std::make_unique<SteppedClock>();
+    LocalSyncDBService service(&env, &journal, &numbers, network, nullptr, nullptr, clock.get());
     QObject::connect(&service, &LocalSyncDBService::firstSyncFinished, [] { say(QStringLiteral("SYNCED ok")); });
     QObject::connect(&service, &LocalSyncDBService::runFlow,
                      [](const QString &name, const QJsonObject &, QSharedPointer<QPromise<FlowResult>> promise) {
@@ -269,6 +330,18 @@ int main(int argc, char **argv)
                 + scalarRow(QStringLiteral("SELECT group_concat(key || '=' || value, ';') FROM (SELECT * FROM config "
                                            "WHERE key IN ('local-sync-watermark', 'local-sync-ws-token', 'terminal', "
                                            "'local-sync-epoch') ORDER BY key)")));
+        } else if (command == QLatin1String("skip") && clock) {
+            // Second by second, as the time would pass, until the terminal dials: the dial then takes
+            // its real time.
+            const qint64 wanted = words.value(1).toLongLong();
+            const int dials = network->dials;
+            qint64 skipped = 0;
+            while (skipped < wanted && network->dials == dials) {
+                const qint64 step = qMin<qint64>(1000, wanted - skipped);
+                clock->skip(step);
+                skipped += step;
+            }
+            say(QStringLiteral("SKIPPED %1 %2").arg(skipped).arg(network->dials == dials ? "idle" : "dialled"));
         } else if (command == QLatin1String("rows")) {
             say(QStringLiteral("ROWS ") + scalarRow(QStringLiteral("SELECT uuid FROM `order` ORDER BY uuid")));
         } else if (command == QLatin1String("journal")) {

@@ -134,6 +134,7 @@ private slots:
     void hubAndTerminalsKeepOnePoint_data();
     void hubAndTerminalsKeepOnePoint();
     void killedTerminalAndHubLoseNothing();
+    void terminalFindsItsHubBackAfterLongOutage();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -247,6 +248,35 @@ void TestLanSync::killedTerminalAndHubLoseNothing()
     QVERIFY(converge({&hub, &a, &b}, expected, 60000));
     for (Node *node : {&hub, &a, &b})
         QVERIFY(journalHoldsEachChangeOnce(node));
+}
+
+void TestLanSync::terminalFindsItsHubBackAfterLongOutage()
+{
+    // No broker: nothing but the terminal's own redials brings it back to its hub. The terminal's clock
+    // is moved ahead by the test.
+    qputenv("LANSYNC_NODE_STEPPED_CLOCK", "1");
+    const auto wallClockAgain = qScopeGuard([] { qunsetenv("LANSYNC_NODE_STEPPED_CLOCK"); });
+    Node hub("hub", m_dir->filePath("hub"), "hub-0001");
+    Node a("terminal", m_dir->filePath("a"), "term-000a");
+    QVERIFY(hub.start(0));
+    QVERIFY(a.start(0, hub.presence()));
+    QVERIFY(!a.waitLine("SYNCED").isNull());
+
+    hub.kill();
+    a.send("burst outage 13");
+    QVERIFY(!a.waitLine("WROTE").isNull());
+    // Ten minutes without the hub pass on the terminal's clock; each of its dials is refused.
+    const qint64 outageMs = 10 * 60 * 1000;
+    for (qint64 passed = 0; passed < outageMs;) {
+        const QStringList skipped = a.ask(QStringLiteral("skip %1").arg(outageMs - passed), "SKIPPED").split(' ');
+        QCOMPARE(skipped.size(), 2);
+        passed += skipped.at(0).toLongLong();
+    }
+
+    QVERIFY(hub.start(0));
+    const QStringList skipped = a.ask("skip 60000", "SKIPPED").split(' ');
+    QVERIFY2(skipped.value(1) == "dialled", "the terminal did not dial its hub within a minute of its return");
+    QVERIFY(converge({&hub, &a}, expectedRows(series("outage", 13))));
 }
 
 QTEST_GUILESS_MAIN(TestLanSync)

@@ -167,7 +167,7 @@ private slots:
     void pairingWithoutHub_data();
     void pairingWithoutHub();
     void dialsSeveralAddressesAtOnce();
-    void redialBacksOffThenGivesUp();
+    void redialBacksOffThenKeepsDialling();
     void unansweredPingsDropThePeer();
     void probeDropsPeerThatDoesNotAnswer();
     void identityChangeIsAnnounced();
@@ -692,7 +692,7 @@ void TestWsChannel::dialsSeveralAddressesAtOnce()
     QCOMPARE(network.dialled.size(), 4);
 }
 
-void TestWsChannel::redialBacksOffThenGivesUp()
+void TestWsChannel::redialBacksOffThenKeepsDialling()
 {
     RecordedLog log;
     ManualClock clock;
@@ -718,14 +718,26 @@ void TestWsChannel::redialBacksOffThenGivesUp()
         QCOMPARE(network.dialled.size(), 2 * (attempt + 1));
     }
     QTRY_COMPARE(log.count(QStringLiteral("[SYNC][WS] op=reconnect id=\"tr-hub\" status=give-up")), 1);
-    settle();
-    QCOMPARE(clock.nextDueIn(), qint64(-1));
-    clock.advance(3600000);
-    QCOMPARE(network.dialled.size(), 14);
+
+    // The series is over, but the hub is still dialled at its last interval, for as long as it stays
+    // away; the give-up is told once. The next redial is planned when the dial's last socket is gone,
+    // and its handshake time-out with it.
+    const auto redialPlanned = [&] {
+        settle();
+        return clock.nextDueIn() == 60000;
+    };
+    for (int redial = 1; redial <= 60; ++redial) {
+        QTRY_VERIFY(redialPlanned());
+        clock.advance(60000);
+        QCOMPARE(network.dialled.size(), 14 + 2 * redial);
+    }
+    QTRY_VERIFY(redialPlanned());
+    QCOMPARE(log.count(QStringLiteral("status=give-up")), 1);
+    QCOMPARE(log.count(QStringLiteral("op=reconnect id=\"tr-hub\" attempt=")), 6);
 
     // A new series starts on demand.
     link.reconnectAll();
-    QCOMPARE(network.dialled.size(), 16);
+    QCOMPARE(network.dialled.size(), 136);
     QTRY_VERIFY(log.count(QStringLiteral("attempt=1 delay-ms=5000")) == 2);
 }
 

@@ -594,17 +594,21 @@ void WsChannel::scheduleRetry(const QString &node)
     const auto known = m_known.find(node);
     if (known == m_known.end())
         return;
-    ++known->attempts;
-    if (known->attempts <= MAX_RETRY_ATTEMPTS) {
-        const qint64 delay = qMin(qint64(RETRY_BASE_MS) << (known->attempts - 1), qint64(RETRY_CAP_MS));
-        known->retryAtMs = m_clock->nowMs() + delay;
+    // A hub down for longer than the planned series (an update, a power cut) is still dialled, at the
+    // series' last interval: without a broker nothing else would ever start a new series, and the
+    // orders written meanwhile would stay on this terminal.
+    const bool seriesOver = known->attempts > MAX_RETRY_ATTEMPTS;
+    if (!seriesOver)
+        ++known->attempts;
+    const qint64 delay = qMin(qint64(RETRY_BASE_MS) << (qMin(known->attempts, MAX_RETRY_ATTEMPTS) - 1),
+                              qint64(RETRY_CAP_MS));
+    if (known->attempts <= MAX_RETRY_ATTEMPTS)
         logWs(LogLevel::Debug, "LocalSync::WsChannel::scheduleRetry", __LINE__, "[SYNC][WS] op=reconnect id=", node,
               " attempt=", known->attempts, " delay-ms=", delay);
-    } else {
+    else if (!seriesOver)
         logWs(LogLevel::Debug, "LocalSync::WsChannel::scheduleRetry", __LINE__, "[SYNC][WS] op=reconnect id=", node,
               " status=give-up");
-        known->retryAtMs = 0;
-    }
+    known->retryAtMs = m_clock->nowMs() + delay;
     armRetryTimer();
 }
 
