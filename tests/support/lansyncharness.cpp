@@ -61,19 +61,21 @@ bool InProcessChannel::send(const QString &peerUuid, const QJsonObject &envelope
     if (!hasPeer(peerUuid))
         return false;
     QPointer<InProcessChannel> other = m_other;
+    // Written and read as the channels carry it: one compact JSON text.
+    const QByteArray text = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
     QMetaObject::invokeMethod(
         other.data(),
-        [other, envelope] {
+        [other, text] {
             if (!other || !other->m_connected)
                 return;
             if (other->m_snapshotRowsAsText) {
-                const auto part = LocalSync::readSnapshotPart(QJsonDocument(envelope).toJson(QJsonDocument::Compact));
+                const auto part = LocalSync::readSnapshotPart(text);
                 if (part) {
                     emit other->snapshotPartReceived(*part);
                     return;
                 }
             }
-            emit other->envelopeReceived(envelope);
+            emit other->envelopeReceived(QJsonDocument::fromJson(text).object());
         },
         Qt::QueuedConnection);
     return true;

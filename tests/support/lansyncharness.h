@@ -26,7 +26,8 @@ class SyncLink;
 namespace TestSupport {
 
 // One end of a transport between two nodes of one process. Envelopes reach the other end on the next
-// turn of the event loop, as they would over a socket; the connection comes and goes at the test's word.
+// turn of the event loop, written and read as JSON text, as they would over a socket; the connection
+// comes and goes at the test's word.
 class InProcessChannel : public LocalSync::ILocalChannel
 {
     Q_OBJECT

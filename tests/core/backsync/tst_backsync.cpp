@@ -1332,6 +1332,8 @@ void TestBackSync::documentsGoToTheirResources()
     addDocument("warehouse_invoice", "inv2",
                 {{"type_operation", "delete"}, {"id", 18}, {"deleted_at", "2026-12-01T10:00:00.000Z"}});
     addDocument("orders", "o1", {{"type_operation", "post"}, {"uuid", "o1"}});
+    // An id past what a double holds names its own document, not its neighbour.
+    addDocument("warehouse_invoice", "inv3", {{"type_operation", "patch"}, {"id", Q_INT64_C(9223372036854774809)}});
     m_handler = [](const Request &) { return Answer::json(200, R"({"tables":{},"timestamp":0})"); };
     documentPass();
     QStringList calls;
@@ -1339,10 +1341,10 @@ void TestBackSync::documentsGoToTheirResources()
         if (!isToken(request) && !isSyncDb(request))
             calls.append(QString::fromLatin1(request.method) + ' ' + request.path);
     QCOMPARE(calls, (QStringList{"PATCH /terminal/v1/warehouse/invoices/17", "DELETE /terminal/v1/warehouse/invoices/18",
-                                 "POST /terminal/v1/orders"}));
+                                 "POST /terminal/v1/orders", "PATCH /terminal/v1/warehouse/invoices/9223372036854774809"}));
     for (const Request &request : m_server->requests())
         QVERIFY(!request.body.contains("type_operation"));
-    QCOMPARE(rows("SELECT COUNT(*) FROM http_sync WHERE is_sync = 1").first().first().toInt(), 3);
+    QCOMPARE(rows("SELECT COUNT(*) FROM http_sync WHERE is_sync = 1").first().first().toInt(), 4);
 }
 
 void TestBackSync::refusedDocumentIsParkedWithItsLaterRows()

@@ -7,6 +7,7 @@
 #include "services/ordernumber/ordernumberservice.h"
 #include "services/logs/writelog.h"
 #include "services/syncdb/local/synclink.h"
+#include "services/syncdb/local/syncjournal.h"
 #include "services/syncdb/local/syncmessages.h"
 #include "shared/exceptions/textexception.h"
 
@@ -203,6 +204,43 @@ private slots:
         QVERIFY(h->hub->waitFor(MessageType::Hello, 2));
         QCOMPARE(log.count("[SYNC][LINK] op=feed status=gap expected=4 from=6"), 1);
         QCOMPARE(h->hub->last(MessageType::Hello).value("last_seq").toInteger(), 3);
+    }
+
+    void positionsPastWhatADoubleHolds_data()
+    {
+        QTest::addColumn<qint64>("seq");
+        QTest::newRow("2^53 + 3") << (Q_INT64_C(1) << 53) + 3;
+        QTest::newRow("near 2^63") << Q_INT64_C(9223372036854774809);
+    }
+
+    // The hub's journal ids travel, are stored and are read back as the 64-bit integers they are: the
+    // feed goes on after them without a gap, and a new hello starts where the terminal stopped.
+    void positionsPastWhatADoubleHolds()
+    {
+        QFETCH(qint64, seq);
+        RecordedLog log;
+        goLive(seq - 1);
+        QCOMPARE(h->hub->last(MessageType::Hello).value("last_seq").toInteger(), seq - 1);
+
+        const qint64 recorded = h->hub->recordChange("order", "o1", orderRow("o1", "at the id"));
+        QSqlQuery(h->hub->database()).exec(QStringLiteral("UPDATE sync SET id = %1 WHERE id = %2").arg(seq).arg(recorded));
+        h->hub->sendFeed(seq, seq, h->hub->entries(seq, seq));
+        const QSqlDatabase db = h->db.database();
+        QVERIFY(waitUntil([&] { return comment(db, "o1") == QLatin1String("at the id"); }));
+        QCOMPARE(ENVRepo::selectENV(QStringLiteral("local-sync-position")),
+                 QStringLiteral(R"({"epoch":"%1","seq":%2})").arg(h->hub->epoch()).arg(seq));
+        QCOMPARE(h->journal->position().seq, seq);
+
+        const qint64 next = h->hub->recordChange("order", "o2", orderRow("o2", "after it"));
+        QCOMPARE(next, seq + 1);
+        h->hub->sendFeed(next, next, h->hub->entries(next, next));
+        QVERIFY(waitUntil([&] { return comment(db, "o2") == QLatin1String("after it"); }));
+        QCOMPARE(log.count("status=gap"), 0);
+        QCOMPARE(h->hub->received(MessageType::Hello).size(), 1);
+
+        h->lan.setConnected(false);
+        QVERIFY(h->hub->waitFor(MessageType::Hello, 2));
+        QCOMPARE(h->hub->last(MessageType::Hello).value("last_seq").toInteger(), next);
     }
 
     void journalGapRetriesAfterDelay()

@@ -294,14 +294,11 @@ bool shrinksBatch(const AppException &failure)
     }
 }
 
-// The body's "id" as an integer; 0 when it is missing or not a whole number.
+// The body's "id" as the integer it holds (through a double, an id past 2^53 would name its neighbour);
+// 0 when it is missing or not a 64-bit whole number.
 qint64 documentId(const QJsonObject &body)
 {
-    const QJsonValue id = body.value(QStringLiteral("id"));
-    if (!id.isDouble())
-        return 0;
-    const double value = id.toDouble();
-    return value == double(qint64(value)) ? qint64(value) : 0;
+    return body.value(QStringLiteral("id")).toInteger(0);
 }
 
 bool isWholeNumber(const QJsonValue &value)

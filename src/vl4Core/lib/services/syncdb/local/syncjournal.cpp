@@ -1043,7 +1043,9 @@ JournalPosition SyncJournal::position() const
     const QJsonObject stored = QJsonDocument::fromJson(ENVRepo::selectENV(kPositionKey).toUtf8()).object();
     JournalPosition position;
     position.epoch = stored.value(QStringLiteral("epoch")).toString();
-    position.seq = qint64(stored.value(QStringLiteral("seq")).toDouble());
+    // Read as the integer it was written as: through a double, a hub id past 2^53 would come back as
+    // its neighbour, and the next feed would seem to leave a gap.
+    position.seq = stored.value(QStringLiteral("seq")).toInteger(0);
     return position;
 }
 
@@ -1150,7 +1152,7 @@ void SyncJournal::storePosition(JournalStatements &statements, const JournalPosi
                    "SyncJournal::applyNow", __LINE__);
     } else if (position.seq >= 0) {
         const QJsonObject stored{{QStringLiteral("epoch"), position.epoch},
-                                 {QStringLiteral("seq"), double(position.seq)}};
+                                 {QStringLiteral("seq"), position.seq}};
         ENVRepo::insertENV(kPositionKey, QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
     }
 }
