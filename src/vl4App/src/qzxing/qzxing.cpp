@@ -36,12 +36,29 @@ ZXing::BarcodeFormats formatsOf(int decoders)
     return result;
 }
 
-QString readGray(const QImage &gray, const ZXing::DecodeHints &hints)
+QString readView(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
 {
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                                int(gray.bytesPerLine()));
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     return result.isValid() ? QString::fromStdString(result.text()) : QString();
+}
+
+// A code printed light on dark: the luminance as the decoder itself weighs the colours, dark and
+// light swapped.
+QImage invertedLuminance(const ZXing::ImageView &view)
+{
+    QImage luminance(view.width(), view.height(), QImage::Format_Grayscale8);
+    const ZXing::ImageFormat layout = view.format();
+    const int red = ZXing::RedIndex(layout);
+    const int green = ZXing::GreenIndex(layout);
+    const int blue = ZXing::BlueIndex(layout);
+    for (int y = 0; y < view.height(); ++y) {
+        uchar *line = luminance.scanLine(y);
+        for (int x = 0; x < view.width(); ++x) {
+            const uint8_t *pixel = view.data(x, y);
+            line[x] = uchar(255 - ZXing::RGBToLum(pixel[red], pixel[green], pixel[blue]));
+        }
+    }
+    return luminance;
 }
 
 } // namespace
@@ -60,9 +77,46 @@ void QZXing::registerQMLTypes()
     Q_UNUSED(registered);
 }
 
+QZXing::Pixels QZXing::Pixels::of(const QImage &image)
+{
+    constexpr bool littleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+    switch (image.format()) {
+    case QImage::Format_Grayscale8:
+        return {image, ZXing::ImageFormat::Lum};
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return {image, littleEndian ? ZXing::ImageFormat::BGRX : ZXing::ImageFormat::XRGB};
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        return {image, ZXing::ImageFormat::RGBX};
+    case QImage::Format_RGB888:
+        return {image, ZXing::ImageFormat::RGB};
+    case QImage::Format_BGR888:
+        return {image, ZXing::ImageFormat::BGR};
+    default:
+        // Palettes, 16- and 64-bit pixels: spelt out as colour bytes, which changes no colour.
+        return {image.convertToFormat(QImage::Format_RGBX8888), ZXing::ImageFormat::RGBX};
+    }
+}
+
+ZXing::ImageView QZXing::Pixels::view() const
+{
+    return ZXing::ImageView(bytes.constBits(), bytes.width(), bytes.height(), layout, int(bytes.bytesPerLine()));
+}
+
 QString QZXing::decode(const QImage &image, const Settings &settings)
 {
     if (image.isNull())
+        return {};
+    const Pixels pixels = Pixels::of(image);
+    return decode(pixels.view(), settings);
+}
+
+QString QZXing::decode(const ZXing::ImageView &view, const Settings &settings)
+{
+    if (view.width() <= 0 || view.height() <= 0 || view.format() == ZXing::ImageFormat::None)
         return {};
     ZXing::DecodeHints hints;
     // With no bit set the decoder's own default, every format, stays.
@@ -70,17 +124,18 @@ QString QZXing::decode(const QImage &image, const Settings &settings)
         hints.setFormats(formatsOf(settings.enabledDecoders));
     hints.setTryHarder(settings.tryHarder && (settings.tryHarderType & TryHarderBehaviour_ThoroughScanning));
 
-    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     const bool normal = settings.imageSourceFilter & SourceFilter_ImageNormal
                         || !(settings.imageSourceFilter & SourceFilter_ImageInverted);
     if (normal) {
-        const QString text = readGray(gray, hints);
+        const QString text = readView(view, hints);
         if (!text.isEmpty())
             return text;
     }
     if (settings.imageSourceFilter & SourceFilter_ImageInverted) {
-        gray.invertPixels();
-        return readGray(gray, hints);
+        const QImage inverted = invertedLuminance(view);
+        return readView(ZXing::ImageView(inverted.constBits(), inverted.width(), inverted.height(),
+                                         ZXing::ImageFormat::Lum, int(inverted.bytesPerLine())),
+                        hints);
     }
     return {};
 }

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <ZXing/ImageView.h>
+
 // The barcode decoder that the scanner views use: QR codes and the usual one- and
 // two-dimensional codes, read from an image.
 class QZXing : public QObject
@@ -54,6 +56,18 @@ public:
         int tryHarderType = TryHarderBehaviour_ThoroughScanning;
     };
 
+    // A picture's own bytes and the layout zxing-cpp reads them in (the colour bytes in their order, or
+    // one byte of luminance): a camera frame's plane or a picture's pixels, never a grey conversion of
+    // Qt's, which is colour-managed and reads a red or blue code far lighter than the decoder does.
+    struct Pixels
+    {
+        QImage bytes;
+        ZXing::ImageFormat layout = ZXing::ImageFormat::None;
+
+        static Pixels of(const QImage &image);
+        ZXing::ImageView view() const;
+    };
+
     explicit QZXing(QObject *parent = nullptr);
 
     // Registers QZXing and QZXingFilter in QML module "QZXing" 3.3, once per process.
@@ -62,6 +76,8 @@ public:
     // The text of the first code found in the image; empty when none is found. Safe on any thread.
     static QString decode(const QImage &image, const Settings &settings);
     static QString decode(const QImage &image, bool tryHarder);
+    // The same for a view over a picture's bytes (a part of them, turned).
+    static QString decode(const ZXing::ImageView &view, const Settings &settings);
 
     Settings settings() const { return m_settings; }
     int enabledDecoders() const { return m_settings.enabledDecoders; }

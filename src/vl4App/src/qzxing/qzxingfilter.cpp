@@ -2,8 +2,67 @@
 #include "shared/alivecontinuation.h"
 
 #include <QElapsedTimer>
-#include <QTransform>
 #include <QtConcurrent>
+
+#include <cstring>
+
+namespace {
+
+// How zxing-cpp reads the first plane of a frame: the colour bytes in memory order, or the plane of
+// luminance that the planar and semi-planar formats of cameras begin with.
+ZXing::ImageFormat layoutOf(QVideoFrameFormat::PixelFormat format)
+{
+    switch (format) {
+    case QVideoFrameFormat::Format_ARGB8888:
+    case QVideoFrameFormat::Format_ARGB8888_Premultiplied:
+    case QVideoFrameFormat::Format_XRGB8888:
+        return ZXing::ImageFormat::XRGB;
+    case QVideoFrameFormat::Format_BGRA8888:
+    case QVideoFrameFormat::Format_BGRA8888_Premultiplied:
+    case QVideoFrameFormat::Format_BGRX8888:
+        return ZXing::ImageFormat::BGRX;
+    case QVideoFrameFormat::Format_ABGR8888:
+    case QVideoFrameFormat::Format_XBGR8888:
+        return ZXing::ImageFormat::XBGR;
+    case QVideoFrameFormat::Format_RGBA8888:
+    case QVideoFrameFormat::Format_RGBX8888:
+        return ZXing::ImageFormat::RGBX;
+    case QVideoFrameFormat::Format_YUV420P:
+    case QVideoFrameFormat::Format_YUV422P:
+    case QVideoFrameFormat::Format_YV12:
+    case QVideoFrameFormat::Format_NV12:
+    case QVideoFrameFormat::Format_NV21:
+    case QVideoFrameFormat::Format_Y8:
+        return ZXing::ImageFormat::Lum;
+    default:
+        return ZXing::ImageFormat::None;
+    }
+}
+
+// The frame's own bytes, copied out of the camera's buffer so that a worker reads them after the
+// frame is gone. A format of other bytes (packed YUV, 16-bit planes, JPEG) is read from its picture.
+QZXing::Pixels pixelsOf(QVideoFrame frame)
+{
+    const ZXing::ImageFormat layout = layoutOf(frame.pixelFormat());
+    if (layout == ZXing::ImageFormat::None || !frame.map(QVideoFrame::ReadOnly))
+        return QZXing::Pixels::of(frame.toImage());
+    const bool luminance = layout == ZXing::ImageFormat::Lum;
+    QImage bytes(frame.width(), frame.height(), luminance ? QImage::Format_Grayscale8 : QImage::Format_RGBX8888);
+    const qsizetype lineBytes = qsizetype(frame.width()) * (luminance ? 1 : 4);
+    const qsizetype stride = frame.bytesPerLine(0);
+    const bool whole = !bytes.isNull() && frame.bits(0) && stride >= lineBytes
+                       && frame.mappedBytes(0) >= stride * (frame.height() - 1) + lineBytes;
+    if (whole) {
+        for (int y = 0; y < frame.height(); ++y)
+            std::memcpy(bytes.scanLine(y), frame.bits(0) + y * stride, size_t(lineBytes));
+    }
+    frame.unmap();
+    if (!whole)
+        return {};
+    return {bytes, layout};
+}
+
+} // namespace
 
 QZXingFilter::QZXingFilter(QObject *parent) : QObject(parent)
 {
@@ -49,23 +108,25 @@ void QZXingFilter::processFrame(const QVideoFrame &frame)
 {
     if (m_decoding || !frame.isValid())
         return;
-    QImage image = frame.toImage();
-    if (image.isNull())
+    const QZXing::Pixels pixels = pixelsOf(frame);
+    if (pixels.bytes.isNull())
         return;
-    const QRect area = m_captureRect.toRect().intersected(image.rect());
-    if (!m_captureRect.isEmpty() && !area.isEmpty())
-        image = image.copy(area);
-    if (m_orientation % 360 != 0)
-        image = image.transformed(QTransform().rotate(m_orientation));
+    const QRect area = m_captureRect.toRect().intersected(pixels.bytes.rect());
+    const QRect read = !m_captureRect.isEmpty() && !area.isEmpty() ? area : pixels.bytes.rect();
+    // A video output turns its picture by quarter turns only.
+    const int quarterTurns = ((m_orientation / 90) % 4 + 4) % 4;
 
     setDecoding(true);
     emit decodingStarted();
     emit m_decoder.decodingStarted();
     const QZXing::Settings settings = m_decoder.settings();
-    thenWhileAlive(QtConcurrent::run([image, settings] {
+    thenWhileAlive(QtConcurrent::run([pixels, read, quarterTurns, settings] {
         QElapsedTimer timer;
         timer.start();
-        const QString tag = QZXing::decode(image, settings);
+        const ZXing::ImageView view = pixels.view()
+                                          .cropped(read.x(), read.y(), read.width(), read.height())
+                                          .rotated(quarterTurns * 90);
+        const QString tag = QZXing::decode(view, settings);
         return qMakePair(tag, int(timer.elapsed()));
     }), this, [this](QPair<QString, int> outcome) {
         setDecoding(false);

@@ -8,7 +8,8 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
-// Reads codes from the frames of a camera's video sink. A frame that arrives while the previous
+// Reads codes from the frames of a camera's video sink, from the frame's own bytes: its colours, or
+// the luminance plane of a YUV frame. A frame that arrives while the previous
 // one is still being decoded is skipped, so a slow decode never holds the camera up.
 class QZXingFilter : public QObject
 {
@@ -27,8 +28,8 @@ public:
     // The part of the frame to read, in frame pixels; the whole frame when empty.
     QRectF captureRect() const { return m_captureRect; }
     void setCaptureRect(const QRectF &rect);
-    // How far the picture is turned on screen, in degrees clockwise; frames are turned the same
-    // way before they are read.
+    // How far the picture is turned on screen, in degrees clockwise (whole quarter turns, as a video
+    // output turns it); frames are turned the same way before they are read.
     int orientation() const { return m_orientation; }
     void setOrientation(int degrees);
     bool isDecoding() const { return m_decoding; }
