@@ -8,9 +8,11 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,6 +20,9 @@
 
 #include <functional>
 #include <memory>
+
+#include <signal.h>
+#include <sys/resource.h>
 
 using Answer = FakeCloudServer::Answer;
 using Request = FakeCloudServer::Request;
@@ -46,20 +51,71 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-// A 7-Zip archive holding the folder "content" with one file, made by 7za as the repository's are.
+// Bytes that 7-Zip cannot squeeze, so that the archive and its extraction are as large as the build.
+QByteArray incompressible(int size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator(seed).fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+    return bytes;
+}
+
+const QByteArray kNewLibrary = incompressible(1 << 20, 145);
+
+// A 7-Zip archive made by 7za as the repository's are: the folder "content", which replaces the program's
+// folder of that name, and a new library for the program's folder "lib", which is merged file by file.
 QByteArray makeArchive(const QString &workFolder)
 {
     const QString source = workFolder + "/source";
     writeFile(source + "/content/new.txt", "new build");
+    writeFile(source + "/lib/libvl4.so", kNewLibrary);
     const QString archive = workFolder + "/content.7z";
     QProcess zip;
     zip.setWorkingDirectory(source);
-    zip.start("7za", {"a", archive, "content"});
+    zip.start("7za", {"a", archive, "content", "lib"});
     if (!zip.waitForFinished(60000) || zip.exitCode() != 0)
         qFatal("7za failed: %s", zip.readAll().constData());
     QFile file(archive);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// Every entry under the folder, hidden ones too: a file with the SHA-256 of its bytes, a folder with "/".
+QMap<QString, QByteArray> contentsOf(const QString &folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        QFile file(path);
+        if (entries.fileInfo().isDir())
+            contents.insert(relative, "/");
+        else if (file.open(QIODevice::ReadOnly))
+            contents.insert(relative, sha256(file.readAll()));
+    }
+    return contents;
+}
+
+// An installed program: its executable notes that it was started, beside a folder the archive replaces,
+// a library folder the archive adds to, and a file of its own.
+QString makeProgram(const QString &folder, const QString &startedMarker)
+{
+    QDir(folder).removeRecursively();
+    const QString program = folder + "/vl4App";
+    writeFile(folder + "/content/old.txt", "old build");
+    writeFile(folder + "/lib/libvl4.so", incompressible(64 * 1024, 144));
+    writeFile(folder + "/lib/libother.so", "other library");
+    writeFile(folder + "/keep.txt", "kept");
+    writeFile(program, "#!/bin/sh\necho started > '" + startedMarker.toUtf8() + "'\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::remove(startedMarker);
+    return program;
 }
 
 } // namespace
@@ -78,12 +134,18 @@ private slots:
     void check();
     void declinedUpdateIsRemoved();
     void acceptedUpdateInstallsAndRestarts();
+    void failedInstallLeavesTheProgramAsItWas_data();
+    void failedInstallLeavesTheProgramAsItWas();
     void unwritableScriptIsReported();
     void quitWhileTheCheckWaits_data();
     void quitWhileTheCheckWaits();
 
 private:
     void runCheck(int expectedRequests);
+    // Runs the installer script the accepted update wrote, over the program, and waits for it.
+    void runInstaller(const QString &program, const std::function<void(QProcess &)> &prepare = {});
+    // The service of the program's next start, which checks nothing: the errors it shows.
+    QList<QList<QVariant>> errorsAtNextStart();
 
     QTemporaryDir m_dir;
     QByteArray m_archive;
@@ -210,6 +272,29 @@ void TestUpdater::declinedUpdateIsRemoved()
     QVERIFY(m_started.isEmpty());
 }
 
+void TestUpdater::runInstaller(const QString &program, const std::function<void(QProcess &)> &prepare)
+{
+    auto callback = m_requests->first().at(2).value<std::function<void(bool)>>();
+    callback(true);
+    QCOMPARE(m_started.size(), 1);
+    const QStringList call = m_started.first();
+    QProcess script;
+    if (prepare)
+        prepare(script);
+    script.start("sh", {call.at(1), program, call.at(3), QString()});
+    QVERIFY(script.waitForFinished(60000));
+    QCOMPARE(script.exitCode(), 0);
+}
+
+QList<QList<QVariant>> TestUpdater::errorsAtNextStart()
+{
+    UpdateTerminalService next(m_env.get());
+    next.setHost(QString());
+    QSignalSpy errors(&next, &IService::error);
+    next.run();
+    return errors;
+}
+
 void TestUpdater::acceptedUpdateInstallsAndRestarts()
 {
     runCheck(1);
@@ -224,22 +309,143 @@ void TestUpdater::acceptedUpdateInstallsAndRestarts()
     QCOMPARE(call.at(3), m_service->archiveFolder());
 
     // The script, run for real over a program folder of its own: the archive's folder replaces the old
-    // one as a whole, other files stay, and the program is started again.
-    const QString program = m_dir.filePath("program");
-    QVERIFY(writeFile(program + "/content/old.txt", "old build"));
-    QVERIFY(writeFile(program + "/keep.txt", "kept"));
+    // one as a whole, the library is replaced beside the other, other files stay, nothing is left of the
+    // work, and the program is started again.
+    const QString folder = m_dir.filePath("program");
     const QString marker = m_dir.filePath("started");
-    QVERIFY(writeFile(program + "/vl4App", "#!/bin/sh\necho started > '" + marker.toUtf8() + "'\n"));
-    QFile::setPermissions(program + "/vl4App", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString program = makeProgram(folder, marker);
+    QMap<QString, QByteArray> expected = contentsOf(folder);
+    expected.remove("content/old.txt");
+    expected.insert("content/new.txt", sha256("new build"));
+    expected.insert("lib/libvl4.so", sha256(kNewLibrary));
     QProcess script;
-    script.start("sh", {call.at(1), program + "/vl4App", call.at(3), QString()});
+    script.start("sh", {call.at(1), program, call.at(3), QString()});
     QVERIFY(script.waitForFinished(60000));
     QCOMPARE(script.exitCode(), 0);
     QVERIFY(script.readAllStandardError().isEmpty());
-    QVERIFY(!QFile::exists(program + "/content/old.txt"));
-    QVERIFY(QFile::exists(program + "/content/new.txt"));
-    QVERIFY(QFile::exists(program + "/keep.txt"));
     QTRY_VERIFY(QFile::exists(marker));
+    QCOMPARE(contentsOf(folder), expected);
+    QVERIFY(errorsAtNextStart().isEmpty());
+}
+
+namespace {
+
+enum class InstallFault {
+    WritesRefusedPastLimit, // a file may grow to a limit, and a write past it fails as on a full disk
+    WriterStoppedAtLimit,   // the same limit stops the writer at once
+    SmallDisk,              // the program lies on a file system too small for the new build
+    Damaged,                // the archive is damaged in its middle
+    MoveRefused,            // the new library may not be moved into place, once
+};
+
+// A file system of a few hundred kilobytes at the folder, while it lives; nothing where mounting is not
+// permitted.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString &folder) : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        QProcess mount;
+        mount.start("mount", {"-t", "tmpfs", "-o", "size=512k", "tmpfs", folder});
+        m_mounted = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute("umount", {m_folder});
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(InstallFault)
+
+void TestUpdater::failedInstallLeavesTheProgramAsItWas_data()
+{
+    QTest::addColumn<InstallFault>("fault");
+    QTest::addColumn<QString>("reason");
+    const QString extraction = "extract content.7z: 7za status=";
+    // The new library is 1 MB; the limits stop it a quarter in.
+    QTest::newRow("file size limit, the write refused") << InstallFault::WritesRefusedPastLimit
+                                                        << extraction + "2: ERROR: errno=27";
+    QTest::newRow("file size limit, the extractor stopped") << InstallFault::WriterStoppedAtLimit << extraction + "153";
+    QTest::newRow("disk full") << InstallFault::SmallDisk << extraction + "2: System ERROR: errno=28";
+    QTest::newRow("archive damaged in its middle") << InstallFault::Damaged << extraction + "2: ERROR:";
+    QTest::newRow("library refused while put in place") << InstallFault::MoveRefused
+                                                        << "put lib/libvl4.so in place: refused";
+}
+
+// Whatever step fails, every file of the installed program keeps its bytes, nothing is left beside them,
+// the program is started, and at its start it tells the user and logs why.
+void TestUpdater::failedInstallLeavesTheProgramAsItWas()
+{
+    QFETCH(InstallFault, fault);
+    QFETCH(QString, reason);
+    std::unique_ptr<SmallDisk> disk;
+    QString folder = m_dir.filePath("program");
+    if (fault == InstallFault::SmallDisk) {
+        disk = std::make_unique<SmallDisk>(m_dir.filePath("small"));
+        if (!disk->mounted())
+            QSKIP("a small file system needs the right to mount one");
+        folder = m_dir.filePath("small/program");
+    }
+    runCheck(1);
+    if (QTest::currentTestFailed())
+        return;
+    if (fault == InstallFault::Damaged) {
+        QByteArray archive = m_archive;
+        archive.replace(archive.size() / 2, 64, QByteArray(64, '\0'));
+        QVERIFY(writeFile(m_service->archiveFolder() + "/content.7z", archive));
+    }
+    const QString marker = m_dir.filePath("started");
+    const QString program = makeProgram(folder, marker);
+    const QMap<QString, QByteArray> installed = contentsOf(folder);
+
+    const QString tools = m_dir.filePath("tools");
+    if (fault == InstallFault::MoveRefused) {
+        const QString once = m_dir.filePath("refused-once");
+        QFile::remove(once);
+        QVERIFY(writeFile(tools + "/mv", "#!/bin/sh\n"
+                                         "if [ \"$2\" = '" + (folder + "/lib/libvl4.so").toUtf8() + "' ] && [ ! -e '" +
+                                             once.toUtf8() + "' ]; then\n"
+                                             "    : > '" + once.toUtf8() + "'; echo refused >&2; exit 1\n"
+                                             "fi\n"
+                                             "exec /bin/mv \"$@\"\n"));
+        QFile::setPermissions(tools + "/mv", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    runInstaller(program, [&](QProcess &script) {
+        if (fault == InstallFault::MoveRefused) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("PATH", tools + ':' + environment.value("PATH"));
+            script.setProcessEnvironment(environment);
+        }
+        if (fault == InstallFault::WritesRefusedPastLimit || fault == InstallFault::WriterStoppedAtLimit) {
+            const bool refused = fault == InstallFault::WritesRefusedPastLimit;
+            script.setChildProcessModifier([refused] {
+                if (refused)
+                    ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{256 * 1024, 256 * 1024};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        }
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(QFile::exists(marker));
+    QCOMPARE(contentsOf(folder), installed);
+
+    const QList<QList<QVariant>> errors = errorsAtNextStart();
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().at(0).toString(), QStringLiteral("Не удалось установить обновление"));
+    QVERIFY2(m_log->count("[UPDATER] op=install status=error msg=\"" + reason, 2) == 1,
+             qPrintable(m_log->lines().join('\n')));
+    QVERIFY(!QDir(m_service->updateFolder()).exists());
 }
 
 void TestUpdater::unwritableScriptIsReported()

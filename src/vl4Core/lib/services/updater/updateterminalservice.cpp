@@ -88,6 +88,7 @@ void UpdateTerminalService::run()
 {
     m_updateFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/update_temp");
     m_archiveFolder = m_updateFolder + QStringLiteral("/archive");
+    reportFailedInstall();
     QDir(m_updateFolder).removeRecursively();
     if (m_host.isEmpty())
         return;
@@ -113,6 +114,21 @@ void UpdateTerminalService::run()
                      QStringLiteral("UpdateTerminalService::run::<lambda_1>::operator ()"), 57, LogLevel::Warning);
         }
     });
+}
+
+// The installer leaves the reason of an update it could not install in the update folder and starts the
+// program as it was; the program it started says so.
+void UpdateTerminalService::reportFailedInstall()
+{
+    QFile failure(m_updateFolder + QStringLiteral("/update.failed"));
+    if (!failure.open(QIODevice::ReadOnly))
+        return;
+    const QString reason = QString::fromUtf8(failure.read(4096)).simplified();
+    failure.close();
+    writeLog(QStringLiteral("[UPDATER] op=install status=error msg=%1").arg(quoted(reason)),
+             QStringLiteral("updateterminalservice"), QStringLiteral("UpdateTerminalService::run"), __LINE__,
+             LogLevel::Warning);
+    emit error(tr("Не удалось установить обновление"), tr("Программа осталась в прежней версии."));
 }
 
 QFuture<bool> UpdateTerminalService::checkUpdate()
@@ -345,12 +361,26 @@ void UpdateTerminalService::discardUpdate()
 QString UpdateTerminalService::installerScript()
 {
     return QStringLiteral(R"SH(#!/bin/sh
-# Installs the downloaded archives over the program's folder and starts the program again.
+# Installs the downloaded archives into the program's folder and starts the program again.
 # Arguments: the program file, the folder of the archives, the process id of the running program.
+# The new build is extracted whole beside the program first and put in place only then, entry by entry
+# with what it replaces kept aside, so that a failure at any step (a full disk, a damaged archive, a write
+# refused) leaves the program exactly as it was. The program reads the reason at its next start.
 exe="$1"
 archives="$2"
 pid="$3"
 dir=$(dirname "$exe")
+stage="$dir/.update_stage"
+new="$stage/new"
+old="$stage/old"
+failure="$(dirname "$archives")/update.failed"
+# The top-level names that an archive replaces as a whole, each between line ends.
+replaced="
+"
+# What has been put in place so far, latest first: "o" and the path when the old entry was moved aside,
+# "n" and the path when nothing stood there.
+placed=""
+blanks=$IFS
 
 # Wait until the program has quit: up to 20 attempts, 500 ms apart, then go on regardless.
 attempt=0
@@ -359,16 +389,122 @@ while [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && [ "$attempt" -lt 20 ]; do
     attempt=$((attempt + 1))
 done
 
-(
-    set -e
+exists() {
+    [ -e "$1" ] || [ -L "$1" ]
+}
+
+is_folder() {
+    [ -d "$1" ] && [ ! -L "$1" ]
+}
+
+# Moves what stands at the path aside and the new build's entry in.
+swap() {
+    if exists "$dir/$1"; then
+        refused=$(mkdir -p "$old/$(dirname "$1")" 2>&1 && mv "$dir/$1" "$old/$1" 2>&1) || {
+            reason="put aside $1: $refused"
+            return 1
+        }
+        placed="o$1
+$placed"
+    else
+        placed="n$1
+$placed"
+    fi
+    if exists "$new/$1"; then
+        refused=$(mv "$new/$1" "$dir/$1" 2>&1) || {
+            reason="put $1 in place: $refused"
+            return 1
+        }
+    fi
+}
+
+# Puts the entries of a folder of the new build in place: a folder that the program has as a folder too is
+# merged entry by entry, anything else replaces what stands there as a whole, as does every folder named
+# like an archive.
+place() {
+    local entry rel
+    for entry in "$new${1:+/$1}"/* "$new${1:+/$1}"/.[!.]* "$new${1:+/$1}"/..?*; do
+        exists "$entry" || continue
+        rel="${1:+$1/}${entry##*/}"
+        case "$replaced" in
+        *"
+$rel
+"*) swap "$rel" || return 1 ;;
+        *)
+            if is_folder "$entry" && is_folder "$dir/$rel"; then
+                place "$rel" || return 1
+            else
+                swap "$rel" || return 1
+            fi
+            ;;
+        esac
+    done
+}
+
+# Takes back, latest first, everything that was put in place; false when an old entry could not go back,
+# which then stays aside for a technician.
+restore() {
+    printf '%s' "$placed" | {
+        whole=0
+        while IFS= read -r line; do
+            rel="${line#?}"
+            rm -rf "${dir:?}/$rel"
+            if [ "${line%"$rel"}" = o ]; then
+                mv "$old/$rel" "$dir/$rel" || whole=1
+            fi
+        done
+        exit $whole
+    }
+}
+
+install() {
+    rm -rf "$stage" && mkdir -p "$new" || {
+        reason="cannot make $new"
+        return 1
+    }
     for archive in "$archives"/*.7z; do
         [ -f "$archive" ] || continue
         name=$(basename "$archive" .7z)
         echo "Updating $name"
-        rm -rf "${dir:?}/$name"
-        7za x "$archive" -o"$dir" -y >/dev/null
+        replaced="$replaced$name
+"
+        rm -rf "${new:?}/$name"
+        output=$(7za x "$archive" -o"$new" -y 2>&1)
+        status=$?
+        if [ "$status" -ne 0 ]; then
+            [ "$status" -gt 128 ] && status="$status (stopped by signal $((status - 128)))"
+            reason="extract $name.7z: 7za status=$status: $(printf '%s\n' "$output" | sed -n '/[Ee][Rr][Rr][Oo][Rr]/,$p' | grep -v '^$' | head -n 3 | tr '\n' ' ')"
+            return 1
+        fi
     done
-) || echo "Произошла ошибка при обновлении: $?" >&2
+    # A folder named like an archive goes even when the new build has none of that name.
+    set -f
+    IFS='
+'
+    aside=0
+    for name in $replaced; do
+        if ! exists "$new/$name" && is_folder "$dir/$name"; then
+            swap "$name" || aside=1
+        fi
+        [ "$aside" -eq 0 ] || break
+    done
+    IFS=$blanks
+    set +f
+    [ "$aside" -eq 0 ] && place ""
+}
+
+rm -f "$failure"
+if install; then
+    rm -rf "$stage"
+else
+    if restore; then
+        rm -rf "$stage"
+    else
+        reason="$reason; the old program is partly left in $old"
+    fi
+    echo "Произошла ошибка при обновлении: $reason" >&2
+    printf '%s\n' "$reason" > "$failure"
+fi
 
 cd "$dir" && nohup "$exe" >/dev/null 2>&1 &
 )SH");

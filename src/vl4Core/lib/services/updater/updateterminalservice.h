@@ -45,8 +45,9 @@ struct UpdateArchive
 
 // Keeps the installed program up to date from the update repository: once per start it reads the
 // repository's index, and when a newer build is there it downloads its archives, checks each against
-// its checksum file and asks the user whether to restart. On yes an installer script replaces the
-// program's folders from the archives and starts the program again.
+// its checksum file and asks the user whether to restart. On yes an installer script extracts the
+// archives beside the program, puts the new build in place only when they were extracted whole, and starts
+// the program again; an update it could not install is reported at the next start.
 class UpdateTerminalService : public IService
 {
     Q_OBJECT
@@ -76,6 +77,7 @@ public slots:
     void stop() override {}
 
 private:
+    void reportFailedInstall();
     QFuture<bool> checkUpdate();
     bool indexOffersUpdate(QFuture<bool> found);
     bool readIndex(const QByteArray &body);
