@@ -203,6 +203,8 @@ private:
                 QVERIFY(execAll(db, kInitialRows));
             QVERIFY(record.exec(QStringLiteral("INSERT INTO migrations (name) VALUES ('%1')").arg(steps[i]->name())));
         }
+        // Kept with a rollback journal, as the program of that time kept it.
+        QVERIFY(record.exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
     }
 
 private slots:
@@ -333,6 +335,7 @@ private slots:
         service.run();
         QSqlDatabase db = service.database();
         QVERIFY(m_reported.isEmpty());
+        QCOMPARE(scalar(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 
         const QMap<QString, QStringList> upgraded = schemaOf(db);
         QCOMPARE(upgraded.keys(), m_freshSchema.keys());
@@ -463,6 +466,9 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("bytes overwritten in the middle")
             << QStringLiteral("damaged") << QStringLiteral("База данных повреждена: ") << QStringLiteral("damaged");
+        // The journal mode lives in the header: a refused file must not be switched to write-ahead logging.
+        QTest::newRow("bytes overwritten in the middle, database kept with a rollback journal")
+            << QStringLiteral("damagedRollback") << QStringLiteral("База данных повреждена: ") << QStringLiteral("damaged");
         QTest::newRow("header overwritten")
             << QStringLiteral("header") << QStringLiteral("База данных повреждена: file is not a database")
             << QStringLiteral("damaged");
@@ -503,7 +509,7 @@ private slots:
             QVERIFY(query.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
                                               " INSERT INTO `order` (uuid, shift_uuid, comment) SELECT 'o' || i, 's1',"
                                               " hex(randomblob(64)) FROM n")));
-            if (fault == QLatin1String("readOnlyFolderRollback"))
+            if (fault.endsWith(QLatin1String("Rollback")))
                 QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
         }
         PointDbFixture::releaseDefaultConnection();
@@ -521,7 +527,7 @@ private slots:
             QFile::setPermissions(dir.path(), folderModes);
             QFile::setPermissions(path, readOnly | QFileDevice::WriteOwner);
         });
-        if (fault == QLatin1String("damaged") || fault == QLatin1String("header")) {
+        if (fault.startsWith(QLatin1String("damaged")) || fault == QLatin1String("header")) {
             QVERIFY(file.open(QIODevice::ReadWrite));
             const qint64 page = 4096;
             QVERIFY(file.seek(fault == QLatin1String("header") ? 0 : (file.size() / page / 2) * page));

@@ -198,20 +198,19 @@ void DBService::open(const QString &path)
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMillis));
     // Worker threads open their own connections to the same file with these settings.
     DbConnections::setMainSettings(m_db);
-    // A failed open shows up at run(): nothing can be read, and the start stops there.
+    // A failed open shows up at run(): nothing can be read, and the start stops there. The journal
+    // mode is set only once the file has been judged there, since switching it writes the header.
     m_db.open();
-    // Nothing else of this program holds the file yet: a lock now belongs to another program, and
-    // the start check tells it at once instead of waiting for it here first.
-    const DatabaseFileCheck::NoBusyWait noWait(DbTuning::handle(m_db), busyTimeoutMillis);
-    DbTuning::applyPragmas(m_db);
 }
 
 void DBService::run()
 {
-    // The file is judged once, when the terminal starts; a later run (after the database was
+    // The file is judged once, when the terminal starts, before anything is written to it: a refused
+    // file stays byte for byte as the technician will find it. A later run (after the database was
     // emptied) only rebuilds the schema, with other connections possibly at work.
     if (!m_fileChecked) {
         requireUsableDatabase();
+        DbTuning::applyPragmas(m_db);
         m_fileChecked = true;
     }
     QStringList recorded;
