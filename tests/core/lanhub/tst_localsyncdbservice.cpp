@@ -97,6 +97,7 @@ private slots:
     void offServiceRefusesPairingCodes();
     void removalAnswer_data();
     void removalAnswer();
+    void removalWaitsForTheBackEndToAcceptDocuments();
     void networkChangeChecksConnectionsWhileRunning_data();
     void networkChangeChecksConnectionsWhileRunning();
     void deviceModelFollowsConfiguredTerminalsAndPeers();
@@ -149,35 +150,101 @@ void TestLocalSyncDBService::offServiceRefusesPairingCodes()
 
 void TestLocalSyncDBService::removalAnswer_data()
 {
-    QTest::addColumn<int>("pending");
+    QTest::addColumn<int>("orders");
+    QTest::addColumn<int>("documents");
     QTest::addColumn<QString>("userAnswer");
     QTest::addColumn<bool>("remove");
-    QTest::newRow("nothing pending") << 0 << "none" << true;
-    QTest::newRow("user agrees") << 2 << "yes" << true;
-    QTest::newRow("user declines") << 2 << "no" << false;
+    QTest::newRow("nothing pending") << 0 << 0 << "none" << true;
+    QTest::newRow("user agrees") << 2 << 0 << "yes" << true;
+    QTest::newRow("user declines") << 2 << 0 << "no" << false;
     // A question that goes away unanswered must never read as consent.
-    QTest::newRow("question dropped") << 2 << "dropped" << false;
+    QTest::newRow("question dropped") << 2 << 0 << "dropped" << false;
+    // A warehouse document the back end has not accepted is lost with the database as an order is.
+    QTest::newRow("only a document, user declines") << 0 << 1 << "no" << false;
+    QTest::newRow("three orders and a document, user agrees") << 3 << 1 << "yes" << true;
 }
 
+// The question counts what the removal would lose, as the journal model counts it; a declined
+// removal keeps every row.
 void TestLocalSyncDBService::removalAnswer()
 {
-    QFETCH(int, pending);
+    QFETCH(int, orders);
+    QFETCH(int, documents);
     QFETCH(QString, userAnswer);
     QFETCH(bool, remove);
-    for (int i = 0; i < pending; ++i)
-        JournalTestKit::ownChange(QString("c%1").arg(i), "hall", QString("h%1").arg(i), {{"uuid", QString("h%1").arg(i)}});
-    int questions = 0;
+    for (int i = 0; i < orders; ++i)
+        JournalTestKit::ownChange(QString("c%1").arg(i), "order", QString("o%1").arg(i), {{"uuid", QString("o%1").arg(i)}});
+    const auto queueDocument = [](const QString &uuid, bool accepted) {
+        JournalTestKit::exec(QStringLiteral("INSERT INTO http_sync (uuid, entity_uuid, name, body, is_sync, updated_by, "
+                                            "updated_at) VALUES (?, ?, 'warehouse_document', '{}', ?, 1, 0)"),
+                             {uuid, uuid + QStringLiteral("-entity"), accepted ? 1 : 0});
+    };
+    // One the back end has accepted already: nothing is lost with it.
+    queueDocument(QStringLiteral("accepted"), true);
+    for (int i = 0; i < documents; ++i)
+        queueDocument(QString("d%1").arg(i), false);
+    const int pending = orders + documents;
+
+    SyncModel &journal = m_kit->env->syncModel;
+    JournalTestKit::await(journal.update());
+    QTRY_COMPARE(journal.rowCount(), pending);
+
+    QStringList questions;
     connect(m_service.get(), qOverload<QString, QString, std::function<void(bool)>>(&LocalSyncDBService::request), this,
             [&](const QString &, const QString &text, std::function<void(bool)> callback) {
-                ++questions;
-                QVERIFY(text.contains(QString::number(pending)));
+                questions.append(text);
                 if (userAnswer == "yes" || userAnswer == "no")
                     callback(userAnswer == "yes");
             });
     QFuture<bool> answer = m_service->prepareRemoval(100);
     QVERIFY(QTest::qWaitFor([&] { return answer.isFinished(); }, 5000));
     QCOMPARE(answer.result(), remove);
-    QCOMPARE(questions, pending ? 1 : 0);
+    if (pending == 0)
+        QVERIFY(questions.isEmpty());
+    else
+        QCOMPARE(questions, QStringList{QStringLiteral("Не выгружено изменений: %1. При удалении базы они будут "
+                                                       "потеряны. Удалить базу?")
+                                            .arg(journal.rowCount())});
+    QCOMPARE(JournalTestKit::scalar(QStringLiteral("SELECT COUNT(*) FROM sync")).toInt(), orders);
+    QCOMPARE(JournalTestKit::scalar(QStringLiteral("SELECT COUNT(*) FROM http_sync")).toInt(), documents + 1);
+}
+
+// An online hub gives its documents time to reach the back end: the one accepted meanwhile ends the
+// wait at once, with nothing to ask, long before the limit.
+void TestLocalSyncDBService::removalWaitsForTheBackEndToAcceptDocuments()
+{
+    recreate(QStringLiteral("tr"), new LocalSync::SystemNetwork(QHostAddress::LocalHost), new FakeNetworkWatch(false));
+    if (QTest::currentTestFailed())
+        return;
+    AppEnv *env = m_kit->env.get();
+    TermianlConfig terminal;
+    terminal.user_id = 1;
+    terminal.is_master = true;
+    env->terminalConfig.set(terminal);
+    env->isOnline.set(true);
+    m_service->run();
+    QCOMPARE(int(m_service->role()), 1);
+    JournalTestKit::exec(QStringLiteral("INSERT INTO http_sync (uuid, entity_uuid, name, body, is_sync, updated_by, "
+                                        "updated_at) VALUES ('d1', 'w1', 'warehouse_document', '{}', 0, 1, 0)"));
+    SyncModel &journal = env->syncModel;
+    JournalTestKit::await(journal.update());
+    QTRY_COMPARE(journal.rowCount(), 1);
+
+    QSignalSpy uploadRequested(m_service.get(), &LocalSyncDBService::uploadRequested);
+    int questions = 0;
+    connect(m_service.get(), qOverload<QString, QString, std::function<void(bool)>>(&LocalSyncDBService::request), this,
+            [&] { ++questions; });
+    QFuture<bool> answer = m_service->prepareRemoval(60000);
+    QCOMPARE(uploadRequested.count(), 1);
+    // The first count has come back and found the document.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QVERIFY(!answer.isFinished());
+
+    JournalTestKit::await(journal.httpSynced({QStringLiteral("d1")}));
+    QVERIFY(QTest::qWaitFor([&] { return answer.isFinished(); }, 5000));
+    QCOMPARE(answer.result(), true);
+    QCOMPARE(questions, 0);
 }
 
 void TestLocalSyncDBService::networkChangeChecksConnectionsWhileRunning_data()

@@ -272,14 +272,16 @@ QFuture<QList<Sync>> SyncModel::sendableHttpSyncs(int limit)
                            limit);
 }
 
+QString SyncModel::undeliveredCountStatement(quint8 role)
+{
+    return QStringLiteral("SELECT (SELECT COUNT(*) FROM sync WHERE %1) + (SELECT COUNT(*) FROM http_sync WHERE is_sync = 0)")
+        .arg(LocalSync::unsentChangesCondition(role));
+}
+
 int SyncModel::countPending()
 {
-    const QString condition = LocalSync::unsentChangesCondition(m_syncRole.load());
     // Counted after every change written or received: kept prepared rather than parsed each time.
-    QSqlQuery query = AsyncSQLQuery::runDetached(QStringLiteral("SELECT (SELECT COUNT(*) FROM sync WHERE %1) + "
-                                                                "(SELECT COUNT(*) FROM http_sync WHERE is_sync = 0)")
-                                                     .arg(condition),
-                                                 QVariantList(), false);
+    QSqlQuery query = AsyncSQLQuery::runDetached(undeliveredCountStatement(m_syncRole.load()), QVariantList(), false);
     return query.next() ? query.value(0).toInt() : 0;
 }
 

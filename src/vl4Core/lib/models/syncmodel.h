@@ -90,6 +90,10 @@ public:
 
     // The configuration key that holds the highest journal id the trim has deleted.
     static QString watermarkKey();
+    // Counts what the terminal still has to deliver in the LAN sync role `role`: journal rows and
+    // REST documents the back end has not accepted. Whoever weighs their loss counts with it, so that
+    // the number asked about is the number shown.
+    static QString undeliveredCountStatement(quint8 role);
 
 signals:
     void inserted(QList<Sync> sync);

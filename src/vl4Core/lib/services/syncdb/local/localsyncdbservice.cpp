@@ -414,8 +414,8 @@ QFuture<bool> LocalSyncDBService::prepareRemoval(int timeoutMs)
     // failed, the question went unanswered) must not read as consent to lose undelivered changes.
     QFuture<bool> result = promise->future().onCanceled([] { return false; }).onFailed([] { return false; });
     auto decided = std::make_shared<bool>(false);
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM sync WHERE %1")
-                            .arg(LocalSync::unsentChangesCondition(m_role == Hub ? 1 : 2));
+    // Warehouse documents the back end has not accepted go with the database as the journal's rows do.
+    const QString sql = SyncModel::undeliveredCountStatement(m_role == Hub ? 1 : 2);
     QObject *guard = new QObject(this);
 
     const auto decide = [this, promise, decided, guard](int count) {
@@ -448,6 +448,9 @@ QFuture<bool> LocalSyncDBService::prepareRemoval(int timeoutMs)
     const bool canWait = m_role == Hub ? m_env->isOnline.get() : m_link->channelKind() != 0;
     if (canWait) {
         connect(this, &LocalSyncDBService::uploaded, guard, [recount] { recount(false); });
+        // A document the back end accepts is no report of the journal's upload; the journal model's
+        // count tells it.
+        connect(&m_env->syncModel, &QAbstractItemModel::modelReset, guard, [recount] { recount(false); });
         QTimer::singleShot(timeoutMs, guard, [recount] { recount(true); });
         if (m_role == Hub)
             emit uploadRequested();
