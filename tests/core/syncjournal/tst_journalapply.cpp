@@ -122,6 +122,8 @@ private slots:
     void newRowsStoredAsAQueryStoresThem();
     void snapshotRowTextStoredAsItsObject_data();
     void snapshotRowTextStoredAsItsObject();
+    void idsPastTheDoublesLandAsTheyAre_data();
+    void idsPastTheDoublesLandAsTheyAre();
 
 private:
     std::unique_ptr<JournalTestKit> m_kit;
@@ -504,6 +506,11 @@ void TestJournalApply::snapshotRowTextStoredAsItsObject_data()
                              R"("deleted_at":12345678901234567890,"discount_base_percent":-9223372036854775808})";
     QTest::newRow("whole numbers up to and past 64 bits") << whole << false;
     QTest::newRow("whole numbers, over a row already there") << whole << true;
+    const QByteArray pastDoubles = R"({"uuid":"o-text","number_guests":9007199254740995,"discount_id":9007199254740993.5,)"
+                                   R"("created_at":-9223372036854775809,"closed_at":9223372036854775807.0,)"
+                                   R"("updated_at":9223372036854774809,"discount_base_percent":9007199254740992})";
+    QTest::newRow("whole numbers past 2^53, some written with a fraction") << pastDoubles << false;
+    QTest::newRow("whole numbers past 2^53, over a row already there") << pastDoubles << true;
     QTest::newRow("fractions") << QByteArray(R"({"uuid":"o-text","number_guests":2.5,"discount_base_percent":1.000,)"
                                              R"("discount_base_sum":-0.0,"created_at":0.1,"closed_at":123456789.123456789,)"
                                              R"("updated_at":-7.25,"number":0.000001})")
@@ -557,4 +564,39 @@ void TestJournalApply::snapshotRowTextStoredAsItsObject()
         return outcome;
     };
     QCOMPARE(applied(true), applied(false));
+}
+
+void TestJournalApply::idsPastTheDoublesLandAsTheyAre_data()
+{
+    QTest::addColumn<bool>("asText");
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("text, a new row") << true << false;
+    QTest::newRow("text, over a row already there") << true << true;
+    QTest::newRow("object, a new row") << false << false;
+    QTest::newRow("object, over a row already there") << false << true;
+}
+
+// Whole numbers past 2^53 (ids near 2^63) land as the integers they are, and one that differs from
+// the stored one by less than a double's step there replaces it.
+void TestJournalApply::idsPastTheDoublesLandAsTheyAre()
+{
+    QFETCH(bool, asText);
+    QFETCH(bool, existing);
+    JournalTestKit::exec("DELETE FROM `order`");
+    if (existing)
+        JournalTestKit::exec("INSERT INTO `order` (uuid, shift_uuid, discount_id, number_guests)"
+                             " VALUES ('o-id', 's1', 9223372036854774808, 9007199254740994)");
+    const QByteArray row = R"({"uuid":"o-id","shift_uuid":"s1","discount_id":9223372036854774809,)"
+                           R"("number_guests":9007199254740995})";
+    Change change;
+    change.table = QStringLiteral("order");
+    if (asText)
+        change.bodyText = row;
+    else
+        change.body = QJsonDocument::fromJson(row).object();
+    m_kit->apply({change}, Source::HubSnapshot);
+    QCOMPARE(JournalTestKit::scalar("SELECT typeof(discount_id) || ' ' || discount_id || ' ' || typeof(number_guests)"
+                                    " || ' ' || number_guests FROM `order` WHERE uuid = 'o-id'")
+                 .toString(),
+             QStringLiteral("integer 9223372036854774809 integer 9007199254740995"));
 }

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 using namespace LocalSync;
 
 namespace {
@@ -96,6 +98,17 @@ void TestJournalSql::jsonToSqlValue_data()
     QTest::newRow("just below the limit") << QJsonValue(8999999999999999.0) << QVariant(qint64(8999999999999999));
     QTest::newRow("limit is a double") << QJsonValue(9e15) << QVariant(9e15);
     QTest::newRow("beyond the limit") << QJsonValue(1e16) << QVariant(1e16);
+    // Read from JSON text, a whole number is held as the integer it was written as: past 2^53, where
+    // a double no longer holds every whole number, it is bound as that integer.
+    const QJsonArray read =
+        QJsonDocument::fromJson("[9000000000000000, 9007199254740995, 9223372036854774809, -9223372036854775808, 1e16, 1e19]")
+            .array();
+    QTest::newRow("the limit read from text") << read.at(0) << QVariant(9e15);
+    QTest::newRow("2^53 + 3 read from text") << read.at(1) << QVariant(Q_INT64_C(9007199254740995));
+    QTest::newRow("an id near 2^63 read from text") << read.at(2) << QVariant(Q_INT64_C(9223372036854774809));
+    QTest::newRow("-2^63 read from text") << read.at(3) << QVariant(std::numeric_limits<qint64>::min());
+    QTest::newRow("a whole exponent read from text") << read.at(4) << QVariant(Q_INT64_C(10000000000000000));
+    QTest::newRow("past 64 bits read from text") << read.at(5) << QVariant(1e19);
     QTest::newRow("true") << QJsonValue(true) << QVariant(qint64(1));
     QTest::newRow("false") << QJsonValue(false) << QVariant(qint64(0));
     QTest::newRow("text") << QJsonValue("a'b") << QVariant(QStringLiteral("a'b"));

@@ -214,7 +214,8 @@ private slots:
     }
 
     // The hub's journal ids travel, are stored and are read back as the 64-bit integers they are: the
-    // feed goes on after them without a gap, and a new hello starts where the terminal stopped.
+    // feed goes on after them without a gap, and a new hello starts where the terminal stopped. An id
+    // of the same size in a row lands as it is, and a change of it by one is a change.
     void positionsPastWhatADoubleHolds()
     {
         QFETCH(qint64, seq);
@@ -222,19 +223,26 @@ private slots:
         goLive(seq - 1);
         QCOMPARE(h->hub->last(MessageType::Hello).value("last_seq").toInteger(), seq - 1);
 
-        const qint64 recorded = h->hub->recordChange("order", "o1", orderRow("o1", "at the id"));
+        QJsonObject row = orderRow("o1", "at the id");
+        row.insert("discount_id", seq);
+        const qint64 recorded = h->hub->recordChange("order", "o1", row);
         QSqlQuery(h->hub->database()).exec(QStringLiteral("UPDATE sync SET id = %1 WHERE id = %2").arg(seq).arg(recorded));
         h->hub->sendFeed(seq, seq, h->hub->entries(seq, seq));
         const QSqlDatabase db = h->db.database();
+        const auto discountId = [&] { return scalar(db, "SELECT discount_id FROM \"order\" WHERE uuid = 'o1'").toLongLong(); };
         QVERIFY(waitUntil([&] { return comment(db, "o1") == QLatin1String("at the id"); }));
         QCOMPARE(ENVRepo::selectENV(QStringLiteral("local-sync-position")),
                  QStringLiteral(R"({"epoch":"%1","seq":%2})").arg(h->hub->epoch()).arg(seq));
         QCOMPARE(h->journal->position().seq, seq);
+        QCOMPARE(discountId(), seq);
 
-        const qint64 next = h->hub->recordChange("order", "o2", orderRow("o2", "after it"));
+        row.insert("comment", "after it");
+        row.insert("discount_id", seq + 1);
+        const qint64 next = h->hub->recordChange("order", "o1", row);
         QCOMPARE(next, seq + 1);
         h->hub->sendFeed(next, next, h->hub->entries(next, next));
-        QVERIFY(waitUntil([&] { return comment(db, "o2") == QLatin1String("after it"); }));
+        QVERIFY(waitUntil([&] { return comment(db, "o1") == QLatin1String("after it"); }));
+        QCOMPARE(discountId(), seq + 1);
         QCOMPARE(log.count("status=gap"), 0);
         QCOMPARE(h->hub->received(MessageType::Hello).size(), 1);
 

@@ -15,6 +15,13 @@
 
 namespace LocalSync {
 
+bool bindsWholeAsInteger(qint64 whole)
+{
+    constexpr qint64 limit = Q_INT64_C(9000000000000000);
+    constexpr qint64 doublesHoldAll = Q_INT64_C(1) << 53;
+    return (whole > -limit && whole < limit) || whole > doublesHoldAll || whole < -doublesHoldAll;
+}
+
 QVariant jsonToSqlValue(const QJsonValue &value)
 {
     switch (value.type()) {
@@ -24,6 +31,10 @@ QVariant jsonToSqlValue(const QJsonValue &value)
         const double number = value.toDouble();
         if (std::trunc(number) == number && std::fabs(number) < 9e15)
             return QVariant(qint64(number));
+        // A whole number read from JSON text is held as the integer it was written as.
+        const QVariant held = value.toVariant();
+        if (held.typeId() == QMetaType::LongLong && bindsWholeAsInteger(held.toLongLong()))
+            return held;
         return QVariant(number);
     }
     case QJsonValue::String:

@@ -19,9 +19,15 @@
 // are given, which belongs to the calling thread.
 namespace LocalSync {
 
-// The value to bind for a JSON value: flags as 1/0, whole numbers below 9e15 as 64-bit integers, other
-// numbers as doubles, arrays and objects as their compact JSON text, null and undefined as SQL NULL.
+// The value to bind for a JSON value: flags as 1/0, whole numbers as 64-bit integers when bindsWholeAsInteger
+// says so, other numbers as doubles, arrays and objects as their compact JSON text, null and undefined
+// as SQL NULL.
 QVariant jsonToSqlValue(const QJsonValue &value);
+
+// Whether a whole number is bound as an integer: below 9e15, and past 2^53, where a double no longer
+// holds every whole number and only one held as an integer (read from JSON text: an id near 2^63) keeps
+// its value.
+bool bindsWholeAsInteger(qint64 whole);
 
 // Waits for a write transaction that another connection holds to end, so that the journal read that
 // follows sees what was committed just before. Does nothing inside an open transaction; never fails.

@@ -1,5 +1,9 @@
 #include "services/syncdb/local/jsontext.h"
 
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
 namespace LocalSync::JsonText {
 
 namespace {
@@ -383,6 +387,24 @@ double numberValue(QByteArrayView literal)
     const double value = QByteArray::fromRawData(literal.data(), literal.size()).toDouble();
     // A zero reads as a whole number there, without its sign.
     return value == 0 ? 0.0 : value;
+}
+
+bool wholeNumberValue(QByteArrayView literal, qint64 *value)
+{
+    if (!literal.contains('.')) {
+        qint64 whole = 0;
+        const auto [end, error] = std::from_chars(literal.begin(), literal.end(), whole);
+        if (error == std::errc() && end == literal.end()) {
+            *value = whole;
+            return true;
+        }
+    }
+    const double number = numberValue(literal);
+    constexpr double bound = 9223372036854775808.0; // 2^63
+    if (std::trunc(number) != number || number < -bound || number >= bound)
+        return false;
+    *value = qint64(number);
+    return true;
 }
 
 } // namespace LocalSync::JsonText

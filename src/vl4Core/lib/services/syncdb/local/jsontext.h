@@ -96,4 +96,8 @@ void unescape(QByteArrayView written, QByteArray &out);
 // A number as QJsonValue::toDouble reads it from the literal.
 double numberValue(QByteArrayView literal);
 
+// Whether QJsonDocument holds the literal's number as a 64-bit integer, and which: an integer literal
+// within the range exactly, any other number whose value is whole and within the range as that value.
+bool wholeNumberValue(QByteArrayView literal, qint64 *value);
+
 } // namespace LocalSync::JsonText

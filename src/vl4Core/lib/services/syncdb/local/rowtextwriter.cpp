@@ -12,7 +12,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace LocalSync {
 
@@ -51,8 +50,9 @@ struct RowTextWriter::Table
 namespace {
 
 // A scalar of the row's text bound as jsonToSqlValue and the Qt driver bind its value read by
-// QJsonDocument: flags as 1/0, whole numbers below 9e15 as integers, other numbers as reals, texts as
-// text (here in UTF-8, the same characters the driver hands over in UTF-16), null as NULL.
+// QJsonDocument: flags as 1/0, whole numbers as integers where bindsWholeAsInteger says so, other numbers
+// as reals, texts as text (here in UTF-8, the same characters the driver hands over in UTF-16), null as
+// NULL.
 int bindScalar(sqlite3_stmt *statement, int index, const JsonText::Scalar &value, const char *text, qsizetype size)
 {
     switch (value.kind) {
@@ -63,10 +63,10 @@ int bindScalar(sqlite3_stmt *statement, int index, const JsonText::Scalar &value
     case JsonText::Scalar::Kind::False:
         return sqlite3_bind_int64(statement, index, 0);
     case JsonText::Scalar::Kind::Number: {
-        const double number = JsonText::numberValue(value.text);
-        if (std::trunc(number) == number && std::fabs(number) < 9e15)
-            return sqlite3_bind_int64(statement, index, sqlite3_int64(number));
-        return sqlite3_bind_double(statement, index, number);
+        qint64 whole = 0;
+        if (JsonText::wholeNumberValue(value.text, &whole) && bindsWholeAsInteger(whole))
+            return sqlite3_bind_int64(statement, index, whole);
+        return sqlite3_bind_double(statement, index, JsonText::numberValue(value.text));
     }
     case JsonText::Scalar::Kind::String:
         // An empty text is text, not NULL: never a null pointer.

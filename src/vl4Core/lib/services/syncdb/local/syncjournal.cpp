@@ -131,6 +131,9 @@ bool sameValue(const QJsonValue &first, const QJsonValue &second)
     if (aNull || bNull)
         return aNull && bNull;
     if (first.isDouble()) {
+        // Ids past 2^53 that differ by less than a double's step there are still different ids.
+        if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong)
+            return a.toLongLong() == b.toLongLong();
         bool ok = false;
         const double number = b.toDouble(&ok);
         return ok && number == a.toDouble();
