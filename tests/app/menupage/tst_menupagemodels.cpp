@@ -440,12 +440,8 @@ private slots:
         QCOMPARE(json.size(), 60);
         QCOMPARE(json.value("uuidsArray").toArray(), uuids);
         QVERIFY(!json.contains("idRole") && !json.contains("status"));
-        QString other;
-        for (const QJsonValue &uuid : uuids)
-            if (uuid.toString() != rowUuid)
-                other = uuid.toString();
-        QVERIFY(model.toJson(other).isEmpty()); // only the row's own uuid
         QVERIFY(model.toJson(QString()).isEmpty());
+        QVERIFY(model.toJson(QStringLiteral("no-such-item")).isEmpty());
 
         // Switching the grouping answers quantity by the new setting at once.
         config.is_group_receipt_item = false;
@@ -465,6 +461,33 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(info.size(), 2);
         QCOMPARE(model.rowCount(), rows);
+    }
+
+    // A repeat puts a third item on a stack while its details are open: each of its items, the
+    // dialog's own whichever it was, answers the line with all three, its summed quantity and its comment.
+    void receiptItemLineFoundByAnyOfItsItems()
+    {
+        PointConfig config;
+        config.is_group_receipt_item = true;
+        m_env->pointConfig.set(config);
+        ReceiptItemViewModel model(m_env.get(), m_logic.get());
+        QSignalSpy info(&model, &ReceiptItemViewModel::updateInfo);
+        model.setActive(true);
+        selectOrder(u("o1"));
+        QTRY_COMPARE(info.size(), 1);
+        QVERIFY(m_fixture->addItem(u("i1r"), u("r1"), {{"menu_id", 10}, {"recipe_id", 7}, {"menu_price", 30000},
+                                                       {"price", 30000}, {"quantity", 1}, {"total", 30000},
+                                                       {"comment", "Погорячее"}, {"created_at", OrderFixture::at("10:30")}}));
+        exec(QStringLiteral("UPDATE receipt_item SET comment = 'Погорячее' WHERE uuid IN ('%1', '%2')").arg(u("i1"), u("i2")));
+        settle(model.update());
+        const QJsonArray line{u("i1"), u("i2"), u("i1r")};
+        for (const QJsonValue &uuid : line) {
+            const QJsonObject json = model.toJson(uuid.toString());
+            QCOMPARE(json.value("uuidsArray").toArray(), line);
+            QCOMPARE(json.value("quantity").toDouble(), 4.0);
+            QCOMPARE(json.value("comment").toString(), QStringLiteral("Погорячее"));
+            QVERIFY(line.contains(json.value("uuid")));
+        }
     }
 
     void rewardGroups()

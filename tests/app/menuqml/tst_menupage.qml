@@ -711,6 +711,78 @@ Item {
             tryCompare(burger, "visible", false)
         }
 
+        // The bill's line of a dish, scrolled into view (null while there is none).
+        function lineOf(bill, name) {
+            const list = find("menupage.receipt_items_view", bill)
+            list.forceLayout()
+            for (let i = 0; i < list.count; ++i) {
+                list.positionViewAtIndex(i, ListView.Contain)
+                const line = list.itemAtIndex(i)
+                if (line && line.name === name)
+                    return line
+            }
+            return null
+        }
+
+        function liveItems(menuId, column) {
+            return sqlOk("SELECT ri.uuid, IFNULL(ri." + column + ", '') AS value FROM receipt_item ri"
+                         + " JOIN receipt r ON r.uuid = ri.receipt_uuid WHERE r.order_uuid = ? AND ri.menu_id = ?"
+                         + " AND ri.deleted_at IS NULL", [AppCore.qmlEnv.orderUuid, menuId])
+        }
+
+        // A repeat from the line's details adds an item to the line while the dialog is open: what the
+        // dialog then asks for is done to every item of the line, and what it shows is the line's.
+        function test_billDetailsFollowTheLineThroughARepeat_data() {
+            return [
+                { tag: "comment", comment: "Без лука, <b>острое</b>" },
+                { tag: "remove" }
+            ]
+        }
+
+        function test_billDetailsFollowTheLineThroughARepeat(data) {
+            flowOk("create_receipt_item", { "id": 2, "qty": 1 })
+            flowOk("create_receipt_item", { "id": 2, "qty": 1 })
+            const before = liveItems(2, "uuid").length
+            verify(before >= 2)
+            const bill = page.orderItems
+            page.innerStack.push(bill, StackView.Immediate)
+            tryVerify(function () { const line = lineOf(bill, "Пицца"); return line && line.uuidsArray.length === before }, 10000)
+            mouseClick(lineOf(bill, "Пицца"), DpiSettings.scaling(40), DpiSettings.scaling(20))
+            const dialog = bill.infoDialog
+            tryCompare(dialog, "opened", true)
+            compare(dialog.uuidsArray.length, before)
+            // The details' column is laid out on the first frame after the opening.
+            waitForRendering(dialog.contentItem)
+            mouseClick(find("receipt_item.repeat_button", dialog))
+            tryVerify(function () { return liveItems(2, "uuid").length === before + 1 }, 10000)
+            tryCompare(dialog, "quantity", before + 1, 10000)
+            tryVerify(function () { return dialog.uuidsArray.length === before + 1 }, 5000)
+            tryCompare(dialog, "enabled", true, 5000)
+            verify(dialog.visible)
+
+            if (data.comment !== undefined) {
+                mouseClick(find("receipt_item.comment_button", dialog))
+                const editor = find("receipt_item.comment_dialog", dialog)
+                tryCompare(editor, "opened", true)
+                find("receipt_item.comment_input", editor).text = data.comment
+                mouseClick(find("receipt_item.comment_accept", editor))
+                tryVerify(function () {
+                    return liveItems(2, "comment").every(function (item) { return item.value === data.comment })
+                }, 10000, JSON.stringify(liveItems(2, "comment")))
+                tryCompare(find("receipt_item.comment_label", dialog), "text", data.comment, 5000)
+                tryVerify(function () { const line = lineOf(bill, "Пицца"); return line && line.comment === data.comment }, 5000)
+                verify(find("receipt_item.comment_icon", lineOf(bill, "Пицца")).visible)
+                dialog.backClicked()
+            } else {
+                mouseClick(find("receipt_item.delete_button", dialog))
+                tryCompare(dialog, "visible", false)
+                tryVerify(function () { return liveItems(2, "uuid").length === 0 }, 10000,
+                          JSON.stringify(liveItems(2, "uuid")))
+                tryVerify(function () { return lineOf(bill, "Пицца") === null }, 5000)
+            }
+            tryCompare(dialog, "visible", false)
+        }
+
         // Last of all: the order goes, and the page leaves it.
         function test_zzz_removingTheOrderLeavesThePage() {
             const backs = spy(spyA, page, "backClicked")

@@ -227,14 +227,21 @@ QHash<int, QByteArray> ReceiptItemViewModel::roleNames() const
 
 QJsonObject ReceiptItemViewModel::toJson(const QString &uuid) const
 {
-    for (const ReceiptItemRow &row : m_rows) {
-        if (row.uuid != uuid)
-            continue;
-        const bool groupedNow = grouped();
-        QJsonObject json;
-        for (const auto &[key, role] : jsonKeys())
-            json.insert(QLatin1String(key), QJsonValue::fromVariant(value(row, role, groupedNow)));
-        return json;
-    }
-    return {};
+    if (uuid.isEmpty())
+        return {};
+    // A stack's row carries the uuid of whichever of its items the load read last, so a repeat can
+    // hand the row another one: an item of the stack still finds its line.
+    const auto found = std::find_if(m_rows.cbegin(), m_rows.cend(),
+                                    [&uuid](const ReceiptItemRow &row) { return row.uuid == uuid; });
+    const auto line = found != m_rows.cend()
+        ? found
+        : std::find_if(m_rows.cbegin(), m_rows.cend(),
+                       [&uuid](const ReceiptItemRow &row) { return row.uuids_array.contains(QJsonValue(uuid)); });
+    if (line == m_rows.cend())
+        return {};
+    const bool groupedNow = grouped();
+    QJsonObject json;
+    for (const auto &[key, role] : jsonKeys())
+        json.insert(QLatin1String(key), QJsonValue::fromVariant(value(*line, role, groupedNow)));
+    return json;
 }

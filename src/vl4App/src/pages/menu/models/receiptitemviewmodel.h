@@ -94,7 +94,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 public slots:
-    // The row whose own uuid is `uuid` in the form the item dialog reads; empty when none is.
+    // The line of the item `uuid` in the form the item dialog reads: the row whose own uuid it is,
+    // else the stack that holds it; empty when no line does.
     QJsonObject toJson(const QString &uuid) const;
 
 signals:

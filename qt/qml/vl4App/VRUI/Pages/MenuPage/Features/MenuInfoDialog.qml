@@ -68,6 +68,11 @@ Dialog {
     function updateDetails(data) {
         if (!data || !data.uuid)
             return
+        // The line's items change with a repeat or a quantity change: what the buttons send must
+        // name all of them.
+        uuid = data.uuid
+        uuidsArray = data.uuidsArray ? data.uuidsArray : [data.uuid]
+        totalReceiptCount = data.quantity
         comment = data.comment ? data.comment : ""
         modifiers = data.receiptItemRecipeChangeArray ? data.receiptItemRecipeChangeArray : []
         tags = data.tags ? data.tags : []

@@ -689,8 +689,18 @@ Item {
         ignoreUnknownSignals: true
 
         function onUpdateInfo() {
-            if (infoDialog.visible)
-                infoDialog.updateDetails(root.receiptItemModel.toJson(infoDialog.uuid))
+            if (!infoDialog.visible)
+                return
+            // The dialog's own item may have left the line (a quantity taken down): any other of its
+            // items still finds it.
+            const uuids = [infoDialog.uuid].concat(infoDialog.uuidsArray ? infoDialog.uuidsArray : [])
+            for (let i = 0; i < uuids.length; ++i) {
+                const data = root.receiptItemModel.toJson(uuids[i])
+                if (data.uuid) {
+                    infoDialog.updateDetails(data)
+                    return
+                }
+            }
         }
     }
 }
