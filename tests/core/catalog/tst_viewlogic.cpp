@@ -73,6 +73,8 @@ private slots:
     void billPerItem();
     void billGrouped();
     void billOfOrderWithoutShift();
+    void billDiscountCap_data();
+    void billDiscountCap();
     void modifiersAndTags();
 
 private:
@@ -354,6 +356,32 @@ void TestViewLogic::billOfOrderWithoutShift()
     QCOMPARE(rows.first().uuid, u("i11"));
     QCOMPARE(tagsOf(rows.first().tags), (QStringList{"Позже", "Сразу"}));
     QVERIFY(ReceiptItemViewLogic().receiptItemView(u("missing"), config(true)).result().isEmpty());
+}
+
+void TestViewLogic::billDiscountCap_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<float>("shown");
+    QTest::newRow("none stored: the record's default") << QVariant() << 100.0f;
+    QTest::newRow("a cap") << QVariant(15.5) << 15.5f;
+    QTest::newRow("no discount allowed") << QVariant(0.0) << 0.0f;
+}
+
+// The line's cap of the details dialog is the one the discounts are judged by.
+void TestViewLogic::billDiscountCap()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(float, shown);
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE menu SET max_discount_percent = %1 WHERE id = 2")
+                           .arg(stored.isNull() ? QStringLiteral("NULL") : stored.toString())));
+    for (const bool grouped : {false, true}) {
+        const QList<ReceiptItemRow> rows = ReceiptItemViewLogic().receiptItemView(u("o1"), config(grouped)).result();
+        const auto burger = std::find_if(rows.cbegin(), rows.cend(),
+                                         [](const ReceiptItemRow &row) { return row.menu_id == 2; });
+        QVERIFY(burger != rows.cend());
+        QCOMPARE(burger->max_discount_percent, shown);
+    }
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE menu SET max_discount_percent = NULL WHERE id = 2")));
 }
 
 void TestViewLogic::modifiersAndTags()

@@ -138,6 +138,47 @@ private slots:
         QCOMPARE(m_announced->count(), 2);
     }
 
+    void togglesWriteOnlyTheirOwnColumns_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<QStringList>("turned");
+        QTest::addColumn<QString>("cap");
+        const QStringList favourite{"is_favorite", "favorite_at", "favorite_by"};
+        const QStringList stopList{"is_stopped", "stopped_comment", "stopped_at", "stopped_by"};
+        for (const char *cap : {"NULL", "15.5"}) {
+            QTest::addRow("favourite, cap %s", cap) << "change_favorite_menu_flow" << QJsonObject{{"menu_id", 10}}
+                                                     << favourite << QString::fromLatin1(cap);
+            QTest::addRow("stop list, cap %s", cap)
+                << "change_stop_list_menu_flow" << QJsonObject{{"menu_ids", QJsonArray{10}}, {"comment", "кончилось"}}
+                << stopList << QString::fromLatin1(cap);
+        }
+    }
+    // A mark turned writes its own columns and the time of change; every other column stays as stored,
+    // a cap that is not stored (and reads as 100 %) included.
+    void togglesWriteOnlyTheirOwnColumns()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonObject, args);
+        QFETCH(QStringList, turned);
+        QFETCH(QString, cap);
+        exec(QStringLiteral("UPDATE menu SET max_discount_percent = %1, max_expense_bonus_percent = NULL WHERE id = 10")
+                 .arg(cap));
+        QStringList others;
+        for (const QString &column : value(QStringLiteral("SELECT group_concat(name) FROM pragma_table_info('menu')"))
+                                         .split(u','))
+            if (!turned.contains(column) && column != QLatin1String("updated_at"))
+                others.append(QStringLiteral("quote(%1)").arg(column));
+        const QString stored = QStringLiteral("SELECT %1 FROM menu WHERE id = 10").arg(others.join(QStringLiteral(" || '|' || ")));
+        const QString before = value(stored);
+
+        QCOMPARE(run(key, args), QStringList());
+        QCOMPARE(value(stored), before);
+        QCOMPARE(value(QStringLiteral("SELECT quote(max_discount_percent) FROM menu WHERE id = 10")), cap);
+        QCOMPARE(value(QStringLiteral("SELECT %1 FROM menu WHERE id = 10").arg(turned.first())), QStringLiteral("1"));
+        QCOMPARE(env()->menuModel.menuById(10).max_discount_percent(), cap == QLatin1String("NULL") ? 100.0 : 15.5);
+    }
+
     // An empty run writes and announces nothing and leaves no transaction behind: a write from
     // another connection goes through at once.
     void emptyStopListRun()

@@ -51,7 +51,7 @@ Menu storedMenu(LogicService *logicService, int id)
 void save(AppEnv *env, MenuModel *menuModel, const Menu &menu)
 {
     t_listChanged = true;
-    menuModel->insert(menu).waitForFinished();
+    menuModel->storeChanges(menu).waitForFinished();
     env->syncModel.insert(menu).waitForFinished();
 }
 

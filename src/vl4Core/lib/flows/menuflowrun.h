@@ -23,7 +23,7 @@ QFuture<QList<QJSValue>> start(const OrderFlowRun::LogSite &site, AppEnv *env, M
 // The stored item; TextException "Позиция меню не найдена" when no row has the id.
 Menu storedMenu(LogicService *logicService, int id);
 
-// Writes the item through the menu list (which shows it at once) and journals its changed properties.
+// Writes the item's changed properties through the menu list (which shows it at once) and journals them.
 void save(AppEnv *env, MenuModel *menuModel, const Menu &menu);
 
 } // namespace MenuFlowRun

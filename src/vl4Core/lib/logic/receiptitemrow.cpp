@@ -2,6 +2,7 @@
 
 #include "logic/menurow.h"
 #include "logic/sqlbinding.h"
+#include "models/entity/menu.h"
 #include "models/entity/sqlrowreader.h"
 #include "shared/epochseconds.h"
 
@@ -153,7 +154,10 @@ void ReceiptItemRow::fromSql(const QSqlQuery &query, const Columns &columns)
         uuids_array = MenuRow::jsonArray(value(Column::uuids_array));
     kpo_system_code = sqlInt(value(Column::kpo_system_code));
     is_stopped = sqlBool(value(Column::is_stopped));
-    max_discount_percent = value(Column::max_discount_percent).toFloat();
+    // NULL is the menu record's default cap, as the discount checks read it: no cap.
+    static const float recordDefault = float(Menu().max_discount_percent());
+    const QVariant maxDiscount = value(Column::max_discount_percent);
+    max_discount_percent = maxDiscount.isNull() ? recordDefault : maxDiscount.toFloat();
     is_promo = sqlBool(value(Column::is_promo));
     menu_have_discount = sqlBool(value(Column::menu_have_discount));
 

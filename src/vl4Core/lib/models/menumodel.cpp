@@ -1,6 +1,9 @@
 #include "models/menumodel.h"
 
 #include "repos/entityrepo.h"
+#include "shared/sql/asyncsqlquery.h"
+
+#include <QJsonObject>
 
 MenuModel::MenuModel(QObject* parent)
     : RecordListModel(QStringLiteral("MENU"),
@@ -27,9 +30,31 @@ Menu MenuModel::menuById(int id) const
 
 VoidFuture MenuModel::insert(const Menu& menu)
 {
+    return written(EntityRepo::insert(menu), menu, functionText("insert"));
+}
+
+VoidFuture MenuModel::storeChanges(const Menu& menu)
+{
+    // The names are the record's own property names, which are the table's columns.
+    const QJsonObject changed = menu.toChangedJson();
+    QStringList assignments;
+    QVariantList values;
+    for (auto field = changed.begin(); field != changed.end(); ++field) {
+        if (field.key() == QLatin1String("uuid") || field.key() == QLatin1String("created_at"))
+            continue;
+        assignments.append(QStringLiteral("`%1` = ?").arg(field.key()));
+        values.append(field.value().isNull() ? QVariant() : field.value().toVariant());
+    }
+    values.append(menu.id());
+    const QString sql = QStringLiteral("UPDATE menu SET %1 WHERE id = ?;").arg(assignments.join(QStringLiteral(", ")));
+    return written(AsyncSQLQuery::exec(sql, values).then(QtFuture::Launch::Sync, [](const QSqlQuery&) {}), menu,
+                   functionText("storeChanges"));
+}
+
+VoidFuture MenuModel::written(QFuture<void> write, const Menu& menu, const QString& function)
+{
     const QString tag = this->tag();
-    const QString function = functionText("insert");
-    return EntityRepo::insert(menu)
+    return write
         .then(QtFuture::Launch::Sync,
               [this, menu] {
                   changeRows([&menu](QList<Menu>& rows) {

@@ -23,11 +23,19 @@ public slots:
     // and its failure comes out of the returned future, so the caller's transaction rolls back. From
     // a worker the write joins that thread's transaction.
     VoidFuture insert(const Menu& menu);
+    // As insert(), for an item the table holds, but writes only the properties the item changed and
+    // its time of change: every other column stays as stored (a NULL cap is not written as the 100 %
+    // it reads as).
+    VoidFuture storeChanges(const Menu& menu);
 
 protected:
     QVariant roleValue(const Menu& menu, int role) const override;
     QString purgeStatement(int day) const override;
     void rebuildIndex() override;
+
+private:
+    // Shows the item in the rows once `write` has stored it; a failed write is logged and passed on.
+    VoidFuture written(QFuture<void> write, const Menu& menu, const QString& function);
 
 private:
     QHash<int, int> m_rowById;
