@@ -109,6 +109,17 @@ VLTextInput {
         text = formattedDate(currentDate);
     }
 
+    // A tap leaves the cursor where the finger was; in a field with no digit yet the digits typed
+    // after it would fill the positions from there on and fall off the mask's end. Typing into an
+    // empty field starts at its first position.
+    Connections {
+        target: root.textField
+        function onCursorPositionChanged() {
+            if (root.textField.cursorPosition !== 0 && !/[0-9]/.test(root.text))
+                root.textField.cursorPosition = 0;
+        }
+    }
+
     Component.onCompleted: applyFormat()
     onCurrentDateChanged: syncTextFromDate()
     onEnableTimeChanged: applyFormat()

@@ -87,6 +87,31 @@ Item {
             }
         }
 
+        // The form empties the field when the guest has no birth date; a tap anywhere on it, then the
+        // digits, gives the date typed.
+        function test_emptyFieldTakesTypingWhereverTapped_data() {
+            return [
+                { tag: "left edge", at: 0.03 },
+                { tag: "a third in", at: 0.33 },
+                { tag: "middle", at: 0.5 },
+                { tag: "past the last position", at: 0.8 }
+            ];
+        }
+
+        function test_emptyFieldTakesTypingWhereverTapped(data) {
+            const field = make();
+            field.text = "";
+            const edited = createTemporaryObject(spyComponent, scene, { target: field, signalName: "textEdited" });
+            mouseClick(box(field), box(field).width * data.at, box(field).height / 2);
+            verify(box(field).activeFocus);
+            for (const key of "02011990")
+                keyClick(key);
+            edited.wait(2000);
+            compare(field.text, "02.01.1990");
+            verify(!field.isError);
+            compare(stamp(field.currentDate), "02.01.1990 00:00:00");
+        }
+
         function test_typedWithTime_data() {
             return [
                 { tag: "hour 24", keys: "050320242400", stored: null },
