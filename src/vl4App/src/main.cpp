@@ -2,6 +2,7 @@
 #include "qzxing/qzxing.h"
 #include "shared/permissions/permissions.h"
 #include "startup/firstscreen.h"
+#include "startup/textlocale.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     app.setProperty("VERSION_CODE", QStringLiteral("144"));
     app.setProperty("SHORT_APP_NAME", QStringLiteral("wt"));
     app.setProperty("LONG_APP_NAME", QStringLiteral("waiter"));
+    chooseTextLocale();
 
     std::unique_ptr<QmlAppCore> core;
     QQmlApplicationEngine engine;
