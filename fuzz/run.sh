@@ -3,6 +3,13 @@
 # and UBSan, float-to-int overflow included) and runs each target for a time budget, one process per
 # target, seeded from fuzz/corpus/<target> (the tests' own messages) with the JSON dictionary.
 #
+# Two kinds of target: the flow-level ones (fuzz_lan_ws, fuzz_lan_mqtt, fuzz_pairing_answer,
+# fuzz_qr_payload, fuzz_marking_code, fuzz_cloud_answer, fuzz_flow_args) run what the program does with
+# an input, a few dozen inputs a second; the parser ones (fuzz_lan_envelope_parser,
+# fuzz_pairing_answer_parser, fuzz_qr_payload_parser, fuzz_marking_code_parser,
+# fuzz_cloud_answer_parser) drive the parser of the same input alone, thousands a second. Every
+# fuzz_* target built is run; FUZZ_TARGETS='_parser$' runs the parser ones only.
+#
 #   FUZZ_SECONDS=<n>   time budget per target (default 600)
 #   FUZZ_TARGETS=<re>  the targets to run (default: all)
 #   FUZZ_PARALLEL=<n>  targets run side by side (default 1)
@@ -62,7 +69,9 @@ run_one() {
   local found
   # A slow unit (slow-unit-*) is kept to look at but is no finding: on a busy machine any input may be.
   found="$(find "$findings" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'leak-*' \) | wc -l)"
-  printf '%-22s %6ss %10s runs %4s findings  exit %s\n' "$name" "$((SECONDS - started))" "${runs:-?}" "$found" "$status" \
+  local took=$((SECONDS - started))
+  printf '%-27s %6ss %10s runs %8s/s %4s findings  exit %s\n' "$name" "$took" "${runs:-?}" \
+    "$(( ${runs:-0} / (took > 0 ? took : 1) ))" "$found" "$status" \
     >>"$build/findings/summary.txt"
 }
 

@@ -447,19 +447,25 @@ QJsonObject VLAPI::answerErrorBody(const QJsonDocument &document)
 QJsonObject VLAPI::decodeSyncAnswer(QNetworkReply *reply)
 {
     const ReplyData data = takeReply(reply);
+    const QJsonObject answer = decodeSyncBody(data.error, data.httpStatus, data.encoding, data.body);
+    emit successRequest();
+    return answer;
+}
+
+QJsonObject VLAPI::decodeSyncBody(int error, int httpStatus, const QByteArray &encoding, const QByteArray &body)
+{
     QJsonParseError parsed{};
     QJsonDocument document;
-    if (data.encoding == gzipEncoding)
-        document = QJsonDocument::fromJson(gunzip(data.body), &parsed);
-    else if (!data.encoding.isEmpty())
+    if (encoding == gzipEncoding)
+        document = QJsonDocument::fromJson(gunzip(body), &parsed);
+    else if (!encoding.isEmpty())
         throw NetworkException(5001, 1, QJsonObject());
     else
-        document = QJsonDocument::fromJson(data.body, &parsed);
-    if (data.error != 0)
-        throw VLAPIException(data.error, document.object(), data.httpStatus);
+        document = QJsonDocument::fromJson(body, &parsed);
+    if (error != 0)
+        throw VLAPIException(error, document.object(), httpStatus);
     if (parsed.error != QJsonParseError::NoError)
         throw NetworkException(5002, 1, QJsonObject());
-    emit successRequest();
     return document.object();
 }
 

@@ -63,6 +63,14 @@ public:
     };
     static PackedBody packBody(const QByteArray &body);
 
+    // What the body of an answer reads as, from its transport error (0 for none), HTTP status and
+    // Content-Encoding: the answer's object, or for a failed request a VLAPIException carrying the
+    // body (an array of errors joined into one message).
+    static QJsonObject decodeAnswer(int error, int httpStatus, const QByteArray &encoding, const QByteArray &body);
+    // The same for a database sync answer, which must be JSON, plain or gzip-compressed: a body in
+    // another encoding or one that does not parse fails with a NetworkException.
+    static QJsonObject decodeSyncBody(int error, int httpStatus, const QByteArray &encoding, const QByteArray &body);
+
 signals:
     // A counted request failed (its failure follows to the caller).
     void errorRequest();
@@ -150,7 +158,6 @@ private:
     QJsonObject tokenAnswer(QNetworkReply *reply, bool withHttpStatus);
     static QJsonObject plainAnswer(QNetworkReply *reply);
     static QJsonObject inflatedAnswer(QNetworkReply *reply);
-    static QJsonObject decodeAnswer(int error, int httpStatus, const QByteArray &encoding, const QByteArray &body);
     static QJsonObject answerErrorBody(const QJsonDocument &document);
     QJsonObject decodeSyncAnswer(QNetworkReply *reply);
 

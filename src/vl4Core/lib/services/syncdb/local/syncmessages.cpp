@@ -22,6 +22,20 @@ QJsonObject makeEnvelope(const QString &type, const QString &from, const QString
     };
 }
 
+PairingAnswer readPairingAnswer(const QByteArray &message)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(message);
+    const QJsonObject answer = document.isObject() ? document.object() : QJsonObject();
+    PairingAnswer read;
+    read.fromHub = answer.value(QLatin1StringView("type")).toString() == QLatin1StringView("pair");
+    const QJsonObject pairing = answer.value(QLatin1StringView("pairing")).toObject();
+    if (read.fromHub && answer.value(QLatin1StringView("ok")).toBool(false) && !pairing.isEmpty())
+        read.pairing = pairing;
+    else
+        read.reason = answer.value(QLatin1StringView("reason")).toString();
+    return read;
+}
+
 QJsonObject changeToJson(const Sync &row, const QString &origin)
 {
     QJsonObject entry{

@@ -44,6 +44,18 @@ QJsonObject changeToJson(const Sync &row, const QString &origin);
 // caller then reads whole as before.
 std::optional<SnapshotPart> readSnapshotPart(const QByteArray &message);
 
+// The hub's answer to a terminal's pairing request, as the terminal reads it.
+struct PairingAnswer
+{
+    // The answer is one to "pair": a hub answered, whether it granted the pairing or not.
+    bool fromHub = false;
+    // What the hub grants ({"user_id", "hub"}); empty when it refused.
+    QJsonObject pairing;
+    // Why it refused ("proto", "code"), as the hub gives it.
+    QString reason;
+};
+PairingAnswer readPairingAnswer(const QByteArray &message);
+
 // Consecutive chunks of at most MessageByteBudget bytes each; an element larger than that travels alone.
 QList<QJsonArray> splitBySize(const QJsonArray &items);
 

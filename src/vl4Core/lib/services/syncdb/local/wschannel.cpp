@@ -270,19 +270,17 @@ QFuture<QJsonObject> WsChannel::requestPairing(const QString &host, quint16 port
     connect(socket, &IWsSocket::connected, socket, [socket, request] { socket->sendText(request); });
     connect(socket, &IWsSocket::textReceived, socket, [promise, target, finish](const QString &message) {
         finish([&] {
-            const QJsonObject answer = parseObject(message.toUtf8());
-            const QJsonObject pairing = answer.value(QLatin1StringView("pairing")).toObject();
-            if (answer.value(QLatin1StringView("type")).toString() == QLatin1StringView("pair")
-                && answer.value(QLatin1StringView("ok")).toBool(false) && !pairing.isEmpty()) {
+            const PairingAnswer answer = readPairingAnswer(message.toUtf8());
+            if (!answer.pairing.isEmpty()) {
                 logWs(LogLevel::Debug, "LocalSync::WsChannel::requestPairing", __LINE__,
                       "[SYNC][WS] op=pair status=ok target=", target);
-                promise->addResult(pairing);
+                promise->addResult(answer.pairing);
                 return;
             }
-            const QString reason = answer.value(QLatin1StringView("reason")).toString();
+            const QString &reason = answer.reason;
             logWs(LogLevel::Warning, "LocalSync::WsChannel::requestPairing", __LINE__,
                   "[SYNC][WS] op=pair status=rejected reason=", reason, " target=", target);
-            const bool isPairAnswer = answer.value(QLatin1StringView("type")).toString() == QLatin1StringView("pair");
+            const bool isPairAnswer = answer.fromHub;
             if (isPairAnswer && reason == QLatin1StringView("proto"))
                 promise->setException(TextException(tr("Версии кассы и официанта несовместимы"),
                                                     tr("Обновите приложения до одной версии")));
