@@ -3,8 +3,9 @@
 //
 // The code is read as the sale reads it (its GTIN, serial, tail, weight and product), compared with
 // the point's codes, and taken by both flows that receive scanned codes, in Base64 as the page sends
-// it: a dish found by its code is added to the open order, and the code is attached to the item
-// that waits for one.
+// it, one after the other on the point as it was before the input: a dish found by its code is added
+// to the open order, and the code is attached to the item that waits for one (which the addition
+// does not touch). The parser alone is driven by fuzz_marking_code_parser.
 
 #include "support/flowcall.h"
 #include "support/flowrig.h"
@@ -38,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     rig.reset();
     Fuzz::dispatch(QStringLiteral("create_receipt_item"), {{QStringLiteral("markcode"), base64}}, rig.env(),
                    rig.services());
-    rig.reset();
     Fuzz::dispatch(QStringLiteral("attach_receipt_item_markcode"),
                    {{QStringLiteral("uuid"), QStringLiteral("im")}, {QStringLiteral("markcode"), base64}}, rig.env(),
                    rig.services());

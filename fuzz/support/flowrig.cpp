@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace Fuzz {
 
@@ -37,6 +38,19 @@ FlowRig::FlowRig()
         std::abort();
     }
     m_saved->keep();
+    AppEnv *env = m_bench->env();
+    m_session = {env->generalShift.get(), env->personalShift.get(), env->user.get(), env->domain.get(),
+                 env->domain.isLocked(), env->waiterConfig.get()};
+    QObject::connect(env, &AppEnv::tablesChanged, env, [this](const TableSet &tables) { m_changed.unite(tables); });
+    loadLists();
+}
+
+void FlowRig::loadLists()
+{
+    AppEnv *env = m_bench->env();
+    const QFuture<void> objects = env->kktPaymentObjectModel.update(QString());
+    const QFuture<void> barcodes = env->barcodeModel.update(QString());
+    waitUntil([&objects, &barcodes] { return objects.isFinished() && barcodes.isFinished(); }, "the lists' load");
 }
 
 FlowRig::~FlowRig() = default;
@@ -45,11 +59,24 @@ void FlowRig::reset()
 {
     settle();
     m_saved->restore();
-    m_bench->renew();
     AppEnv *env = m_bench->env();
-    const QFuture<void> objects = env->kktPaymentObjectModel.update(QString());
-    const QFuture<void> barcodes = env->barcodeModel.update(QString());
-    waitUntil([&objects, &barcodes] { return objects.isFinished() && barcodes.isFinished(); }, "the lists' load");
+    env->generalShift.set(m_session.generalShift);
+    env->personalShift.set(m_session.personalShift);
+    env->user.set(m_session.user);
+    env->domain.unlock();
+    env->domain.set(m_session.domain);
+    if (m_session.domainLocked)
+        env->domain.lock();
+    env->waiterConfig.set(m_session.waiterConfig);
+    if (!m_changed.isEmpty()) {
+        const TableSet changed = std::exchange(m_changed, {});
+        AppEnv::postTablesChanged(env, changed);
+        settle();
+        if (changed.contains(QStringLiteral("barcode")) || changed.contains(QStringLiteral("kkt_payment_object")))
+            loadLists();
+        settle();
+        m_changed.clear();
+    }
     Order order;
     order.setUuid(QStringLiteral("o1"));
     order.setShiftUuid(QStringLiteral("g2"));

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 
 #include <sqlite3.h>
@@ -100,8 +101,10 @@ void settle(int limitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const bool idle = QThreadPool::globalInstance()->activeThreadCount() == 0;
         quietTurns = idle ? quietTurns + 1 : 0;
+        // Never waitForDone: it ends every thread of the pool, and making them again for the next
+        // input costs more than the input.
         if (!idle)
-            QThreadPool::globalInstance()->waitForDone(5);
+            QThread::usleep(200);
     }
 }
 

@@ -198,7 +198,9 @@ void LanBench::settle()
         const bool poolIdle = QThreadPool::globalInstance()->activeThreadCount() == 0;
         if (m_journal)
             m_journal->waitForIdle();
-        QThreadPool::globalInstance()->waitForDone(50);
+        // Not waitForDone, which ends every thread of the pool (see Fuzz::settle).
+        if (!poolIdle)
+            QThread::usleep(200);
         quietTurns = (!handled && poolIdle) ? quietTurns + 1 : 0;
     }
 }
