@@ -25,6 +25,14 @@ QFuture<int> endedWith(Parent how)
     return promise.future();
 }
 
+// A future whose end comes in Qt's two steps on demand: first marked finished, then what was attached run.
+template<typename T>
+struct TwoStepEnd : QFutureInterface<T>
+{
+    void markFinished() { QFutureInterfaceBase::reportFinished(); }
+    void runAttached() const { QFutureInterfaceBase::runContinuation(); }
+};
+
 QString outcome(QFuture<int> future)
 {
     if (!future.isFinished())
@@ -95,12 +103,7 @@ private slots:
     // A continuation attached between the two steps is taken once, with the value.
     void attachedWhileTheFutureEnds()
     {
-        struct TwoStepEnd : QFutureInterface<int>
-        {
-            void markFinished() { QFutureInterfaceBase::reportFinished(); }
-            void runAttached() const { runContinuation(); }
-        };
-        TwoStepEnd producer;
+        TwoStepEnd<int> producer;
         producer.reportStarted();
         producer.reportResult(4);
         producer.markFinished();
@@ -115,6 +118,157 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(ran, 1);
         QCOMPARE(next.result(), 5);
+    }
+
+    // The same gap for every helper of the header: the parent (or an unwrapped future's inner future) is
+    // marked finished, the helper attaches, and only then does the parent run what was attached to it. Each
+    // handler runs once and its result holds what the handler gave. QFuture's own then(), onFailed(),
+    // onCanceled() and unwrap() attached in that gap run a second time over a promise already handed on.
+    void everyHelperRunsOnceInTheGap_data()
+    {
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("thenOnce") << "thenOnce" << "5";
+        QTest::newRow("onFailedOnce") << "onFailedOnce" << "-1";
+        QTest::newRow("onCanceledOnce") << "onCanceledOnce" << "-2";
+        QTest::newRow("unwrapOnce, the outer future in the gap") << "unwrapOnce outer" << "4";
+        QTest::newRow("unwrapOnce, the inner future in the gap") << "unwrapOnce inner" << "4";
+        QTest::newRow("thenWhileAlive, attached off the context's thread") << "thenWhileAlive elsewhere" << "5";
+        QTest::newRow("onFailedWhileAlive") << "onFailedWhileAlive" << "-1";
+        QTest::newRow("onCanceledWhileAlive") << "onCanceledWhileAlive" << "-2";
+    }
+
+    void everyHelperRunsOnceInTheGap()
+    {
+        QFETCH(QString, helper);
+        QFETCH(QString, expected);
+        TwoStepEnd<int> producer;
+        producer.reportStarted();
+        if (helper.startsWith(u"onFailed"))
+            producer.reportException(std::make_exception_ptr(std::runtime_error("broken")));
+        else if (helper.startsWith(u"onCanceled"))
+            producer.cancel();
+        else
+            producer.reportResult(4);
+        producer.markFinished();
+        QObject context;
+        int ran = 0;
+        QFuture<int> next;
+        TwoStepEnd<int> inner;
+        TwoStepEnd<QFuture<int>> outerEnd;
+        if (helper == u"thenOnce") {
+            next = thenOnce(producer.future(), [&ran](int value) { return ++ran, value + 1; });
+        } else if (helper == u"onFailedOnce") {
+            next = onFailedOnce(producer.future(), [&ran](const std::runtime_error &) { return ++ran, -1; });
+        } else if (helper == u"onCanceledOnce") {
+            next = onCanceledOnce(producer.future(), [&ran]() { return ++ran, -2; });
+        } else if (helper == u"unwrapOnce outer") {
+            outerEnd.reportStarted();
+            outerEnd.reportResult(QtFuture::makeReadyFuture(4));
+            outerEnd.markFinished();
+            next = unwrapOnce(outerEnd.future());
+            ran = 1;
+        } else if (helper == u"unwrapOnce inner") {
+            inner.reportStarted();
+            inner.reportResult(4);
+            inner.markFinished();
+            next = unwrapOnce(QtFuture::makeReadyFuture(inner.future()));
+            ran = 1;
+        } else if (helper == u"thenWhileAlive elsewhere") {
+            QThread *attacher = QThread::create([&] {
+                next = thenWhileAlive(producer.future(), &context, [&ran](int value) { return ++ran, value + 1; });
+            });
+            attacher->start();
+            attacher->wait();
+            delete attacher;
+        } else if (helper == u"onFailedWhileAlive") {
+            next = onFailedWhileAlive(producer.future(), &context, [&ran](const std::runtime_error &) { return ++ran, -1; });
+        } else {
+            next = onCanceledWhileAlive(producer.future(), &context, [&ran]() { return ++ran, -2; });
+        }
+        producer.runAttached();
+        outerEnd.runAttached();
+        inner.runAttached();
+        QTRY_VERIFY(next.isFinished());
+        QCoreApplication::processEvents();
+        QCOMPARE(ran, 1);
+        QCOMPARE(next.resultCount(), 1);
+        QCOMPARE(outcome(next), expected);
+    }
+
+    // A future ends on one worker thread while another worker attaches to it, round after round, all let go
+    // at the same moment; the unwrapped rounds end their inner future on a third thread then too. Each end
+    // takes Qt's two steps with a pause between them that differs from round to round, so that attaches fall
+    // before, inside and after the gap: every continuation runs exactly once and hands on its value.
+    void attachedOnAPoolThreadWhileTheFutureEndsOnAnother_data()
+    {
+        QTest::addColumn<bool>("unwrapped");
+        QTest::newRow("thenOnce") << false;
+        QTest::newRow("unwrapOnce") << true;
+    }
+
+    void attachedOnAPoolThreadWhileTheFutureEndsOnAnother()
+    {
+        QFETCH(bool, unwrapped);
+        const int rounds = 2000;
+        std::atomic_int ran{0};
+        int right = 0;
+        for (int round = 0; round < rounds; ++round) {
+            TwoStepEnd<int> outer;
+            TwoStepEnd<int> inner;
+            outer.reportStarted();
+            inner.reportStarted();
+            std::atomic_int ready{0};
+            std::atomic_bool go{false};
+            QFuture<int> next;
+            const auto startTogether = [&ready, &go] {
+                ++ready;
+                while (!go.load()) {
+                }
+            };
+            const auto endInTwoSteps = [round](TwoStepEnd<int> &end) {
+                end.reportResult(round);
+                end.markFinished();
+                for (int pause = 0; pause < round % 50; ++pause)
+                    QThread::yieldCurrentThread();
+                end.runAttached();
+            };
+            QThread *ender = QThread::create([&] {
+                startTogether();
+                endInTwoSteps(outer);
+            });
+            QThread *innerEnder = QThread::create([&] {
+                startTogether();
+                endInTwoSteps(inner);
+            });
+            QThread *attacher = QThread::create([&] {
+                startTogether();
+                if (unwrapped) {
+                    QFuture<int> innerFuture = inner.future();
+                    next = unwrapOnce(thenOnce(outer.future(), [&ran, innerFuture](int) { return ++ran, innerFuture; }));
+                } else {
+                    next = thenOnce(outer.future(), [&ran](int value) { return ++ran, value; });
+                }
+            });
+            ender->start();
+            innerEnder->start();
+            attacher->start();
+            while (ready.load() != 3) {
+            }
+            go = true;
+            for (QThread *thread : {ender, innerEnder, attacher}) {
+                thread->wait();
+                delete thread;
+            }
+            QDeadlineTimer hang(30000);
+            while (!next.isFinished() && !hang.hasExpired())
+                QThread::yieldCurrentThread();
+            QVERIFY2(next.isFinished(), qPrintable(QStringLiteral("round %1 never ended").arg(round)));
+            if (next.result() == round)
+                ++right;
+        }
+        QCOMPARE(ran.load(), rounds);
+        QCOMPARE(right, rounds);
     }
 
     // A context gone before the future ends: never called, the result is cancelled and what follows the

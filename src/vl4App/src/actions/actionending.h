@@ -54,7 +54,7 @@ private:
 template<typename T, typename OnResult, typename OnFailure>
 void whenSettled(QFuture<T> work, QObject *context, OnResult onResult, OnFailure onFailure)
 {
-    thenWhileAlive(work, context,
+    onCanceledWhileAlive(thenWhileAlive(work, context,
                    [onResult, onFailure](QFuture<T> ended) {
                        if constexpr (std::is_void_v<T>) {
                            try {
@@ -74,8 +74,7 @@ void whenSettled(QFuture<T> work, QObject *context, OnResult onResult, OnFailure
                            }
                            onResult(value);
                        }
-                   })
-        .onCanceled(context, [onFailure]() { onFailure(ActionFailure::backOut()); });
+                   }), context, [onFailure]() { onFailure(ActionFailure::backOut()); });
 }
 
 // Which live action a shared dialog binding answers: the one that opened the dialog last, until

@@ -24,9 +24,8 @@ QFuture<void> ChangeClientAction::run()
     promise.start();
     setClientPageEnabled(false);
     // The client's discount must not land on an order that may not be edited.
-    QFuture<FlowResult> flow = thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this,
-                                              [this]() { return changeOrderClient(m_clientUuid, m_unpin); })
-                                   .unwrap();
+    QFuture<FlowResult> flow = unwrapOnce(thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this,
+                                              [this]() { return changeOrderClient(m_clientUuid, m_unpin); }));
     QFuture<void> chain = thenWhileAlive(flow, this, [this](FlowResult) {
         setClientPageEnabled(true);
         if (m_menuPage)

@@ -27,17 +27,15 @@ QFuture<void> ChangeRecipeChangeAction::run()
     RecipeChangeViewModel *choices = m_menuPage->recipeChangeViewModel();
     const auto none = []() { return TextException(tr("Для позиции нет доступных модификаторов"), QString()); };
     // The item is read off the GUI thread; its price then sets up the choices.
-    QFuture<ReceiptItem> loaded = thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this,
-                                                 [this]() { return logicService->receiptItemLogic(m_itemUuid).item(); })
-                                      .unwrap();
-    QFuture<void> filtered = thenWhileAlive(loaded, this,
+    QFuture<ReceiptItem> loaded = unwrapOnce(thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this,
+                                                 [this]() { return logicService->receiptItemLogic(m_itemUuid).item(); }));
+    QFuture<void> filtered = unwrapOnce(thenWhileAlive(loaded, this,
                                             [this, choices, none](const ReceiptItem &item) {
                                                 if (item.uuid().isEmpty() || m_recipeId == 0)
                                                     throw none();
                                                 return choices->filterByMenuId(m_menuId, m_recipeId, m_itemUuid,
                                                                                LinePrice::fromItem(item));
-                                            })
-                                 .unwrap();
+                                            }));
     QFuture<void> chain = thenWhileAlive(filtered, this, [this, choices, none]() {
                 if (choices->rowCount() == 0)
                     throw none();

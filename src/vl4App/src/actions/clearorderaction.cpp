@@ -29,14 +29,13 @@ QFuture<void> ClearOrderAction::run()
     promise.start();
     BusinessAccessService *rules = businessAccessService;
     QFuture<QList<ReceiptItem>> items =
-        thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order"), QStringLiteral("remove_item")}), this,
+        unwrapOnce(thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order"), QStringLiteral("remove_item")}), this,
                   [this]() {
                       setPanelEnabled(m_menuPage, false);
                       return logicService->orderLogic(orderUuid).items(QStringLiteral("full"));
-                  })
-            .unwrap();
+                  }));
     QFuture<BusinessRuleResult> judged =
-        thenWhileAlive(items, this,
+        unwrapOnce(thenWhileAlive(items, this,
                   [rules](QList<ReceiptItem> items) {
                       // The quantity that goes, so that out-of-work quantities never cover an
                       // item in work.
@@ -48,10 +47,9 @@ QFuture<void> ClearOrderAction::run()
                       }
                       const QVariantMap value{{QStringLiteral("count"), quantity}, {QStringLiteral("item_uuids"), uuids}};
                       return QtConcurrent::run([rules, value]() { return rules->check(kDeletedReasonRule, value); });
-                  })
-            .unwrap();
+                  }));
     QFuture<void> chain =
-        thenWhileAlive(judged, this,
+        unwrapOnce(thenWhileAlive(judged, this,
                   [this](BusinessRuleResult rule) {
                       if (!rule.allowed) {
                           m_askedForReason = true;
@@ -64,8 +62,7 @@ QFuture<void> ClearOrderAction::run()
                               setPanelEnabled(m_menuPage, true);
                               finishAction();
                           });
-                  })
-            .unwrap();
+                  }));
     endOnFailure(chain, [this]() { setPanelEnabled(m_menuPage, true); });
     return promise.future();
 }
@@ -77,10 +74,9 @@ void ClearOrderAction::causeClicked(QString reasonUuid)
     m_askedForReason = false;
     m_menuPage->causeDialogBinding()->close();
     QFuture<void> printed =
-        thenWhileAlive(core->dispatch(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), orderUuid},
+        unwrapOnce(thenWhileAlive(core->dispatch(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), orderUuid},
                                                                                   {QStringLiteral("reason_uuid"), reasonUuid}}),
-                       this, [this](FlowResult) { return printCancelToDepartments(); })
-            .unwrap();
+                       this, [this](FlowResult) { return printCancelToDepartments(); }));
     QFuture<void> chain = thenWhileAlive(printed, this, [this]() {
         setPanelEnabled(m_menuPage, true);
         finishAction();

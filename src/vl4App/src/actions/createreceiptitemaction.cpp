@@ -274,10 +274,10 @@ void CreateReceiptItemAction::loadModifiers()
     QFuture<LinePrice> priced = QtConcurrent::run(QThreadPool::globalInstance(), [this]() {
         return priceInfo(logicService->menuLogic(m_menuId).menu().result());
     });
-    QFuture<void> chain = thenWhileAlive(priced, this, [this](const LinePrice &price) {
+    QFuture<void> chain = unwrapOnce(thenWhileAlive(priced, this, [this](const LinePrice &price) {
                               return m_menuPage->recipeChangeViewModel()->filterByMenuId(m_menuId, m_recipeId,
                                                                                          QString(), price);
-                          }).unwrap();
+                          }));
     endOnFailure(thenWhileAlive(chain, this, [this]() { runRecipeChange(); }), []() {});
 }
 
@@ -485,7 +485,7 @@ void CreateReceiptItemAction::dispatchAdd(const QJsonObject &args, Path path)
     // The end is taken on the application's thread, whatever the path: ended on the worker thread that
     // ran the flow, it finished the action's promise inside the flow future's own continuation, and
     // adds in quick succession left the worker threads waiting on each other for good.
-    thenWhileAlive(core->dispatch(kFlow, onThisOrder(withPromotionArgs(args))), this, settle).onCanceled(this, [this, path]() {
+    onCanceledWhileAlive(thenWhileAlive(core->dispatch(kFlow, onThisOrder(withPromotionArgs(args))), this, settle), this, [this, path]() {
         if (path == Path::Marking)
             m_menuPage->requiredScanDialogBinding()->close();
         finishAction();

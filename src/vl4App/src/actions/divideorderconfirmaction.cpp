@@ -5,8 +5,10 @@
 #include "logic/orderlogic.h"
 #include "pages/divideorder/divideorderpage.h"
 #include "pages/pages.h"
+#include "shared/alivecontinuation.h"
 
 #include <QPointer>
+#include <QtConcurrent>
 #include <QUuid>
 
 DivideOrderConfirmAction::DivideOrderConfirmAction(const QJsonObject &, IAppCore *core, const AppEnv *env,
@@ -68,9 +70,11 @@ void DivideOrderConfirmAction::reloadThenFinish()
 {
     const QString reserved = m_page->newOrderUuid;
     LogicService *logic = logicService;
-    QFuture<bool> taken = m_page->load().then(QtFuture::Launch::Async, [logic, reserved]() {
-        return !reserved.isEmpty() && logic && !logic->orderLogic(reserved).order().result().uuid().isEmpty();
-    });
+    QFuture<bool> taken = unwrapOnce(thenOnce(m_page->load(), [logic, reserved]() {
+        return QtConcurrent::run([logic, reserved]() {
+            return !reserved.isEmpty() && logic && !logic->orderLogic(reserved).order().result().uuid().isEmpty();
+        });
+    }));
     whenSettled(
         taken, this,
         [this, reserved](bool isTaken) {

@@ -132,10 +132,8 @@ QFuture<void> IEditOrderAction::printCancelToDepartments()
 {
     // The departments' printers are served by the hub terminal.
     constexpr int kHubAnswerMs = 10000;
-    return core->requestOnHub(QStringLiteral("change_receipt_item_in_work"),
-                              QJsonObject{{QStringLiteral("uuid"), orderUuid}}, kHubAnswerMs)
-        .onFailed([]() {})
-        .onCanceled([]() {});
+    return onCanceledOnce(onFailedOnce(core->requestOnHub(QStringLiteral("change_receipt_item_in_work"),
+                              QJsonObject{{QStringLiteral("uuid"), orderUuid}}, kHubAnswerMs), []() {}), []() {});
 }
 
 QFuture<FlowResult> IEditOrderAction::changeOrderClient(const QString &clientUuid, bool unpin)
@@ -171,10 +169,10 @@ QFuture<void> IEditOrderAction::runMenuEdit(MenuPage *page, const QString &flow,
     };
     promise.start();
     QFuture<FlowResult> dispatched =
-        thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this, [this, enable, flow, args]() {
+        unwrapOnce(thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this, [this, enable, flow, args]() {
             enable(false);
             return core->dispatch(flow, onThisOrder(args));
-        }).unwrap();
+        }));
     QFuture<void> chain = thenWhileAlive(dispatched, this, [this, enable](FlowResult) {
         enable(true);
         finishAction();
@@ -195,7 +193,7 @@ void IEditOrderAction::applyReceiptDiscount(const QString &flow, std::function<Q
     };
     // The steps take their futures whole, so that a dismissed PIN request stays a cancellation.
     QFuture<FlowResult> applied =
-        thenWhileAlive(userAccessService->can(QStringLiteral("edit_order")), this,
+        unwrapOnce(thenWhileAlive(userAccessService->can(QStringLiteral("edit_order")), this,
                        [this, flow, args](QFuture<void> granted) {
                            try {
                                granted.waitForFinished();
@@ -206,9 +204,8 @@ void IEditOrderAction::applyReceiptDiscount(const QString &flow, std::function<Q
                                                    QString());
                            }
                            return core->dispatch(flow, onThisOrder(args()));
-                       })
-            .unwrap();
-    thenWhileAlive(applied, this,
+                       }));
+    onCanceledWhileAlive(thenWhileAlive(applied, this,
                    [this, dialog, ended](QFuture<FlowResult> done) {
                        try {
                            done.waitForFinished();
@@ -221,8 +218,7 @@ void IEditOrderAction::applyReceiptDiscount(const QString &flow, std::function<Q
                        }
                        dialog->close();
                        finishAction();
-                   })
-        .onCanceled(this, [applying]() {
+                   }), this, [applying]() {
             // The PIN request was dismissed: the dialog stays open for another try.
             *applying = false;
         });
@@ -248,7 +244,7 @@ void IEditOrderAction::endOnFailure(QFuture<void> chain, std::function<void()> u
     // The handler takes the future whole: a failure handler would pass a cancellation on as a success. The
     // chain's end is watched rather than attached with then(), which a chain ending on a pool thread as it is
     // attached could run twice; the result is cancelled too when the action is gone, and then nothing is done.
-    thenWhileAlive(chain, this,
+    onCanceledOnce(thenWhileAlive(chain, this,
                    [self, unlock](QFuture<void> ended) {
                        try {
                            ended.waitForFinished();
@@ -262,8 +258,7 @@ void IEditOrderAction::endOnFailure(QFuture<void> chain, std::function<void()> u
                        }
                        unlock();
                        self->finishAction();
-                   })
-        .onCanceled([self, unlock]() {
+                   }), [self, unlock]() {
             if (!self)
                 return;
             unlock();

@@ -52,7 +52,7 @@ QFuture<void> ItemDiscountAction::openWithBase(const QStringList &rights, std::f
         dialog->open();
     });
     // The check's own texts, with the refused right named.
-    thenWhileAlive(chain, this,
+    onCanceledWhileAlive(thenWhileAlive(chain, this,
                    [this, missingRight = std::move(missingRight)](QFuture<void> ended) {
                        try {
                            ended.waitForFinished();
@@ -65,8 +65,7 @@ QFuture<void> ItemDiscountAction::openWithBase(const QStringList &rights, std::f
                            showAccessFailure(this, AppException(), missingRight());
                            finishAction();
                        }
-                   })
-        .onCanceled(this, [this]() { finishAction(); });
+                   }), this, [this]() { finishAction(); });
     return promise.future();
 }
 
@@ -82,13 +81,12 @@ void ItemDiscountAction::applyDiscount(const QString &flow, const QJsonObject &a
     };
     // The steps take their futures whole, so that a dismissed PIN request stays a cancellation.
     QFuture<FlowResult> applied =
-        thenWhileAlive(userAccessService->can(QStringLiteral("edit_order")), this,
+        unwrapOnce(thenWhileAlive(userAccessService->can(QStringLiteral("edit_order")), this,
                        [this, flow, args](QFuture<void> granted) {
                            granted.waitForFinished();
                            return core->dispatch(flow, onThisOrder(args));
-                       })
-            .unwrap();
-    thenWhileAlive(applied, this,
+                       }));
+    onCanceledWhileAlive(thenWhileAlive(applied, this,
                    [this, dialog, failed](QFuture<FlowResult> done) {
                        try {
                            done.waitForFinished();
@@ -101,8 +99,7 @@ void ItemDiscountAction::applyDiscount(const QString &flow, const QJsonObject &a
                        }
                        dialog->close();
                        finishAction();
-                   })
-        .onCanceled(this, [this, dialog]() {
+                   }), this, [this, dialog]() {
             dialog->close();
             finishAction();
         });

@@ -127,7 +127,7 @@ void OrderDangerousOperationActionCommon::accept()
     // request stays a cancellation.
     QObject *app = QCoreApplication::instance();
     QFuture<FlowResult> cancelled =
-        thenWhileAlive(rights, app, [core, rule, orderUuid](QFuture<void> granted) -> QFuture<FlowResult> {
+        unwrapOnce(thenWhileAlive(rights, app, [core, rule, orderUuid](QFuture<void> granted) -> QFuture<FlowResult> {
                   try {
                       granted.waitForFinished();
                   } catch (const AppException &) {
@@ -138,9 +138,8 @@ void OrderDangerousOperationActionCommon::accept()
                       return core->dispatch(QStringLiteral("cancel_precheck"),
                                             QJsonObject{{QStringLiteral("order_uuid"), orderUuid}});
                   return QtFuture::makeReadyFuture(FlowResult());
-              })
-        .unwrap();
-    thenWhileAlive(cancelled, app,
+              }));
+    onCanceledOnce(thenWhileAlive(cancelled, app,
               [promise](QFuture<FlowResult> done) {
                   try {
                       done.waitForFinished();
@@ -150,8 +149,7 @@ void OrderDangerousOperationActionCommon::accept()
                       promise->setException(TextException(AppException().message(), QString()));
                   }
                   promise->finish();
-              })
-        .onCanceled([promise]() { cancel(promise); });
+              }), [promise]() { cancel(promise); });
 }
 
 void OrderDangerousOperationActionCommon::reject()

@@ -43,5 +43,5 @@ void RemoveOrderAction::enablePage(bool enabled)
 QFuture<void> RemoveOrderAction::clearWithReason(const QString &reasonUuid)
 {
     enablePage(false);
-    return thenWhileAlive(clearOrder(reasonUuid), this, [this](FlowResult) { return printCancelToDepartments(); }).unwrap();
+    return unwrapOnce(thenWhileAlive(clearOrder(reasonUuid), this, [this](FlowResult) { return printCancelToDepartments(); }));
 }

@@ -41,7 +41,7 @@ QFuture<void> RemoveOrderActionBase::run()
         return promise.future();
     }
     auto count = std::make_shared<int>(0);
-    QFuture<void> checked = thenWhileAlive(logicService->orderLogic(removedUuid).receiptItemCount(), this,
+    QFuture<void> checked = unwrapOnce(thenWhileAlive(logicService->orderLogic(removedUuid).receiptItemCount(), this,
                                            [this, count](int items) {
                                                *count = items;
                                                QStringList rights{QStringLiteral("edit_order"),
@@ -49,9 +49,8 @@ QFuture<void> RemoveOrderActionBase::run()
                                                if (items > 0)
                                                    rights << QStringLiteral("remove_item");
                                                return checkEditOrder(removedUuid, rights);
-                                           })
-                                .unwrap();
-    QFuture<void> chain = thenWhileAlive(checked, this,
+                                           }));
+    QFuture<void> chain = unwrapOnce(thenWhileAlive(checked, this,
                                          [this, count]() {
                                              if (*count <= 0) {
                                                  enablePage(false);
@@ -67,8 +66,7 @@ QFuture<void> RemoveOrderActionBase::run()
                                              m_asking = Asking::ClearOrder;
                                              m_question->open();
                                              return QtFuture::makeReadyFuture();
-                                         })
-                              .unwrap();
+                                         }));
     endOnFailure(chain, [this]() { enablePage(true); });
     return promise.future();
 }
@@ -81,7 +79,7 @@ void RemoveOrderActionBase::clearAccepted()
     // Every failure here ends the action, the question's own too: no action is left waiting on a
     // later answer.
     QFuture<void> chain =
-        thenWhileAlive(logicService->orderLogic(removedUuid).haveItemsInWork(), this,
+        unwrapOnce(thenWhileAlive(logicService->orderLogic(removedUuid).haveItemsInWork(), this,
                        [this](bool inWork) {
                            if (inWork) {
                                m_asking = Asking::Reason;
@@ -89,10 +87,8 @@ void RemoveOrderActionBase::clearAccepted()
                                return QtFuture::makeReadyFuture();
                            }
                            enablePage(false);
-                           return thenWhileAlive(clearOrder(QString()), this, [this](FlowResult) { return removeOrder(); })
-                               .unwrap();
-                       })
-            .unwrap();
+                           return unwrapOnce(thenWhileAlive(clearOrder(QString()), this, [this](FlowResult) { return removeOrder(); }));
+                       }));
     endOnFailure(chain, [this]() { enablePage(true); });
 }
 
@@ -102,7 +98,7 @@ void RemoveOrderActionBase::reasonPicked(const QString &reasonUuid)
         return;
     m_asking = Asking::Nothing;
     m_reason->close();
-    QFuture<void> chain = thenWhileAlive(clearWithReason(reasonUuid), this, [this]() { return removeOrder(); }).unwrap();
+    QFuture<void> chain = unwrapOnce(thenWhileAlive(clearWithReason(reasonUuid), this, [this]() { return removeOrder(); }));
     endOnFailure(chain, [this]() { enablePage(true); });
 }
 

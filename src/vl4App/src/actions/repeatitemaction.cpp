@@ -32,22 +32,21 @@ QFuture<void> RepeatItemAction::run()
     // The keg the line was poured from is read off the GUI thread.
     QFuture<KegAction> keg = m_isKeg ? logicService->receiptItemLogic(m_itemUuid).kegAction()
                                      : QtFuture::makeReadyFuture(KegAction());
-    QFuture<void> modifiers = thenWhileAlive(keg, this, [this](const KegAction &action) {
+    QFuture<void> modifiers = unwrapOnce(thenWhileAlive(keg, this, [this](const KegAction &action) {
                                   m_kegUuid = action.keg_uuid();
                                   return m_isMod ? m_menuPage->recipeChangeViewModel()->filterByMenuId(m_menuId, m_recipeId,
                                                                                                        m_itemUuid)
                                                  : QtFuture::makeReadyFuture();
-                              }).unwrap();
+                              }));
 
-    QFuture<void> checked = thenWhileAlive(modifiers, this,
+    QFuture<void> checked = unwrapOnce(thenWhileAlive(modifiers, this,
                                            [this]() {
                                                if (m_isMod)
                                                    m_modItems = m_menuPage->recipeChangeViewModel()->modItems();
                                                return checkEditOrder(QString(), {QStringLiteral("edit_order")});
-                                           })
-                                .unwrap();
+                                           }));
     QFuture<FlowResult> created =
-        thenWhileAlive(checked, this,
+        unwrapOnce(thenWhileAlive(checked, this,
                   [this, quantity]() {
                 setInfoEnabled(false);
                 const QJsonObject args{{QStringLiteral("id"), m_menuId},
@@ -57,8 +56,7 @@ QFuture<void> RepeatItemAction::run()
                                        {QStringLiteral("mod_items"), m_modItems},
                                        {QStringLiteral("keg_uuid"), m_kegUuid}};
                 return core->dispatch(QStringLiteral("create_receipt_item"), onThisOrder(args));
-            })
-            .unwrap();
+            }));
     QFuture<void> chain = thenWhileAlive(created, this, [this](FlowResult) {
         if (m_menuHaveDiscount)
             m_menuPage->rewardsMenuViewModel()->updateEnabled();

@@ -98,13 +98,12 @@ QFuture<void> ScanClientCardAction::run()
     QFuture<Client> found = checkEditOrderThen(QString(), {QStringLiteral("edit_order")},
                                                [self, text]() { return self->findClient(text); });
     QFuture<FlowResult> attached =
-        thenWhileAlive(found, this,
+        unwrapOnce(thenWhileAlive(found, this,
                   [this, notFound](Client client) {
                       if (client.uuid().isEmpty())
                           throw TextException(notFound, QString());
                       return addClientToOrder(client);
-                  })
-            .unwrap();
+                  }));
     whenSettled(
         attached, this,
         [this](const FlowResult &) {

@@ -148,7 +148,7 @@ void PageLock::answerOnce(QFuture<FlowResult> work, const QString &name, const Q
     // The hold goes with the step: let go when the step is taken, or dropped untaken when the work is
     // cancelled or the lock is gone.
     const Hold held = hold();
-    thenWhileAlive(work, this,
+    onCanceledWhileAlive(thenWhileAlive(work, this,
                    [answer, held](QFuture<FlowResult> ended) {
                        held.release();
                        FlowResult result;
@@ -164,6 +164,5 @@ void PageLock::answerOnce(QFuture<FlowResult> work, const QString &name, const Q
                        // The flow's own values, as a view's callback of a dispatched flow gets them.
                        answer(result.result().isEmpty() ? QJSValueList{QJSValue(QString()), QJSValue(QString())}
                                                         : result.result());
-                   })
-        .onCanceled(this, [answer]() { answer({QJSValue(AppException().message()), QJSValue(QString())}); });
+                   }), this, [answer]() { answer({QJSValue(AppException().message()), QJSValue(QString())}); });
 }

@@ -2,6 +2,7 @@
 
 #include "services/env/appenv.h"
 #include "services/env/privateenvvariable.h"
+#include "shared/alivecontinuation.h"
 #include "shared/voidfuture.h"
 
 #include <QMetaObject>
@@ -71,9 +72,7 @@ QFuture<void> ViewModelBase::load(const Waiters &waiters)
     m_lastLoad = thisLoad;
 
     const std::shared_ptr<Receiver> receiver = m_receiver;
-    templateUpdate()
-        .then([receiver, waiters, done](QFuture<void> finished) { handOver(receiver, finished, waiters, done); })
-        .onCanceled([receiver, waiters, done] { handOver(receiver, finishedVoidFuture(), waiters, done); });
+    onCanceledOnce(thenOnce(templateUpdate(), [receiver, waiters, done](QFuture<void> finished) { handOver(receiver, finished, waiters, done); }), [receiver, waiters, done] { handOver(receiver, finishedVoidFuture(), waiters, done); });
     return thisLoad;
 }
 

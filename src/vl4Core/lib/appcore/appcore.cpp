@@ -369,7 +369,7 @@ QFuture<FlowResult> AppCore::dispatch(const QString &name, const QJsonObject &ar
     // the flow ends, as it waits there for it.
     if (QThread::currentThread() == thread())
         return thenWhileAlive(flow->run(), this, answer);
-    return flow->run().then(QtFuture::Launch::Sync, answer);
+    return thenOnce(flow->run(), answer);
 }
 
 void AppCore::remoteDispatch(QString name, QJsonObject args, QJSValue cb)
@@ -427,7 +427,7 @@ QFuture<FlowResult> AppCore::dispatchOnHub(const QString &name, const QJsonObjec
     };
 
     const QJsonObject body{{QStringLiteral("flow_name"), name}, {QStringLiteral("args"), args}};
-    thenWhileAlive(askHub(QStringLiteral("runFlow"), body), this,
+    onFailedWhileAlive(thenWhileAlive(askHub(QStringLiteral("runFlow"), body), this,
                    [request, takeEnding, fail](const QJsonObject &answer) {
                        const auto [message, description] = remoteAnswerTexts(answer);
                        if (!takeEnding(message.isEmpty() ? QStringLiteral("ok") : message))
@@ -438,8 +438,7 @@ QFuture<FlowResult> AppCore::dispatchOnHub(const QString &name, const QJsonObjec
                        }
                        request->promise.addResult(FlowResult());
                        request->promise.finish();
-                   })
-        .onFailed(this, [takeEnding, fail](const AppException &e) {
+                   }), this, [takeEnding, fail](const AppException &e) {
             if (takeEnding(e.message()))
                 fail(e);
         });
@@ -474,9 +473,7 @@ QFuture<void> AppCore::requestOnHub(const QString &name, const QJsonObject &args
     promise->start();
     const auto done = [promise]() { promise->finish(); };
     const QJsonObject body{{QStringLiteral("flow_name"), name}, {QStringLiteral("args"), args}};
-    askHub(QStringLiteral("runFlow"), body)
-        .then(QtFuture::Launch::Sync, [done](QJsonObject) { done(); })
-        .onFailed([name, done]() {
+    onFailedOnce(thenOnce(askHub(QStringLiteral("runFlow"), body), [done](QJsonObject) { done(); }), [name, done]() {
             QString failure;
             QDebug(&failure).nospace() << "[FLOW][REMOTE] name=" << name << " status=error";
             log(failure, "AppCore::requestOnHub", __LINE__, LogLevel::Warning);
@@ -506,14 +503,11 @@ void AppCore::runRemoteDispatch(QString flowName, QJsonObject args, QSharedPoint
                             << " status=run args=" << MaskedArgs::mask(args);
     log(text, "AppCore::runRemoteDispatch", __LINE__);
 
-    dispatch(flowName, args)
-        .then(QtFuture::Launch::Sync,
-              [promise](FlowResult result) {
+    onFailedOnce(thenOnce(dispatch(flowName, args), [promise](FlowResult result) {
                   if (!promise->future().isCanceled() && !promise->future().isFinished())
                       promise->addResult(result);
                   promise->finish();
-              })
-        .onFailed([promise](const AppException &e) {
+              }), [promise](const AppException &e) {
             if (!promise->future().isFinished())
                 promise->setException(e);
             promise->finish();

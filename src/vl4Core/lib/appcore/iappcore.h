@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flows/flowresult.h"
+#include "shared/alivecontinuation.h"
 
 #include <QFuture>
 #include <QJsonObject>
@@ -24,7 +25,7 @@ public:
     virtual QFuture<void> requestOnHub(const QString &name, const QJsonObject &args, int timeoutMs)
     {
         Q_UNUSED(timeoutMs);
-        return dispatch(name, args).then(QtFuture::Launch::Sync, [](FlowResult) {}).onFailed([]() {});
+        return onFailedOnce(thenOnce(dispatch(name, args), [](FlowResult) {}), []() {});
     }
 
     // Asks the hub terminal to run a flow whose outcome the waiter must see (printing, sending to

@@ -5,6 +5,7 @@
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
 #include "services/vlapi/vlapiservice.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/exceptions/vlapiexception.h"
 #include "shared/quoting.h"
@@ -63,23 +64,21 @@ QFuture<QList<QJSValue>> AuthDomainFlow::run()
 
 QFuture<QList<QJSValue>> AuthDomainFlow::requestRegistration()
 {
-    return cloud->requestRegistration(domain)
-        .then([](const QJsonObject &) {
-            return finished({QJSValue(text("Запрос на регистрацию отправлен"))});
-        })
-        .onFailed([this](const VLAPIException &failure) -> QFuture<QList<QJSValue>> {
-            // Registered already: the token is asked for once. The token request is made even when
-            // the domain could not be adopted, so one dispatch never sends a second registration.
-            if (failure.apiCode() == kAlreadyRegistered) {
-                appEnv->domain.set(pointDomain);
-                return requestToken();
-            }
-            return finished(registrationFailed(failure, "AuthDomainFlow::run::<lambda_2>::operator ()", __LINE__));
-        })
-        .unwrap()
-        .onFailed([](const AppException &failure) {
-            return registrationFailed(failure, "AuthDomainFlow::run::<lambda_3>::operator ()", __LINE__);
-        });
+    QFuture<QFuture<QList<QJSValue>>> sent = thenOnce(cloud->requestRegistration(domain), [](const QJsonObject &) {
+        return finished({QJSValue(text("Запрос на регистрацию отправлен"))});
+    });
+    sent = onFailedOnce(sent, [this](const VLAPIException &failure) -> QFuture<QList<QJSValue>> {
+        // Registered already: the token is asked for once. The token request is made even when
+        // the domain could not be adopted, so one dispatch never sends a second registration.
+        if (failure.apiCode() == kAlreadyRegistered) {
+            appEnv->domain.set(pointDomain);
+            return requestToken();
+        }
+        return finished(registrationFailed(failure, "AuthDomainFlow::run::<lambda_2>::operator ()", __LINE__));
+    });
+    return onFailedOnce(unwrapOnce(sent), [](const AppException &failure) {
+        return registrationFailed(failure, "AuthDomainFlow::run::<lambda_3>::operator ()", __LINE__);
+    });
 }
 
 QFuture<QList<QJSValue>> AuthDomainFlow::requestToken()
@@ -89,16 +88,14 @@ QFuture<QList<QJSValue>> AuthDomainFlow::requestToken()
     const QString pinned = pinnedDomain();
     if (!pinned.isEmpty() && pinned != pointDomain)
         return finished(notConnected());
-    return cloud->requestToken(domain)
-        .then([this](const QJsonObject &) -> QList<QJSValue> {
+    return onFailedOnce(thenOnce(cloud->requestToken(domain), [this](const QJsonObject &) -> QList<QJSValue> {
             ENVRepo::insertENV(QStringLiteral("domain"), pointDomain);
             appEnv->domain.set(pointDomain);
             appEnv->terminalUuid.lock();
             appEnv->host.lock();
             appEnv->domain.lock();
             return {QJSValue(false)};
-        })
-        .onFailed([](const AppException &failure) -> QList<QJSValue> {
+        }), [](const AppException &failure) -> QList<QJSValue> {
             const auto *refusal = dynamic_cast<const VLAPIException *>(&failure);
             if (refusal && refusal->isApiError())
                 return {QJSValue(failure.message()), QJSValue(failure.description())};

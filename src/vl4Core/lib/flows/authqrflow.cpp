@@ -8,6 +8,7 @@
 #include "services/syncdb/local/localsyncdbservice.h"
 #include "services/syncdb/local/peerpresence.h"
 #include "services/vlapi/ipointservice.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/pooltask.h"
@@ -251,12 +252,14 @@ QFuture<QList<QJSValue>> AuthQRFlow::run()
                          QJSValue(text("Укажите адрес и порт из окна QR главной кассы"))});
     }
 
-    return localSyncDbService->requestPairing(address, quint16(port), code)
-        .then(QtFuture::Launch::Async, [this](const QJsonObject &pairing) { return pair(pairing); })
-        .onFailed([](const AppException &failure) -> QList<QJSValue> {
-            logFailure(failure, QStringLiteral("reason=pair "), "AuthQRFlow::run::<lambda_5>::operator ()", __LINE__);
-            return {QJSValue(failure.message()), QJSValue(failure.description())};
-        });
+    QFuture<QList<QJSValue>> paired =
+        unwrapOnce(thenOnce(localSyncDbService->requestPairing(address, quint16(port), code), [this](const QJsonObject &pairing) {
+            return startOnPool(QThreadPool::globalInstance(), [this, pairing] { return pair(pairing); });
+        }));
+    return onFailedOnce(paired, [](const AppException &failure) -> QList<QJSValue> {
+        logFailure(failure, QStringLiteral("reason=pair "), "AuthQRFlow::run::<lambda_5>::operator ()", __LINE__);
+        return {QJSValue(failure.message()), QJSValue(failure.description())};
+    });
 }
 
 QList<QJSValue> AuthQRFlow::pair(const QJsonObject &pairing)

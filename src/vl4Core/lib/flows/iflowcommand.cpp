@@ -1,6 +1,7 @@
 #include "flows/iflowcommand.h"
 
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/sql/sqlvalues.h"
@@ -65,42 +66,37 @@ QString IFlowCommand::keyCondition() const
 
 QFuture<QList<QJSValue>> IFlowCommand::up()
 {
-    return templateRun()
-        .then([this](QList<QJSValue> result) {
-            writeStatusRecord(result, result.isEmpty());
-            return result;
-        })
-        .onFailed([this](const AppException &e) { return failed(e.message(), e.description()); })
-        .onFailed([this](const std::exception &e) { return failed(exceptionText(e), QString()); })
-        .onFailed([this]() { return failed(tr("Неизвестная ошибка команды"), QString()); });
+    QFuture<QList<QJSValue>> ran = thenOnce(templateRun(), [this](QList<QJSValue> result) {
+        writeStatusRecord(result, result.isEmpty());
+        return result;
+    });
+    ran = onFailedOnce(ran, [this](const AppException &e) { return failed(e.message(), e.description()); });
+    ran = onFailedOnce(ran, [this](const std::exception &e) { return failed(exceptionText(e), QString()); });
+    return onFailedOnce(ran, [this]() { return failed(tr("Неизвестная ошибка команды"), QString()); });
 }
 
 QFuture<QList<QJSValue>> IFlowCommand::down()
 {
-    return templateDown()
-        .then([](QList<QJSValue> result) { return result; })
-        .onFailed([this](const AppException &e) {
-            QString text;
-            QDebug(&text).nospace() << "[FLOW_CMD] op=down name=" << name() << " status=error msg="
-                                    << e.message() << " desc=" << e.description();
-            warn(text, "IFlowCommand::down", __LINE__);
-            return QList<QJSValue>{QJSValue(e.message()), QJSValue(e.description())};
-        })
-        .onFailed([this](const std::exception &e) {
-            const QString what = exceptionText(e);
-            QString text;
-            QDebug(&text).nospace() << "[FLOW_CMD] op=down name=" << name() << " status=error msg="
-                                    << qUtf8Printable(what);
-            warn(text, "IFlowCommand::down", __LINE__);
-            return QList<QJSValue>{QJSValue(what), QJSValue(QString())};
-        })
-        .onFailed([this]() {
-            QString text;
-            QDebug(&text).nospace() << "[FLOW_CMD] op=down name=" << name()
-                                    << " status=error msg=unknown";
-            warn(text, "IFlowCommand::down", __LINE__);
-            return QList<QJSValue>{QJSValue(tr("Неизвестная ошибка команды")), QJSValue(QString())};
-        });
+    QFuture<QList<QJSValue>> ran = onFailedOnce(templateDown(), [this](const AppException &e) {
+        QString text;
+        QDebug(&text).nospace() << "[FLOW_CMD] op=down name=" << name() << " status=error msg=" << e.message()
+                                << " desc=" << e.description();
+        warn(text, "IFlowCommand::down", __LINE__);
+        return QList<QJSValue>{QJSValue(e.message()), QJSValue(e.description())};
+    });
+    ran = onFailedOnce(ran, [this](const std::exception &e) {
+        const QString what = exceptionText(e);
+        QString text;
+        QDebug(&text).nospace() << "[FLOW_CMD] op=down name=" << name() << " status=error msg=" << qUtf8Printable(what);
+        warn(text, "IFlowCommand::down", __LINE__);
+        return QList<QJSValue>{QJSValue(what), QJSValue(QString())};
+    });
+    return onFailedOnce(ran, [this]() {
+        QString text;
+        QDebug(&text).nospace() << "[FLOW_CMD] op=down name=" << name() << " status=error msg=unknown";
+        warn(text, "IFlowCommand::down", __LINE__);
+        return QList<QJSValue>{QJSValue(tr("Неизвестная ошибка команды")), QJSValue(QString())};
+    });
 }
 
 void IFlowCommand::initializeRecord()

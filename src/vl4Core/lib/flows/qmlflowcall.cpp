@@ -45,7 +45,7 @@ void run(const std::shared_ptr<IFlow> &flow, const QString &key, const QJSValue 
     const Callback callback = holdOnGuiThread(script);
     // The flow's end is watched rather than attached with then(): a flow ending on a pool thread as then() is
     // attached here could have it run twice.
-    thenWhileAlive(flow->run(), gui,
+    QFuture<void> answered = thenWhileAlive(flow->run(), gui,
               [callback, key, flow](QList<QJSValue> result) {
                   // A list that carries a failure is logged as the failure it is, never as a success.
                   const FlowResult outcome(result);
@@ -61,8 +61,8 @@ void run(const std::shared_ptr<IFlow> &flow, const QString &key, const QJSValue 
                                LogLevel::Debug);
                   }
                   answer(callback, result);
-              })
-        .onFailed(gui,
+              });
+    answered = onFailedWhileAlive(answered, gui,
                   [callback, key](const AppException &e) {
                       QString text;
                       QDebug(&text).nospace() << "[FLOW_RESULT] name=" << key
@@ -71,8 +71,8 @@ void run(const std::shared_ptr<IFlow> &flow, const QString &key, const QJSValue 
                       writeLog(text, QStringLiteral(__FILE__), QStringLiteral("QmlFlowCall::run"),
                                __LINE__, LogLevel::Warning);
                       answer(callback, {QJSValue(e.message()), QJSValue(e.description())});
-                  })
-        .onFailed(gui, [callback, key]() {
+                  });
+    onFailedWhileAlive(answered, gui, [callback, key]() {
             QString text;
             QDebug(&text).nospace() << "[FLOW_RESULT] name=" << key
                                     << " status=error msg=\"unhandled exception\"";

@@ -9,6 +9,7 @@
 #include "services/useraccess/businessaccessservice.h"
 #include "services/useraccess/useraccessservice.h"
 #include "services/vlapi/ipointservice.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 
 #include <QDebug>
@@ -62,10 +63,8 @@ QFuture<QList<QJSValue>> RemoveDbFlow::run()
     QFuture<QList<QJSValue>> result = answer->future();
 
     QObject *gui = QCoreApplication::instance();
-    qobject_cast<UserAccessService *>(services.userAccessService)
-        ->can(QStringLiteral("remove_db"))
-        .then(gui, [this, answer] { askRemoval(answer); })
-        .onFailed(gui, [answer] {
+    onFailedWhileAlive(thenWhileAlive(qobject_cast<UserAccessService *>(services.userAccessService)
+        ->can(QStringLiteral("remove_db")), gui, [this, answer] { askRemoval(answer); }), gui, [answer] {
             log(QStringLiteral("[FLOW][REMOVEDB] status=refused reason=access"), LogLevel::Info, __LINE__);
             answerWith(answer, {QJSValue(tr("Нет доступа")), QJSValue(tr("Недостаточно прав для удаления базы"))});
         });
@@ -75,16 +74,14 @@ QFuture<QList<QJSValue>> RemoveDbFlow::run()
 void RemoveDbFlow::askRemoval(const Answer &answer)
 {
     QObject *gui = QCoreApplication::instance();
-    services.localSyncDbService->prepareRemoval(deliveryLimitMs)
-        .then(gui,
+    onFailedWhileAlive(thenWhileAlive(services.localSyncDbService->prepareRemoval(deliveryLimitMs), gui,
               [this, answer](bool allowed) {
                   if (!allowed) {
                       answerWith(answer, {QJSValue(tr("Удаление базы отменено"))});
                       return;
                   }
                   remove(answer);
-              })
-        .onFailed(gui, [answer] { failWith(answer); });
+              }), gui, [answer] { failWith(answer); });
 }
 
 void RemoveDbFlow::remove(const Answer &answer)

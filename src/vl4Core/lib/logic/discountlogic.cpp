@@ -3,6 +3,7 @@
 #include "logic/menugrouprulecondition.h"
 #include "logic/logicquery.h"
 #include "logic/sqlbinding.h"
+#include "shared/alivecontinuation.h"
 
 #include <QStringList>
 
@@ -15,10 +16,9 @@ QFuture<Discount> DiscountLogic::discount()
 
 QFuture<QMap<int, Discount>> DiscountLogic::discountsPromo()
 {
-    return AsyncSQLQuery::exec(QStringLiteral(" SELECT * FROM 'discount' WHERE type = 'n_plus_one'"
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral(" SELECT * FROM 'discount' WHERE type = 'n_plus_one'"
                                               "  AND deleted_at IS NULL"),
-                               QVariantList{})
-        .then([](QSqlQuery query) {
+                               QVariantList{}), [](QSqlQuery query) {
             QMap<int, Discount> discounts;
             while (query.next()) {
                 Discount discount;
@@ -52,7 +52,7 @@ QFuture<QSet<QString>> DiscountLogic::coveredPositions(const MenuGroupOwner &slo
                        "  LEFT JOIN recipe r ON r.id = pos.recipe_id  WHERE %3 ")
             .arg(pairs.join(u','), QString::number(m_id),
                  menuGroupRuleCondition(QStringLiteral("d"), slot, QStringLiteral("m.uuid"), QStringLiteral("r.uuid")));
-    return AsyncSQLQuery::exec(statement).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(statement), [](QSqlQuery query) {
         QSet<QString> keys;
         while (query.next())
             keys.insert(MenuApplicability::positionKey(query.value(0).toInt(), query.value(1).toInt()));

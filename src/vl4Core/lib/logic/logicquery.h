@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/entity/syncentityv3.h"
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QFuture>
@@ -56,7 +57,7 @@ QList<Record> allRecords(QSqlQuery &query)
 template<typename Record>
 QFuture<Record> first(const QString &statement, const QVariantList &values)
 {
-    return AsyncSQLQuery::exec(statement, values).then([](QSqlQuery query) { return firstRecord<Record>(query); });
+    return thenOnce(AsyncSQLQuery::exec(statement, values), [](QSqlQuery query) { return firstRecord<Record>(query); });
 }
 
 template<typename Record>
@@ -67,14 +68,13 @@ QFuture<QList<Record>> list(const QString &statement, const QVariantList &values
         // detached copy of every value first, so a long list is converted once, through the memory
         // of one row at a time.
         auto records = std::make_shared<QList<Record>>();
-        return AsyncSQLQuery::execRead(statement, values,
+        return thenOnce(AsyncSQLQuery::execRead(statement, values,
                                        [records](QSqlQuery &query) {
                                            const SyncEntityV3::SteppedRows stepped(query);
                                            *records = allRecords<Record>(query);
-                                       })
-            .then([records] { return *records; });
+                                       }), [records] { return *records; });
     } else {
-        return AsyncSQLQuery::exec(statement, values).then([](QSqlQuery query) { return allRecords<Record>(query); });
+        return thenOnce(AsyncSQLQuery::exec(statement, values), [](QSqlQuery query) { return allRecords<Record>(query); });
     }
 }
 

@@ -5,6 +5,7 @@
 #include "logic/receiptitemlogic.h"
 #include "logic/receiptlogic.h"
 #include "logic/servicefee.h"
+#include "shared/alivecontinuation.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -503,15 +504,12 @@ void MathCoreService::applyServiceFee(QList<ReceiptItem> &items, QList<ReceiptIt
 
 QFuture<int> MathCoreService::itemDiscountBase(const QString &itemUuid) const
 {
-    return ReceiptItemLogic(itemUuid)
-        .item()
-        .then([itemUuid](const ReceiptItem &item) {
-            return ReceiptItemLogic(itemUuid).receiptItemRecipeChanges().then(
-                [item](const QList<ReceiptItemRecipeChange> &changes) {
+    return unwrapOnce(thenOnce(ReceiptItemLogic(itemUuid)
+        .item(), [itemUuid](const ReceiptItem &item) {
+            return thenOnce(ReceiptItemLogic(itemUuid).receiptItemRecipeChanges(), [item](const QList<ReceiptItemRecipeChange> &changes) {
                     return LineMoney::discountBase(item, changes);
                 });
-        })
-        .unwrap();
+        }));
 }
 
 LinePrice MathCoreService::itemPrices(const Menu &menu, const QString &nomenclatureType, int recipeId,

@@ -1,5 +1,6 @@
 #include "logic/maxlogslogic.h"
 
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QSqlQuery>
@@ -8,7 +9,7 @@ QFuture<QList<MaxLog>> MaxLogsLogic::orderMaxLogs(const QString &orderUuid) cons
 {
     static const QString statement =
         QStringLiteral("SELECT * FROM max_logs WHERE order_uuid = ? AND is_adult = true");
-    return AsyncSQLQuery::exec(statement, QVariantList{orderUuid}).then(QtFuture::Launch::Sync, [](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(statement, QVariantList{orderUuid}), [](QSqlQuery query) {
         QList<MaxLog> logs;
         while (query.next()) {
             MaxLog log;

@@ -4,6 +4,7 @@
 #include "logic/menugrouprulecondition.h"
 #include "logic/logicquery.h"
 #include "logic/sqlbinding.h"
+#include "shared/alivecontinuation.h"
 
 MenuLogic::MenuLogic(int menuId) : m_menuId(menuId) {}
 
@@ -23,7 +24,7 @@ QFuture<QHash<int, Menu>> MenuLogic::menusByIds(const QList<int> &ids) const
     for (int id : ids)
         numbers.append(QString::number(id));
     const QString sql = QStringLiteral("SELECT * FROM menu WHERE id IN (%1)").arg(numbers.join(u','));
-    return LogicQuery::list<Menu>(sql, {}).then([](const QList<Menu> &rows) {
+    return thenOnce(LogicQuery::list<Menu>(sql, {}), [](const QList<Menu> &rows) {
         QHash<int, Menu> menus;
         for (const Menu &menu : rows)
             if (!menus.contains(menu.id()))
@@ -56,7 +57,7 @@ QFuture<bool> MenuLogic::isMod() const
 {
     const QString statement =
         QStringLiteral(" SELECT %1 AS is_mod FROM menu m WHERE m.id = ?").arg(menuModificationCheck(QStringLiteral("m")));
-    return AsyncSQLQuery::exec(statement, QVariantList{m_menuId}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(statement, QVariantList{m_menuId}), [](QSqlQuery query) {
         return LogicQuery::firstValue(query, QStringLiteral("is_mod")).toBool();
     });
 }
@@ -71,7 +72,7 @@ QFuture<TruesignGtin> MenuLogic::truesignGtin() const
         "    OR (m.nomenclature_id > 0 AND b.nomenclature_id = m.nomenclature_id)"
         "  WHERE m.id = ? AND b.deleted_at IS NULL AND b.from_truesign = 1"
         "  ORDER BY COALESCE(b.menu_id = m.id, 0) DESC, b.is_main DESC, b.id  LIMIT 1");
-    return AsyncSQLQuery::exec(statement, QVariantList{m_menuId}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(statement, QVariantList{m_menuId}), [](QSqlQuery query) {
         TruesignGtin gtin;
         if (query.first()) {
             gtin.gtin = query.value(QStringLiteral("gtin")).toString();
@@ -91,7 +92,7 @@ QFuture<NPlusOneTriggers> MenuLogic::menusPromo() const
             .arg(QStringLiteral(" d.type = 'n_plus_one' AND d.deleted_at IS NULL "),
                  menuGroupOwnerCondition(QStringLiteral("d"), discountOwner, QStringLiteral("mgr")),
                  menuGroupToAllCondition(QStringLiteral("d"), discountOwner));
-    return AsyncSQLQuery::exec(statement, QVariantList{}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(statement, QVariantList{}), [](QSqlQuery query) {
         NPlusOneTriggers triggers;
         while (query.next()) {
             const int discountId = query.value(QStringLiteral("discount_id")).toInt();

@@ -6,6 +6,7 @@
 #include "logic/logicquery.h"
 #include "logic/sqlbinding.h"
 #include "models/entity/sqlrowreader.h"
+#include "shared/alivecontinuation.h"
 
 #include <atomic>
 #include <memory>
@@ -193,15 +194,14 @@ QFuture<QList<MenuRow>> MenuViewLogic::menuView(const QString &orderUuid) const
     // at a time while it grows.
     static std::atomic<qsizetype> lastRowCount = 0;
     auto rows = std::make_shared<QList<MenuRow>>();
-    return AsyncSQLQuery::execRead(menuViewStatement(), QVariantList{sqlText(orderUuid)},
+    return thenOnce(AsyncSQLQuery::execRead(menuViewStatement(), QVariantList{sqlText(orderUuid)},
                                    [rows](QSqlQuery &query) {
                                        const MenuRow::Columns columns(SqlColumns(query.record()));
                                        rows->reserve(lastRowCount.load(std::memory_order_relaxed));
                                        while (query.next())
                                            rows->emplace_back().fromSql(query, columns);
                                        lastRowCount.store(rows->size(), std::memory_order_relaxed);
-                                   })
-        .then([rows] { return std::move(*rows); });
+                                   }), [rows] { return std::move(*rows); });
 }
 
 QString MenuViewLogic::nPlusOneMenuCte()

@@ -1,6 +1,7 @@
 #include "logic/nomenclaturelogic.h"
 
 #include "logic/logicquery.h"
+#include "shared/alivecontinuation.h"
 
 NomenclatureLogic::NomenclatureLogic(int id) : m_id(id) {}
 
@@ -11,7 +12,6 @@ QFuture<Nomenclature> NomenclatureLogic::nomenclature() const
 
 QFuture<int> NomenclatureLogic::recipeCount() const
 {
-    return AsyncSQLQuery::exec(QStringLiteral(" SELECT COUNT(*) AS count  FROM recipe r  WHERE r.nomenclature_id = ? "),
-                               QVariantList{m_id})
-        .then([](QSqlQuery query) { return LogicQuery::firstValue(query, QStringLiteral("count")).toInt(); });
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral(" SELECT COUNT(*) AS count  FROM recipe r  WHERE r.nomenclature_id = ? "),
+                               QVariantList{m_id}), [](QSqlQuery query) { return LogicQuery::firstValue(query, QStringLiteral("count")).toInt(); });
 }

@@ -2,6 +2,7 @@
 
 #include "logic/logicquery.h"
 #include "logic/sqlbinding.h"
+#include "shared/alivecontinuation.h"
 
 NPlusOneToClientLogic::NPlusOneToClientLogic(const QString &key) : m_key(key) {}
 
@@ -23,11 +24,10 @@ QFuture<QList<NPlusOneToClient>> NPlusOneToClientLogic::listByClient(const QStri
 
 QFuture<QMap<int, double>> NPlusOneToClientLogic::nPlusOneToClientByClient(const QString &clientUuid) const
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT d.id, remain_quantity FROM n_plus_one_to_client npotc"
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT d.id, remain_quantity FROM n_plus_one_to_client npotc"
                                               "  LEFT JOIN discount d ON d.uuid = npotc.discount_uuid"
                                               " WHERE npotc.client_uuid = ? AND npotc.deleted_at IS NULL"),
-                               QVariantList{sqlText(clientUuid)})
-        .then([](QSqlQuery query) {
+                               QVariantList{sqlText(clientUuid)}), [](QSqlQuery query) {
             QMap<int, double> remaining;
             while (query.next())
                 remaining.insert(query.value(QStringLiteral("id")).toInt(),

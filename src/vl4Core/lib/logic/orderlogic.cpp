@@ -3,6 +3,7 @@
 #include "logic/logicquery.h"
 #include "logic/sqlbinding.h"
 #include "logic/receiptitemviewlogic.h"
+#include "shared/alivecontinuation.h"
 #include "shared/datetimeutils.h"
 
 #include <QDateTime>
@@ -48,7 +49,7 @@ QFuture<bool> OrderLogic::isClosedOrder()
     static const QString sql = QStringLiteral(
         " SELECT COUNT(*) AS count FROM receipt r  WHERE r.order_uuid = ?  AND r.deleted_at IS NULL "
         " AND r.type = 'full'  AND r.is_paid = false");
-    return AsyncSQLQuery::exec(sql, {sqlText(m_uuid)}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(sql, {sqlText(m_uuid)}), [](QSqlQuery query) {
         return query.first() && query.value(QStringLiteral("count")).toInt() == 0;
     });
 }
@@ -70,7 +71,7 @@ QFuture<QString> OrderLogic::anyItemUuid(int menuId)
     static const QString sql = QStringLiteral(
         " SELECT ri.uuid  FROM receipt_item ri  LEFT JOIN receipt r ON r.uuid = ri.receipt_uuid "
         "WHERE ri.deleted_at IS NULL  AND r.order_uuid = ? AND ri.menu_id = ? ORDER BY ri.created_at DESC LIMIT 1");
-    return AsyncSQLQuery::exec(sql, {sqlText(m_uuid), menuId}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(sql, {sqlText(m_uuid), menuId}), [](QSqlQuery query) {
         return LogicQuery::firstValue(query, QStringLiteral("uuid")).toString();
     });
 }
@@ -80,7 +81,7 @@ QFuture<QString> OrderLogic::anyReceiptUuid(int menuId)
     static const QString sql = QStringLiteral(
         " SELECT ri.receipt_uuid FROM receipt_item ri  LEFT JOIN receipt r ON ri.receipt_uuid = r.uuid "
         "WHERE ri.menu_id = ? AND ri.deleted_at IS NULL AND r.order_uuid = ? LIMIT 1;");
-    return AsyncSQLQuery::exec(sql, {menuId, sqlText(m_uuid)}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(sql, {menuId, sqlText(m_uuid)}), [](QSqlQuery query) {
         return LogicQuery::firstValue(query, QStringLiteral("receipt_uuid")).toString();
     });
 }
@@ -146,7 +147,7 @@ QFuture<double> OrderLogic::advanceFiscalShare(const QString &legalEntityUuid, c
                        "AND r.type IN ('advance', 'pre_payment') AND r.is_paid = 1   AND r.deleted_at IS NULL "
                        "AND %1 AND %2")
             .arg(legalEntity.text, taxationCondition.text);
-    return AsyncSQLQuery::exec(sql, values).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(sql, values), [](QSqlQuery query) {
         if (!query.first())
             return 1.0;
         const double total = query.value(QStringLiteral("total")).toDouble();
@@ -156,7 +157,7 @@ QFuture<double> OrderLogic::advanceFiscalShare(const QString &legalEntityUuid, c
 
 QFuture<bool> OrderLogic::isAdvanceFiscal(const QString &legalEntityUuid, const QString &taxation)
 {
-    return advanceFiscalShare(legalEntityUuid, taxation).then([](double share) { return share > 0.0; });
+    return thenOnce(advanceFiscalShare(legalEntityUuid, taxation), [](double share) { return share > 0.0; });
 }
 
 QFuture<int> OrderLogic::advanceOffsetAmount(const QString &legalEntityUuid, const QString &taxation,
@@ -188,7 +189,7 @@ QFuture<int> OrderLogic::advanceOffsetAmount(const QString &legalEntityUuid, con
                        "  FROM receipt r "
                        "  WHERE r.order_uuid = ? AND r.deleted_at IS NULL AND %1 AND %2) r")
             .arg(legalEntity.text, taxationCondition.text);
-    return AsyncSQLQuery::exec(sql, values).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(sql, values), [](QSqlQuery query) {
         return LogicQuery::firstValue(query, QStringLiteral("amount")).toInt();
     });
 }
@@ -315,7 +316,7 @@ QFuture<QSet<QString>> OrderLogic::itemReceiptUuids(const QString &type, bool is
 {
     static const QString sql = QStringLiteral(" SELECT r.uuid  FROM receipt r  LEFT JOIN `order` o ON o.uuid = r.order_uuid "
                                               " WHERE o.uuid = ? AND r.type = ? AND r.is_paid = ?");
-    return AsyncSQLQuery::exec(sql, {sqlText(m_uuid), sqlText(type), int(isPaid)}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(sql, {sqlText(m_uuid), sqlText(type), int(isPaid)}), [](QSqlQuery query) {
         QSet<QString> uuids;
         while (query.next())
             uuids.insert(query.value(0).toString());
@@ -387,7 +388,7 @@ QFuture<QList<ReceiptItem>> OrderLogic::groupedItems(const QList<QString> &types
                        " WHERE o.uuid = ? AND ri.deleted_at IS NULL AND r.type in (%2) "
                        "GROUP BY ri.receipt_uuid, group_id ORDER BY ri.created_at ASC")
             .arg(ReceiptItemViewLogic::groupIdColumn(grouping), typeList);
-    return AsyncSQLQuery::exec(sql, values).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(sql, values), [](QSqlQuery query) {
         QList<ReceiptItem> items;
         while (query.next()) {
             ReceiptItem item;
@@ -420,7 +421,7 @@ QFuture<int> OrderLogic::receiptItemCount()
         " LEFT JOIN receipt_item ri ON ri.receipt_uuid = r.uuid  WHERE ri.deleted_at IS NULL AND o.uuid = ? "
         " AND (( (o.shift_uuid IS NULL OR o.shift_uuid = '')  AND r.type = 'pre_payment' AND r.is_paid = 0) "
         "      OR ( (o.shift_uuid IS NOT NULL AND o.shift_uuid != '')  AND r.type = 'full')) ");
-    return AsyncSQLQuery::exec(sql, {sqlText(m_uuid)}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(sql, {sqlText(m_uuid)}), [](QSqlQuery query) {
         return LogicQuery::firstValue(query, QStringLiteral("count")).toInt();
     });
 }
@@ -431,7 +432,7 @@ QFuture<bool> OrderLogic::haveItemsInWork()
         " SELECT  count(ri.uuid) AS count  FROM  'order' o  LEFT JOIN receipt r ON r.order_uuid = o.uuid "
         " LEFT JOIN receipt_item ri ON ri.receipt_uuid = r.uuid "
         " WHERE ri.deleted_at IS NULL AND ri.in_work = 1 AND o.uuid = ?");
-    return AsyncSQLQuery::exec(sql, {sqlText(m_uuid)}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(sql, {sqlText(m_uuid)}), [](QSqlQuery query) {
         return LogicQuery::firstValue(query, QStringLiteral("count")).toInt() > 0;
     });
 }
@@ -444,7 +445,7 @@ QFuture<bool> OrderLogic::haveItemsForWork()
         " WHERE (ri.deleted_at IS NULL "
         "    OR (ri.deleted_at IS NOT NULL AND ri.warehouse_writeoff_reason_uuid IS NOT NULL)) "
         "  AND m.department_id IS NOT NULL   AND ri.in_work = 0 AND o.uuid = ? AND r.type IS NOT 'pre_payment'");
-    return AsyncSQLQuery::exec(sql, {sqlText(m_uuid)}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(sql, {sqlText(m_uuid)}), [](QSqlQuery query) {
         return LogicQuery::firstValue(query, QStringLiteral("count")).toInt() > 0;
     });
 }
@@ -455,7 +456,7 @@ QFuture<bool> OrderLogic::haveIsAgeRestrictedMenus()
         " SELECT m.* FROM `menu` m  JOIN receipt_item ri ON m.id = ri.menu_id "
         " JOIN receipt r ON r.uuid = ri.receipt_uuid  JOIN `order` o ON o.uuid = r.order_uuid "
         " WHERE o.uuid = ? AND m.is_age_restricted = 1  AND ri.deleted_at IS NULL; ");
-    return AsyncSQLQuery::exec(sql, {sqlText(m_uuid)}).then([](QSqlQuery query) { return query.first(); });
+    return thenOnce(AsyncSQLQuery::exec(sql, {sqlText(m_uuid)}), [](QSqlQuery query) { return query.first(); });
 }
 
 QFuture<QList<KegAction>> OrderLogic::kegActions()

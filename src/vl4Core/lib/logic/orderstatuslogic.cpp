@@ -2,6 +2,7 @@
 
 #include "logic/logicquery.h"
 #include "logic/sqlbinding.h"
+#include "shared/alivecontinuation.h"
 
 const QString OrderStatusLogic::createdStatus = QStringLiteral("created");
 
@@ -15,9 +16,8 @@ QFuture<OrderStatus> OrderStatusLogic::orderStatus() const
 
 QFuture<QString> OrderStatusLogic::firstActive() const
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT name FROM 'order_status' WHERE is_active = 1 ORDER BY id ASC LIMIT 1"),
-                               QVariantList{})
-        .then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT name FROM 'order_status' WHERE is_active = 1 ORDER BY id ASC LIMIT 1"),
+                               QVariantList{}), [](QSqlQuery query) {
             if (!query.first())
                 return createdStatus;
             return query.value(QStringLiteral("name")).toString();

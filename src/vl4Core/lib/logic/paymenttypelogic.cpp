@@ -2,6 +2,7 @@
 
 #include "logic/logicquery.h"
 #include "logic/sqlbinding.h"
+#include "shared/alivecontinuation.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ PaymentTypeLogic::PaymentTypeLogic(int id) : m_id(id) {}
 
 QFuture<QMap<int, PaymentType>> PaymentTypeLogic::paymentTypes() const
 {
-    return AsyncSQLQuery::exec(activeTypes, QVariantList{}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(activeTypes, QVariantList{}), [](QSqlQuery query) {
         QMap<int, PaymentType> types;
         while (query.next()) {
             PaymentType type;
@@ -27,9 +28,8 @@ QFuture<QMap<int, PaymentType>> PaymentTypeLogic::paymentTypes() const
 
 QFuture<QList<int>> PaymentTypeLogic::paymentTypesId(const QString &type) const
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT id FROM payment_type pt WHERE pt.type = ? AND pt.deleted_at IS NULL"),
-                               QVariantList{sqlText(type)})
-        .then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT id FROM payment_type pt WHERE pt.type = ? AND pt.deleted_at IS NULL"),
+                               QVariantList{sqlText(type)}), [](QSqlQuery query) {
             QList<int> ids;
             while (query.next())
                 ids.append(query.value(QStringLiteral("id")).toInt());

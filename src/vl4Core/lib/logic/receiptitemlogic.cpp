@@ -3,6 +3,7 @@
 #include "logic/logicquery.h"
 #include "logic/menugrouprulecondition.h"
 #include "logic/sqlbinding.h"
+#include "shared/alivecontinuation.h"
 
 #include <QFuture>
 
@@ -46,20 +47,18 @@ QFuture<ReceiptItem> ReceiptItemLogic::byReturnItem(const QString &itemUuid) con
 
 QFuture<bool> ReceiptItemLogic::isContainsCode(const QString &code) const
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM receipt_item ri"
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM receipt_item ri"
                                               " WHERE ri.markcode = ? AND ri.deleted_at IS NULL AND ri.return_uuid IS NULL"
                                               " AND ri.uuid NOT IN (SELECT rr.return_uuid FROM receipt_item rr"
                                               " WHERE rr.deleted_at IS NULL AND rr.return_uuid IS NOT NULL)) AS result"),
-                               {code})
-        .then([](QSqlQuery query) { return LogicQuery::firstValue(query, QStringLiteral("result")).toBool(); });
+                               {code}), [](QSqlQuery query) { return LogicQuery::firstValue(query, QStringLiteral("result")).toBool(); });
 }
 
 QFuture<int> ReceiptItemLogic::nomenclatureId() const
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT m.nomenclature_id AS nomenclature_id FROM receipt_item ri"
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT m.nomenclature_id AS nomenclature_id FROM receipt_item ri"
                                               " LEFT JOIN menu m ON m.id = ri.menu_id WHERE ri.uuid = ?"),
-                               {m_uuid})
-        .then([](QSqlQuery query) { return LogicQuery::firstValue(query, QStringLiteral("nomenclature_id")).toInt(); });
+                               {m_uuid}), [](QSqlQuery query) { return LogicQuery::firstValue(query, QStringLiteral("nomenclature_id")).toInt(); });
 }
 
 QFuture<KegAction> ReceiptItemLogic::kegAction() const
@@ -98,8 +97,7 @@ QFuture<std::optional<OfferedMenuTag>> ReceiptItemLogic::offeredTag(const QStrin
                        " AND mtg.deleted_at IS NULL AND %1"
                        " WHERE ri.uuid = ?")
             .arg(applicable);
-    return AsyncSQLQuery::exec(statement, {menuTagUuid, m_uuid})
-        .then([menuTagUuid](QSqlQuery query) -> QFuture<std::optional<OfferedMenuTag>> {
+    return unwrapOnce(thenOnce(AsyncSQLQuery::exec(statement, {menuTagUuid, m_uuid}), [menuTagUuid](QSqlQuery query) -> QFuture<std::optional<OfferedMenuTag>> {
             if (!query.first())
                 return QtFuture::makeReadyFuture(std::optional<OfferedMenuTag>());
             OfferedMenuTag tag;
@@ -107,13 +105,11 @@ QFuture<std::optional<OfferedMenuTag>> ReceiptItemLogic::offeredTag(const QStrin
             if (query.value(QStringLiteral("is_multiple")).toBool())
                 return QtFuture::makeReadyFuture(std::optional<OfferedMenuTag>(tag));
             const QString groupUuid = query.value(QStringLiteral("group_uuid")).toString();
-            return AsyncSQLQuery::exec(QStringLiteral("SELECT uuid FROM menu_tag WHERE menu_tag_group_uuid = ? AND uuid <> ?"),
-                                       {groupUuid, menuTagUuid})
-                .then([tag](QSqlQuery others) mutable {
+            return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT uuid FROM menu_tag WHERE menu_tag_group_uuid = ? AND uuid <> ?"),
+                                       {groupUuid, menuTagUuid}), [tag](QSqlQuery others) mutable {
                     while (others.next())
                         tag.otherTagUuids.append(others.value(0).toString());
                     return std::optional<OfferedMenuTag>(tag);
                 });
-        })
-        .unwrap();
+        }));
 }

@@ -5,6 +5,7 @@
 #include "logic/sqlbinding.h"
 #include "models/entity/sqlrowreader.h"
 #include "services/env/appenv.h"
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QJsonObject>
@@ -93,13 +94,12 @@ QFuture<QList<ReceiptItemRow>> ReceiptItemViewLogic::receiptItemView(const QStri
     const ReceiptItemViewLogic logic = *this;
     auto rows = std::make_shared<QList<ReceiptItemRow>>();
     const QVariant order = sqlText(orderUuid);
-    return AsyncSQLQuery::execRead(billStatement(grouped), QVariantList{order, order, order},
+    return thenOnce(AsyncSQLQuery::execRead(billStatement(grouped), QVariantList{order, order, order},
                                    [rows](QSqlQuery &query) {
                                        const ReceiptItemRow::Columns columns(SqlColumns(query.record()));
                                        while (query.next())
                                            rows->emplace_back().fromSql(query, columns);
-                                   })
-        .then([logic, pointConfig, rows] {
+                                   }), [logic, pointConfig, rows] {
             const bool horeca = pointConfig().is_horeca;
             QList<QString> keys;
             for (ReceiptItemRow &row : *rows) {
@@ -135,7 +135,7 @@ QFuture<QJsonArray> ReceiptItemViewLogic::arrayModifiers(const QString &receiptI
         " LEFT JOIN nomenclature n_removed ON rirc.is_removed = 1 AND n_removed.uuid = rirc.removed_nomenclature_uuid"
         " LEFT JOIN recipe r_removed ON rirc.is_removed = 1 AND r_removed.uuid = rirc.removed_nomenclature_recipe_uuid"
         " WHERE rirc.receipt_item_uuid = ? AND rirc.deleted_at IS NULL  GROUP BY rirc.uuid;");
-    return AsyncSQLQuery::exec(statement, QVariantList{receiptItemUuid}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(statement, QVariantList{receiptItemUuid}), [](QSqlQuery query) {
         QJsonArray modifiers;
         while (query.next()) {
             modifiers.append(QJsonObject{
@@ -157,7 +157,7 @@ QFuture<QHash<QString, QJsonArray>> ReceiptItemViewLogic::tagsByItem(const QList
         return QtFuture::makeReadyFuture(QHash<QString, QJsonArray>());
     QVariantList values;
     const QString statement = tagsStatement().arg(sqlValueList(QStringList(receiptItemUuids), values));
-    return AsyncSQLQuery::exec(statement, values).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(statement, values), [](QSqlQuery query) {
         // A value asked for by name builds the statement's record each time: the places are found once.
         const QSqlRecord record = query.record();
         const int item = record.indexOf(QStringLiteral("item_uuid"));

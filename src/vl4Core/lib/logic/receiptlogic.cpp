@@ -3,6 +3,7 @@
 #include "logic/logicquery.h"
 #include "logic/receiptitemviewlogic.h"
 #include "logic/sqlbinding.h"
+#include "shared/alivecontinuation.h"
 
 #include <QSet>
 
@@ -68,10 +69,9 @@ QFuture<QList<ReceiptItem>> ReceiptLogic::items() const
 
 QFuture<QList<Menu>> ReceiptLogic::menus() const
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT m.* FROM receipt_item ri INNER JOIN menu m ON m.id = ri.menu_id"
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT m.* FROM receipt_item ri INNER JOIN menu m ON m.id = ri.menu_id"
                                               " WHERE ri.receipt_uuid = ?"),
-                               {m_uuid})
-        .then([](QSqlQuery query) {
+                               {m_uuid}), [](QSqlQuery query) {
             QList<Menu> menus = LogicQuery::allRecords<Menu>(query);
             menus.removeIf([](const Menu &menu) { return !menu.isValid(); });
             return menus;
@@ -128,7 +128,7 @@ QFuture<int> ReceiptLogic::prepaidAmount() const
         "  AND IFNULL(fr.legal_entity_uuid, '') = IFNULL(r.legal_entity_uuid, '')"
         "  AND IFNULL(fr.taxation, '') = IFNULL(r.taxation, '')), 0) AS offset_elsewhere"
         " FROM receipt r WHERE r.uuid = ?");
-    return AsyncSQLQuery::exec(statement, {kAdvance, kPrePayment, kFull, m_uuid}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(statement, {kAdvance, kPrePayment, kFull, m_uuid}), [](QSqlQuery query) {
         if (!query.first() || query.value(QStringLiteral("type")).toString() != kFull)
             return 0;
         const int itemsTotal = query.value(QStringLiteral("items_total")).toInt();
@@ -141,23 +141,21 @@ QFuture<int> ReceiptLogic::prepaidAmount() const
 
 QFuture<int> ReceiptLogic::returnedAmount() const
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT IFNULL(SUM(rp.amount), 0) AS amount FROM receipt r"
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT IFNULL(SUM(rp.amount), 0) AS amount FROM receipt r"
                                               " INNER JOIN receipt_payment rp ON rp.receipt_uuid = r.uuid"
                                               " AND rp.deleted_at IS NULL"
                                               " WHERE r.return_uuid = ? AND r.type = ? AND r.deleted_at IS NULL"),
-                               {m_uuid, kReturn})
-        .then([](QSqlQuery query) { return intColumn(query, QStringLiteral("amount")); });
+                               {m_uuid, kReturn}), [](QSqlQuery query) { return intColumn(query, QStringLiteral("amount")); });
 }
 
 QFuture<QHash<int, int>> ReceiptLogic::returnedByPaymentType() const
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT rp.payment_type_id AS payment_type_id, SUM(rp.amount) AS amount"
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT rp.payment_type_id AS payment_type_id, SUM(rp.amount) AS amount"
                                               " FROM receipt r INNER JOIN receipt_payment rp ON rp.receipt_uuid = r.uuid"
                                               " AND rp.deleted_at IS NULL"
                                               " WHERE r.return_uuid = ? AND r.type = ? AND r.deleted_at IS NULL"
                                               " GROUP BY rp.payment_type_id"),
-                               {m_uuid, kReturn})
-        .then([](QSqlQuery query) {
+                               {m_uuid, kReturn}), [](QSqlQuery query) {
             QHash<int, int> amounts;
             while (query.next())
                 amounts.insert(query.value(QStringLiteral("payment_type_id")).toInt(),
@@ -168,19 +166,17 @@ QFuture<QHash<int, int>> ReceiptLogic::returnedByPaymentType() const
 
 QFuture<int> ReceiptLogic::totalItems() const
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT SUM(ri.total) AS total FROM receipt_item ri"
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT SUM(ri.total) AS total FROM receipt_item ri"
                                               " WHERE ri.receipt_uuid = ? AND ri.deleted_at IS NULL"),
-                               {m_uuid})
-        .then([](QSqlQuery query) { return intColumn(query, QStringLiteral("total")); });
+                               {m_uuid}), [](QSqlQuery query) { return intColumn(query, QStringLiteral("total")); });
 }
 
 QFuture<int> ReceiptLogic::countInWork(int menuId) const
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT COUNT(*) AS count_in_work FROM receipt_item ri"
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT COUNT(*) AS count_in_work FROM receipt_item ri"
                                               " WHERE ri.receipt_uuid = ? AND ri.menu_id = ?"
                                               " AND ri.deleted_at IS NULL AND ri.in_work = 1"),
-                               {m_uuid, menuId})
-        .then([](QSqlQuery query) { return intColumn(query, QStringLiteral("count_in_work")); });
+                               {m_uuid, menuId}), [](QSqlQuery query) { return intColumn(query, QStringLiteral("count_in_work")); });
 }
 
 QFuture<bool> ReceiptLogic::existItem(const QList<QString> &uuids) const
@@ -190,7 +186,7 @@ QFuture<bool> ReceiptLogic::existItem(const QList<QString> &uuids) const
     // an index of its own, which takes longer per uuid the longer the list. An item without a uuid is never
     // outside the list, as with NOT IN.
     auto outside = std::make_shared<bool>(false);
-    return AsyncSQLQuery::execRead(QStringLiteral("SELECT ri.uuid FROM receipt_item ri"
+    return thenOnce(AsyncSQLQuery::execRead(QStringLiteral("SELECT ri.uuid FROM receipt_item ri"
                                                   " WHERE ri.receipt_uuid = ? AND ri.deleted_at IS NULL"),
                                    {m_uuid},
                                    [uuids, outside](QSqlQuery &query) {
@@ -202,8 +198,7 @@ QFuture<bool> ReceiptLogic::existItem(const QList<QString> &uuids) const
                                                return;
                                            }
                                        }
-                                   })
-        .then([outside] { return *outside; });
+                                   }), [outside] { return *outside; });
 }
 
 QFuture<QList<ReceiptItem>> ReceiptLogic::groupsItems(int menuId, int recipeId) const
@@ -221,21 +216,19 @@ QFuture<QList<ReceiptItem>> ReceiptLogic::groupsItems(int menuId, int recipeId) 
 
 QFuture<bool> ReceiptLogic::hasBlockItems() const
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT COUNT(ri.uuid) AS count FROM receipt r"
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT COUNT(ri.uuid) AS count FROM receipt r"
                                               " INNER JOIN receipt_item ri ON ri.receipt_uuid = r.uuid"
                                               " WHERE r.uuid = ? AND ri.egais_status = ? AND ri.deleted_at IS NULL"),
-                               {m_uuid, kBlocked})
-        .then([](QSqlQuery query) { return intColumn(query, QStringLiteral("count")) > 0; });
+                               {m_uuid, kBlocked}), [](QSqlQuery query) { return intColumn(query, QStringLiteral("count")) > 0; });
 }
 
 QFuture<bool> ReceiptLogic::needEgais() const
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT COUNT(*) AS count FROM receipt_item ri"
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT COUNT(*) AS count FROM receipt_item ri"
                                               " LEFT JOIN menu m ON m.id = ri.menu_id"
                                               " LEFT JOIN nomenclature n ON n.id = m.nomenclature_id"
                                               " WHERE ri.receipt_uuid = ? AND n.sale_specification = ?"),
-                               {m_uuid, kStrongAlcohol})
-        .then([](QSqlQuery query) { return intColumn(query, QStringLiteral("count")) > 0; });
+                               {m_uuid, kStrongAlcohol}), [](QSqlQuery query) { return intColumn(query, QStringLiteral("count")) > 0; });
 }
 
 QFuture<QHash<QString, QString>> ReceiptLogic::kktLines(bool grouped) const
@@ -247,7 +240,7 @@ QFuture<QHash<QString, QString>> ReceiptLogic::kktLines(bool grouped) const
                                              " LEFT JOIN kkt_payment_object kpo ON kpo.id = m.kkt_payment_object_id"
                                              " WHERE ri.receipt_uuid = ? AND ri.deleted_at IS NULL")
                                   .arg(ReceiptItemViewLogic::groupIdColumn(grouped));
-    return AsyncSQLQuery::exec(statement, {m_uuid}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(statement, {m_uuid}), [](QSqlQuery query) {
         QHash<QString, QString> lines;
         while (query.next())
             lines.insert(query.value(QStringLiteral("uuid")).toString(),

@@ -2,6 +2,7 @@
 
 #include "logic/logicquery.h"
 #include "logic/sqlbinding.h"
+#include "shared/alivecontinuation.h"
 
 RecipeChangeLogic::RecipeChangeLogic(const QString &uuid) : m_uuid(uuid) {}
 
@@ -18,8 +19,7 @@ QFuture<RecipeChange> RecipeChangeLogic::byId(int id) const
 
 QFuture<QList<int>> RecipeChangeLogic::listChangeId() const
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT id FROM 'recipe_change' WHERE type = 'change'"), QVariantList{})
-        .then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT id FROM 'recipe_change' WHERE type = 'change'"), QVariantList{}), [](QSqlQuery query) {
             QList<int> ids;
             while (query.next())
                 ids.append(query.value(QStringLiteral("id")).toInt());

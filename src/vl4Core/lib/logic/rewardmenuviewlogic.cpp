@@ -5,6 +5,7 @@
 #include "logic/menuviewlogic.h"
 #include "logic/rewardmenurow.h"
 #include "logic/sqlbinding.h"
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QHash>
@@ -35,7 +36,7 @@ QFuture<QList<RewardsRow>> RewardMenuViewLogic::rewardMenuView(const QString &or
                  menuGroupRuleCondition(QStringLiteral("rd"), nPlusOneRewardOwner,
                                         QStringLiteral("m2.uuid"), QString()),
                  MenuViewLogic::menuColumns(), MenuViewLogic::menuJoins());
-    return AsyncSQLQuery::exec(statement, QVariantList{sqlText(orderUuid)}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(statement, QVariantList{sqlText(orderUuid)}), [](QSqlQuery query) {
         QList<RewardsRow> groups;
         QHash<QString, qsizetype> groupIndex;
         while (query.next()) {

@@ -2,13 +2,14 @@
 
 #include "logic/logicquery.h"
 #include "logic/sqlbinding.h"
+#include "shared/alivecontinuation.h"
 
 
 namespace {
 
 QFuture<int> nextNumber(const QString &sql, const QVariantList &values)
 {
-    return AsyncSQLQuery::exec(sql, values).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(sql, values), [](QSqlQuery query) {
         // MAX over no rows is one NULL row, which reads as 0.
         return query.first() ? query.value(QStringLiteral("number")).toInt() + 1 : 1;
     });
@@ -16,7 +17,7 @@ QFuture<int> nextNumber(const QString &sql, const QVariantList &values)
 
 QFuture<QList<QString>> numbers(const QString &sql, const QVariantList &values)
 {
-    return AsyncSQLQuery::exec(sql, values).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(sql, values), [](QSqlQuery query) {
         QList<QString> result;
         while (query.next())
             result.append(query.value(QStringLiteral("number")).toString());
@@ -100,7 +101,7 @@ QFuture<QString> ShiftLogic::maxOrderNumber(bool withDeleted, bool inShift)
     const QString sql =
         QStringLiteral(" SELECT number FROM `order`  WHERE number IS NOT NULL  %1 %2  ORDER BY created_at DESC LIMIT 1")
             .arg(shiftCondition, deletedCondition);
-    return AsyncSQLQuery::exec(sql, values).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(sql, values), [](QSqlQuery query) {
         return query.first() ? query.value(QStringLiteral("number")).toString() : QStringLiteral("0");
     });
 }
@@ -110,7 +111,7 @@ QFuture<int> ShiftLogic::numberReceipt(const QString &receiptUuid)
     static const QString sql = QStringLiteral(
         " WITH ranked AS ( SELECT ROW_NUMBER() OVER (ORDER BY created_at ASC) AS row_num, * FROM receipt "
         "WHERE shift_uuid = ? AND deleted_at IS NULL) SELECT row_num FROM ranked WHERE uuid = ?;");
-    return AsyncSQLQuery::exec(sql, {sqlText(m_uuid), sqlText(receiptUuid)}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(sql, {sqlText(m_uuid), sqlText(receiptUuid)}), [](QSqlQuery query) {
         return query.first() ? query.value(QStringLiteral("row_num")).toInt() : 1;
     });
 }

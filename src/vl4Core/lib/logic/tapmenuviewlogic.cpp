@@ -1,6 +1,7 @@
 #include "logic/tapmenuviewlogic.h"
 
 #include "logic/menuviewlogic.h"
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QSqlQuery>
@@ -20,7 +21,7 @@ QFuture<QList<TapMenuRow>> TapMenuViewLogic::tapMenuView() const
                        " LEFT JOIN nomenclature n ON n.id = m.nomenclature_id"
                        " LEFT JOIN n_plus_one_menu npm ON npm.menu_uuid = m.uuid WHERE t.deleted_at IS NULL")
             .arg(MenuViewLogic::nPlusOneMenuCte());
-    return AsyncSQLQuery::exec(statement, QVariantList{}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(statement, QVariantList{}), [](QSqlQuery query) {
         QList<TapMenuRow> rows;
         while (query.next()) {
             TapMenuRow row;

@@ -1,6 +1,7 @@
 #include "models/chzlogmodel.h"
 
 #include "repos/entityrepo.h"
+#include "shared/alivecontinuation.h"
 
 ChzLogModel::ChzLogModel(QObject* parent)
     : RecordListModel(QStringLiteral("CHZLOG"), QStringLiteral("SELECT * FROM chz_logs;"), parent)
@@ -33,7 +34,7 @@ VoidFuture ChzLogModel::update(QString uuid)
 
 VoidFuture ChzLogModel::insert(const ChzLog& log)
 {
-    return EntityRepo::insert(log).then(QtFuture::Launch::Sync, [this] { changeRows([](QList<ChzLog>&) {}); });
+    return thenOnce(EntityRepo::insert(log), [this] { changeRows([](QList<ChzLog>&) {}); });
 }
 
 QVariant ChzLogModel::roleValue(const ChzLog& log, int role) const

@@ -1,6 +1,7 @@
 #include "models/menumodel.h"
 
 #include "repos/entityrepo.h"
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QJsonObject>
@@ -47,16 +48,14 @@ VoidFuture MenuModel::storeChanges(const Menu& menu)
     }
     values.append(menu.id());
     const QString sql = QStringLiteral("UPDATE menu SET %1 WHERE id = ?;").arg(assignments.join(QStringLiteral(", ")));
-    return written(AsyncSQLQuery::exec(sql, values).then(QtFuture::Launch::Sync, [](const QSqlQuery&) {}), menu,
+    return written(thenOnce(AsyncSQLQuery::exec(sql, values), [](const QSqlQuery&) {}), menu,
                    functionText("storeChanges"));
 }
 
 VoidFuture MenuModel::written(QFuture<void> write, const Menu& menu, const QString& function)
 {
     const QString tag = this->tag();
-    return write
-        .then(QtFuture::Launch::Sync,
-              [this, menu] {
+    return onFailedOnce(thenOnce(write, [this, menu] {
                   changeRows([&menu](QList<Menu>& rows) {
                       bool held = false;
                       for (int row = 0; row < rows.size(); ++row) {
@@ -72,8 +71,7 @@ VoidFuture MenuModel::written(QFuture<void> write, const Menu& menu, const QStri
                       if (!held)
                           rows.append(menu);
                   });
-              })
-        .onFailed([tag, function](const AppException& error) {
+              }), [tag, function](const AppException& error) {
             logModelError(tag, QStringLiteral("save"), function, error);
             error.raise();
         });

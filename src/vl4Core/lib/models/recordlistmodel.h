@@ -90,17 +90,15 @@ public:
         const QString tag = m_tag;
         const QString function = functionText("update");
         const bool passOn = m_passLoadFailureOn;
-        takenHere(AsyncSQLQuery::execThen(m_selectSql,
+        onFailedOnce(onFailedOnce(takenHere(AsyncSQLQuery::execThen(m_selectSql,
                                           [receiver, promise](QSqlQuery query) {
                                               deliver(receiver, readRows(query), promise);
-                                          }))
-            .onFailed([tag, function, passOn, promise](const AppException& error) {
+                                          })), [tag, function, passOn, promise](const AppException& error) {
                 logModelError(tag, QStringLiteral("load"), function, error);
                 if (passOn)
                     promise->setException(error);
                 promise->finish();
-            })
-            .onFailed([tag, function, promise] {
+            }), [tag, function, promise] {
                 writeLog(QStringLiteral("[MODEL][%1] op=load status=error msg=unexpected").arg(tag),
                          QStringLiteral(__FILE__), function, __LINE__, LogLevel::Critical);
                 promise->finish();
@@ -117,8 +115,7 @@ public:
             return QtFuture::makeReadyFuture();
         const QString tag = m_tag;
         const QString function = functionText("removeOldEntity");
-        return takenHere(AsyncSQLQuery::execThen(sql, [](QSqlQuery) {}))
-            .onFailed([tag, function](const AppException& error) {
+        return onFailedOnce(takenHere(AsyncSQLQuery::execThen(sql, [](QSqlQuery) {})), [tag, function](const AppException& error) {
                 logModelError(tag, QStringLiteral("remove"), function, error);
             });
     }

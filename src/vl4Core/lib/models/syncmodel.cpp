@@ -5,6 +5,7 @@
 #include "repos/syncrepo.h"
 #include "services/logs/writelog.h"
 #include "services/ordernumber/ordernumberservice.h"
+#include "shared/alivecontinuation.h"
 #include "shared/datetimeutils.h"
 #include "shared/pooltask.h"
 #include "shared/exceptions/dbexception.h"
@@ -62,9 +63,8 @@ QFuture<QList<Sync>> noRows()
 QFuture<QList<Sync>> selectHttpSyncs(const QString &condition, int limit)
 {
     // The limit is bound, so that the statement is kept prepared: every pass asks it.
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM http_sync WHERE %1 ORDER BY id LIMIT ?").arg(condition),
-                               QVariantList{limit})
-        .then(&syncRows);
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM http_sync WHERE %1 ORDER BY id LIMIT ?").arg(condition),
+                               QVariantList{limit}), &syncRows);
 }
 
 } // namespace
@@ -157,8 +157,7 @@ QFuture<void> SyncModel::refusedWrite() const
 
 QFuture<void> SyncModel::writeRows(const QList<Sync> &rows, bool recountAfter, bool notify)
 {
-    return SyncRepo::insert(rows)
-        .then([receiver = m_receiver, rows, recountAfter, notify] {
+    return onFailedOnce(thenOnce(SyncRepo::insert(rows), [receiver = m_receiver, rows, recountAfter, notify] {
             // Inside a flow's transaction the rows are not visible to other connections before the
             // commit: count them and announce them once they are.
             TransactionGuard::afterCommit([receiver, rows, recountAfter, notify] {
@@ -169,8 +168,7 @@ QFuture<void> SyncModel::writeRows(const QList<Sync> &rows, bool recountAfter, b
                         emit model->inserted(rows);
                 });
             });
-        })
-        .onFailed([](const AppException &failure) {
+        }), [](const AppException &failure) {
             logFailure("[MODEL][SYNC] op=save status=error msg=", failure, "SyncModel::writeRows", __LINE__);
             failure.raise();
         });
@@ -200,16 +198,14 @@ QFuture<void> SyncModel::queueHttpSync(const Sync &row)
 {
     if (m_disabled)
         return refusedWrite();
-    return startOnPool(QThreadPool::globalInstance(),
+    return onFailedOnce(thenOnce(startOnPool(QThreadPool::globalInstance(),
                        [row] {
                            // A fresh document takes the place of a queue that an upload error stopped.
                            TransactionGuard transaction;
                            SyncRepo::removeParkedHttpSyncs(row.entity_uuid).waitForFinished();
                            SyncRepo::insertHttpSync({row}).waitForFinished();
                            transaction.commit();
-                       })
-        .then(recountOf(m_receiver))
-        .onFailed([](const AppException &failure) {
+                       }), recountOf(m_receiver)), [](const AppException &failure) {
             logFailure("[MODEL][SYNC] op=save status=error msg=", failure, "SyncModel::queueHttpSync", __LINE__);
             failure.raise();
         });
@@ -219,7 +215,7 @@ QFuture<bool> SyncModel::replaceUnsentHttpSync(const Sync &row)
 {
     if (m_disabled)
         return QtFuture::makeReadyFuture(false);
-    return SyncRepo::replaceUnsentHttpSync(row).onFailed([](const AppException &failure) -> bool {
+    return onFailedOnce(SyncRepo::replaceUnsentHttpSync(row), [](const AppException &failure) -> bool {
         logFailure("[MODEL][SYNC] op=save status=error msg=", failure, "SyncModel::replaceUnsentHttpSync",
                    __LINE__);
         failure.raise();
@@ -231,7 +227,7 @@ QFuture<void> SyncModel::synced(const QList<QString> &uuids)
 {
     if (m_disabled)
         return refusedWrite();
-    return SyncRepo::synced(uuids).then(recountOf(m_receiver)).onFailed([](const AppException &failure) {
+    return onFailedOnce(thenOnce(SyncRepo::synced(uuids), recountOf(m_receiver)), [](const AppException &failure) {
         logFailure("[MODEL][SYNC] op=sync status=error msg=", failure, "SyncModel::synced", __LINE__);
         failure.raise();
     });
@@ -241,7 +237,7 @@ QFuture<void> SyncModel::httpSynced(const QList<QString> &uuids)
 {
     if (m_disabled)
         return refusedWrite();
-    return SyncRepo::httpSynced(uuids).then(recountOf(m_receiver)).onFailed([](const AppException &failure) {
+    return onFailedOnce(thenOnce(SyncRepo::httpSynced(uuids), recountOf(m_receiver)), [](const AppException &failure) {
         logFailure("[MODEL][SYNC] op=sync status=error msg=", failure, "SyncModel::httpSynced", __LINE__);
         failure.raise();
     });
@@ -251,9 +247,8 @@ QFuture<QList<Sync>> SyncModel::unsyncEnities(int limit)
 {
     if (m_disabled)
         return noRows();
-    return AsyncSQLQuery::exec(
-               QStringLiteral("SELECT * FROM sync WHERE is_sync = 0 ORDER BY id LIMIT %1").arg(limit))
-        .then(&syncRows);
+    return thenOnce(AsyncSQLQuery::exec(
+               QStringLiteral("SELECT * FROM sync WHERE is_sync = 0 ORDER BY id LIMIT %1").arg(limit)), &syncRows);
 }
 
 QFuture<QList<Sync>> SyncModel::unsentHttpSyncs(int limit)
@@ -331,8 +326,7 @@ VoidFuture SyncModel::update(QString uuid)
     Q_UNUSED(uuid);
     if (m_disabled)
         return QtFuture::makeReadyFuture();
-    return startOnPool(&m_pool, [this] { postCount(countPending()); })
-        .onFailed([](const AppException &failure) {
+    return onFailedOnce(startOnPool(&m_pool, [this] { postCount(countPending()); }), [](const AppException &failure) {
             logFailure("[MODEL][SYNC] op=load status=error msg=", failure, "SyncModel::update", __LINE__);
             failure.raise();
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/sql/asyncsqlquery.h"
+#include "shared/alivecontinuation.h"
 
 #include <QFuture>
 #include <QList>
@@ -32,6 +33,6 @@ public:
         const QString sql = QStringLiteral("INSERT INTO `%1` (%2) VALUES %3;")
                                 .arg(first.tableName(), first.columns().join(QStringLiteral(", ")),
                                      values.join(QStringLiteral(", ")));
-        return AsyncSQLQuery::exec(sql).then(QtFuture::Launch::Sync, [](const QSqlQuery &) {});
+        return thenOnce(AsyncSQLQuery::exec(sql), [](const QSqlQuery &) {});
     }
 };

@@ -1,5 +1,6 @@
 #include "repos/envrepo.h"
 
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/dbexception.h"
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/sql/dbconnections.h"
@@ -56,15 +57,14 @@ QString ENVRepo::selectENV(const QString &name)
 
 QFuture<void> ENVRepo::asyncInsertENV(const QString &name, const QVariant &value)
 {
-    return AsyncSQLQuery::exec(InsertSql, QVariantMap{{QStringLiteral(":key"), name},
+    return thenOnce(AsyncSQLQuery::exec(InsertSql, QVariantMap{{QStringLiteral(":key"), name},
                                            {QStringLiteral(":value"), renderedValue(value)},
-                                           {QStringLiteral(":updated_at"), now()}})
-        .then([](const QSqlQuery &) {});
+                                           {QStringLiteral(":updated_at"), now()}}), [](const QSqlQuery &) {});
 }
 
 QFuture<QVariant> ENVRepo::asyncSelectENV(const QString &name)
 {
-    return AsyncSQLQuery::exec(SelectSql, QVariantMap{{QStringLiteral(":key"), name}}).then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(SelectSql, QVariantMap{{QStringLiteral(":key"), name}}), [](QSqlQuery query) {
         return query.next() ? query.value(0) : QVariant();
     });
 }

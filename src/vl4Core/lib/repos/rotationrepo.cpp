@@ -3,6 +3,7 @@
 #include "models/entitymodel.h"
 #include "repos/devicerepo.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/pooltask.h"
 #include "shared/sql/asyncsqlquery.h"
@@ -15,13 +16,13 @@ namespace {
 
 QFuture<void> run(const QString &sql)
 {
-    return AsyncSQLQuery::exec(sql).then([](const QSqlQuery &) {});
+    return thenOnce(AsyncSQLQuery::exec(sql), [](const QSqlQuery &) {});
 }
 
 // Logs the failure of a step and hands it on, so the retention chain learns of it too.
 QFuture<void> runLogged(const QString &sql, const char *operation)
 {
-    return run(sql).onFailed([operation](const AppException &failure) {
+    return onFailedOnce(run(sql), [operation](const AppException &failure) {
         QString text;
         QDebug(&text).nospace() << "[REPO][ROTATION] op=" << operation << " status=error msg=" << failure.message()
                                 << " desc=" << failure.description();

@@ -1,5 +1,6 @@
 #include "repos/syncrepo.h"
 
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/sql/sqlvalues.h"
 
@@ -28,7 +29,7 @@ QString quotedList(const QList<QString> &uuids)
 
 QFuture<void> execDiscarding(const QString &sql)
 {
-    return AsyncSQLQuery::exec(sql).then([](const QSqlQuery &) {});
+    return thenOnce(AsyncSQLQuery::exec(sql), [](const QSqlQuery &) {});
 }
 
 // A text as the row text it stands for: an unset text is an empty one, as it is written into a statement.
@@ -64,14 +65,13 @@ QFuture<void> SyncRepo::insert(QList<Sync> rows)
     // its values bound rather than written into the text.
     if (rows.size() == 1) {
         const Sync &row = rows.first();
-        return AsyncSQLQuery::exec(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by, "
+        return thenOnce(AsyncSQLQuery::exec(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync, updated_by, "
                                                   "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                                    {boundText(row.uuid), boundText(row.entity_uuid), boundText(row.name),
                                     boundText(row.bodyText()), row.is_sync ? 1 : 0,
                                     row.updated_by,
                                     row.updated_at.isValid() ? QVariant(row.updated_at.toUTC().toString(Qt::ISODateWithMs))
-                                                             : QVariant()})
-            .then([](const QSqlQuery &) {});
+                                                             : QVariant()}), [](const QSqlQuery &) {});
     }
     return insertRows(QStringLiteral("INSERT INTO sync (uuid, entity_uuid, name, body, is_sync,  updated_by, "
                                      "updated_at) VALUES %1"),
@@ -136,7 +136,7 @@ QFuture<bool> SyncRepo::replaceUnsentHttpSync(const Sync &row)
                                        "upload_error = NULL WHERE entity_uuid = '%4' AND is_sync = 0")
                             .arg(sqlEscape(row.bodyText()), QString::number(row.updated_by),
                                  sqlDateTimeOrNull(row.updated_at), sqlEscape(row.entity_uuid));
-    return AsyncSQLQuery::exec(sql).then([](const QSqlQuery &query) { return query.numRowsAffected() > 0; });
+    return thenOnce(AsyncSQLQuery::exec(sql), [](const QSqlQuery &query) { return query.numRowsAffected() > 0; });
 }
 
 QFuture<void> SyncRepo::removeParkedHttpSyncs(const QString &entityUuid)

@@ -1,5 +1,6 @@
 #include "repos/taskrepo.h"
 
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QSqlQuery>
@@ -9,12 +10,11 @@ namespace {
 template<typename Task>
 QFuture<QList<Task>> selectTasks(const QString &table, int terminalUserId, const QString &status)
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM %1 WHERE status = :status AND terminal_user_id = "
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM %1 WHERE status = :status AND terminal_user_id = "
                                               ":terminal_user_id ORDER BY created_at ASC")
                                    .arg(table),
                                QVariantMap{{QStringLiteral(":status"), status},
-                                {QStringLiteral(":terminal_user_id"), terminalUserId}})
-        .then([](QSqlQuery query) {
+                                {QStringLiteral(":terminal_user_id"), terminalUserId}}), [](QSqlQuery query) {
             QList<Task> tasks;
             while (query.next()) {
                 Task task;
@@ -28,9 +28,8 @@ QFuture<QList<Task>> selectTasks(const QString &table, int terminalUserId, const
 template<typename Task>
 QFuture<Task> selectTask(const QString &table, const QString &uuid)
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM %1 WHERE uuid = :uuid LIMIT 1").arg(table),
-                               QVariantMap{{QStringLiteral(":uuid"), uuid}})
-        .then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM %1 WHERE uuid = :uuid LIMIT 1").arg(table),
+                               QVariantMap{{QStringLiteral(":uuid"), uuid}}), [](QSqlQuery query) {
             Task task;
             if (query.next())
                 task.fromSqlQuery(query);

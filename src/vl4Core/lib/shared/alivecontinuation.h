@@ -9,12 +9,28 @@
 #include <QPromise>
 #include <QThread>
 
+#include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
+// Every continuation of the program is attached through this header, never with QFuture's own then(),
+// onFailed(), onCanceled() or unwrap(). Qt 6.4 marks a future finished before it runs what was attached
+// to it, and stores a continuation attached in between though it has already run it at once: a future
+// ending on another thread in that moment runs it twice, the second time over a promise already handed on.
+// whenEnded() attaches so that the call is made exactly once; the functions below are built on it:
+//
+//     thenOnce(future, f)                      as future.then(f), run where the future ends
+//     onFailedOnce(future, f)                  as future.onFailed(f)
+//     onCanceledOnce(future, f)                as future.onCanceled(f)
+//     unwrapOnce(future)                       as future.unwrap()
+//     thenWhileAlive(future, context, f)       as future.then(context, f), and only while the context lives
+//     onFailedWhileAlive(future, context, f)   as future.onFailed(context, f), likewise
+//     onCanceledWhileAlive(future, context, f) as future.onCanceled(context, f), likewise
+//
 // thenWhileAlive(future, context, f) does what future.then(context, f) does (f runs on the context's thread
 // with the value, the whole future or nothing; a failure passes on, a cancellation cancels the result), and
 // f never runs once the context is gone: the result is then cancelled.
@@ -32,6 +48,147 @@
 // the rest of the chain and may let go of it last.
 
 namespace alivecontinuation {
+
+// Reaches the protected attach of a future's shared state through a copy of it.
+struct Attach : QFutureInterfaceBase
+{
+    explicit Attach(const QFutureInterfaceBase &of) : QFutureInterfaceBase(of) {}
+    using QFutureInterfaceBase::setContinuation;
+};
+
+} // namespace alivecontinuation
+
+// Calls `ended` with the future once it has ended: at once on this thread if it has, else on the thread
+// that ends it. Qt may call what it keeps a second time; the flag lets only the first call through, and
+// `ended` is let go once called. A future has room for one continuation: attach each future once.
+template<typename T>
+void whenEnded(const QFuture<T> &future, std::function<void(const QFuture<T> &)> ended)
+{
+    struct Once
+    {
+        std::atomic_flag taken;
+        std::function<void(const QFuture<T> &)> call;
+    };
+    auto once = std::make_shared<Once>();
+    once->call = std::move(ended);
+    alivecontinuation::Attach(QFutureInterfaceBase::get(future)).setContinuation([once](const QFutureInterfaceBase &base) {
+        if (once->taken.test_and_set())
+            return;
+        std::function<void(const QFuture<T> &)> call = std::exchange(once->call, nullptr);
+        call(QFutureInterface<T>(base).future());
+    });
+}
+
+namespace alivecontinuation {
+
+// Whether an ended future was cancelled without a failure: what follows it is cancelled, not called.
+template<typename T>
+bool cancelledOnly(const QFuture<T> &ended)
+{
+    const QFutureInterfaceBase base = QFutureInterfaceBase::get(ended);
+    return base.isChainCanceled() && !base.hasException();
+}
+
+// Hands what an ended future holds (its result, failure or cancellation) to the promise and finishes it.
+template<typename T>
+void passOn(QPromise<T> &promise, QFuture<T> ended)
+{
+    if (cancelledOnly(ended)) {
+        promise.future().cancel();
+    } else {
+        try {
+            ended.waitForFinished();
+            if constexpr (!std::is_void_v<T>) {
+                for (int i = 0; i < ended.resultCount(); ++i)
+                    promise.addResult(ended.resultAt(i));
+            }
+        } catch (...) {
+            promise.setException(std::current_exception());
+        }
+    }
+    promise.finish();
+}
+
+// The first argument a failure handler takes, or void for one that takes none.
+template<typename F>
+struct FailureArg : FailureArg<decltype(&std::decay_t<F>::operator())>
+{
+};
+template<typename C, typename R>
+struct FailureArg<R (C::*)() const>
+{
+    using type = void;
+};
+template<typename C, typename R, typename A>
+struct FailureArg<R (C::*)(A) const>
+{
+    using type = std::decay_t<A>;
+};
+template<typename C, typename R>
+struct FailureArg<R (C::*)()>
+{
+    using type = void;
+};
+template<typename C, typename R, typename A>
+struct FailureArg<R (C::*)(A)>
+{
+    using type = std::decay_t<A>;
+};
+
+// As onFailed() settles: a failure of the handler's type (any failure for a handler without an argument)
+// goes to the handler, whose answer stands for the value; anything else passes on.
+template<typename T, typename F>
+void settleFailure(QPromise<T> &promise, F &f, QFuture<T> ended)
+{
+    if (!QFutureInterfaceBase::get(ended).hasException()) {
+        passOn(promise, ended);
+        return;
+    }
+    using Arg = typename FailureArg<F>::type;
+    const auto answer = [&promise](auto &&handle) {
+        if constexpr (std::is_void_v<T>)
+            handle();
+        else
+            promise.addResult(handle());
+    };
+    try {
+        try {
+            ended.waitForFinished();
+        } catch (...) {
+            if constexpr (std::is_void_v<Arg>) {
+                answer([&f]() { return f(); });
+            } else {
+                try {
+                    throw;
+                } catch (const Arg &failure) {
+                    answer([&f, &failure]() { return f(failure); });
+                }
+            }
+        }
+    } catch (...) {
+        promise.setException(std::current_exception());
+    }
+    promise.finish();
+}
+
+// As onCanceled() settles: a cancellation without a failure goes to the handler, anything else passes on.
+template<typename T, typename F>
+void settleCancellation(QPromise<T> &promise, F &f, QFuture<T> ended)
+{
+    if (!ended.isCanceled() || QFutureInterfaceBase::get(ended).hasException()) {
+        passOn(promise, ended);
+        return;
+    }
+    try {
+        if constexpr (std::is_void_v<T>)
+            f();
+        else
+            promise.addResult(f());
+    } catch (...) {
+        promise.setException(std::current_exception());
+    }
+    promise.finish();
+}
 
 // What f returns when called as future.then() would call it.
 template<typename F, typename T>
@@ -130,15 +287,114 @@ auto thenWhileAlive(QFuture<T> future, QObject *context, F f)
         watcher->setFuture(future);
         return result;
     }
-    // Each hop runs where the future ends (at once if it has ended); the state is let go there, so an
+    // The hop is made where the future ends (at once if it has ended); the state is let go there, so an
     // application object already gone leaves the result cancelled by the promise's own end.
-    future
-        .then(QtFuture::Launch::Sync,
-              [relay, take](QFuture<T> ended) {
-                  QMetaObject::invokeMethod(relay, [take, ended]() { take(ended, false); });
-              })
-        .onCanceled([relay, take, future]() {
-            QMetaObject::invokeMethod(relay, [take, future]() { take(future, true); });
-        });
+    whenEnded<T>(future, [relay, take](const QFuture<T> &ended) {
+        const bool cancelled = alivecontinuation::cancelledOnly(ended);
+        QMetaObject::invokeMethod(relay, [take, ended, cancelled]() { take(ended, cancelled); });
+    });
     return result;
+}
+
+template<typename T, typename F>
+auto thenOnce(QFuture<T> future, F f)
+{
+    using R = alivecontinuation::Result<F, T>;
+    auto promise = std::make_shared<QPromise<R>>();
+    QFuture<R> result = promise->future();
+    promise->start();
+    whenEnded<T>(future, [promise, f = std::move(f)](const QFuture<T> &ended) mutable {
+        if (alivecontinuation::cancelledOnly(ended)) {
+            promise->future().cancel();
+            promise->finish();
+            return;
+        }
+        QFuture<T> whole = ended;
+        alivecontinuation::settle(*promise, f, whole);
+    });
+    return result;
+}
+
+template<typename T, typename F>
+QFuture<T> onFailedOnce(QFuture<T> future, F f)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> result = promise->future();
+    promise->start();
+    whenEnded<T>(future, [promise, f = std::move(f)](const QFuture<T> &ended) mutable {
+        alivecontinuation::settleFailure(*promise, f, ended);
+    });
+    return result;
+}
+
+template<typename T, typename F>
+QFuture<T> onCanceledOnce(QFuture<T> future, F f)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> result = promise->future();
+    promise->start();
+    whenEnded<T>(future, [promise, f = std::move(f)](const QFuture<T> &ended) mutable {
+        alivecontinuation::settleCancellation(*promise, f, ended);
+    });
+    return result;
+}
+
+// The inner future's end once the outer one has given it; a failure or cancellation of either passes on.
+template<typename T>
+QFuture<T> unwrapOnce(QFuture<QFuture<T>> future)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> result = promise->future();
+    promise->start();
+    whenEnded<QFuture<T>>(future, [promise](const QFuture<QFuture<T>> &outer) {
+        if (alivecontinuation::cancelledOnly(outer) || (!QFutureInterfaceBase::get(outer).hasException()
+                                                         && outer.resultCount() == 0)) {
+            promise->future().cancel();
+            promise->finish();
+            return;
+        }
+        QFuture<T> inner;
+        try {
+            inner = outer.result();
+        } catch (...) {
+            promise->setException(std::current_exception());
+            promise->finish();
+            return;
+        }
+        whenEnded<T>(inner, [promise](const QFuture<T> &ended) { alivecontinuation::passOn(*promise, ended); });
+    });
+    return result;
+}
+
+template<typename T, typename F>
+QFuture<T> onFailedWhileAlive(QFuture<T> future, QObject *context, F f)
+{
+    return unwrapOnce(thenWhileAlive(future, context, [f = std::move(f)](QFuture<T> ended) mutable {
+        QPromise<T> settled;
+        QFuture<T> answer = settled.future();
+        settled.start();
+        alivecontinuation::settleFailure(settled, f, ended);
+        return answer;
+    }));
+}
+
+template<typename T, typename F>
+QFuture<T> onCanceledWhileAlive(QFuture<T> future, QObject *context, F f)
+{
+    // thenWhileAlive does not call on a cancellation: the whole future is handed over as a value.
+    auto handler = std::make_shared<F>(std::move(f));
+    auto whole = std::make_shared<QPromise<QFuture<T>>>();
+    QFuture<QFuture<T>> wrapped = whole->future();
+    whole->start();
+    whenEnded<T>(future, [whole](const QFuture<T> &ended) {
+        whole->addResult(ended);
+        whole->finish();
+    });
+    return unwrapOnce(thenWhileAlive(wrapped, context, [handler](QFuture<T> ended) {
+        QPromise<T> settled;
+        QFuture<T> answer = settled.future();
+        settled.start();
+        alivecontinuation::settleCancellation(settled, *handler, ended);
+        return answer;
+    }));
 }

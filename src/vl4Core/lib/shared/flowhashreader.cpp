@@ -1,6 +1,7 @@
 #include "shared/flowhashreader.h"
 
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/sql/sqlvalues.h"
@@ -33,9 +34,7 @@ QFuture<QList<FlowCommandHash>> FlowHashReader::select(const QString &condition)
 {
     const QString sql = QStringLiteral("SELECT * FROM flow_commands_hash WHERE ") + condition
         + QStringLiteral(" ORDER BY id ASC");
-    return AsyncSQLQuery::exec(sql)
-        .then(QtFuture::Launch::Sync,
-              [](QSqlQuery query) {
+    return onFailedOnce(thenOnce(AsyncSQLQuery::exec(sql), [](QSqlQuery query) {
                   QList<FlowCommandHash> rows;
                   while (query.next()) {
                       FlowCommandHash row;
@@ -43,8 +42,7 @@ QFuture<QList<FlowCommandHash>> FlowHashReader::select(const QString &condition)
                       rows.append(row);
                   }
                   return rows;
-              })
-        .onFailed([](const AppException &e) {
+              }), [](const AppException &e) {
             QString text;
             QDebug(&text) << e.message() << e.description();
             writeLog(text.trimmed(), QStringLiteral(__FILE__),

@@ -5,6 +5,7 @@
 #include "models/entity/menu.h"
 #include "models/entity/nomenclature.h"
 #include "services/env/appenv.h"
+#include "shared/alivecontinuation.h"
 #include "shared/markirovkaparser.h"
 
 #include <QCoreApplication>
@@ -46,9 +47,8 @@ QFuture<QString> ICodeCheckService::markcodeError(const Menu& menu, const Markir
     // At a HoReCa point nothing is checked; a scan that is no marking code is no one's duplicate.
     if ((env && env->pointConfig.get().is_horeca) || !code.isValid())
         return QtFuture::makeReadyFuture(QString());
-    return ReceiptItemLogic(QString())
-        .isContainsCode(QString::fromLatin1(code.toBase64()))
-        .then([](bool sold) {
+    return thenOnce(ReceiptItemLogic(QString())
+        .isContainsCode(QString::fromLatin1(code.toBase64())), [](bool sold) {
             return sold ? QCoreApplication::translate("ICodeCheckService", "Позиция с таким кодом маркировки уже есть")
                         : QString();
         });

@@ -137,14 +137,13 @@ QFuture<void> DivideOrderPage::load()
     const ReceiptItemViewLogic bill = logicService->receiptItemViewLogic();
     const OrderLogic order = logicService->orderLogic(orderUuid);
     const PointConfig config = env->pointConfig.get();
-    return thenWhileAlive(QtConcurrent::run([bill, order, config]() { return read(bill, order, config); }), this,
+    return onFailedWhileAlive(thenWhileAlive(QtConcurrent::run([bill, order, config]() { return read(bill, order, config); }), this,
               [this, generation](Loaded loaded) {
                   // The screen was left, or a newer load started, meanwhile.
                   if (generation != m_loadGeneration)
                       return;
                   apply(loaded);
-              })
-        .onFailed(this, [orderUuid](const AppException &error) {
+              }), this, [orderUuid](const AppException &error) {
             QString text;
             QDebug(&text).nospace() << "[PAGE][DIVIDEORDER] op=load status=error order=" << orderUuid
                                     << " msg=" << error.message() << " desc=" << error.description();

@@ -42,18 +42,16 @@ bool ShiftPage::userAccessOpenPersonalShift() const
 
 QFuture<Shift> ShiftPage::loadShift(const QString &uuid, const char *function)
 {
-    return logicService->shiftLogic(uuid)
-        .shift()
-        .onFailed([function](const AppException &error) {
-            writeLog(FailureRecord::labelled("[PAGE][SHIFT] op=shift status=error ", error), QStringLiteral(__FILE__),
-                     QLatin1String(function), __LINE__, LogLevel::Warning);
-            return Shift();
-        })
-        .onFailed([function]() {
-            writeLog(QStringLiteral("[PAGE][SHIFT] op=shift status=error msg=unknown-exception"),
-                     QStringLiteral(__FILE__), QLatin1String(function), __LINE__, LogLevel::Warning);
-            return Shift();
-        });
+    QFuture<Shift> shift = onFailedOnce(logicService->shiftLogic(uuid).shift(), [function](const AppException &error) {
+        writeLog(FailureRecord::labelled("[PAGE][SHIFT] op=shift status=error ", error), QStringLiteral(__FILE__),
+                 QLatin1String(function), __LINE__, LogLevel::Warning);
+        return Shift();
+    });
+    return onFailedOnce(shift, [function]() {
+        writeLog(QStringLiteral("[PAGE][SHIFT] op=shift status=error msg=unknown-exception"), QStringLiteral(__FILE__),
+                 QLatin1String(function), __LINE__, LogLevel::Warning);
+        return Shift();
+    });
 }
 
 QFuture<void> ShiftPage::changeIsOpenPersonalShift()
@@ -150,26 +148,24 @@ void ShiftPage::updatePersonalReport()
     m_visiblePersonalReport = !shown.uuid().isEmpty();
     emit visiblePersonalReportChanged();
 
-    thenWhileAlive(logicService->personalShiftReportLogic(uuid)
-        .report(), this,
-              [this, uuid](const PersonalShiftReportLogic::Report &report) {
-                  // A newer request for another shift has taken this one's place.
-                  if (uuid != m_personalReportShiftUuid)
-                      return;
-                  m_statsPaymentViewModel.setPersonalReport(report);
-                  m_personalRevenue = report.revenue;
-                  m_personalReceiptCount = report.receiptCount;
-                  m_personalOrderCount = report.orderCount;
-                  emit personalRevenueChanged();
-                  emit personalReceiptCountChanged();
-                  emit personalOrderCountChanged();
-              })
-        .onFailed(this, [](const AppException &error) {
-            writeLog(FailureRecord::labelled("[PAGE][SHIFT] op=personalReport status=error ", error),
-                     QStringLiteral(__FILE__), QStringLiteral("ShiftPage::updatePersonalReport::onFailed"), __LINE__,
-                     LogLevel::Warning);
-        })
-        .onFailed(this, [] {});
+    QFuture<void> reported = thenWhileAlive(
+        logicService->personalShiftReportLogic(uuid).report(), this, [this, uuid](const PersonalShiftReportLogic::Report &report) {
+            // A newer request for another shift has taken this one's place.
+            if (uuid != m_personalReportShiftUuid)
+                return;
+            m_statsPaymentViewModel.setPersonalReport(report);
+            m_personalRevenue = report.revenue;
+            m_personalReceiptCount = report.receiptCount;
+            m_personalOrderCount = report.orderCount;
+            emit personalRevenueChanged();
+            emit personalReceiptCountChanged();
+            emit personalOrderCountChanged();
+        });
+    reported = onFailedWhileAlive(reported, this, [](const AppException &error) {
+        writeLog(FailureRecord::labelled("[PAGE][SHIFT] op=personalReport status=error ", error), QStringLiteral(__FILE__),
+                 QStringLiteral("ShiftPage::updatePersonalReport::onFailed"), __LINE__, LogLevel::Warning);
+    });
+    onFailedWhileAlive(reported, this, [] {});
 }
 
 void ShiftPage::selectShift(QString uuid, QJSValue cb)
@@ -177,38 +173,31 @@ void ShiftPage::selectShift(QString uuid, QJSValue cb)
     const QFuture<void> closed = changeIsClosedShift(uuid);
     const QFuture<void> open = changeIsOpenPersonalShift();
     QPointer<StatsPaymentViewModel> payments(&m_statsPaymentViewModel);
-    m_statsDepartmentViewModel.update(uuid)
-        .then(QtFuture::Launch::Sync,
-              [payments, uuid] {
-                  // Started where the department load ended; the payment model posts its rows to itself.
-                  return payments ? payments->update(uuid) : QFuture<void>();
-              })
-        .unwrap()
-        // The view is called back once the shift's flags are there too.
-        .then(QtFuture::Launch::Sync, [closed]() { return closed; })
-        .unwrap()
-        .then(QtFuture::Launch::Sync, [open]() { return open; })
-        .unwrap()
-        .then(qApp,
-              [this, uuid, cb]() mutable {
-                  m_shiftStatistic = shiftJsonByUuid(uuid);
-                  emit shiftStatisticChanged();
-                  m_shiftTransactionStatsViewModel.update(uuid);
-                  m_receiptAmountViewModel.update(uuid);
-                  m_personalShiftModel.filterByParentUuid(uuid);
-                  if (cb.isCallable())
-                      cb.call();
-              })
-        .onFailed(qApp, [](const AppException &error) {
-            writeLog(FailureRecord::labelled("[PAGE][SHIFT] op=selectShift status=error ", error),
-                     QStringLiteral(__FILE__), QStringLiteral("ShiftPage::selectShift::onFailed"), __LINE__,
-                     LogLevel::Warning);
-        })
-        .onFailed(qApp, [] {
-            writeLog(QStringLiteral("[PAGE][SHIFT] op=selectShift status=error msg=unknown-exception"),
-                     QStringLiteral(__FILE__), QStringLiteral("ShiftPage::selectShift::onFailed"), __LINE__,
-                     LogLevel::Warning);
-        });
+    QFuture<void> loaded = unwrapOnce(thenOnce(m_statsDepartmentViewModel.update(uuid), [payments, uuid] {
+        // Started where the department load ended; the payment model posts its rows to itself.
+        return payments ? payments->update(uuid) : QFuture<void>();
+    }));
+    // The view is called back once the shift's flags are there too.
+    loaded = unwrapOnce(thenOnce(loaded, [closed]() { return closed; }));
+    loaded = unwrapOnce(thenOnce(loaded, [open]() { return open; }));
+    QFuture<void> shown = thenWhileAlive(loaded, qApp, [this, uuid, cb]() mutable {
+        m_shiftStatistic = shiftJsonByUuid(uuid);
+        emit shiftStatisticChanged();
+        m_shiftTransactionStatsViewModel.update(uuid);
+        m_receiptAmountViewModel.update(uuid);
+        m_personalShiftModel.filterByParentUuid(uuid);
+        if (cb.isCallable())
+            cb.call();
+    });
+    shown = onFailedWhileAlive(shown, qApp, [](const AppException &error) {
+        writeLog(FailureRecord::labelled("[PAGE][SHIFT] op=selectShift status=error ", error), QStringLiteral(__FILE__),
+                 QStringLiteral("ShiftPage::selectShift::onFailed"), __LINE__, LogLevel::Warning);
+    });
+    onFailedWhileAlive(shown, qApp, [] {
+        writeLog(QStringLiteral("[PAGE][SHIFT] op=selectShift status=error msg=unknown-exception"),
+                 QStringLiteral(__FILE__), QStringLiteral("ShiftPage::selectShift::onFailed"), __LINE__,
+                 LogLevel::Warning);
+    });
 }
 
 void ShiftPage::selectShift(QString uuid)

@@ -5,6 +5,7 @@
 #include "logic/logicservice.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 
 #include <QCoreApplication>
@@ -24,15 +25,13 @@ QFuture<QList<QJSValue>> SelectOrderFlow::run()
                                             LogLevel::Critical};
     AppEnv *env = appEnv;
     // The current order is what the GUI reads, so it is set on the application's thread.
-    return logicService->orderLogic(m_uuid)
-        .order()
-        .then(QCoreApplication::instance(),
+    return onFailedWhileAlive(thenWhileAlive(logicService->orderLogic(m_uuid)
+        .order(), QCoreApplication::instance(),
               [env](const Order &order) -> QList<QJSValue> {
                   if (order.uuid().isEmpty())
                       return {QJSValue(OrderFlowRun::text("Заказ не найден"))};
                   env->order.set(order);
                   return {};
-              })
-        .onFailed(QCoreApplication::instance(),
+              }), QCoreApplication::instance(),
                   [](const AppException &failure) { return OrderFlowRun::fail(site, failure); });
 }

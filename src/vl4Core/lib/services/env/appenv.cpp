@@ -224,8 +224,7 @@ void AppEnv::runFullRefreshStep(int step)
 
     // One model at a time. A step that fails is logged and the chain goes on, so
     // that every model is loaded and the gate always opens.
-    thenWhileAlive(steps[step](), this, [this, step] { runFullRefreshStep(step + 1); })
-        .onFailed(this, [this, step] {
+    onFailedWhileAlive(thenWhileAlive(steps[step](), this, [this, step] { runFullRefreshStep(step + 1); }), this, [this, step] {
             writeLog(QStringLiteral("[ENV][MODELS] op=updateAll status=error step=%1").arg(step),
                      QStringLiteral(__FILE__), QStringLiteral("AppEnv::updateAllModels"), __LINE__,
                      LogLevel::Critical);

@@ -1,5 +1,6 @@
 #include "services/env/entityqueries.h"
 
+#include "shared/alivecontinuation.h"
 #include "shared/sql/asyncsqlquery.h"
 
 #include <QSqlQuery>
@@ -8,9 +9,8 @@ namespace EntityQueries {
 
 QFuture<Shift> lastGeneralShift()
 {
-    return AsyncSQLQuery::exec(
-               QStringLiteral("SELECT * FROM shift WHERE type = 'general' ORDER BY created_at DESC, id DESC LIMIT 1;"))
-        .then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(
+               QStringLiteral("SELECT * FROM shift WHERE type = 'general' ORDER BY created_at DESC, id DESC LIMIT 1;")), [](QSqlQuery query) {
             Shift shift;
             if (query.next())
                 shift.fromSqlQuery(query);
@@ -20,8 +20,7 @@ QFuture<Shift> lastGeneralShift()
 
 QFuture<Order> orderByUuid(const QString& uuid)
 {
-    return AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM `order` WHERE uuid = ?;"), QVariantList{uuid})
-        .then([](QSqlQuery query) {
+    return thenOnce(AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM `order` WHERE uuid = ?;"), QVariantList{uuid}), [](QSqlQuery query) {
             Order order;
             if (query.next())
                 order.fromSqlQuery(query);

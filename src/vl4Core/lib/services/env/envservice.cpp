@@ -221,7 +221,7 @@ void ENVService::updateEnvEntities(const QString& table)
 void ENVService::reloadGeneralShift()
 {
     const Shift captured = m_env->generalShift.get();
-    thenWhileAlive(EntityQueries::lastGeneralShift(), this,
+    onFailedWhileAlive(thenWhileAlive(EntityQueries::lastGeneralShift(), this,
               [this, captured](const Shift& loaded) {
                   if (!loaded.isValid())
                       return;
@@ -229,8 +229,7 @@ void ENVService::reloadGeneralShift()
                   const Shift current = m_env->generalShift.get();
                   if (current.updated_at() == captured.updated_at() && current == captured)
                       m_env->generalShift.set(loaded);
-              })
-        .onFailed(this, [](const AppException& error) {
+              }), this, [](const AppException& error) {
             writeLog(QStringLiteral("[ENV] op=updateEnvEntities status=error msg=%1 desc=%2")
                          .arg(error.message(), error.description()),
                      kSourceFile, QStringLiteral("ENVService::updateEnvEntities(shift)"), __LINE__,
@@ -243,13 +242,12 @@ void ENVService::reloadOrder()
     const Order captured = m_env->order.get();
     if (captured.uuid().isEmpty())
         return;
-    thenWhileAlive(EntityQueries::orderByUuid(captured.uuid()), this,
+    onFailedWhileAlive(thenWhileAlive(EntityQueries::orderByUuid(captured.uuid()), this,
               [this, captured](const Order& loaded) {
                   const Order current = m_env->order.get();
                   if (loaded.isValid() && current.updated_at() == captured.updated_at() && current == captured)
                       m_env->order.set(loaded);
-              })
-        .onFailed(this, [](const AppException& error) {
+              }), this, [](const AppException& error) {
             writeLog(QStringLiteral("[ENV] op=updateEnvEntities status=error msg=%1 desc=%2")
                          .arg(error.message(), error.description()),
                      kSourceFile, QStringLiteral("ENVService::updateEnvEntities(order)"), __LINE__,

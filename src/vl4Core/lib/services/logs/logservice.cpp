@@ -4,6 +4,7 @@
 #include "services/logs/logwriter.h"
 #include "services/logs/writelog.h"
 #include "services/vlapi/vlapi.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 
 #include <QCoreApplication>
@@ -63,14 +64,13 @@ void LogService::update()
     if (m_pushing)
         return;
     m_pushing = true;
-    writer->read(config.hasTrace() ? tracePushRowsLimit : pushRowsLimit, config.pushLevel)
-        // Rows that cannot be read are not sent: no push failure, nothing to tell the user.
-        .onFailed([] { return QSqlQuery(); })
-        .then(this, [this](QSqlQuery rows) { return send(batchOf(rows)); })
-        .unwrap()
-        .onFailed(this, [this](const AppException &failure) { pushFailed(failure.message(), failure.description()); })
-        .onFailed(this, [] {})
-        .then(this, [this] { m_pushing = false; });
+    // Rows that cannot be read are not sent: no push failure, nothing to tell the user.
+    QFuture<QSqlQuery> rows = onFailedOnce(writer->read(config.hasTrace() ? tracePushRowsLimit : pushRowsLimit, config.pushLevel),
+                                           [] { return QSqlQuery(); });
+    QFuture<void> sent = unwrapOnce(thenWhileAlive(rows, this, [this](QSqlQuery read) { return send(batchOf(read)); }));
+    sent = onFailedWhileAlive(sent, this, [this](const AppException &failure) { pushFailed(failure.message(), failure.description()); });
+    sent = onFailedWhileAlive(sent, this, [] {});
+    thenWhileAlive(sent, this, [this] { m_pushing = false; });
 }
 
 LogService::Batch LogService::batchOf(QSqlQuery rows)
@@ -98,7 +98,7 @@ QFuture<void> LogService::send(const Batch &batch)
     if (batch.records.isEmpty())
         return QtFuture::makeReadyFuture();
     const QList<int> ids = batch.ids;
-    return api->requestSendLogs(batch.records).then(this, [this, ids](const QJsonObject &) {
+    return thenWhileAlive(api->requestSendLogs(batch.records), this, [this, ids](const QJsonObject &) {
         failureCount = 0;
         writer->synced(ids);
         log(QStringLiteral("[LOGS] op=sent status=ok"), "LogService::update::<lambda_1>::operator ()", __LINE__,

@@ -5,6 +5,7 @@
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
 #include "services/vlapi/httprunners.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 
 #include <QCoreApplication>
@@ -129,7 +130,7 @@ QFuture<MaxAgeCheckService::ApiRequestResult> MaxAgeCheckService::getMaxApiRespo
     request.setRawHeader("Authorization", token.toLocal8Bit());
 
     AppEnv *environment = env;
-    return httpGet(request, false).then(QtFuture::Launch::Sync, [environment, data](QNetworkReply *reply) {
+    return thenOnce(httpGet(request, false), [environment, data](QNetworkReply *reply) {
         MaxLog log;
         log.setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
         log.setOrderUuid(environment->order.get().uuid());

@@ -5,6 +5,7 @@
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
 #include "services/syncdb/local/synclink.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/epochseconds.h"
 #include "shared/exceptions/textexception.h"
@@ -192,9 +193,7 @@ std::optional<QString> OrderNumberService::askHub(const QString &orderUuid, cons
         QMetaObject::invokeMethod(
             current,
             [current, args, answer, guard] {
-                current->request(QStringLiteral("order_number"), args)
-                    .then(current, [answer, guard](const QJsonObject &response) { answer->finish(response, nullptr); })
-                    .onFailed(current, [answer, guard] { answer->finish(std::nullopt, std::current_exception()); });
+                onFailedWhileAlive(thenWhileAlive(current->request(QStringLiteral("order_number"), args), current, [answer, guard](const QJsonObject &response) { answer->finish(response, nullptr); }), current, [answer, guard] { answer->finish(std::nullopt, std::current_exception()); });
             },
             Qt::QueuedConnection);
     }

@@ -83,10 +83,10 @@ void PointCommandService::sendDb(const QString &id, const QString &replyTo)
         upload = QtFuture::makeExceptionalFuture<QJsonObject>(std::current_exception());
     }
     // A cancellation is looked at before the failures: a failure handler would pass it on as a plain end.
-    thenWhileAlive(upload, this, [this](const QJsonObject &) { finishSendDb(QString()); })
-        .onCanceled(this, [this] { finishSendDb(tr("Отправка БД отменена")); })
-        .onFailed(this, [this](const AppException &failure) { finishSendDb(failure.message()); })
-        .onFailed(this, [this] { finishSendDb(tr("Не удалось отправить БД")); });
+    QFuture<void> sent = thenWhileAlive(upload, this, [this](const QJsonObject &) { finishSendDb(QString()); });
+    sent = onCanceledWhileAlive(sent, this, [this] { finishSendDb(tr("Отправка БД отменена")); });
+    sent = onFailedWhileAlive(sent, this, [this](const AppException &failure) { finishSendDb(failure.message()); });
+    onFailedWhileAlive(sent, this, [this] { finishSendDb(tr("Не удалось отправить БД")); });
 }
 
 void PointCommandService::finishSendDb(const QString &error)

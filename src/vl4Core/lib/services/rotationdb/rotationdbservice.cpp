@@ -3,6 +3,7 @@
 #include "repos/rotationrepo.h"
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/kktlogsarchive.h"
 #include "shared/sql/dbconnections.h"
@@ -33,7 +34,7 @@ using Step = std::function<QFuture<void>()>;
 // A step whose statement's failure has been recorded by its owner and must not end the pass.
 Step absorbing(Step step)
 {
-    return [step = std::move(step)] { return step().onFailed([](const AppException &) {}); };
+    return [step = std::move(step)] { return onFailedOnce(step(), [](const AppException &) {}); };
 }
 
 } // namespace
@@ -60,21 +61,17 @@ void RotationDBService::update()
 
 QFuture<void> RotationDBService::startPass()
 {
-    return removeEntity()
-        .then(QtFuture::Launch::Sync, [this] { return removeLogs(); })
-        .unwrap()
-        .then(QtFuture::Launch::Sync, [this] { return removeKktLogs(); })
-        .unwrap()
-        .then(QtFuture::Launch::Sync, [this] { return vacuum(); })
-        .unwrap()
-        .onFailed(this, [this](const AppException &failure) {
-            QString text;
-            QDebug(&text).nospace() << "[ROTATIONDB] op=update status=error msg=" << failure.message()
-                                    << " desc=" << failure.description();
-            log(text, "RotationDBService::update::<lambda_1>::operator ()", __LINE__, LogLevel::Critical);
-            emit error(failure.message(), failure.description());
-            failure.raise();
-        });
+    QFuture<void> pass = unwrapOnce(thenOnce(removeEntity(), [this] { return removeLogs(); }));
+    pass = unwrapOnce(thenOnce(pass, [this] { return removeKktLogs(); }));
+    pass = unwrapOnce(thenOnce(pass, [this] { return vacuum(); }));
+    return onFailedWhileAlive(pass, this, [this](const AppException &failure) {
+        QString text;
+        QDebug(&text).nospace() << "[ROTATIONDB] op=update status=error msg=" << failure.message()
+                                << " desc=" << failure.description();
+        log(text, "RotationDBService::update::<lambda_1>::operator ()", __LINE__, LogLevel::Critical);
+        emit error(failure.message(), failure.description());
+        failure.raise();
+    });
 }
 
 // Rows go before the rows that pin them: orders before their receipts, receipts before their items,
@@ -123,7 +120,7 @@ QFuture<void> RotationDBService::removeEntity()
     };
     QFuture<void> current = steps.front()();
     for (auto it = steps.begin() + 1; it != steps.end(); ++it)
-        current = current.then(QtFuture::Launch::Sync, [step = *it] { return step(); }).unwrap();
+        current = unwrapOnce(thenOnce(current, [step = *it] { return step(); }));
     return current;
 }
 

@@ -325,17 +325,14 @@ QString unsendableReason(const QMap<QString, QString> &paths, const QString &nam
 // Ends the promise as the future ends: with its failure, cancelled, or done.
 void settleWhenEnded(QFuture<void> future, const std::shared_ptr<QPromise<void>> &promise)
 {
-    future
-        .then(QtFuture::Launch::Sync,
-              [promise](QFuture<void> ended) {
+    onCanceledOnce(thenOnce(future, [promise](QFuture<void> ended) {
                   try {
                       ended.waitForFinished();
                   } catch (...) {
                       promise->setException(std::current_exception());
                   }
                   promise->finish();
-              })
-        .onCanceled([promise] {
+              }), [promise] {
             promise->future().cancel();
             promise->finish();
         });
@@ -437,7 +434,7 @@ struct BackSyncDBService::RequestWaits
 QJsonObject BackSyncDBService::answerOf(QFuture<QJsonObject> request)
 {
     const std::shared_ptr<RequestWaits> waits = m_requestWaits;
-    request.then(QtFuture::Launch::Sync, [waits](QFuture<QJsonObject>) {
+    thenOnce(request, [waits](QFuture<QJsonObject>) {
         QMutexLocker locker(&waits->mutex);
         waits->answered.wakeAll();
     });
@@ -969,9 +966,7 @@ QFuture<void> BackSyncDBService::forciblySync()
     const auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> result = promise->future();
-    terminalSync(true)
-        .then(QtFuture::Launch::Sync,
-              [this, chain, promise](QFuture<void> journal) {
+    onCanceledOnce(thenOnce(terminalSync(true), [this, chain, promise](QFuture<void> journal) {
                   try {
                       journal.waitForFinished();
                       // Ended on the journal pass's pool thread, which takes the document pass itself
@@ -983,8 +978,7 @@ QFuture<void> BackSyncDBService::forciblySync()
                       promise->finish();
                   }
                   chain->end();
-              })
-        .onCanceled([chain, promise] {
+              }), [chain, promise] {
             promise->future().cancel();
             promise->finish();
             chain->end();

@@ -3,6 +3,7 @@
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
 #include "services/vlapi/httprunners.h"
+#include "shared/alivecontinuation.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -141,7 +142,7 @@ QFuture<bool> UpdateTerminalService::checkUpdate()
     // The answer is read where the reply ends, on the application's thread where the service lives, and the
     // reply is always released; a service gone by then reads nothing.
     const QPointer<UpdateTerminalService> self(this);
-    return httpGet(QNetworkRequest(index), false).then(QtFuture::Launch::Sync, [self](QNetworkReply *reply) {
+    return thenOnce(httpGet(QNetworkRequest(index), false), [self](QNetworkReply *reply) {
         const bool failed = !reply || reply->error() != QNetworkReply::NoError;
         const QByteArray body = failed ? QByteArray() : reply->readAll();
         if (reply)

@@ -2,6 +2,7 @@
 
 #include "services/vlapi/httprunners.h"
 #include "services/vlapi/networkclock.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/networkexception.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/exceptions/vlapiexception.h"
@@ -313,7 +314,7 @@ std::optional<APIFuture> VLAPI::refreshFirst(Repeat repeat)
     std::optional<APIFuture> refreshed = awaitRefresh();
     if (!refreshed)
         return std::nullopt;
-    return refreshed
+    return unwrapOnce(refreshed
         ->then(QtFuture::Launch::Sync,
                [self = QPointer<VLAPI>(this), repeat = std::move(repeat)](const QJsonObject &) {
                    // The repeated request belongs to the client; gone meanwhile (a quit), the request ends here.
@@ -321,8 +322,7 @@ std::optional<APIFuture> VLAPI::refreshFirst(Repeat repeat)
                        throw NetworkException(QNetworkReply::OperationCanceledError, 1, QJsonObject());
                    const RefreshedTokenScope refreshed;
                    return repeat();
-               })
-        .unwrap();
+               }));
 }
 
 std::optional<APIFuture> VLAPI::awaitRefresh()
@@ -341,9 +341,7 @@ std::optional<APIFuture> VLAPI::awaitRefresh()
             return refreshed;
     }
     const std::shared_ptr<RefreshWaiters> waiters = m_refreshWaiters;
-    requestRefresh()
-        .then(QtFuture::Launch::Sync, [waiters](const APIFuture &ended) { waiters->settle(ended); })
-        .onCanceled([waiters] { waiters->settleCancelled(); });
+    onCanceledOnce(thenOnce(requestRefresh(), [waiters](const APIFuture &ended) { waiters->settle(ended); }), [waiters] { waiters->settleCancelled(); });
     return refreshed;
 }
 
@@ -359,7 +357,7 @@ APIFuture VLAPI::chain(QFuture<QNetworkReply *> reply, AnswerStep answer, Failur
     // A reply may end after the client is gone (a request still on its way at quit): its steps read and
     // write the client, so the request then ends as a cancelled one, without them.
     const QPointer<VLAPI> self(this);
-    APIFuture answered = reply.then(QtFuture::Launch::Sync, [self, answer = std::move(answer)](QNetworkReply *ended) {
+    APIFuture answered = thenOnce(reply, [self, answer = std::move(answer)](QNetworkReply *ended) {
         if (!self) {
             if (ended)
                 ended->deleteLater();
@@ -369,7 +367,7 @@ APIFuture VLAPI::chain(QFuture<QNetworkReply *> reply, AnswerStep answer, Failur
     });
     if (notice == FailureNotice::None && !beforeNotice)
         return answered;
-    return answered.onFailed([self, notice, beforeNotice = std::move(beforeNotice)](
+    return onFailedOnce(answered, [self, notice, beforeNotice = std::move(beforeNotice)](
                                  const NetworkException &failure) -> QJsonObject {
         if (!self)
             failure.raise();
@@ -666,8 +664,7 @@ APIFuture VLAPI::requestPing()
     stopwatch->start();
     // A reply that ended with an error fails the ping like any plain answer: a refused connection is no
     // measure of the way to the back end.
-    return httpPost(request, QByteArray(), s.ignoreSslErrors, defaultTimeoutMs)
-        .then(QtFuture::Launch::Sync, [stopwatch](QNetworkReply *reply) {
+    return thenOnce(httpPost(request, QByteArray(), s.ignoreSslErrors, defaultTimeoutMs), [stopwatch](QNetworkReply *reply) {
             const qint64 elapsed = stopwatch->elapsed();
             const ReplyData data = takeReply(reply);
             if (data.error != 0)

@@ -3,6 +3,7 @@
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
 #include "services/vlapi/vlapi.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/exceptions/vlapiexception.h"
 #include "shared/kktlogsarchive.h"
@@ -72,8 +73,7 @@ QFuture<QJsonObject> afterRemoving(QFuture<QJsonObject> upload, const QString &a
         QDir(folder).removeRecursively();
     };
     QObject *app = QCoreApplication::instance();
-    upload
-        .then(app,
+    onCanceledWhileAlive(thenWhileAlive(upload, app,
               [promise, removePrepared](QFuture<QJsonObject> done) {
                   removePrepared();
                   try {
@@ -82,8 +82,7 @@ QFuture<QJsonObject> afterRemoving(QFuture<QJsonObject> upload, const QString &a
                       promise->setException(std::current_exception());
                   }
                   promise->finish();
-              })
-        .onCanceled(app, [promise, removePrepared] {
+              }), app, [promise, removePrepared] {
             removePrepared();
             promise->future().cancel();
             promise->finish();
@@ -162,13 +161,11 @@ QFuture<QJsonObject> VLApiService::requestToken(const QString &domain)
         return QtFuture::makeExceptionalFuture<QJsonObject>(TextException(translated("Невалидный домен"), QString()));
     const QString fingerprint = env->terminalUuid.get();
     QPointer<VLApiService> self(this);
-    return api->requestToken(target, fingerprint)
-        .then([self](const QJsonObject &answer) {
+    return onFailedOnce(thenOnce(api->requestToken(target, fingerprint), [self](const QJsonObject &answer) {
             if (self)
                 self->signedIn(answer);
             return answer;
-        })
-        .onFailed([self](const AppException &failure) -> QJsonObject {
+        }), [self](const AppException &failure) -> QJsonObject {
             const auto *answered = dynamic_cast<const VLAPIException *>(&failure);
             if (answered && answered->isRejected()) {
                 QString text;
@@ -250,7 +247,7 @@ void VLApiService::checkOnline()
     const QString domain = readDomain(env->domain.get()).domain;
     QPointer<VLApiService> self(this);
     // A failed check changes nothing: the timer tries again on its next tick.
-    api->requestToken(domain, fingerprint).then([self](const QJsonObject &) {
+    thenOnce(api->requestToken(domain, fingerprint), [self](const QJsonObject &) {
         if (!self)
             return;
         self->apiErrorCount = 0;
@@ -261,11 +258,9 @@ void VLApiService::checkOnline()
 
 void VLApiService::pingCluster(QJSValue cb)
 {
-    requestPing()
-        .then([cb](const QJsonObject &answer) {
+    onFailedOnce(thenOnce(requestPing(), [cb](const QJsonObject &answer) {
             cb.call({QJSValue(false), QJSValue(answer.value(QLatin1String("ping")).toInt())});
-        })
-        .onFailed([cb](const AppException &failure) { cb.call({QJSValue(failure.message()), QJSValue(failure.description())}); });
+        }), [cb](const AppException &failure) { cb.call({QJSValue(failure.message()), QJSValue(failure.description())}); });
 }
 
 void VLApiService::run()
@@ -343,12 +338,10 @@ QFuture<QJsonObject> VLApiService::requestSendDb()
         QDir(QDir::tempPath()).filePath(QStringLiteral("vl-send-db-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     QFuture<QMap<QString, QString>> files =
         QtConcurrent::run([folder] { return collectSendDbFiles(folder, KktLogsArchive::create()); });
-    QFuture<QJsonObject> upload = files
-                                      .then(QCoreApplication::instance(),
+    QFuture<QJsonObject> upload = unwrapOnce(thenWhileAlive(files, QCoreApplication::instance(),
                                             [this](const QMap<QString, QString> &paths) {
                                                 return api->requestUpload(uploadType, paths);
-                                            })
-                                      .unwrap();
+                                            }));
     return afterRemoving(upload, archive, folder);
 }
 
@@ -382,13 +375,14 @@ void VLApiService::addDatabaseCopy(QMap<QString, QString> &files, const QString 
 void VLApiService::sendDb(QJSValue cb)
 {
     QObject *app = QCoreApplication::instance();
-    requestSendDb()
-        .then(app, [cb](const QJsonObject &) { cb.call(); })
-        .onFailed(app, [cb](const AppException &failure) {
-            cb.call({QJSValue(failure.message()), QJSValue(failure.description())});
-        })
-        .onFailed(app, [cb] { cb.call({QJSValue(translated("Не удалось отправить базу данных")), QJSValue(QString())}); })
-        .onCanceled(app, [cb] {
-            cb.call({QJSValue(translated("Отправка базы данных отменена")), QJSValue(QString())});
-        });
+    QFuture<void> sent = thenWhileAlive(requestSendDb(), app, [cb](const QJsonObject &) { cb.call(); });
+    sent = onFailedWhileAlive(sent, app, [cb](const AppException &failure) {
+        cb.call({QJSValue(failure.message()), QJSValue(failure.description())});
+    });
+    sent = onFailedWhileAlive(sent, app, [cb] {
+        cb.call({QJSValue(translated("Не удалось отправить базу данных")), QJSValue(QString())});
+    });
+    onCanceledWhileAlive(sent, app, [cb] {
+        cb.call({QJSValue(translated("Отправка базы данных отменена")), QJSValue(QString())});
+    });
 }

@@ -54,13 +54,12 @@ QFuture<void> BonusProgramModel::templateUpdate()
 {
     // The rows are read on the pool thread that ran the statement.
     const auto rows = std::make_shared<QList<BonusProgram>>();
-    return thenWhileAlive(AsyncSQLQuery::execThen(selectPrograms, [rows](QSqlQuery query) { *rows = readRows(query); }), this,
+    return onFailedOnce(thenWhileAlive(AsyncSQLQuery::execThen(selectPrograms, [rows](QSqlQuery query) { *rows = readRows(query); }), this,
               [this, rows]() {
                   beginResetModel();
                   m_rows = std::move(*rows);
                   endResetModel();
-              })
-        .onFailed([](const AppException &error) {
+              }), [](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][BONUSPROGRAM] op=load status=error ", error),
                      QStringLiteral(__FILE__), QStringLiteral("BonusProgramModel::templateUpdate"), __LINE__,
                      LogLevel::Warning);

@@ -78,12 +78,11 @@ QFuture<void> ClientViewModel::templateUpdate()
 {
     // The rows are read and handed over on the pool thread that ran the statement; the end is taken on the
     // model's thread, where the failure is logged.
-    return thenWhileAlive(AsyncSQLQuery::execThen(selectClients, QVariantList{orderClientUuid()},
+    return onFailedOnce(thenWhileAlive(AsyncSQLQuery::execThen(selectClients, QVariantList{orderClientUuid()},
                                                   [receiver = receiver()](QSqlQuery query) {
                                                       deliverRows(receiver, readClients(query));
                                                   }),
-                          this, []() {})
-        .onFailed([](const AppException &error) {
+                          this, []() {}), [](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][CLIENT] op=load status=error ", error),
                      QStringLiteral(__FILE__), QStringLiteral("ClientViewModel::templateUpdate"), __LINE__,
                      LogLevel::Warning);

@@ -24,25 +24,24 @@ QFuture<void> itemLoadFuture(QFuture<void> read, std::shared_ptr<Rows> rows, QOb
 {
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    thenWhileAlive(std::move(read), model,
-                   [apply = std::move(apply), rows, done]() {
-                       if (!apply(std::move(*rows)))
-                           done->future().cancel();
-                       done->finish();
-                   })
-        .onFailed([done, file, function, line](const AppException &error) {
-            writeLog(FailureRecord::plain(error), file, function, line, LogLevel::Warning);
-            done->setException(error);
-            done->finish();
-        })
-        .onFailed([done] {
-            done->setException(std::current_exception());
-            done->finish();
-        })
-        .onCanceled([done] {
-            // The model went away before the rows arrived.
+    QFuture<void> applied = thenWhileAlive(std::move(read), model, [apply = std::move(apply), rows, done]() {
+        if (!apply(std::move(*rows)))
             done->future().cancel();
-            done->finish();
-        });
+        done->finish();
+    });
+    applied = onFailedOnce(applied, [done, file, function, line](const AppException &error) {
+        writeLog(FailureRecord::plain(error), file, function, line, LogLevel::Warning);
+        done->setException(error);
+        done->finish();
+    });
+    applied = onFailedOnce(applied, [done] {
+        done->setException(std::current_exception());
+        done->finish();
+    });
+    onCanceledOnce(applied, [done] {
+        // The model went away before the rows arrived.
+        done->future().cancel();
+        done->finish();
+    });
     return done->future();
 }

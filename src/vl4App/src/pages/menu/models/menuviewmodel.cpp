@@ -21,13 +21,12 @@ MenuViewModel::MenuViewModel(const AppEnv *env, LogicService *logic, QObject *pa
 QFuture<void> MenuViewModel::templateUpdate()
 {
     const QString orderUuid = m_env->order.get().uuid();
-    return thenWhileAlive(m_logic->menuViewLogic()
+    return onFailedOnce(thenWhileAlive(m_logic->menuViewLogic()
         .menuView(orderUuid), this,
               [this](QList<MenuRow> rows) {
                   setRows(std::move(rows));
                   emit changed();
-              })
-        .onFailed([](const AppException &error) {
+              }), [](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][MENU] op=load status=error ", error), QStringLiteral(__FILE__),
                      QStringLiteral("MenuViewModel::templateUpdate"), __LINE__, LogLevel::Warning);
             error.raise();

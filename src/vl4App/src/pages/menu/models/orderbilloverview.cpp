@@ -94,19 +94,17 @@ void OrderBillOverview::update()
     m_loading = true;
     // The one row is read where it is taken: a then() of its own on the statement's future, attached while
     // the statement ended on the pool, could be run twice.
-    thenWhileAlive(AsyncSQLQuery::exec(selectBill, QVariantMap{{QStringLiteral(":order_uuid"), orderUuid}}), this,
+    onFailedWhileAlive(onFailedWhileAlive(thenWhileAlive(AsyncSQLQuery::exec(selectBill, QVariantMap{{QStringLiteral(":order_uuid"), orderUuid}}), this,
               [this](QSqlQuery query) {
                   m_info = readBill(query);
                   completed();
-              })
-        .onFailed(this,
+              }), this,
                   [this](const AppException &error) {
                       writeLog(FailureRecord::labelled("[VMODEL][ORDERBILLOVERVIEW] op=load status=error ", error),
                                QStringLiteral(__FILE__), QStringLiteral("OrderBillOverview::update"), __LINE__,
                                LogLevel::Warning);
                       completed();
-                  })
-        .onFailed(this, [this] { completed(); });
+                  }), this, [this] { completed(); });
 }
 
 void OrderBillOverview::completed()

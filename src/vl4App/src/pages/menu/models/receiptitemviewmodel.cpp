@@ -109,13 +109,12 @@ QFuture<void> ReceiptItemViewModel::templateUpdate()
     // The rows are completed on a pool thread, which is handed the settings rather than the
     // environment: the core may be going by then.
     const PointConfig config = m_env->pointConfig.get();
-    return thenWhileAlive(m_logic->receiptItemViewLogic()
+    return onFailedOnce(thenWhileAlive(m_logic->receiptItemViewLogic()
         .receiptItemView(m_orderUuid, [config] { return config; }), this,
               [this](QList<ReceiptItemRow> rows) {
                   setRows(std::move(rows));
                   emit updateInfo();
-              })
-        .onFailed([](const AppException &error) {
+              }), [](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][RECEIPTITEM] op=load status=error ", error),
                      QStringLiteral(__FILE__), QStringLiteral("ReceiptItemViewModel::templateUpdate"), __LINE__,
                      LogLevel::Warning);

@@ -326,7 +326,7 @@ QFuture<void> RecipeChangeViewModel::templateUpdate()
 
     // The rows are completed on a pool thread, where the further statements run at once.
     const auto rows = std::make_shared<QList<RecipeChangeRow>>();
-    return thenWhileAlive(AsyncSQLQuery::execThen(statement, values,
+    return onFailedOnce(thenWhileAlive(AsyncSQLQuery::execThen(statement, values,
                                                   [keys, rows](QSqlQuery query) {
                                                       *rows = readGroups(query, keys.itemUuid);
                                                       selectRequiredDefaults(*rows);
@@ -336,8 +336,7 @@ QFuture<void> RecipeChangeViewModel::templateUpdate()
               [this, itemName, request, rows]() {
                   applyChoices(std::move(*rows), itemName);
                   answered(request);
-              })
-        .onFailed([](const AppException &error) {
+              }), [](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][RECIPECHANGE] op=load status=error ", error),
                      QStringLiteral(__FILE__), QStringLiteral("RecipeChangeViewModel::templateUpdate::onFailed"),
                      __LINE__, LogLevel::Warning);

@@ -91,7 +91,7 @@ QFuture<void> RewardsMenuViewModel::templateUpdate()
     // Rows and counters are read in one pool task, where the statement runs at once: a then() of its own on
     // the statement's future, attached here as it ended on the pool, could be run twice.
     const RewardMenuViewLogic rewards = m_logic->rewardMenuViewLogic();
-    return thenWhileAlive(QtConcurrent::run(
+    return onFailedOnce(thenWhileAlive(QtConcurrent::run(
               [rewards, mathCore, lifetime, orderUuid, clientUuid]() {
                   QList<RewardsRow> groups = groupRows(rewards.rewardMenuView(orderUuid).result());
                   const int count = markAvailableGroups(groups, readUsage(mathCore, lifetime, orderUuid, clientUuid));
@@ -101,8 +101,7 @@ QFuture<void> RewardsMenuViewModel::templateUpdate()
                   setRows(std::move(result.first));
                   m_availableCount = result.second;
                   emit changed();
-              })
-        .onFailed([](const AppException &error) {
+              }), [](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][PROMO] op=load status=error ", error), QStringLiteral(__FILE__),
                      QStringLiteral("RewardsMenuViewModel::templateUpdate"), __LINE__, LogLevel::Warning);
             error.raise();

@@ -92,8 +92,7 @@ QFuture<void> TapKegViewModel::templateUpdate()
     const int menuId = m_menuId;
     const quint64 load = ++m_loadsStarted;
     const auto rows = std::make_shared<QList<TapKegRow>>();
-    return thenWhileAlive(readKegs(rows), this, [this, menuId, load, rows]() { applyKegs(menuId, load, std::move(*rows)); })
-        .onFailed([](const AppException &error) {
+    return onFailedOnce(thenWhileAlive(readKegs(rows), this, [this, menuId, load, rows]() { applyKegs(menuId, load, std::move(*rows)); }), [](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][TAPKEG] op=load status=error ", error), QStringLiteral(__FILE__),
                      QStringLiteral("TapKegViewModel::templateUpdate::onFailed"), __LINE__, LogLevel::Warning);
             error.raise();

@@ -54,10 +54,9 @@ QFuture<void> OrderStatusView::templateUpdate()
 
     // The rows are read on the pool thread that ran the statement.
     const auto rows = std::make_shared<QList<OrderStatusRow>>();
-    return thenWhileAlive(AsyncSQLQuery::execThen(selectStatusCounts, QVariantList{shiftUuid, m_filterUserId, m_filterUserId},
+    return onFailedOnce(thenWhileAlive(AsyncSQLQuery::execThen(selectStatusCounts, QVariantList{shiftUuid, m_filterUserId, m_filterUserId},
                                                   [rows](QSqlQuery query) { *rows = readStatuses(query); }),
-                          this, [this, rows]() { applyStatuses(std::move(*rows)); })
-        .onFailed([](const AppException &error) {
+                          this, [this, rows]() { applyStatuses(std::move(*rows)); }), [](const AppException &error) {
             writeLog(FailureRecord::plain(error), QStringLiteral(__FILE__),
                      QStringLiteral("OrderStatusView::templateUpdate::onFailed"), __LINE__, LogLevel::Warning);
             error.raise();

@@ -136,10 +136,9 @@ QFuture<void> OrderViewModel::templateUpdate()
 
     // The rows are read on the pool thread that ran the statement.
     const auto rows = std::make_shared<QList<OrderRow>>();
-    return thenWhileAlive(AsyncSQLQuery::execThen(selectOrders, QVariantList{shiftUuid, m_userId, m_userId},
+    return onFailedOnce(thenWhileAlive(AsyncSQLQuery::execThen(selectOrders, QVariantList{shiftUuid, m_userId, m_userId},
                                                   [rows](QSqlQuery query) { *rows = readOrders(query); }),
-                          this, [this, rows]() { applyOrders(std::move(*rows)); })
-        .onFailed([](const AppException &error) {
+                          this, [this, rows]() { applyOrders(std::move(*rows)); }), [](const AppException &error) {
             writeLog(FailureRecord::plain(error), QStringLiteral(__FILE__),
                      QStringLiteral("OrderViewModel::templateUpdate::onFailed"), __LINE__, LogLevel::Warning);
             error.raise();

@@ -70,10 +70,9 @@ QFuture<void> TableViewModel::templateUpdate()
 
     // The rows are read on the pool thread that ran the statement.
     const auto rows = std::make_shared<QList<TableViewRow>>();
-    return thenWhileAlive(AsyncSQLQuery::execThen(selectTables, QVariantList{shiftUuid},
+    return onFailedOnce(thenWhileAlive(AsyncSQLQuery::execThen(selectTables, QVariantList{shiftUuid},
                                                   [rows](QSqlQuery query) { *rows = readTables(query); }),
-                          this, [this, rows]() { applyRows(std::move(*rows)); })
-        .onFailed([](const AppException &error) {
+                          this, [this, rows]() { applyRows(std::move(*rows)); }), [](const AppException &error) {
             writeLog(FailureRecord::plain(error), QStringLiteral(__FILE__),
                      QStringLiteral("TableViewModel::templateUpdate::onFailed"), __LINE__, LogLevel::Warning);
             error.raise();

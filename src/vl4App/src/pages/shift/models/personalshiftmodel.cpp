@@ -131,13 +131,12 @@ QFuture<void> PersonalShiftModel::templateUpdate()
 
     // The rows are read on the pool thread that ran the statement.
     const auto rows = std::make_shared<QList<PersonalShiftRow>>();
-    return thenWhileAlive(AsyncSQLQuery::execThen(sql, values, [rows](QSqlQuery query) { *rows = readShifts(query); }), this,
+    return onFailedOnce(thenWhileAlive(AsyncSQLQuery::execThen(sql, values, [rows](QSqlQuery query) { *rows = readShifts(query); }), this,
               [this, rows]() {
                   beginResetModel();
                   m_rows = std::move(*rows);
                   endResetModel();
-              })
-        .onFailed([](const AppException &error) {
+              }), [](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][PERSONALSHIFT] op=load status=error ", error),
                      QStringLiteral(__FILE__), QStringLiteral("PersonalShiftModel::templateUpdate::onFailed"),
                      __LINE__, LogLevel::Warning);

@@ -41,20 +41,18 @@ public:
         m_loading = true;
         // The row is read on the pool thread that ran the statement.
         const auto row = std::make_shared<Row>();
-        thenWhileAlive(AsyncSQLQuery::execThen(statement, QVariantList{shiftUuid},
+        onFailedWhileAlive(onFailedWhileAlive(thenWhileAlive(AsyncSQLQuery::execThen(statement, QVariantList{shiftUuid},
                                                [read, row](QSqlQuery query) { *row = read(query); }),
                        owner,
                   [this, row, apply = std::move(apply)]() {
                       m_selectedShiftUuid = QString();
                       m_loading = false;
                       apply(*row);
-                  })
-            .onFailed(owner, [this, file, function, line](const AppException &error) {
+                  }), owner, [this, file, function, line](const AppException &error) {
                 // A failed load must not leave the totals frozen for the rest of the run.
                 m_loading = false;
                 writeLog(FailureRecord::plain(error), file, function, line, LogLevel::Warning);
-            })
-            .onFailed(owner, [this] { m_loading = false; });
+            }), owner, [this] { m_loading = false; });
     }
 
 private:

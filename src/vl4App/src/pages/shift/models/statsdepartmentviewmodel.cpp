@@ -65,15 +65,14 @@ QFuture<void> StatsDepartmentViewModel::update(const QString &shiftUuid)
         return finishedVoidFuture();
     // The rows are read on the pool thread that ran the statement.
     const auto categories = std::make_shared<QList<PaymentCategory>>();
-    return thenWhileAlive(AsyncSQLQuery::execThen(selectDepartments, QVariantList{shiftUuid},
+    return onFailedWhileAlive(thenWhileAlive(AsyncSQLQuery::execThen(selectDepartments, QVariantList{shiftUuid},
                                                   [categories](QSqlQuery query) { *categories = readDepartments(query); }),
                           this,
               [this, categories]() {
                   beginResetModel();
                   m_categories = std::move(*categories);
                   endResetModel();
-              })
-        .onFailed(this, [](const AppException &error) {
+              }), this, [](const AppException &error) {
             writeLog(FailureRecord::plain(error), QStringLiteral(__FILE__),
                      QStringLiteral("StatsDepartmentViewModel::update::onFailed"), __LINE__, LogLevel::Warning);
         });

@@ -39,9 +39,8 @@ QFuture<void> StatsPaymentViewModel::update(const QString &shiftUuid)
 {
     if (shiftUuid.isEmpty())
         return finishedVoidFuture();
-    return thenWhileAlive(GeneralShiftReportLogic(shiftUuid)
-        .report(), this, [this](const GeneralShiftReportLogic::Report &report) { setGeneralReport(report); })
-        .onFailed(this, [](const AppException &error) {
+    return onFailedWhileAlive(thenWhileAlive(GeneralShiftReportLogic(shiftUuid)
+        .report(), this, [this](const GeneralShiftReportLogic::Report &report) { setGeneralReport(report); }), this, [](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][STATSPAYMENT] op=load status=error ", error),
                      QStringLiteral(__FILE__), QStringLiteral("StatsPaymentViewModel::update::onFailed"), __LINE__,
                      LogLevel::Warning);

@@ -12,6 +12,7 @@
 #include "services/syncdb/local/synctables.h"
 #include "services/syncdb/local/systemnetwork.h"
 #include "services/syncdb/local/systemnetworkwatch.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/textexception.h"
 #include "shared/sql/asyncsqlquery.h"
 
@@ -355,8 +356,7 @@ QFuture<QString> LocalSyncDBService::issuePairingCode(int terminalUserId)
     if (m_role == Hub && m_running)
         return QtFuture::makeReadyFuture(m_hub->pairingCodes().issue(terminalUserId));
     if (m_role == Link && m_running) {
-        return m_link->request(QStringLiteral("pairing_code"), {{QStringLiteral("user_id"), terminalUserId}})
-            .then(this, [](const QJsonObject &answer) {
+        return thenWhileAlive(m_link->request(QStringLiteral("pairing_code"), {{QStringLiteral("user_id"), terminalUserId}}), this, [](const QJsonObject &answer) {
                 if (!answer.value(QStringLiteral("ok")).toBool())
                     throw answerFailure(answer);
                 return answer.value(QStringLiteral("code")).toString();
@@ -379,9 +379,8 @@ QFuture<LocalSync::TaskDecision> LocalSyncDBService::takeTask(const QString &tab
 {
     if (m_role != Link)
         return static_cast<LocalSync::ITaskArbiter *>(m_journal)->takeTask(table, change);
-    return m_link
-        ->request(QStringLiteral("take_task"), {{QStringLiteral("table"), table}, {QStringLiteral("change"), change}})
-        .then(this, [](const QJsonObject &answer) {
+    return thenWhileAlive(m_link
+        ->request(QStringLiteral("take_task"), {{QStringLiteral("table"), table}, {QStringLiteral("change"), change}}), this, [](const QJsonObject &answer) {
             if (!answer.value(QStringLiteral("ok")).toBool())
                 throw answerFailure(answer);
             return LocalSync::TaskDecision{answer.value(QStringLiteral("taken")).toBool(),
@@ -412,7 +411,7 @@ QFuture<bool> LocalSyncDBService::prepareRemoval(int timeoutMs)
     promise->start();
     // Anything but an explicit yes keeps the database: a check that could not be completed (the count
     // failed, the question went unanswered) must not read as consent to lose undelivered changes.
-    QFuture<bool> result = promise->future().onCanceled([] { return false; }).onFailed([] { return false; });
+    QFuture<bool> result = onFailedOnce(onCanceledOnce(promise->future(), [] { return false; }), [] { return false; });
     auto decided = std::make_shared<bool>(false);
     // Warehouse documents the back end has not accepted go with the database as the journal's rows do.
     const QString sql = SyncModel::undeliveredCountStatement(m_role == Hub ? 1 : 2);
@@ -438,7 +437,7 @@ QFuture<bool> LocalSyncDBService::prepareRemoval(int timeoutMs)
                      });
     };
     const auto recount = [sql, guard, decide](bool final) {
-        AsyncSQLQuery::exec(sql).then(guard, [decide, final](QSqlQuery query) {
+        thenWhileAlive(AsyncSQLQuery::exec(sql), guard, [decide, final](QSqlQuery query) {
             const int count = query.next() ? query.value(0).toInt() : 0;
             if (count == 0 || final)
                 decide(count);

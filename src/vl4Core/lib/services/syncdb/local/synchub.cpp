@@ -11,6 +11,7 @@
 #include "services/syncdb/local/synclog.h"
 #include "services/syncdb/local/syncmessages.h"
 #include "services/syncdb/local/synctables.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 
 #include <QJsonArray>
@@ -253,7 +254,7 @@ void SyncHub::onHello(const QJsonObject &envelope, const QString &channel)
 
     const QString helloEpoch = envelope.value(QStringLiteral("epoch")).toString();
     const qint64 lastSeq = envelope.value(QStringLiteral("last_seq")).toInteger(0);
-    m_journal->journalRange().then(this, [this, from, helloSeq, helloEpoch, lastSeq](QPair<qint64, qint64> range) {
+    thenWhileAlive(m_journal->journalRange(), this, [this, from, helloSeq, helloEpoch, lastSeq](QPair<qint64, qint64> range) {
         sendWelcome(from, helloSeq, helloEpoch, lastSeq, range.first, range.second);
     });
 }
@@ -345,13 +346,12 @@ void SyncHub::sendSnapshot(const QString &peerId)
     const QString snapshotId = newUuid();
     // Each part goes out as soon as the journal has written it, while it writes the next one.
     QPointer<SyncHub> self(this);
-    m_journal
+    onFailedWhileAlive(thenWhileAlive(m_journal
         ->snapshot(found->tables,
                    [self, peerId, helloSeq, snapshotId](const SnapshotPartText &part) {
                        if (self)
                            self->sendSnapshotPart(peerId, helloSeq, snapshotId, part);
-                   })
-        .then(this,
+                   }), this,
               [this, peerId, helloSeq](const QPair<qint64, qsizetype> &read) {
                   const auto peer = m_peers.find(peerId);
                   if (peer == m_peers.end() || peer->helloSeq != helloSeq)
@@ -362,8 +362,7 @@ void SyncHub::sendSnapshot(const QString &peerId)
                   peer->sentSeq = read.first;
                   peer->busy = false;
                   pump(peerId);
-              })
-        .onFailed(this, [this, peerId]() {
+              }), this, [this, peerId]() {
             const std::exception_ptr error = std::current_exception();
             const QJsonObject reason = failureOf(error);
             log(LogLevel::Warning, "LocalSync::SyncHub::sendSnapshot",
@@ -428,13 +427,11 @@ void SyncHub::pumpPeers(const QStringList &peerIds)
     for (auto group = byPosition.cbegin(); group != byPosition.cend(); ++group) {
         const qint64 position = group.key();
         const QList<QPair<QString, int>> readers = group.value();
-        m_journal->readAfter(position, JournalBatchRows)
-            .then(this,
+        onFailedWhileAlive(thenWhileAlive(m_journal->readAfter(position, JournalBatchRows), this,
                   [this, readers, position](const QList<Sync> &rows) {
                       for (const auto &[peerId, helloSeq] : readers)
                           feed(peerId, helloSeq, position, rows);
-                  })
-            .onFailed(this, [this, readers]() {
+                  }), this, [this, readers]() {
                 const std::exception_ptr error = std::current_exception();
                 for (const auto &reader : readers) {
                     log(LogLevel::Warning, "LocalSync::SyncHub::pump",
@@ -534,14 +531,12 @@ void SyncHub::applyPushes()
             readFrom = peer.position;
     }
     QPointer<SyncHub> self(this);
-    m_journal
+    onFailedWhileAlive(thenWhileAlive(m_journal
         ->applyPush(push.changes, readFrom,
                     [self, readFrom](const QList<Sync> &following) {
                         if (self)
                             self->feedFollowing(readFrom, following);
-                    })
-        .then(this, [this, from = push.from](const ApplyResult &result) { afterApply(from, result); })
-        .onFailed(this, [this, push]() {
+                    }), this, [this, from = push.from](const ApplyResult &result) { afterApply(from, result); }), this, [this, push]() {
             const std::exception_ptr error = std::current_exception();
             try {
                 std::rethrow_exception(error);
@@ -660,15 +655,13 @@ void SyncHub::retryWaitingRequests()
             execute(request);
             continue;
         }
-        m_journal->holds(after)
-            .then(this,
+        onFailedWhileAlive(thenWhileAlive(m_journal->holds(after), this,
                   [this, request](bool held) {
                       if (held)
                           execute(request);
                       else
                           m_waitingRequests.append(request);
-                  })
-            .onFailed(this, [this, request] {
+                  }), this, [this, request] {
                 // The check could not be made: the request waits for the next pass rather than being lost.
                 m_waitingRequests.append(request);
             });
@@ -693,8 +686,7 @@ void SyncHub::execute(const QJsonObject &request)
         }
         auto promise = QSharedPointer<QPromise<FlowResult>>::create();
         promise->start();
-        promise->future()
-            .then(this,
+        onFailedWhileAlive(onCanceledWhileAlive(thenWhileAlive(promise->future(), this,
                   [this, request](const FlowResult &result) {
                       const QList<QJSValue> &values = result.result();
                       QJsonObject answer;
@@ -703,12 +695,10 @@ void SyncHub::execute(const QJsonObject &request)
                       answer.insert(QStringLiteral("error_description"),
                                     values.size() < 2 ? QString() : values.at(1).toString());
                       respond(request, answer);
-                  })
-            .onCanceled(this, [this, request] {
+                  }), this, [this, request] {
                 // The flow was given up without an outcome.
                 respond(request, failure(tr("Главная касса не смогла выполнить запрос"), QString()));
-            })
-            .onFailed(this, answerFailure);
+            }), this, answerFailure);
         emit runFlow(flowName, args.value(QStringLiteral("args")).toObject(), promise);
         return;
     }
@@ -725,12 +715,10 @@ void SyncHub::execute(const QJsonObject &request)
         // continuation is being attached to it may run that continuation twice.
         auto number = std::make_shared<QPromise<QString>>();
         number->start();
-        number->future()
-            .then(this,
+        onFailedWhileAlive(thenWhileAlive(number->future(), this,
                   [this, request](const QString &issued) {
                       respond(request, {{QStringLiteral("ok"), true}, {QStringLiteral("number"), issued}});
-                  })
-            .onFailed(this, answerFailure);
+                  }), this, answerFailure);
         QThreadPool::globalInstance()->start([number, numbers, orderUuid, shiftUuid] {
             try {
                 number->addResult(numbers->orderNumber(orderUuid, shiftUuid));
@@ -742,15 +730,13 @@ void SyncHub::execute(const QJsonObject &request)
         return;
     }
     if (cmd == QLatin1String("take_task")) {
-        static_cast<ITaskArbiter *>(m_journal)
-            ->takeTask(args.value(QStringLiteral("table")).toString(), args.value(QStringLiteral("change")).toObject())
-            .then(this,
+        onFailedWhileAlive(thenWhileAlive(static_cast<ITaskArbiter *>(m_journal)
+            ->takeTask(args.value(QStringLiteral("table")).toString(), args.value(QStringLiteral("change")).toObject()), this,
                   [this, request](const TaskDecision &decision) {
                       respond(request, {{QStringLiteral("ok"), true},
                                         {QStringLiteral("taken"), decision.taken},
                                         {QStringLiteral("row"), decision.row}});
-                  })
-            .onFailed(this, answerFailure);
+                  }), this, answerFailure);
         return;
     }
     if (cmd == QLatin1String("pairing_code")) {
@@ -772,14 +758,12 @@ void SyncHub::execute(const QJsonObject &request)
             answer(QJsonObject());
             return;
         }
-        m_journal->row(table, args.value(QStringLiteral("key")))
-            .then(this,
+        onFailedWhileAlive(thenWhileAlive(m_journal->row(table, args.value(QStringLiteral("key"))), this,
                   [answer, table](const QJsonObject &row) {
                       const bool localKey = table == QLatin1String("config")
                                             && !isSyncedConfigKey(row.value(QStringLiteral("key")).toString());
                       answer(localKey ? QJsonObject() : row);
-                  })
-            .onFailed(this, answerFailure);
+                  }), this, answerFailure);
         return;
     }
     respond(request, {{QStringLiteral("ok"), false},

@@ -13,6 +13,7 @@
 #include "services/syncdb/local/syncmessages.h"
 #include "services/syncdb/local/synctables.h"
 #include "services/syncdb/local/tableschema.h"
+#include "shared/alivecontinuation.h"
 #include "shared/datetimeutils.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/exceptions/textexception.h"
@@ -1055,10 +1056,9 @@ JournalPosition SyncJournal::position() const
 QFuture<ApplyResult> SyncJournal::apply(const QList<Change> &changes, Source source, const JournalPosition &position,
                                         qint64 afterSeq)
 {
-    return onPool([this, changes, source, position, afterSeq] {
+    return thenWhileAlive(onPool([this, changes, source, position, afterSeq] {
                return applyNow(IncomingChanges(changes), source, position, afterSeq);
-           })
-        .then(this, [this](const ApplyResult &result) {
+           }), this, [this](const ApplyResult &result) {
             runHooks(result);
             return result;
         });
@@ -1068,7 +1068,7 @@ QFuture<ApplyResult> SyncJournal::applyPush(const QList<Change> &changes, qint64
                                             std::function<void(const QList<Sync> &following)> beforeHooks)
 {
     using Applied = QPair<ApplyResult, QList<Sync>>;
-    return onPool([this, changes, followingAfter] {
+    return thenWhileAlive(onPool([this, changes, followingAfter] {
                Applied applied;
                applied.first = applyNow(IncomingChanges(changes), Source::PeerPush, JournalPosition{QString(), -1}, -1);
                // Read on the connection that just committed: the rows it wrote are there, and so is
@@ -1076,8 +1076,7 @@ QFuture<ApplyResult> SyncJournal::applyPush(const QList<Change> &changes, qint64
                if (followingAfter >= 0 && !applied.first.recordedIds.isEmpty())
                    applied.second = readJournalAfter(DbConnections::database(), followingAfter, JournalBatchRows);
                return applied;
-           })
-        .then(this, [this, beforeHooks = std::move(beforeHooks)](const Applied &applied) {
+           }), this, [this, beforeHooks = std::move(beforeHooks)](const Applied &applied) {
             if (beforeHooks && !applied.second.isEmpty())
                 beforeHooks(applied.second);
             runHooks(applied.first);
@@ -1097,10 +1096,9 @@ ApplyResult SyncJournal::applyAndWait(const QList<Change> &changes, Source sourc
 
 QFuture<ApplyResult> SyncJournal::applySnapshot(const QList<SnapshotPart> &parts, const JournalPosition &position)
 {
-    return onPool([this, parts, position] {
+    return thenWhileAlive(onPool([this, parts, position] {
                return applyNow(IncomingChanges(parts), Source::HubSnapshot, position, -1);
-           })
-        .then(this, [this](const ApplyResult &result) {
+           }), this, [this](const ApplyResult &result) {
             runHooks(result);
             return result;
         });
@@ -1337,7 +1335,7 @@ QFuture<TaskDecision> SyncJournal::takeTask(const QString &table, const QJsonObj
             TextException(journalTr("Задачу нельзя перевести в статус «%1»").arg(status), QString()));
 
     using Taken = std::pair<TaskDecision, ApplyResult>;
-    return onPool(
+    return thenWhileAlive(onPool(
                      [this, table, change, status] {
                          Taken taken;
                          TaskDecision &decision = taken.first;
@@ -1396,8 +1394,7 @@ QFuture<TaskDecision> SyncJournal::takeTask(const QString &table, const QJsonObj
                              result.changedTables.insert(table);
                          });
                          return taken;
-                     })
-        .then(this, [this](const Taken &taken) {
+                     }), this, [this](const Taken &taken) {
             runHooks(taken.second);
             return taken.first;
         });
@@ -1444,8 +1441,7 @@ void SyncJournal::refreshPersonalShift()
     const User user = env->user.get();
     if (personal.isOpen()) {
         // Closed on another terminal, or changed there: the row as it now stands.
-        AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM shift WHERE uuid = ?"), QVariantList{personal.uuid()})
-            .then(this, [this](QSqlQuery query) {
+        thenWhileAlive(AsyncSQLQuery::exec(QStringLiteral("SELECT * FROM shift WHERE uuid = ?"), QVariantList{personal.uuid()}), this, [this](QSqlQuery query) {
                 if (!query.next())
                     return;
                 Shift shift;
@@ -1454,7 +1450,7 @@ void SyncJournal::refreshPersonalShift()
             });
     } else if (user.id > 0) {
         // Opened for the signed-in waiter on another terminal.
-        ShiftLogic(env->generalShift.get().uuid()).personalByUserId(user.id).then(this, [this](const Shift &shift) {
+        thenWhileAlive(ShiftLogic(env->generalShift.get().uuid()).personalByUserId(user.id), this, [this](const Shift &shift) {
             if (shift.isOpen())
                 env->personalShift.set(shift);
         });

@@ -8,6 +8,7 @@
 #include "services/syncdb/local/syncjournal.h"
 #include "services/syncdb/local/synclog.h"
 #include "services/syncdb/local/syncmessages.h"
+#include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/exceptions/textexception.h"
 
@@ -332,7 +333,7 @@ QFuture<QJsonObject> SyncLink::request(const QString &cmd, const QJsonObject &ar
     const QString requestId = newUuid();
     // When the journal cannot tell "after", the promise is let go unfinished: the caller sees
     // a cancelled future.
-    m_journal->lastUnconfirmed(afterLimit()).then(this, [this, promise, requestId, cmd, args](const QString &after) {
+    thenWhileAlive(m_journal->lastUnconfirmed(afterLimit()), this, [this, promise, requestId, cmd, args](const QString &after) {
         if (m_channelKind == 0) {
             promise->setException(TextException(tr("Нет связи с главной кассой"), QString()));
             promise->finish();
@@ -362,7 +363,7 @@ void SyncLink::resendRequests()
     if (m_pendingRequests.isEmpty())
         return;
     const int hello = m_helloSeq;
-    m_journal->lastUnconfirmed(afterLimit()).then(this, [this, hello](const QString &after) {
+    thenWhileAlive(m_journal->lastUnconfirmed(afterLimit()), this, [this, hello](const QString &after) {
         if (hello != m_helloSeq || !m_live)
             return;
         const QList<QString> ids = m_pendingRequests.keys();
@@ -438,7 +439,7 @@ void SyncLink::readUploaded(const QJsonObject &uploaded)
 
 void SyncLink::applyUploaded()
 {
-    m_journal->markUploaded(m_upToSeq, m_parked).then(this, [this] { emit uploadedChanged(); });
+    thenWhileAlive(m_journal->markUploaded(m_upToSeq, m_parked), this, [this] { emit uploadedChanged(); });
 }
 
 // Snapshot and feed
@@ -483,15 +484,13 @@ void SyncLink::takeSnapshotPart(const SnapshotPart &part)
         logText("[SYNC][LINK] op=snapshot epoch=", m_epoch, " seq=", seq, " rows=", rows));
 
     const int hello = m_helloSeq;
-    m_journal->applySnapshot(parts, JournalPosition{m_epoch, seq})
-        .then(this,
+    onFailedWhileAlive(thenWhileAlive(m_journal->applySnapshot(parts, JournalPosition{m_epoch, seq}), this,
               [this](const ApplyResult &result) {
                   m_changeFailing = result.changeFailed;
                   if (!result.changeFailed)
                       m_resyncDelayMs = kResyncDelayMs;
                   emit synced();
-              })
-        .onFailed(this, [this, hello](const AppException &failure) {
+              }), this, [this, hello](const AppException &failure) {
             log(LogLevel::Warning, "LocalSync::SyncLink::onSnapshot",
                 logText("[SYNC][LINK] op=snapshot status=error msg=", failure.message(),
                         " desc=", failure.description()));
@@ -525,8 +524,7 @@ void SyncLink::onFeed(const QJsonObject &message)
     const qint64 after = m_expectedSeq - 1;
     m_expectedSeq = toSeq + 1;
     const int hello = m_helloSeq;
-    m_journal->apply(changes, Source::HubFeed, JournalPosition{m_epoch, toSeq}, after)
-        .then(this,
+    onFailedWhileAlive(thenWhileAlive(m_journal->apply(changes, Source::HubFeed, JournalPosition{m_epoch, toSeq}, after), this,
               [this, hello, after](const ApplyResult &result) {
                   if (result.stale) {
                       log(LogLevel::Warning, "LocalSync::SyncLink::onFeed",
@@ -542,8 +540,7 @@ void SyncLink::onFeed(const QJsonObject &message)
                   if (!result.confirmed.isEmpty())
                       applyUploaded();
                   pushOutbox();
-              })
-        .onFailed(this, [this, hello](const AppException &failure) {
+              }), this, [this, hello](const AppException &failure) {
             log(LogLevel::Warning, "LocalSync::SyncLink::onFeed",
                 logText("[SYNC][LINK] op=feed status=error msg=", failure.message(), " desc=", failure.description()));
             resync(hello);
@@ -591,8 +588,7 @@ void SyncLink::pushOutbox()
     m_pushing = true;
     m_pushAgain = false;
     const int hello = m_helloSeq;
-    m_journal->unconfirmed(JournalBatchRows)
-        .then(this,
+    onFailedWhileAlive(onFailedWhileAlive(thenWhileAlive(m_journal->unconfirmed(JournalBatchRows), this,
               [this, hello](const QList<Sync> &rows) {
                   m_pushing = false;
                   if (hello != m_helloSeq || !m_live)
@@ -611,14 +607,12 @@ void SyncLink::pushOutbox()
                   }
                   if (m_pushAgain)
                       pushOutbox();
-              })
-        .onFailed(this,
+              }), this,
                   [this](const AppException &failure) {
                       m_pushing = false;
                       log(LogLevel::Warning, "LocalSync::SyncLink::pushOutbox",
                           logText("[SYNC][LINK] op=push status=error msg=", failure.message()));
-                  })
-        .onFailed(this, [this] {
+                  }), this, [this] {
             // Whatever went wrong, the next call must be able to read the outbox again.
             m_pushing = false;
             log(LogLevel::Warning, "LocalSync::SyncLink::pushOutbox", logText("[SYNC][LINK] op=push status=error"));
@@ -632,7 +626,7 @@ bool SyncLink::isHeld(const Sync &row) const
 
 void SyncLink::release()
 {
-    m_journal->lastOwnId().then(this, [this](qint64 id) {
+    thenWhileAlive(m_journal->lastOwnId(), this, [this](qint64 id) {
         m_pushLimit = qMax(m_pushLimit, id);
         pushOutbox();
     });
@@ -649,7 +643,7 @@ void SyncLink::onPushResult(const QJsonObject &message)
         return;
     log(LogLevel::Warning, "LocalSync::SyncLink::onPushResult",
         logText("[SYNC][LINK] op=push status=rejected uuids=", rejected));
-    m_journal->markRejected(rejected).then(this, [this](const QList<Change> &refused) {
+    thenWhileAlive(m_journal->markRejected(rejected), this, [this](const QList<Change> &refused) {
         for (const Change &change : refused) {
             // The waiter's edit will not reach the other terminals: say so instead of losing it quietly.
             emit error(tr("Изменение не принято главной кассой"),
@@ -663,8 +657,7 @@ void SyncLink::onPushResult(const QJsonObject &message)
 
 void SyncLink::refetchRefused(const QString &table, const QString &entityUuid)
 {
-    request(QStringLiteral("entity"), QJsonObject{{QStringLiteral("table"), table}, {QStringLiteral("key"), entityUuid}})
-        .then(this, [this, table](const QJsonObject &response) {
+    thenWhileAlive(request(QStringLiteral("entity"), QJsonObject{{QStringLiteral("table"), table}, {QStringLiteral("key"), entityUuid}}), this, [this, table](const QJsonObject &response) {
             const QJsonObject row = response.value(QStringLiteral("row")).toObject();
             if (row.isEmpty())
                 return;
