@@ -8,7 +8,7 @@
 // many at once; "number <order uuid> <shift uuid>" asks for an order number; "flow <name>" runs a flow on
 // the hub; "rows" prints the orders; "journal" prints the journal's row and distinct uuid counts; "seed <n>"
 // writes n orders with their journal rows in one transaction; "watch <order uuid>" reports its arrival.
-// Events: "READY <presence json>", "SYNCED ok", "WROTE ok", "NUMBER <order> <number>", "RESPONSE <ok>",
+// Events: "READY <presence json>", "SYNCED ok", "WRITING <orders so far>", "WROTE ok", "NUMBER <order> <number>", "RESPONSE <ok>",
 // "FLOW <name>", "ROWS <uuid>,...", "JOURNAL <rows> <distinct>", "SEEDED ok", "SEEN <order uuid>".
 // A terminal also plays a hostile peer: "hostile" journals as its own changes what no terminal may
 // push (a journal row, the hub's own config keys, a local and an unknown table) and pushes them
@@ -238,8 +238,13 @@ int main(int argc, char **argv)
             for (int i = 0; command == QLatin1String("burst") && i < words.value(2).toInt(); ++i)
                 orders.append({QStringLiteral("%1-%2").arg(words.value(1)).arg(i), words.value(1)});
             QtConcurrent::run([&env, orders] {
-                for (const auto &[order, comment] : orders)
+                int written = 0;
+                for (const auto &[order, comment] : orders) {
                     writeOrder(&env, order, comment);
+                    // A burst reports how far it has come, so that a test waits on its progress.
+                    if (++written % 50 == 0)
+                        say(QStringLiteral("WRITING %1").arg(written));
+                }
             }).then(&service, [] { say(QStringLiteral("WROTE ok")); });
         } else if (command == QLatin1String("number")) {
             const QString order = words.value(1);

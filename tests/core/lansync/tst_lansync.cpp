@@ -1,4 +1,5 @@
 #include "mosquittobroker.h"
+#include "progresswait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,8 +49,12 @@ public:
                 m_buffer += QString::fromUtf8(m_process->readAllStandardOutput());
                 qsizetype end;
                 while ((end = m_buffer.indexOf(QLatin1Char('\n'))) >= 0) {
-                    m_lines << m_buffer.left(end);
+                    const QString line = m_buffer.left(end);
                     m_buffer.remove(0, end + 1);
+                    if (line.startsWith(QLatin1String("WRITING ")))
+                        m_written = line.mid(8).toLongLong();
+                    else
+                        m_lines << line;
                 }
                 for (qsizetype i = 0; i < m_lines.size(); ++i) {
                     if (m_lines.at(i).startsWith(prefix)) {
@@ -61,6 +66,20 @@ public:
             },
             timeoutMs);
         return found;
+    }
+
+    // Sends a burst of orders and waits for its end while the count written keeps growing.
+    bool burst(const QString &prefix, int count)
+    {
+        m_written = 0;
+        send(QStringLiteral("burst %1 %2").arg(prefix).arg(count));
+        QString wrote;
+        return TestSupport::ProgressWait{}.until(
+            [&] {
+                wrote = waitLine(QStringLiteral("WROTE"), 200);
+                return !wrote.isNull() || m_process->state() == QProcess::NotRunning;
+            },
+            [&] { return m_written; }) && !wrote.isNull();
     }
 
     QString ask(const QString &command, const QString &answer)
@@ -87,6 +106,7 @@ private:
     QString m_buffer;
     QStringList m_lines;
     QString m_presence;
+    qint64 m_written = 0;
 };
 
 QString expectedRows(QStringList uuids)
@@ -103,18 +123,23 @@ QStringList series(const QString &prefix, int count)
     return uuids;
 }
 
-// Waits until every node holds exactly the expected orders, each once.
-bool converge(const QList<Node *> &nodes, const QString &expected, int timeoutMs = 30000)
+// Waits until every node holds exactly the expected orders, each once, while the orders the nodes hold
+// between them keep growing.
+bool converge(const QList<Node *> &nodes, const QString &expected)
 {
-    return QTest::qWaitFor(
+    qint64 held = 0;
+    return TestSupport::ProgressWait{}.until(
         [&] {
+            bool same = true;
+            held = 0;
             for (Node *node : nodes) {
-                if (node->ask(QStringLiteral("rows"), QStringLiteral("ROWS")) != expected)
-                    return false;
+                const QString rows = node->ask(QStringLiteral("rows"), QStringLiteral("ROWS"));
+                held += rows.isEmpty() ? 0 : rows.count(QLatin1Char(',')) + 1;
+                same = same && rows == expected;
             }
-            return true;
+            return same;
         },
-        timeoutMs);
+        [&] { return held; });
 }
 
 bool journalHoldsEachChangeOnce(Node *node)
@@ -231,21 +256,19 @@ void TestLanSync::killedTerminalAndHubLoseNothing()
     QVERIFY(!b.waitLine("SYNCED").isNull());
 
     // A terminal dies while its changes are on their way to the hub.
-    a.send("burst a 300");
-    QVERIFY(!a.waitLine("WROTE").isNull());
+    QVERIFY(a.burst("a", 300));
     a.kill();
     QVERIFY(a.start(mqttPort));
 
     // The hub dies while it feeds its own changes to both terminals.
-    hub.send("burst h 1500");
-    QVERIFY(!hub.waitLine("WROTE").isNull());
+    QVERIFY(hub.burst("h", 1500));
     hub.kill();
     b.send("write b-while-down Bar");
     QVERIFY(hub.start(mqttPort));
     a.send("write a-after Terrace");
 
     const QString expected = expectedRows(series("a", 300) + series("h", 1500) + QStringList{"b-while-down", "a-after"});
-    QVERIFY(converge({&hub, &a, &b}, expected, 60000));
+    QVERIFY(converge({&hub, &a, &b}, expected));
     for (Node *node : {&hub, &a, &b})
         QVERIFY(journalHoldsEachChangeOnce(node));
 }
