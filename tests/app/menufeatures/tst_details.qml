@@ -90,7 +90,9 @@ Item {
                                      isGroupedItems: true, quantity: 3 });
             compare(item(dialog, "receipt_item.comment_label").text, "Нет комментария");
             verify(item(dialog, "receipt_item.no_modifiers_badge").visible);
-            dialog.updateDetails({ "uuid": "ri-1", "comment": "Без <b>лука</b>", "discount": -1500, "quantity": 2,
+            // A stack of three taken down to two: the refresh names the two items left.
+            dialog.updateDetails({ "uuid": "ri-1", "uuidsArray": ["ri-1", "ri-2"], "comment": "Без <b>лука</b>",
+                                   "discount": -1500, "quantity": 2,
                                    "countReadyItems": 1, "receiptItemRecipeChangeArray": [
                                        { "recipeName": "Сыр", "quantity": 2, "isRemoved": false },
                                        { "recipeName": "Огурец", "quantity": 1, "isRemoved": true }],
@@ -105,20 +107,22 @@ Item {
             const modifiers = item(dialog, "receipt_item.modifiers");
             compare([modifiers.itemAt(0).text, modifiers.itemAt(1).text], ["Сыр x2", "Убрать: Огурец"]);
             verify(!item(dialog, "receipt_item.no_modifiers_badge").visible);
-            compare(item(dialog, "receipt_item.ready_badge").text, "Готово 1/3");
+            compare(item(dialog, "receipt_item.ready_badge").text, "Готово 1/2");
+            compare(dialog.uuidsArray, ["ri-1", "ri-2"]);
             compare(item(dialog, "receipt_item.ready_badge").type, "warning");
             verify(item(dialog, "receipt_item.tag.t1").isSelected);
             touch(dialog, item(dialog, "receipt_item.tag.t2"));
             compare(dialog.events, ["tag t2"]);
             verify(dialog.opened);
 
-            // Data without a uuid changes nothing; what the opener set stays through a refresh.
+            // Data without a uuid changes nothing.
             dialog.updateDetails({ "comment": "другое", "discount": 0 });
             dialog.updateDetails({ "uuid": "", "comment": "другое" });
             compare(dialog.comment, "Без <b>лука</b>");
-            dialog.updateDetails({ "uuid": "ri-1", "discount": 0, "quantity": 2, "countReadyItems": 3 });
+            compare(dialog.uuidsArray, ["ri-1", "ri-2"]);
+            dialog.updateDetails({ "uuid": "ri-1", "uuidsArray": ["ri-1", "ri-2"], "discount": 0, "quantity": 2,
+                                   "countReadyItems": 2 });
             compare([dialog.comment, dialog.modifiers.length, dialog.tags.length], ["", 0, 0]);
-            compare(dialog.uuidsArray, ["ri-1", "ri-2", "ri-3"]);
             compare(item(dialog, "receipt_item.discount_badge").text, "Нет");
             verify(!item(dialog, "receipt_item.undo_discount_button").visible);
             compare(item(dialog, "receipt_item.ready_badge").type, "secondary");
