@@ -1,4 +1,5 @@
 #include "../syncjournal/journaltestkit.h"
+#include "progresswait.h"
 
 #include "services/syncdb/local/channelclock.h"
 #include "services/syncdb/local/ilocalchannel.h"
@@ -8,6 +9,8 @@
 #include <QJsonArray>
 #include <QtTest>
 
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 using namespace LocalSync;
@@ -341,15 +344,16 @@ void TestSyncHub::pushLargerThanOneReadReachesEveryPeerOnceOthersFirst()
         changes.append(orderChange(QStringLiteral("p%1").arg(i), QStringLiteral("o%1").arg(i)));
     emit m_lan->envelopeReceived(envelope(MessageType::Push, "wt-a", {{"changes", changes}}));
 
-    for (const QString &peer : peers) {
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         const QList<QJsonObject> feeds = m_lan->to(peer, MessageType::Feed);
-                         return !feeds.isEmpty() && feeds.last().value("to_seq").toInteger() == count;
-                     },
-                     10000),
-                 qPrintable(peer));
-    }
+    // 507 rows for four peers: waited for while the rows fed keep growing, not for a fixed time.
+    const auto fedUpTo = [&](const QString &peer) {
+        const QList<QJsonObject> feeds = m_lan->to(peer, MessageType::Feed);
+        return feeds.isEmpty() ? qint64(0) : feeds.last().value("to_seq").toInteger();
+    };
+    const bool fed = TestSupport::ProgressWait{}.until(
+        [&] { return std::all_of(peers.begin(), peers.end(), [&](const QString &peer) { return fedUpTo(peer) == count; }); },
+        [&] { return std::accumulate(peers.begin(), peers.end(), qint64(0), [&](qint64 sum, const QString &peer) { return sum + fedUpTo(peer); }); });
+    for (const QString &peer : peers)
+        QVERIFY2(fed || fedUpTo(peer) == count, qPrintable(peer));
     QTest::qWait(100);
     for (const QString &peer : peers) {
         qint64 next = 1;
