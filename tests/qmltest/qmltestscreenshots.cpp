@@ -34,3 +34,8 @@ QString QmlTestScreenshots::save(QQuickItem *item, const QString &name) const
     const QString file = QDir(m_directory).filePath(name + QStringLiteral(".png"));
     return window.copy(area).save(file, "PNG") ? file : QString();
 }
+
+bool QmlTestScreenshots::render(QQuickItem *item) const
+{
+    return item && item->window() && !item->window()->grabWindow().isNull();
+}

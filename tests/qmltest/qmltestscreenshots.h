@@ -21,6 +21,10 @@ public:
     // cannot be written. Call it after the window has been rendered (TestCase.waitForRendering).
     Q_INVOKABLE QString save(QQuickItem *item, const QString &name) const;
 
+    // Draws the item's window once, at once: every layout and positioner waiting for its turn is
+    // done when it returns, without waiting for the window's next frame. False without a window.
+    Q_INVOKABLE bool render(QQuickItem *item) const;
+
 private:
     QString m_directory;
 };

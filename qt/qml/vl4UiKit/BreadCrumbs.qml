@@ -23,7 +23,11 @@ Item {
     // The length of the array last handed to the repeater.
     property int shownLength: 0
 
-    height: DpiSettings.scaling(40)
+    // The bar's height while every chip takes one line; a last chip that does not fit beside the
+    // others takes further lines, and the bar grows with it.
+    readonly property real barHeight: DpiSettings.scaling(40)
+
+    height: Math.max(barHeight, row.height)
     width: parent ? parent.width : 0
     clip: true
 
@@ -74,10 +78,21 @@ Item {
     onWidthChanged: refit()
     Component.onCompleted: refit()
 
+    // The chips' widths follow the font size: the path is fitted again once they have taken it.
+    Connections {
+        target: DpiSettings
+        function onDFontScaleChanged() {
+            Qt.callLater(root.refit)
+        }
+        function onFontScaleChanged() {
+            Qt.callLater(root.refit)
+        }
+    }
+
     component Chip: Label {
         id: chip
         property bool withArrow: false
-        height: row.height
+        height: Math.max(root.barHeight, implicitHeight)
         verticalAlignment: Text.AlignVCenter
         font.pixelSize: DpiSettings.fontScaling(16)
         font.bold: true
@@ -102,7 +117,6 @@ Item {
 
     Row {
         id: row
-        height: root.height
         spacing: DpiSettings.scaling(2)
 
         Chip {
@@ -140,6 +154,9 @@ Item {
                 readonly property bool elided: name === "..."
                 readonly property bool isLast: index === root.shownLength - 1
                 objectName: "breadcrumbs.chip_" + index
+                // The last chip keeps at most what the chips before it leave of the bar.
+                width: isLast ? Math.min(implicitWidth, Math.max(DpiSettings.scaling(40), root.width - x)) : implicitWidth
+                wrapMode: isLast ? Text.Wrap : Text.NoWrap
                 text: name
                 withArrow: !elided && !isLast
                 rightPadding: elided || isLast ? DpiSettings.scaling(8) : DpiSettings.scaling(26)

@@ -1,7 +1,9 @@
 import QtQuick
 
 // The button bar at the bottom of a dialog: reject at the left, accept at the right, each at
-// most as wide as its own text, both sharing the bar's width. It closes nothing itself.
+// most as wide as its own text, both sharing the bar's width. When the two captions do not fit
+// side by side, accept goes above reject, each across the bar, and the bar grows to hold them.
+// It closes nothing itself.
 Footer {
     id: root
 
@@ -9,6 +11,8 @@ Footer {
     property string acceptText: qsTr("Продолжить")
     property string acceptType: "secondary"
     readonly property real availableWidth: Math.max(0, width - DpiSettings.scaling(48))
+    // The bar's height while the buttons stand side by side.
+    property real barHeight: DpiSettings.scaling(72)
     readonly property real buttonGap: DpiSettings.scaling(8)
     property int buttonPadding: rejectButton.margin
     property string buttonSize: "s"
@@ -18,12 +22,15 @@ Footer {
     property string rejectType: "clear-white"
     property bool visibleAccept: true
     property bool visibleReject: true
+    readonly property bool stacked: visibleAccept && visibleReject
+                                    && rejectButton.contentWidth + buttonGap + acceptButton.contentWidth > availableWidth
 
     signal accepted()
     signal rejected()
 
     color: Theme.colorBackgroundSecondary
-    height: DpiSettings.scaling(72)
+    height: stacked ? Math.max(barHeight, 2 * DpiSettings.scaling(12) + acceptButton.height + buttonGap + rejectButton.height)
+                    : barHeight
     width: parent ? parent.width : 0
     y: parent ? parent.height - height : 0
 
@@ -37,9 +44,10 @@ Footer {
         horizontalPadding: root.buttonPadding
         visible: root.visibleReject
         x: DpiSettings.scaling(24)
-        y: root.height / 2 - height / 2
-        width: Math.min(contentWidth, root.visibleAccept ? Math.max(0, (root.availableWidth - root.buttonGap) / 2)
-                                                          : root.availableWidth)
+        y: root.stacked ? acceptButton.y + acceptButton.height + root.buttonGap : root.height / 2 - height / 2
+        width: root.stacked ? root.availableWidth
+                            : Math.min(contentWidth, root.visibleAccept ? Math.max(0, (root.availableWidth - root.buttonGap) / 2)
+                                                                         : root.availableWidth)
         onClicked: root.rejected()
     }
 
@@ -54,8 +62,8 @@ Footer {
         visible: root.visibleAccept
         enabled: root.enableAccept
         x: root.width - width - DpiSettings.scaling(24)
-        y: root.height / 2 - height / 2
-        width: !root.visibleReject && root.fullWidthAccept
+        y: root.stacked ? (root.height - height - root.buttonGap - rejectButton.height) / 2 : root.height / 2 - height / 2
+        width: root.stacked || (!root.visibleReject && root.fullWidthAccept)
                ? root.availableWidth
                : Math.min(contentWidth, Math.max(0, root.availableWidth
                           - (root.visibleReject ? rejectButton.width + root.buttonGap : 0)))

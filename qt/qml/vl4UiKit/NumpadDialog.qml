@@ -100,7 +100,7 @@ Dialog {
 
         DialogFooter {
             color: Theme.colorBackgroundBasic
-            height: DpiSettings.scaling(90)
+            barHeight: DpiSettings.scaling(90)
             width: parent.width
             onAccepted: {
                 const cash = amountField.cash

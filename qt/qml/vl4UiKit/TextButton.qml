@@ -12,6 +12,7 @@ Rectangle {
     property string afterIcon
     property string afterText
     readonly property Item afterTextItem: afterTextSlot.item
+    readonly property real afterTextWidth: afterTextSlot.item ? afterTextSlot.item.implicitWidth + DpiSettings.scaling(16) : 0
     property bool alignContentLeft: false
     property bool elideText: false
     // Taken from the caption's implicit width, never from the row: under
@@ -98,7 +99,11 @@ Rectangle {
 
     Row {
         id: contentRow
-        x: root.alignContentLeft ? root.horizontalPadding : root.width / 2 - width / 2
+        // Centred, unless that would run it under the after-text: then it moves left, as far as the padding.
+        x: root.alignContentLeft ? root.horizontalPadding
+                                 : Math.max(Math.min(root.horizontalPadding, root.width / 2 - width / 2),
+                                            Math.min(root.width / 2 - width / 2,
+                                                     root.width - root.afterTextWidth - width - root.spacing))
         y: root.height / 2 - height / 2
         spacing: root.spacing
 
@@ -127,9 +132,12 @@ Rectangle {
             font.family: root.fontFamily
             font.pixelSize: root.pixelSize
             font.weight: root.fontWeight
+            // A caption wider than the button it is fitted to takes further lines, and the button
+            // grows to hold them; only beyond three lines is it shortened.
             elide: root.elideText ? Text.ElideRight : Text.ElideNone
-            wrapMode: Text.NoWrap
-            maximumLineCount: 1
+            wrapMode: root.elideText ? Text.Wrap : Text.NoWrap
+            horizontalAlignment: root.alignContentLeft ? Text.AlignLeft : Text.AlignHCenter
+            maximumLineCount: root.elideText ? 3 : 1
             width: root.elideText
                    ? Math.max(0, Math.min(implicitWidth, root.width - 2 * root.horizontalPadding - root.iconsWidth))
                    : implicitWidth
@@ -203,6 +211,7 @@ Rectangle {
 
     Binding on height {
         when: root.sizeStyle !== null
-        value: root.sizeStyle[0]
+        value: caption.lineCount > 1 ? Math.max(root.sizeStyle[0], caption.implicitHeight + DpiSettings.scaling(16))
+                                     : root.sizeStyle[0]
     }
 }

@@ -25,7 +25,8 @@ ComboBox {
     }
 
     currentIndex: 0
-    height: DpiSettings.scaling(48)
+    // A choice too long for one line takes a second one, and the field grows with it.
+    height: Math.max(DpiSettings.scaling(48), fieldText.implicitHeight)
     width: DpiSettings.scaling(289)
     opacity: enabled ? 1 : 0.5
 
@@ -43,7 +44,7 @@ ComboBox {
         text: root.displayText
         textFormat: Text.PlainText
         color: Theme.colorTextPrimary
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
         font.pixelSize: DpiSettings.fontScaling(16)
         height: root.height
         width: DpiSettings.scaling(233)

@@ -13,6 +13,10 @@ RadioButton {
     property alias type: schemes.state
 
     spacing: 0
+    // As wide as its caption and mark need, at any font size.
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            contentItem.implicitWidth + leftPadding + rightPadding,
+                            implicitIndicatorWidth + leftPadding + rightPadding)
 
     indicator: Rectangle {
         id: mark
@@ -42,7 +46,8 @@ RadioButton {
         text: root.text
         font: root.font
         color: root.textColor
-        elide: Text.ElideRight
+        // Where a view makes the button narrower than its caption, the caption takes further lines.
+        wrapMode: Text.Wrap
         verticalAlignment: Text.AlignVCenter
         leftPadding: root.mirror ? root.indicator.width + root.spacing : 0
         rightPadding: root.mirror ? 0 : root.indicator.width + root.spacing

@@ -36,14 +36,17 @@ Dialog {
             id: card
             objectName: "card"
             width: root.availableWidth
-            height: root.availableHeight - DpiSettings.scaling(88)
+            height: root.availableHeight - footer.height - DpiSettings.scaling(16)
             radius: DpiSettings.scaling(12)
             color: Theme.colorBackgroundPrimary
 
             Label {
+                id: titleLabel
                 objectName: "title"
                 x: DpiSettings.scaling(24)
                 y: DpiSettings.scaling(24)
+                width: card.width - DpiSettings.scaling(48)
+                wrapMode: Text.Wrap
                 text: root.title
                 color: Theme.colorTextPrimary
                 font.pixelSize: 16
@@ -54,9 +57,10 @@ Dialog {
                 id: textArea
                 objectName: "textArea"
                 x: DpiSettings.scaling(24)
-                y: DpiSettings.scaling(64)
+                // Below the title, however many lines it takes.
+                y: Math.max(DpiSettings.scaling(64), titleLabel.y + titleLabel.height + DpiSettings.scaling(16))
                 width: card.width - DpiSettings.scaling(48)
-                height: card.height - DpiSettings.scaling(64) - DpiSettings.scaling(20)
+                height: card.height - y - DpiSettings.scaling(20)
                 areaHeight: height
                 placeholderText: root.placeholderText
             }
@@ -66,7 +70,7 @@ Dialog {
             id: footer
             objectName: "footer"
             width: root.availableWidth
-            height: DpiSettings.scaling(72)
+            barHeight: DpiSettings.scaling(72)
             acceptText: qsTr("Сохранить")
             color: Theme.colorBackgroundPrimary
             radius: DpiSettings.scaling(12)

@@ -5,20 +5,32 @@ import QtQuick.Controls.Basic
 ListView {
     id: root
 
-    height: DpiSettings.scaling(52)
+    // Each cell is as wide as its texts and each line as high as its font: with large text the
+    // cells stand closer, and where they no longer fit the row scrolls.
+    readonly property real lineHeight: Math.max(DpiSettings.scaling(26), probe.implicitHeight)
+
+    height: 2 * lineHeight
     width: parent ? parent.width : 0
     orientation: ListView.Horizontal
     // With fewer than two cells there is no gap to share out.
-    spacing: count > 1 ? ((parent ? parent.width : 0) - count * DpiSettings.scaling(55)) / (count - 1) : 0
+    spacing: count > 1 ? Math.max(DpiSettings.scaling(6), ((parent ? parent.width : 0) - count * DpiSettings.scaling(55)) / (count - 1)) : 0
     interactive: contentWidth > width
+
+    Label {
+        id: probe
+        visible: false
+        text: "0"
+        font.pixelSize: DpiSettings.fontScaling(16)
+        font.weight: Font.Medium
+    }
 
     delegate: Column {
         id: cell
 
         required property var modelData
 
-        width: DpiSettings.scaling(49)
-        height: DpiSettings.scaling(52)
+        width: Math.max(DpiSettings.scaling(49), quantityLabel.implicitWidth, typeLabel.implicitWidth)
+        height: root.height
 
         Label {
             id: quantityLabel
@@ -33,6 +45,7 @@ ListView {
         }
 
         Label {
+            id: typeLabel
             objectName: "type"
             width: cell.width
             height: cell.height / 2

@@ -87,8 +87,8 @@ Item {
             }
         }
 
-        // The amount's colour, zero as money, a touch that only reports, and a long name cut
-        // before the quantity as plain text.
+        // The amount's colour, zero as money, a touch that only reports, and a long name kept
+        // before the quantity as plain text, on as many lines as it needs.
         function test_topLine() {
             const row = make({ name: "<b>Очень длинное название блюда, которое не помещается в строку</b>",
                                isPriceHighlighted: true, currency: "₽" })
@@ -97,7 +97,8 @@ Item {
             compare(amount.color, Theme.colorGreen)
             const name = findChild(row, "divideorderpage.row_name")
             compare(name.textFormat, Text.PlainText)
-            verify(name.truncated)
+            verify(!name.truncated)
+            verify(name.lineCount > 1)
             verify(name.x + name.width <= findChild(row, "divideorderpage.row_quantity").x)
             const spy = clickSpy
             spy.target = row

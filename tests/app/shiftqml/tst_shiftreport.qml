@@ -226,15 +226,15 @@ TestCase {
             verify(left.x + left.width <= right.x + 0.5)
             compare(right.y, left.y)
         }
-        // The button's caption stays inside the button, shortened with an ellipsis only where the
-        // whole caption is wider than the button short of its rounded corners.
+        // The button's caption stays inside the button, whole: where it is wider than the button
+        // short of its rounded corners it takes a second line and the button grows with it.
         const button = findChild(card, "shift.personal_button")
         const caption = findChild(button, "buttonTextLabel")
-        const at = caption.mapToItem(button, 0, 0).x
-        verify(at >= 0 && at + caption.width <= button.width + 0.5,
-               caption.text + " runs from " + at + " to " + (at + caption.width) + " in a button " + button.width + " wide")
-        compare(caption.truncated, caption.implicitWidth > button.width - 2 * button.radius + 0.5,
-                "the caption is shortened only where it cannot be whole")
+        const at = caption.mapToItem(button, 0, 0)
+        verify(at.x >= 0 && at.x + caption.width <= button.width + 0.5,
+               caption.text + " runs from " + at.x + " to " + (at.x + caption.width) + " in a button " + button.width + " wide")
+        verify(!caption.truncated, "the caption is whole")
+        verify(at.y >= 0 && at.y + caption.height <= button.height + 0.5, "the caption's lines lie inside the button")
         // Of a shift still open only the opening time shows: it keeps to the card, on one line
         // where the card holds it.
         card.isClosedShift = false

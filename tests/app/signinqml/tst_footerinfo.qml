@@ -38,20 +38,23 @@ TestCase {
         compare(findChild(footer, "footerinfo.phone").text, "8 800 100-42-42");
     }
 
-    // A long phone number runs past the edge: the panel keeps its height and nothing wraps.
-    function test_heightIsFixed_data() {
+    // A long phone number takes further lines: the panel grows from its usual height to hold them.
+    function test_longPhoneWraps_data() {
         return [{ tag: "scale 1.0", scale: 1.0 }, { tag: "scale 0.7", scale: 0.7 }];
     }
 
-    function test_heightIsFixed(data) {
+    function test_longPhoneWraps(data) {
         DpiSettings.dpiScale = data.scale;
         const footer = createTemporaryObject(footerComponent, testCase,
                                              { "supportPhone": "+7 (800) 100-42-42 доб. 1234567890 круглосуточно" });
-        compare(footer.height, DpiSettings.scaling(150));
         compare(footer.width, testCase.width);
         const phone = findChild(footer, "footerinfo.phone");
-        compare(phone.lineCount, 1);
-        verify(phone.implicitWidth > phone.width);
+        verify(phone.lineCount > 1);
+        verify(!phone.truncated);
+        verify(phone.paintedWidth <= phone.width + 0.5);
+        const version = findChild(footer, "footerinfo.version");
+        verify(footer.height >= DpiSettings.scaling(150));
+        verify(version.mapToItem(footer, 0, version.height).y <= footer.height, "the version line lies inside the panel");
         // With no radius the only border is the one-pixel line along the top.
         compare(findChild(footer, "fill").y, 1);
         compare(findChild(footer, "fill").radius, 0);

@@ -102,11 +102,16 @@ Item {
             Theme.theme = "dark"
         }
 
-        function test_longTitleIsElided() {
+        // A title too long for one line is read whole on two, and the bar grows to hold them.
+        function test_longTitleWraps() {
             const header = make({ lockVisible: true, statusText: "Готовится",
                                   titleText: "Очень длинное название экрана, которое не помещается" })
             const title = findChild(header, "header.title")
-            verify(title.truncated)
+            verify(!title.truncated)
+            verify(title.lineCount > 1)
+            verify(header.barHeight >= title.implicitHeight, header.barHeight + " for " + title.implicitHeight)
+            compare(header.height, header.barHeight)
+            compare(findChild(header, "header.background").height, header.barHeight)
             verify(title.mapToItem(header, title.width, 0).x <= findChild(header, "header.status_badge").mapToItem(header, 0, 0).x)
         }
     }

@@ -103,13 +103,17 @@ Item {
             verify(combo.isError)
         }
 
-        function test_longTitleKeepsTheRowHeight() {
+        // A caption is read whole: it takes the lines it needs and the row grows to hold them, its
+        // divider at the row's new bottom.
+        function test_longTitleGrowsTheRow() {
             const row = make({ fieldType: "bool", componentType: "switch", body: true,
                                title: "Очень длинное название настройки, которое не помещается в одну строку и даже в две строки на узком экране" })
             const title = findChild(row, "settingsfield.bool_title")
-            compare(row.height, 48)
-            tryCompare(title, "lineCount", 2)
-            verify(title.truncated)
+            tryVerify(function () { return title.lineCount > 2 })
+            verify(!title.truncated)
+            verify(row.height >= title.implicitHeight + 12, row.height + " for " + title.implicitHeight)
+            const divider = findChild(row, "settingsfield.bool_body").children[1]
+            compare(divider.y, row.height - 1)
         }
     }
 }

@@ -267,7 +267,7 @@ TestCase {
 
     function test_elision_data() {
         return [
-            { tag: "elided below natural width", elide: true, shrink: 40, truncated: true },
+            { tag: "wraps below natural width", elide: true, shrink: 40, truncated: false },
             { tag: "whole at natural width", elide: true, shrink: 0, truncated: false },
             { tag: "no elision keeps the whole caption", elide: false, shrink: 80, truncated: false }
         ]
@@ -281,6 +281,11 @@ TestCase {
         Settle.settle(testCase, button)
         compare(button.contentWidth, natural, "natural width does not follow the set width")
         compare(label.truncated, data.truncated)
+        // Fitted to a narrower button, the caption takes a second line and the button grows.
+        if (data.elide && data.shrink > 0) {
+            verify(label.lineCount > 1)
+            verify(button.height >= label.implicitHeight)
+        }
         if (data.elide)
             compare(label.width, Math.min(label.implicitWidth, button.width - 2 * button.horizontalPadding))
         else

@@ -43,8 +43,9 @@ TestCase {
     function test_widths_data() {
         return [
             { tag: "both short", reject: "Нет", accept: "Да", visibleReject: true, fullWidth: undefined },
-            { tag: "long accept takes the rest", reject: "Отмена", accept: "Продолжить с очень длинной подписью кнопки", visibleReject: true, fullWidth: undefined },
-            { tag: "long reject at most half", reject: "Отменить все изменения этого заказа полностью", accept: "Да", visibleReject: true, fullWidth: undefined },
+            { tag: "long accept takes the rest", reject: "Отмена", accept: "Продолжить", visibleReject: true, fullWidth: undefined },
+            { tag: "long accept goes above", reject: "Отмена", accept: "Продолжить с очень длинной подписью кнопки", visibleReject: true, fullWidth: undefined },
+            { tag: "long reject goes below", reject: "Отменить все изменения этого заказа полностью", accept: "Да", visibleReject: true, fullWidth: undefined },
             { tag: "lone accept spans", reject: "Нет", accept: "Да", visibleReject: false, fullWidth: undefined },
             { tag: "lone accept keeps natural width", reject: "Нет", accept: "Да", visibleReject: false, fullWidth: false }
         ]
@@ -57,6 +58,18 @@ TestCase {
         const host = make(props)
         const r = reject(host), a = accept(host)
         const avail = host.footer.availableWidth, gap = host.footer.buttonGap
+        // Captions that do not fit side by side: accept above reject, each across the bar, the bar
+        // grown to hold both.
+        if (data.visibleReject && r.contentWidth + gap + a.contentWidth > avail) {
+            verify(host.footer.stacked)
+            compare([r.width, a.width], [avail, avail])
+            compare([r.x, a.x], [24, 24])
+            compare(r.y, a.y + a.height + gap)
+            verify(host.footer.height >= a.height + gap + r.height + 24)
+            verify(!findChild(a, "buttonTextLabel").truncated && !findChild(r, "buttonTextLabel").truncated)
+            return
+        }
+        verify(!host.footer.stacked)
         const rejectWidth = Math.min(r.contentWidth, Math.max(0, (avail - gap) / 2))
         compare(r.width, rejectWidth)
         if (!data.visibleReject && data.fullWidth === undefined)

@@ -105,13 +105,15 @@ Rectangle {
     }
 
     width: ListView.view ? ListView.view.width : 0
-    height: DpiSettings.scaling(122)
+    // A long name takes further lines, and the card grows with them.
+    height: Math.max(DpiSettings.scaling(122), rows.height + DpiSettings.scaling(32))
     radius: DpiSettings.scaling(12)
     color: Theme.colorBackgroundBasic
     border.width: DpiSettings.scaling(2)
     border.color: Theme.colorBackgroundCardPay
 
     Column {
+        id: rows
         x: DpiSettings.scaling(16)
         y: DpiSettings.scaling(16)
         width: _delegate.width - DpiSettings.scaling(32)
@@ -120,6 +122,7 @@ Rectangle {
         Label {
             objectName: "client.name_label"
             width: parent.width
+            wrapMode: Text.Wrap
             text: _delegate.fullname
             textFormat: Text.PlainText
             color: Theme.colorTextPrimary
@@ -129,6 +132,7 @@ Rectangle {
         Label {
             objectName: "client.phone_label"
             width: parent.width
+            wrapMode: Text.Wrap
             visible: !!(_delegate.fieldVisibility && _delegate.fieldVisibility.phone_number)
             text: _delegate.phone
             textFormat: Text.PlainText

@@ -104,6 +104,8 @@ Rectangle {
 
                 Label {
                     objectName: "order.time_label"
+                    width: parent.width
+                    wrapMode: Text.Wrap
                     text: new Date(_delegate.openDate * 1000).toLocaleString(Qt.locale(), "dd MMM hh:mm")
                     color: Theme.colorTextSecondary
                     font.pixelSize: DpiSettings.fontScaling(14)
@@ -170,13 +172,16 @@ Rectangle {
             width: content.width
             spacing: DpiSettings.scaling(12)
 
-            Item {
+            // The table over its hall, each taking the lines it needs.
+            Column {
                 width: content.width - readyBadge.width - DpiSettings.scaling(12)
-                height: DpiSettings.scaling(42)
+                spacing: DpiSettings.scaling(4)
 
                 Label {
                     id: tableLabel
                     objectName: "order.table_label"
+                    width: parent.width
+                    wrapMode: Text.Wrap
                     text: _delegate.tableName
                     textFormat: Text.PlainText
                     color: Theme.colorTextPrimary
@@ -186,7 +191,8 @@ Rectangle {
 
                 Label {
                     objectName: "order.hall_label"
-                    y: tableLabel.height + DpiSettings.scaling(4)
+                    width: parent.width
+                    wrapMode: Text.Wrap
                     text: _delegate.hallName
                     textFormat: Text.PlainText
                     color: Theme.colorTextSecondary

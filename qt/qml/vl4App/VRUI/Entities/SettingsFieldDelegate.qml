@@ -77,7 +77,9 @@ Item {
         id: boolBody
         objectName: "settingsfield.bool_body"
         width: root.width
-        height: DpiSettings.scaling(48)
+        // A caption longer than the row takes further lines, and the row grows with it.
+        height: Math.max(DpiSettings.scaling(48), boolTitle.implicitHeight + DpiSettings.scaling(12),
+                         boolControl.implicitHeight + DpiSettings.scaling(12))
         visible: root.isBoolType
 
         RowLayout {
@@ -85,6 +87,7 @@ Item {
             spacing: DpiSettings.scaling(12)
 
             Label {
+                id: boolTitle
                 objectName: "settingsfield.bool_title"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignVCenter
@@ -92,12 +95,11 @@ Item {
                 textFormat: Text.PlainText
                 color: Theme.colorTextPrimary
                 font.pixelSize: DpiSettings.fontScaling(16)
-                wrapMode: Text.WordWrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
 
             Loader {
+                id: boolControl
                 Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
                 Layout.preferredWidth: item ? item.implicitWidth : implicitWidth
                 active: root.isBoolType
@@ -108,7 +110,7 @@ Item {
         VLDivider {
             width: parent.width
             height: 1
-            y: DpiSettings.scaling(48) - DpiSettings.scaling(1)
+            y: parent.height - DpiSettings.scaling(1)
         }
     }
 

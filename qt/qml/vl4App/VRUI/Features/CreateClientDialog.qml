@@ -433,12 +433,11 @@ Dialog {
             }
 
             Row {
-                height: DpiSettings.scaling(48)
                 spacing: DpiSettings.scaling(20)
 
                 VLRadioButton {
                     objectName: "createclient.male"
-                    height: parent.height
+                    height: Math.max(DpiSettings.scaling(48), implicitHeight)
                     mirror: true
                     text: qsTr("мужской")
                     font.pixelSize: DpiSettings.fontScaling(18)
@@ -448,7 +447,7 @@ Dialog {
 
                 VLRadioButton {
                     objectName: "createclient.female"
-                    height: parent.height
+                    height: Math.max(DpiSettings.scaling(48), implicitHeight)
                     mirror: true
                     text: qsTr("женский")
                     font.pixelSize: DpiSettings.fontScaling(18)

@@ -10,9 +10,11 @@ Footer {
     required property string supportPhone
     required property string versioName
 
-    height: DpiSettings.scaling(150)
+    // The texts take further lines where the panel is narrow for their size, and the panel grows with them.
+    height: Math.max(DpiSettings.scaling(150), content.y + content.height + DpiSettings.scaling(24))
 
     Column {
+        id: content
         x: DpiSettings.scaling(16)
         y: DpiSettings.scaling(24)
         width: root.width - DpiSettings.scaling(32)
@@ -29,7 +31,7 @@ Footer {
                 color: Theme.colorTextSecondary
                 font.pixelSize: DpiSettings.fontScaling(14)
                 font.weight: Font.Normal
-                wrapMode: Text.NoWrap
+                wrapMode: Text.Wrap
             }
 
             Label {
@@ -40,7 +42,7 @@ Footer {
                 color: Theme.colorTextSecondary
                 font.pixelSize: DpiSettings.fontScaling(24)
                 font.weight: Font.DemiBold
-                wrapMode: Text.NoWrap
+                wrapMode: Text.Wrap
             }
         }
 
@@ -52,7 +54,7 @@ Footer {
             color: Theme.colorTextSecondary
             font.pixelSize: DpiSettings.fontScaling(12)
             font.weight: Font.Normal
-            wrapMode: Text.NoWrap
+            wrapMode: Text.Wrap
         }
     }
 }

@@ -134,7 +134,8 @@ Page {
                 objectName: "authpage.instruction"
                 x: DpiSettings.scaling(20)
                 width: choice.width - DpiSettings.scaling(40)
-                height: choice.height / 2
+                // The upper half of the screen, or as much as the lines of large text need.
+                height: Math.max(choice.height / 2, implicitHeight)
                 text: qsTr("На терминале продаж зайдите на экран 'Смены' и нажмите кнопку QR")
                 color: Theme.colorTextPrimary
                 font.pixelSize: DpiSettings.fontScaling(24)

@@ -104,11 +104,14 @@ Page {
     }
 
     Label {
+        id: title
         objectName: "blockpage.title"
         x: DpiSettings.scaling(24)
         y: DpiSettings.scaling(24)
         width: root.width - DpiSettings.scaling(48)
-        height: DpiSettings.scaling(48)
+        // A second line where the title does not fit on one.
+        height: Math.max(DpiSettings.scaling(48), implicitHeight)
+        wrapMode: Text.Wrap
         text: qsTr("Введите код авторизации")
         color: Theme.colorTextPrimary
         font.pixelSize: DpiSettings.fontScaling(16)
@@ -120,7 +123,7 @@ Page {
     Column {
         id: column
         width: root.width
-        y: DpiSettings.scaling(96)
+        y: Math.max(DpiSettings.scaling(96), title.y + title.height + DpiSettings.scaling(24))
         spacing: DpiSettings.scaling(20)
 
         VLOTPInput {

@@ -28,7 +28,8 @@ Dialog {
     closePolicy: Popup.NoAutoClose
     padding: 0
     width: Math.min(DpiSettings.scaling(384), (parent ? parent.width : 0) - DpiSettings.scaling(16))
-    height: 200
+    // At least its usual 200, and as high as its card and footer need with large text.
+    height: Math.max(200, contentItem.implicitHeight)
     x: ((parent ? parent.width : 0) - width) / 2
     y: ((parent ? parent.height : 0) - height) / 2
     background: Item {}
@@ -65,7 +66,7 @@ Dialog {
                     height: Math.max(DpiSettings.scaling(20), implicitHeight)
                     text: root.text
                     textFormat: Text.PlainText
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                     color: Theme.colorTextPrimary
                     font.pixelSize: DpiSettings.fontScaling(16)
                     font.weight: Font.Bold
@@ -74,8 +75,8 @@ Dialog {
                 VLComboBox {
                     id: combo
                     objectName: "comboboxdialog.combo"
-                    width: DpiSettings.scaling(311)
-                    height: DpiSettings.scaling(48)
+                    // Across the card, as high as its choice needs.
+                    width: parent.width
                     backgroundColor: Theme.colorBackgroundMain
                     model: root.model
                     textRole: root.textRole

@@ -8,7 +8,9 @@ import vl4UiKit
 Item {
     id: root
 
-    readonly property real barHeight: DpiSettings.scaling(48)
+    // A title too long for one line takes a second one, and the bar grows with it.
+    readonly property real barHeight: Math.max(DpiSettings.scaling(48),
+                                               title.visible ? title.implicitHeight + DpiSettings.scaling(8) : 0)
     property real bleed: DpiSettings.scaling(8)
     property string imageSorce: ""
     property bool isFilled: true
@@ -23,7 +25,7 @@ Item {
     signal lockClicked()
 
     width: parent ? parent.width : 0
-    height: DpiSettings.scaling(48)
+    height: barHeight
 
     Rectangle {
         objectName: "header.background"
@@ -68,13 +70,14 @@ Item {
         }
 
         Label {
+            id: title
             objectName: "header.title"
             y: leftRow.height / 2 - height / 2
             width: leftRow.width - backButton.width - leftRow.spacing
             visible: !root.isLogo
             text: root.titleText
             textFormat: Text.PlainText
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
             color: root.isFilled ? Theme.colorTextButton : Theme.colorTextPrimary
             font.pixelSize: DpiSettings.fontScaling(16)
             font.bold: true

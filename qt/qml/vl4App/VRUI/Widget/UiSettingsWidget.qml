@@ -20,6 +20,7 @@ Item {
 
     component SectionTitle: Label {
         width: parent ? parent.width : 0
+        wrapMode: Text.Wrap
         color: Theme.colorTextPrimary
         font.pixelSize: DpiSettings.fontScaling(16)
         font.weight: Font.DemiBold

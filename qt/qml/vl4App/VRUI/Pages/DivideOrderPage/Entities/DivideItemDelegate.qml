@@ -104,7 +104,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.name
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                // A name too long for the room beside the figures takes further lines.
+                wrapMode: Text.Wrap
                 color: Theme.colorTextPrimary
                 font.pixelSize: DpiSettings.fontScaling(14)
             }

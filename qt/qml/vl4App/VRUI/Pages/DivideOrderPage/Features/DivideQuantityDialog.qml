@@ -117,7 +117,7 @@ Dialog {
 
         DialogFooter {
             width: parent.width
-            height: DpiSettings.scaling(90)
+            barHeight: DpiSettings.scaling(90)
             color: Theme.colorBackgroundBasic
             acceptText: qsTr("Применить")
             acceptObjectName: "divideorderpage.quantity_accept_button"

@@ -18,7 +18,10 @@ Rectangle {
 
     property int nameLineCount: 1
 
-    readonly property real infoBlockHeight: DpiSettings.scaling(34 + nameLineCount * 20)
+    // The name's lines are never cut for want of height: with large text on a small interface
+    // the block grows and the picture area gives way.
+    readonly property real infoBlockHeight: Math.max(DpiSettings.scaling(34 + nameLineCount * 20),
+                                                     nameLabel.implicitHeight + DpiSettings.scaling(8))
     readonly property real pictureAreaHeight: height - infoBlockHeight
 
     signal clicked()
@@ -72,6 +75,7 @@ Rectangle {
             height: root.infoBlockHeight
 
             Label {
+                id: nameLabel
                 objectName: "category.name_label"
                 x: DpiSettings.scaling(8)
                 y: DpiSettings.scaling(4)

@@ -41,7 +41,17 @@ Rectangle {
     property bool enabledFavoriteButton: false
     property int nameLineCount: 1
 
+    // A line of the name and the price row are at least as high as a line of their font: with
+    // large text on a small interface the information block grows and the picture area gives way.
+    readonly property real lineHeight: Math.max(DpiSettings.scaling(20), priceLabel.implicitHeight)
+    // The currency follows the price while both fit across the tile, else it goes under it.
+    readonly property bool currencyBesidePrice: priceLabel.implicitWidth + DpiSettings.scaling(4) + currencyLabel.implicitWidth
+                                                <= width - DpiSettings.scaling(16)
+    readonly property real priceRowHeight: Math.max(DpiSettings.scaling(18), priceLabel.implicitHeight)
+                                           * (currencyBesidePrice ? 1 : 2)
     readonly property real infoBlockHeight: DpiSettings.scaling(34 + nameLineCount * 20)
+                                            + nameLineCount * (lineHeight - DpiSettings.scaling(20))
+                                            + (priceRowHeight - DpiSettings.scaling(18))
     readonly property real pictureAreaHeight: height - infoBlockHeight
 
     signal addClicked()
@@ -195,7 +205,7 @@ Rectangle {
         x: DpiSettings.scaling(8)
         y: root.pictureAreaHeight
         width: root.width - DpiSettings.scaling(16)
-        height: DpiSettings.scaling(root.nameLineCount * 20)
+        height: root.nameLineCount * root.lineHeight
         verticalAlignment: Text.AlignTop
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         maximumLineCount: root.nameLineCount
@@ -210,13 +220,13 @@ Rectangle {
         x: nameLabel.x
         y: nameLabel.y + nameLabel.height + DpiSettings.scaling(4)
         width: nameLabel.width
-        height: DpiSettings.scaling(18)
+        height: root.priceRowHeight
         clip: true
 
         Text {
             id: priceLabel
             objectName: "menu.price_label"
-            anchors.verticalCenter: parent.verticalCenter
+            y: root.currencyBesidePrice ? (parent.height - height) / 2 : 0
             text: UiUtils.formatMoney(root.price)
             color: Theme.colorTextPrimary
             font.pixelSize: DpiSettings.fontScaling(14)
@@ -224,9 +234,10 @@ Rectangle {
         }
 
         Text {
+            id: currencyLabel
             objectName: "menu.currency_label"
-            x: priceLabel.width + DpiSettings.scaling(4)
-            anchors.verticalCenter: parent.verticalCenter
+            x: root.currencyBesidePrice ? priceLabel.width + DpiSettings.scaling(4) : 0
+            y: root.currencyBesidePrice ? (parent.height - height) / 2 : parent.height / 2
             text: root.currency
             textFormat: Text.PlainText
             color: Theme.colorTextDisable
@@ -310,7 +321,8 @@ Rectangle {
             width: DpiSettings.scaling(24)
             height: DpiSettings.scaling(24)
             sourceSize: Qt.size(width, height)
-            source: root.isFavorite ? "qrc:/icons/favorite-red.svg" : "qrc:/icons/favorite-white.svg"
+            source: root.isFavorite ? "qrc:/icons/favorite-red.svg"
+                                    : Theme.isDark ? "qrc:/icons/favorite-white.svg" : "qrc:/icons/favorite-dark.svg"
 
             MouseArea {
                 anchors.fill: parent
@@ -327,7 +339,7 @@ Rectangle {
         width: DpiSettings.scaling(24)
         height: DpiSettings.scaling(24)
         sourceSize: Qt.size(width, height)
-        source: "qrc:/icons/menu-info-white.svg"
+        source: Theme.isDark ? "qrc:/icons/menu-info-white.svg" : "qrc:/icons/menu-info-dark.svg"
 
         MouseArea {
             anchors.fill: parent

@@ -44,25 +44,30 @@ Dialog {
     }
 
     contentItem: Item {
+        // Each line below the one above, however many lines large text takes; the heading grows with them.
         Item {
             id: heading
             width: parent.width
-            height: DpiSettings.scaling(98)
+            height: Math.max(DpiSettings.scaling(98), portionLabel.y + portionLabel.height + DpiSettings.scaling(6))
 
             Label {
+                id: captionLabel
                 x: DpiSettings.scaling(16)
                 y: DpiSettings.scaling(16)
+                width: heading.width - DpiSettings.scaling(64)
+                wrapMode: Text.Wrap
                 text: qsTr("Тех.карта внутри позиции")
                 color: Theme.colorTextSecondary
                 font.pixelSize: DpiSettings.fontScaling(12)
             }
 
             Label {
+                id: nameLabel
                 objectName: "recipe_dialog.item_name"
                 x: DpiSettings.scaling(16)
-                y: DpiSettings.scaling(36)
+                y: Math.max(DpiSettings.scaling(36), captionLabel.y + captionLabel.height + DpiSettings.scaling(4))
                 width: heading.width - DpiSettings.scaling(64)
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 text: root.model && root.model.menuName !== undefined ? root.model.menuName : ""
                 textFormat: Text.PlainText
                 color: Theme.colorTextPrimary
@@ -71,8 +76,9 @@ Dialog {
             }
 
             Label {
+                id: portionLabel
                 x: DpiSettings.scaling(16)
-                y: DpiSettings.scaling(76)
+                y: Math.max(DpiSettings.scaling(76), nameLabel.y + nameLabel.height + DpiSettings.scaling(8))
                 text: qsTr("Порция")
                 color: Theme.colorTextSecondary
                 font.pixelSize: DpiSettings.fontScaling(12)

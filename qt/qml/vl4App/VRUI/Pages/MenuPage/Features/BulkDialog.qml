@@ -115,7 +115,7 @@ Dialog {
             DialogFooter {
                 objectName: "bulk_dialog.footer"
                 width: parent.width
-                height: DpiSettings.scaling(90)
+                barHeight: DpiSettings.scaling(90)
                 color: Theme.colorBackgroundBasic
                 acceptObjectName: "bulk_dialog.accept_button"
                 onAccepted: root.confirm()

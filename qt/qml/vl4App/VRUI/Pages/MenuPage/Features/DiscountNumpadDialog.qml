@@ -116,9 +116,11 @@ Dialog {
 
         Item {
             width: parent.width
-            height: DpiSettings.scaling(24)
+            // As high as its line of text, however large.
+            height: Math.max(DpiSettings.scaling(24), captionLabel.implicitHeight, valueLabel.implicitHeight)
 
             Label {
+                id: captionLabel
                 anchors.verticalCenter: parent.verticalCenter
                 text: summaryRow.caption
                 color: Theme.colorTextSecondary
@@ -126,6 +128,7 @@ Dialog {
             }
 
             Label {
+                id: valueLabel
                 objectName: summaryRow.valueObjectName
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter

@@ -210,6 +210,7 @@ Dialog {
             Label {
                 objectName: "discount_ready_dialog.price_before"
                 width: parent.width
+                wrapMode: Text.Wrap
                 text: qsTr("Текущая цена: %1 %2").arg(UiUtils.formatMoney(root.priceBefore)).arg(root.currency)
                 font.pixelSize: DpiSettings.fontScaling(12)
                 color: Theme.colorTextSecondary
@@ -218,6 +219,7 @@ Dialog {
             Label {
                 objectName: "discount_ready_dialog.price_after"
                 width: parent.width
+                wrapMode: Text.Wrap
                 text: root.discountId > 0
                       ? qsTr("Со скидкой: ~ %1 %2").arg(UiUtils.formatMoney(root.priceAfter)).arg(root.currency)
                       : qsTr("Скидка не выбрана")
@@ -231,7 +233,7 @@ Dialog {
     footer: DialogFooter {
         id: footerBar
         objectName: "discount_ready_dialog.footer"
-        height: DpiSettings.scaling(72)
+        barHeight: DpiSettings.scaling(72)
         color: Theme.colorBackgroundBasic
         acceptText: qsTr("Применить")
         acceptObjectName: "discount_ready_dialog.accept_button"

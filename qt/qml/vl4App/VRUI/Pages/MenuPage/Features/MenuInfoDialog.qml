@@ -180,10 +180,12 @@ Dialog {
                         fillMode: Image.PreserveAspectFit
                     }
 
+                    // The sign of a dish without a picture grows to its letters rather than being cut.
                     Label {
+                        id: sign
                         objectName: "receipt_item.sign"
-                        width: DpiSettings.scaling(60)
-                        height: DpiSettings.scaling(40)
+                        width: Math.max(DpiSettings.scaling(60), implicitWidth)
+                        height: Math.max(DpiSettings.scaling(40), implicitHeight)
                         visible: root.image === ""
                         text: Utils.signMenu(root.menuItemName)
                         textFormat: Text.PlainText
@@ -195,7 +197,7 @@ Dialog {
                     }
 
                     Column {
-                        width: column.width - DpiSettings.scaling(60) - parent.spacing
+                        width: column.width - (sign.visible ? sign.width : picture.width) - parent.spacing
                         spacing: DpiSettings.scaling(4)
 
                         Label {
@@ -479,7 +481,8 @@ Dialog {
                     width: column.width
                     spacing: DpiSettings.scaling(12)
 
-                    Row {
+                    // The comment follows its title on the same line while there is room, else below it.
+                    Flow {
                         id: commentRow
                         width: parent.width
                         spacing: DpiSettings.scaling(8)
@@ -493,10 +496,11 @@ Dialog {
                             objectName: "receipt_item.comment_label"
                             readonly property bool hasComment: root.comment !== ""
                             readonly property real room: commentRow.width - commentTitle.width - commentRow.spacing
-                            width: hasComment ? room : Math.min(implicitWidth, room)
+                            width: hasComment ? (room >= commentRow.width / 3 ? room : commentRow.width)
+                                              : Math.min(implicitWidth, implicitWidth <= room ? room : commentRow.width)
                             text: hasComment ? root.comment : qsTr("Нет комментария")
                             textFormat: Text.PlainText
-                            wrapMode: Text.WordWrap
+                            wrapMode: Text.Wrap
                             color: hasComment ? Theme.colorTextSecondary : Theme.colorTextButton
                             font.pixelSize: hasComment ? DpiSettings.fontScaling(16) : DpiSettings.fontScaling(12)
                             leftPadding: hasComment ? 0 : DpiSettings.scaling(12)

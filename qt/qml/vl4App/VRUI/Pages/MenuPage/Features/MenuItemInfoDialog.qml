@@ -69,10 +69,11 @@ Dialog {
                 width: content.width - DpiSettings.scaling(12)
                 spacing: DpiSettings.scaling(12)
 
+                // The sign of a dish without a picture is never cut: the box grows to its letters.
                 Item {
                     id: pictureBox
-                    width: DpiSettings.scaling(40)
-                    height: DpiSettings.scaling(40)
+                    width: Math.max(DpiSettings.scaling(40), sign.visible ? sign.implicitWidth : 0)
+                    height: Math.max(DpiSettings.scaling(40), sign.visible ? sign.implicitHeight : 0)
 
                     Image {
                         id: iconImage
@@ -106,9 +107,9 @@ Dialog {
                     }
 
                     Label {
+                        id: sign
                         objectName: "menu_item_info.sign"
                         anchors.centerIn: parent
-                        width: DpiSettings.scaling(40)
                         visible: root.icon === "" && (picture.status === Image.Null || picture.status === Image.Error)
                         text: Utils.signMenu(root.name)
                         textFormat: Text.PlainText
@@ -143,7 +144,7 @@ Dialog {
 
             Item {
                 width: content.width
-                height: DpiSettings.scaling(76)
+                height: nutrition.height + DpiSettings.scaling(24)
 
                 VLDivider {
                     width: parent.width
@@ -151,10 +152,10 @@ Dialog {
                 }
 
                 VLTitleValueRow {
+                    id: nutrition
                     objectName: "menu_item_info.nutrition"
                     y: DpiSettings.scaling(12)
                     width: parent.width
-                    height: DpiSettings.scaling(52)
                     model: [
                         { "quantity": root.kilocalories.toFixed(2), "type": qsTr("ккал") },
                         { "quantity": root.protein.toFixed(2), "type": qsTr("белки") },

@@ -166,7 +166,8 @@ Item {
             id: clientCard
             objectName: "menupage.client_card"
             width: column.width
-            height: DpiSettings.scaling(42)
+            // A guest's long name takes further lines, and the card grows with them.
+            height: clientLabel.lineCount > 1 ? clientLabel.height + DpiSettings.scaling(24) : DpiSettings.scaling(42)
             radius: DpiSettings.scaling(12)
             border.width: DpiSettings.scaling(1)
             border.color: Theme.colorBackgroundCardPay
@@ -178,12 +179,13 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
 
                 Label {
+                    id: clientLabel
                     objectName: "menupage.client_label"
                     width: parent.width - clientButton.width
-                    height: DpiSettings.scaling(18)
+                    height: Math.max(DpiSettings.scaling(18), implicitHeight)
                     anchors.verticalCenter: parent.verticalCenter
                     verticalAlignment: Text.AlignVCenter
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                     text: root.hasClient ? root.clientFullname : qsTr("Гость не выбран")
                     textFormat: Text.PlainText
                     color: Theme.colorTextPrimary
@@ -213,7 +215,7 @@ Item {
             id: tableCard
             objectName: "menupage.table_card"
             width: column.width
-            height: DpiSettings.scaling(60)
+            height: Math.max(DpiSettings.scaling(60), tableColumn.height + DpiSettings.scaling(24))
             radius: DpiSettings.scaling(12)
             border.width: DpiSettings.scaling(1)
             border.color: Theme.colorBackgroundCardPay
@@ -225,6 +227,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
 
                 Column {
+                    id: tableColumn
                     width: parent.width - tableIcons.width
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: DpiSettings.scaling(2)
@@ -232,8 +235,8 @@ Item {
                     Label {
                         objectName: "menupage.table_label"
                         width: parent.width
-                        height: DpiSettings.scaling(18)
-                        elide: Text.ElideRight
+                        height: Math.max(DpiSettings.scaling(18), implicitHeight)
+                        wrapMode: Text.Wrap
                         text: root.tableName !== "" ? root.tableName : qsTr("Стол не выбран")
                         textFormat: Text.PlainText
                         color: Theme.colorTextPrimary
@@ -245,8 +248,8 @@ Item {
                         objectName: "menupage.hall_label"
                         visible: root.hallName !== ""
                         width: parent.width
-                        height: DpiSettings.scaling(16)
-                        elide: Text.ElideRight
+                        height: Math.max(DpiSettings.scaling(16), implicitHeight)
+                        wrapMode: Text.Wrap
                         text: root.hallName
                         textFormat: Text.PlainText
                         color: Theme.colorTextSecondary
@@ -306,7 +309,8 @@ Item {
                 spacing: DpiSettings.scaling(2)
                 clip: true
                 currentIndex: -1
-                bottomMargin: root.enabledMoveToWork ? DpiSettings.scaling(207) : DpiSettings.scaling(143)
+                // The last line scrolls clear of the panel over the list's bottom, however high the panel is.
+                bottomMargin: (root.enabledMoveToWork ? DpiSettings.scaling(64) : 0) + billOverview.height - 1
                 layer.enabled: Theme.isEnabledEffects
                 layer.effect: OpacityMask {
                     maskSource: listMask
@@ -374,7 +378,8 @@ Item {
                     id: billOverview
                     objectName: "menupage.bill_overview"
                     width: parent.width
-                    height: DpiSettings.scaling(144)
+                    // Grows by what the figures need beyond their usual row.
+                    height: DpiSettings.scaling(144) + figuresRow.height - DpiSettings.scaling(60)
                     color: Theme.colorBackgroundBasic
 
                     Rectangle {
@@ -388,31 +393,34 @@ Item {
                         x: DpiSettings.scaling(8)
                         y: DpiSettings.scaling(8)
                         width: billOverview.width - DpiSettings.scaling(16)
-                        height: DpiSettings.scaling(60)
+                        height: figureColumns.besideTotal ? DpiSettings.scaling(60)
+                                                          : figureColumns.y + figureColumns.height + DpiSettings.scaling(4) + payRow.height
 
-                        // On a narrow screen the figures give way to the amount to pay rather than run under it.
-                        Row {
+                        // Each figure is as wide as its caption and value need, never cut. When they do not
+                        // fit beside the amount to pay they take the row's width above it, and the panel grows.
+                        Flow {
                             id: figureColumns
-                            readonly property real columnWidth: Math.max(0, Math.min(DpiSettings.scaling(76),
-                                (figuresRow.width - payRow.width - 2 * spacing) / 2))
-                            y: DpiSettings.scaling(15)
+                            readonly property real wanted: subtotalColumn.width + spacing + discountColumn.width
+                            readonly property bool besideTotal: wanted + spacing + payRow.width <= figuresRow.width
+                            y: besideTotal ? DpiSettings.scaling(15)
+                                           : (serviceFeeLabel.visible ? serviceFeeLabel.y + serviceFeeLabel.height + DpiSettings.scaling(4) : 0)
+                            width: besideTotal ? wanted : figuresRow.width
                             spacing: DpiSettings.scaling(12)
 
                             Column {
-                                width: figureColumns.columnWidth
+                                id: subtotalColumn
+                                width: Math.max(DpiSettings.scaling(76), subtotalCaption.implicitWidth, subtotalLabel.implicitWidth)
 
                                 Label {
-                                    width: parent.width
-                                    elide: Text.ElideRight
+                                    id: subtotalCaption
                                     text: qsTr("Итого:")
                                     color: Theme.colorTextPrimary
                                     font.pixelSize: DpiSettings.fontScaling(10)
                                 }
 
                                 Label {
+                                    id: subtotalLabel
                                     objectName: "receipt.subtotal_label"
-                                    width: parent.width
-                                    elide: Text.ElideRight
                                     text: UiUtils.formatMoney(root.subtotal)
                                     color: Theme.colorTextPrimary
                                     font.pixelSize: DpiSettings.fontScaling(12)
@@ -421,20 +429,19 @@ Item {
                             }
 
                             Column {
-                                width: figureColumns.columnWidth
+                                id: discountColumn
+                                width: Math.max(DpiSettings.scaling(76), discountCaption.implicitWidth, discountLabel.implicitWidth)
 
                                 Label {
-                                    width: parent.width
-                                    elide: Text.ElideRight
+                                    id: discountCaption
                                     text: qsTr("Скидка:")
                                     color: Theme.colorTextPrimary
                                     font.pixelSize: DpiSettings.fontScaling(10)
                                 }
 
                                 Label {
+                                    id: discountLabel
                                     objectName: "receipt.discount_label"
-                                    width: parent.width
-                                    elide: Text.ElideRight
                                     text: qsTr("%1% (%2)").arg(root.discountPercent).arg(UiUtils.formatMoney(root.discountReceipt))
                                     color: Theme.colorTextPrimary
                                     font.pixelSize: DpiSettings.fontScaling(12)
@@ -478,6 +485,7 @@ Item {
                         }
 
                         Label {
+                            id: serviceFeeLabel
                             objectName: "receipt.service_fee_label"
                             visible: root.isServiceFee
                             x: figuresRow.width - width
@@ -491,7 +499,7 @@ Item {
 
                     Row {
                         x: figuresRow.x
-                        y: DpiSettings.scaling(76)
+                        y: figuresRow.y + figuresRow.height + DpiSettings.scaling(8)
                         spacing: 1
 
                         ImageButton {

@@ -317,7 +317,7 @@ Dialog {
             id: footerBar
             objectName: "tap_info.footer"
             width: parent.width
-            height: DpiSettings.scaling(90)
+            barHeight: DpiSettings.scaling(90)
             color: Theme.colorBackgroundBasic
             acceptText: qsTr("Добавить")
             acceptObjectName: "tap_info.accept_button"

@@ -138,7 +138,7 @@ Dialog {
             id: footerBar
             objectName: "tap_numpad.footer"
             width: parent.width
-            height: DpiSettings.scaling(90)
+            barHeight: DpiSettings.scaling(90)
             color: Theme.colorBackgroundBasic
             acceptText: qsTr("Применить")
             acceptObjectName: "tap_numpad.accept_button"

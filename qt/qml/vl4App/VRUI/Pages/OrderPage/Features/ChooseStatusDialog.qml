@@ -56,6 +56,7 @@ Dialog {
                 Label {
                     id: title
                     width: parent.width
+                    wrapMode: Text.Wrap
                     text: qsTr("Выберите статус заказа")
                     color: Theme.colorTextSecondary
                     font.pixelSize: DpiSettings.fontScaling(14)
