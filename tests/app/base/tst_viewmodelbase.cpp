@@ -267,6 +267,9 @@ private slots:
         QTest::newRow("reordered only") << true << "a,b,c,d" << "d,b,a,c" << QStringList{"layout", "change 0-3"};
         QTest::newRow("insertions one by one") << true << "b,d" << "a,b,c,d,e"
                                                << QStringList{"insert 0-0", "insert 2-2", "insert 4-4", "change 0-4"};
+        QTest::newRow("insertions in runs") << true << "c" << "a,b,c,d,e"
+                                            << QStringList{"insert 0-1", "insert 3-4", "change 0-4"};
+        QTest::newRow("first load") << true << "" << "a,b,c" << QStringList{"insert 0-2", "change 0-2"};
         QTest::newRow("moved, removed and inserted") << true << "a,b,c,d" << "x,c,a"
                                                      << QStringList{"remove 3-3", "remove 1-1", "layout", "insert 0-0", "change 0-2"};
         QTest::newRow("keyed list emptied") << true << "a,b,c" << "" << QStringList{"remove 0-2"};

@@ -295,6 +295,41 @@ private slots:
         QCOMPARE(changed.size(), 1);
     }
 
+    // The catalogue is read once: another order, or a change of the order's lines, changes only the
+    // counts, in place; an announced change of a table the catalogue is made of reads it again.
+    void menuCatalogueReadOnceWhileCountsFollowTheOrder()
+    {
+        selectOrder(u("o1"));
+        MenuViewModel model(m_env.get(), m_logic.get());
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setActive(true);
+        settle(model.update());
+        const QStringList names = column(model, MenuViewModel::NameRole);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy applied(&model, &MenuViewModel::changed);
+        // Changed behind the model's back, as no flow of the program changes it.
+        exec(QStringLiteral("UPDATE menu SET name = 'Переименована' WHERE id = 11"));
+
+        // o2's lines: i5 of position 10, i6 of 11.
+        selectOrder(u("o2"));
+        QTRY_COMPARE(applied.size(), 1);
+        QCOMPARE(column(model, MenuViewModel::CountRole), (QStringList{"1", "1", "0", "0", "0"}));
+        QCOMPARE(changed.size(), 2);
+        for (const QList<QVariant> &signal : std::as_const(changed))
+            QCOMPARE(signal.at(2).value<QList<int>>(), QList<int>{MenuViewModel::CountRole});
+        QVERIFY(m_fixture->addItem(u("i31"), u("r2"), {{"menu_id", 13}, {"quantity", 1}, {"total", 10000},
+                                                        {"created_at", OrderFixture::at("12:00")}}));
+        emit m_env->tablesChanged({QStringLiteral("receipt_item")});
+        QTRY_COMPARE(applied.size(), 2);
+        QCOMPARE(column(model, MenuViewModel::CountRole), (QStringList{"1", "1", "0", "1", "0"}));
+        QCOMPARE(column(model, MenuViewModel::NameRole), names);
+
+        emit m_env->tablesChanged({QStringLiteral("menu")});
+        QTRY_COMPARE(applied.size(), 3);
+        QCOMPARE(column(model, MenuViewModel::NameRole).at(1), QStringLiteral("Переименована"));
+        QCOMPARE(column(model, MenuViewModel::CountRole), (QStringList{"1", "1", "0", "1", "0"}));
+    }
+
     void menuFilters_data()
     {
         QTest::addColumn<int>("category");

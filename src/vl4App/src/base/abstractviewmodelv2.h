@@ -11,8 +11,8 @@
 #include <algorithm>
 
 // A view model holding its rows. A fresh list replaces the rows by key when every row has a distinct
-// key, as the smallest run of removals, one layout change for moved rows, single insertions and one
-// change range, so that list views keep their delegates and scroll position; otherwise by position.
+// key, as the smallest run of removals, one layout change for moved rows, one insertion per run of
+// new rows and one change range, so that list views keep their delegates and scroll position; otherwise by position.
 // Neither way resets the model.
 template<typename Row>
 class AbstractViewModelV2 : public ViewModelBase
@@ -107,12 +107,21 @@ private:
 
         removeRowsNotIn(newPosition);
         moveRowsInto(newPosition);
-        for (int j = 0; j < rows.size(); ++j) {
-            if (j >= m_rows.size() || rowKey(m_rows.at(j)) != rowKey(rows.at(j))) {
-                beginInsertRows(QModelIndex(), j, j);
-                m_rows.insert(j, rows.at(j));
-                endInsertRows();
+        // The kept rows now stand in the new list's order; each run of new rows between them goes
+        // in at once (a first load of thousands is one insertion, not thousands).
+        for (int j = 0; j < rows.size();) {
+            if (j < m_rows.size() && rowKey(m_rows.at(j)) == rowKey(rows.at(j))) {
+                ++j;
+                continue;
             }
+            const QString nextKept = j < m_rows.size() ? rowKey(m_rows.at(j)) : QString();
+            int end = j + 1;
+            while (end < rows.size() && (nextKept.isNull() || rowKey(rows.at(end)) != nextKept))
+                ++end;
+            beginInsertRows(QModelIndex(), j, end - 1);
+            m_rows = m_rows.mid(0, j) + rows.mid(j, end - j) + m_rows.mid(j);
+            endInsertRows();
+            j = end;
         }
         m_rows = std::move(rows);
         if (!m_rows.isEmpty())
@@ -138,6 +147,12 @@ private:
     // follow their rows.
     void moveRowsInto(const QHash<QString, int> &newPosition)
     {
+        // Most reloads move no row: that is seen without copying the rows.
+        bool inOrder = true;
+        for (qsizetype i = 1; i < m_rows.size() && inOrder; ++i)
+            inOrder = newPosition.value(rowKey(m_rows.at(i - 1))) < newPosition.value(rowKey(m_rows.at(i)));
+        if (inOrder)
+            return;
         QList<Row> sorted = m_rows;
         std::sort(sorted.begin(), sorted.end(), [&](const Row &a, const Row &b) {
             return newPosition.value(rowKey(a)) < newPosition.value(rowKey(b));

@@ -8,6 +8,7 @@
 #include "shared/alivecontinuation.h"
 #include "shared/exceptions/appexception.h"
 #include "shared/exceptions/textexception.h"
+#include "shared/heaprelease.h"
 #include "shared/maskedargs.h"
 #include "shared/permissions/permissions.h"
 
@@ -89,6 +90,8 @@ AppCore::AppCore(QObject *parent)
     services.localSyncDbService = &localSyncDbService;
     services.maxAgeCheckService = &maxAgeCheckService;
     services.orderNumberService = &orderNumberService;
+
+    HeapRelease::limitArenas();
 
     // Flows and SQL from the GUI thread share the global pool; a small machine still gets
     // room for a few flows waiting on their statements at once.

@@ -189,9 +189,9 @@ QString MenuViewLogic::menuViewStatement()
 QFuture<QList<MenuRow>> MenuViewLogic::menuView(const QString &orderUuid) const
 {
     // Thousands of rows: read straight from the statement rather than from a copy of every value.
-    // The grid is read again on every change of the order with about as many rows as before: the
-    // list is made as long as the last read's at once, rather than moved thousands of large rows
-    // at a time while it grows.
+    // The grid is read again when a table it is made of changes, with about as many rows as
+    // before: the list is made as long as the last read's at once, rather than moved thousands of
+    // large rows at a time while it grows.
     static std::atomic<qsizetype> lastRowCount = 0;
     auto rows = std::make_shared<QList<MenuRow>>();
     return thenOnce(AsyncSQLQuery::execRead(menuViewStatement(), QVariantList{sqlText(orderUuid)},
@@ -202,6 +202,17 @@ QFuture<QList<MenuRow>> MenuViewLogic::menuView(const QString &orderUuid) const
                                            rows->emplace_back().fromSql(query, columns);
                                        lastRowCount.store(rows->size(), std::memory_order_relaxed);
                                    }), [rows] { return std::move(*rows); });
+}
+
+QFuture<void> MenuViewLogic::orderLineCounts(const QString &orderUuid, std::shared_ptr<QHash<int, int>> counts) const
+{
+    return AsyncSQLQuery::execRead(
+        QStringLiteral("SELECT menu_id, COUNT(uuid) FROM receipt_item WHERE deleted_at IS NULL AND return_uuid IS NULL"
+                       " AND receipt_uuid IN (SELECT uuid FROM receipt WHERE order_uuid = ?) GROUP BY menu_id"),
+        QVariantList{sqlText(orderUuid)}, [counts](QSqlQuery &query) {
+            while (query.next())
+                counts->insert(query.value(0).toInt(), query.value(1).toInt());
+        });
 }
 
 QString MenuViewLogic::nPlusOneMenuCte()

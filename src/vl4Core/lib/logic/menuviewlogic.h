@@ -3,8 +3,11 @@
 #include "logic/menurow.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <memory>
 
 // The rows of the menu grid for one order: every live, active position with the order's lines
 // of it, its recipe and modifier facts, the stock of its kegs on taps and its n+1 facts.
@@ -15,6 +18,11 @@ public:
     QFuture<QList<MenuRow>> menuView(const QString &orderUuid) const;
     // The statement menuView runs; its one bound value is the order's uuid.
     static QString menuViewStatement();
+    // The one part of menuView's rows that follows the order: per position id the order's lines of
+    // it that are neither deleted nor returned, each counted once (positions without a line have no
+    // entry), put into `counts` on the thread that read them before the future ends. A bulk
+    // position's count stays 0 whatever its lines.
+    QFuture<void> orderLineCounts(const QString &orderUuid, std::shared_ptr<QHash<int, int>> counts) const;
 
     // The common table expression n_plus_one_menu, ready to stand in a WITH list: per live active
     // position that triggers or rewards an n+1 promotion, the JSON array of the quantities of the

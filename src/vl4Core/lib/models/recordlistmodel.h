@@ -90,8 +90,10 @@ public:
         const QString tag = m_tag;
         const QString function = functionText("update");
         const bool passOn = m_passLoadFailureOn;
-        onFailedOnce(onFailedOnce(takenHere(AsyncSQLQuery::execThen(m_selectSql,
-                                          [receiver, promise](QSqlQuery query) {
+        // The rows are read from the statement as it steps: a detached copy of every value first
+        // would hold a whole catalogue twice over while it is read.
+        onFailedOnce(onFailedOnce(takenHere(AsyncSQLQuery::execRead(m_selectSql, {},
+                                          [receiver, promise](QSqlQuery& query) {
                                               deliver(receiver, readRows(query), promise);
                                           })), [tag, function, passOn, promise](const AppException& error) {
                 logModelError(tag, QStringLiteral("load"), function, error);

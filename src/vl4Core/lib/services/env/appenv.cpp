@@ -2,6 +2,7 @@
 
 #include "services/logs/writelog.h"
 #include "shared/alivecontinuation.h"
+#include "shared/heaprelease.h"
 
 #include <QCoreApplication>
 #include <QMetaType>
@@ -219,6 +220,8 @@ void AppEnv::runFullRefreshStep(int step)
     if (step >= stepCount) {
         // Every model has been loaded once: per-table refreshes may run now.
         firstSync = false;
+        // The catalogue's reads are over; what they needed on the way is given back.
+        HeapRelease::giveBackFreed();
         return;
     }
 

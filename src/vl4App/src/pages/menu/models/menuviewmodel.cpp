@@ -6,14 +6,29 @@
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
 #include "shared/alivecontinuation.h"
+#include "shared/heaprelease.h"
+
+namespace {
+
+// A catalogue this long leaves its old rows and the read's own memory spread over the heap.
+constexpr qsizetype kLargeCatalogue = 2000;
+
+} // namespace
 
 MenuViewModel::MenuViewModel(const AppEnv *env, LogicService *logic, QObject *parent)
     : AbstractViewModelV2<MenuRow>(Start::Inactive, parent), m_env(env), m_logic(logic)
 {
-    static const TableSet watched{QStringLiteral("receipt_item"), QStringLiteral("menu"), QStringLiteral("keg"),
-                                  QStringLiteral("discount"), QStringLiteral("menu_group_rule")};
+    static const TableSet catalogue{QStringLiteral("menu"), QStringLiteral("keg"), QStringLiteral("discount"),
+                                    QStringLiteral("menu_group_rule")};
     AppEnv *environment = const_cast<AppEnv *>(env);
-    reloadOnTables(environment, watched);
+    connect(environment, &AppEnv::tablesChanged, this, [this](const TableSet &tables) {
+        if (tables.intersects(catalogue)) {
+            m_catalogueStale = true;
+            update();
+        } else if (tables.contains(QStringLiteral("receipt_item"))) {
+            update();
+        }
+    });
     // Flows store the order on pool threads; the reload starts on the model's own thread.
     reloadOnChange(&environment->order, [] { return true; });
 }
@@ -21,16 +36,54 @@ MenuViewModel::MenuViewModel(const AppEnv *env, LogicService *logic, QObject *pa
 QFuture<void> MenuViewModel::templateUpdate()
 {
     const QString orderUuid = m_env->order.get().uuid();
-    return onFailedOnce(thenWhileAlive(m_logic->menuViewLogic()
-        .menuView(orderUuid), this,
-              [this](QList<MenuRow> rows) {
-                  setRows(std::move(rows));
-                  emit changed();
-              }), [](const AppException &error) {
+    return onFailedOnce(m_catalogueStale ? loadCatalogue(orderUuid) : loadLineCounts(orderUuid),
+                        [](const AppException &error) {
             writeLog(FailureRecord::labelled("[VMODEL][MENU] op=load status=error ", error), QStringLiteral(__FILE__),
                      QStringLiteral("MenuViewModel::templateUpdate"), __LINE__, LogLevel::Warning);
             error.raise();
         });
+}
+
+QFuture<void> MenuViewModel::loadCatalogue(const QString &orderUuid)
+{
+    // A table that changes while this read runs marks the catalogue stale again for the next load.
+    m_catalogueStale = false;
+    return thenWhileAlive(m_logic->menuViewLogic().menuView(orderUuid), this,
+                          [this](QFuture<QList<MenuRow>> read) {
+                              try {
+                                  // Taken out of the future rather than shared with it, so that
+                                  // changing a count later copies no row.
+                                  setRows(read.takeResult());
+                              } catch (...) {
+                                  m_catalogueStale = true;
+                                  throw;
+                              }
+                              if (m_rows.size() >= kLargeCatalogue)
+                                  HeapRelease::giveBackFreed();
+                              emit changed();
+                          });
+}
+
+QFuture<void> MenuViewModel::loadLineCounts(const QString &orderUuid)
+{
+    auto counts = std::make_shared<QHash<int, int>>();
+    return thenWhileAlive(m_logic->menuViewLogic().orderLineCounts(orderUuid, counts), this, [this, counts] {
+        setLineCounts(*counts);
+        emit changed();
+    });
+}
+
+void MenuViewModel::setLineCounts(const QHash<int, int> &counts)
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const MenuRow &row = std::as_const(m_rows).at(i);
+        const int count = row.is_bulk ? 0 : counts.value(row.id);
+        if (row.count == count)
+            continue;
+        m_rows[i].count = count;
+        const QModelIndex at = index(int(i), 0);
+        emit dataChanged(at, at, {CountRole});
+    }
 }
 
 QVariant MenuViewModel::data(const QModelIndex &index, int role) const

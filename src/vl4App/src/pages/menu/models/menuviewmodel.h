@@ -10,7 +10,9 @@ class AppEnv;
 class LogicService;
 
 // The menu grid's rows: every active menu item with the open order's lines of it, its kegs on taps,
-// its stop-list, favourite and n+1 marks. Reloads by key, so a changed count moves no row.
+// its stop-list, favourite and n+1 marks. The catalogue is read once and again only when a table it
+// is made of changes, replacing its rows by key; another order, or a change of the order's lines,
+// reads only the counts of the order's lines and changes them in place.
 class MenuViewModel : public AbstractViewModelV2<MenuRow>
 {
     Q_OBJECT
@@ -73,10 +75,14 @@ signals:
 
 private:
     QFuture<void> templateUpdate() override;
+    QFuture<void> loadCatalogue(const QString &orderUuid);
+    QFuture<void> loadLineCounts(const QString &orderUuid);
+    void setLineCounts(const QHash<int, int> &counts);
 
     const AppEnv *m_env;
     LogicService *m_logic;
-    QString m_orderUuid;
+    // Until the catalogue has been read, and after a table it is made of changed.
+    bool m_catalogueStale = true;
 };
 
 // The items of one category (-1: every category, 0: the items without one), narrowed by a name.
