@@ -184,7 +184,8 @@ TestCase {
                 continue
             if (p.clip)
                 return p
-            if (p.radius !== undefined && p.border !== undefined && p.gradient !== undefined && p.color.a > 0)
+            if (p.radius !== undefined && p.border !== undefined && p.gradient !== undefined
+                    && (p.color.a > 0 || (p.border.width > 0 && p.border.color.a > 0)))
                 return p
         }
         return null

@@ -145,13 +145,18 @@ Rectangle {
             height: DpiSettings.scaling(4)
         }
 
+        // The two buttons side by side while both captions fit, else one above the other across the card.
         Item {
+            id: buttons
+            readonly property real buttonWidth: Math.max(DpiSettings.scaling(152), selectButton.contentWidth, detailsButton.contentWidth)
+            readonly property bool stacked: 2 * buttonWidth + DpiSettings.scaling(8) > width
             width: parent.width
-            height: DpiSettings.scaling(40)
+            height: stacked ? selectButton.height + DpiSettings.scaling(8) + detailsButton.height : DpiSettings.scaling(40)
 
             TextButton {
+                id: selectButton
                 objectName: "client.select_button"
-                width: DpiSettings.scaling(152)
+                width: buttons.stacked ? buttons.width : DpiSettings.scaling(152)
                 size: "s"
                 type: _delegate.isSelected ? "attention" : "secondary"
                 text: _delegate.isSelected ? qsTr("Открепить") : qsTr("Выбрать")
@@ -164,9 +169,11 @@ Rectangle {
             }
 
             TextButton {
+                id: detailsButton
                 objectName: "client.details_button"
                 x: parent.width - width
-                width: DpiSettings.scaling(152)
+                y: buttons.stacked ? selectButton.height + DpiSettings.scaling(8) : 0
+                width: buttons.stacked ? buttons.width : DpiSettings.scaling(152)
                 size: "s"
                 type: "stroke"
                 text: qsTr("Подробнее")

@@ -20,7 +20,18 @@ GridView {
     leftMargin: 0
     rightMargin: 0
     cellWidth: width / Math.max(1, columnCount)
+    // Large text on a small interface makes a tile's lines higher than their design units: the
+    // tile grows by the difference, so that its picture area keeps its room.
+    readonly property real lineGrowth: Math.max(0, lineProbe.implicitHeight - DpiSettings.scaling(20))
     cellHeight: cellWidth * 0.56 + DpiSettings.scaling(34) + nameLineCount * DpiSettings.scaling(20)
+                + (nameLineCount + 1) * lineGrowth
+
+    Text {
+        id: lineProbe
+        visible: false
+        text: "0"
+        font.pixelSize: DpiSettings.fontScaling(14)
+    }
 
     delegate: CategoryDelegate {
         id: tile
