@@ -88,7 +88,8 @@ Popup {
 
                     visible: modelData.visible !== false
                     width: DpiSettings.scaling(312)
-                    height: DpiSettings.scaling(56)
+                    // A title too long for the row takes further lines, and the row grows with it.
+                    height: Math.max(DpiSettings.scaling(56), title.height + DpiSettings.scaling(24))
                     radius: DpiSettings.scaling(8)
                     color: highlighted ? root.fieldColor : "transparent"
 
@@ -121,8 +122,11 @@ Popup {
                         }
 
                         Label {
+                            id: title
                             objectName: "title"
-                            height: DpiSettings.scaling(32)
+                            width: row.width - DpiSettings.scaling(12 + 32 + 16 + 12)
+                            height: Math.max(DpiSettings.scaling(32), implicitHeight)
+                            wrapMode: Text.Wrap
                             text: row.modelData.text || ""
                             color: Theme.colorTextPrimary
                             verticalAlignment: Text.AlignVCenter

@@ -162,6 +162,14 @@ TestCase {
         return node.parent && node.parent.placeholderText !== undefined && node.text === node.parent.placeholderText
     }
 
+    function inScrolledContent(node) {
+        for (let p = node.parent; p; p = p.parent) {
+            if (isScrolledContent(p))
+                return true
+        }
+        return false
+    }
+
     // The first ancestor that has a size of its own: the place the text was given.
     function place(node) {
         for (let p = node.parent; p; p = p.parent) {
@@ -191,10 +199,33 @@ TestCase {
         return null
     }
 
+    // Two shown texts of one item whose glyphs lie over each other (a caption run into its value).
+    function overlaps(node, out) {
+        const placed = []
+        for (let i = 0; i < node.children.length; ++i) {
+            const t = node.children[i]
+            if (!t || !t.visible || t.opacity === 0 || !isText(t) || String(t.text).trim() === "")
+                continue
+            const r = paintedRect(t)
+            const p = t.mapToItem(node, r.x, r.y)
+            placed.push({ "text": t, "x": p.x, "y": p.y, "width": r.width, "height": r.height })
+        }
+        const slack = 1
+        for (let i = 0; i < placed.length; ++i) {
+            for (let j = i + 1; j < placed.length; ++j) {
+                const a = placed[i], b = placed[j]
+                if (a.x + a.width - slack > b.x && b.x + b.width - slack > a.x
+                        && a.y + a.height - slack > b.y && b.y + b.height - slack > a.y)
+                    out.push({ "fault": describe(a.text) + " lies over " + describe(b.text), "detail": "" })
+            }
+        }
+    }
+
     function textFaults(root, out) {
         const walk = function (node) {
             if (!node || !node.visible || node.opacity === 0)
                 return
+            overlaps(node, out)
             if (isText(node) && String(node.text).trim() !== "" && node.width > 0 && !isPlaceholder(node)) {
                 if (node.truncated && namesCutBySetting.indexOf(node.objectName) < 0) {
                     out.push({ "fault": describe(node) + " is cut", "detail": Math.round(node.width) + " wide" })
@@ -210,6 +241,9 @@ TestCase {
                         out.push({ "fault": describe(node) + " runs out of its card",
                                    "detail": Math.round(r.width) + "×" + Math.round(r.height) + " in "
                                              + Math.round(card.width) + "×" + Math.round(card.height) })
+                    else if (!inScrolledContent(node) && outside(node, r, scene, true))
+                        out.push({ "fault": describe(node) + " runs off the screen",
+                                   "detail": Math.round(r.width) + "×" + Math.round(r.height) })
                 }
             }
             for (let i = 0; i < node.children.length; ++i)

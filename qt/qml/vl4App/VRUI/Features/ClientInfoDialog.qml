@@ -59,7 +59,9 @@ Dialog {
                 height: DpiSettings.scaling(8)
             }
 
-            Row {
+            // A button that does not fit beside the other goes to the next line.
+            Flow {
+                width: column.width
                 spacing: DpiSettings.scaling(8)
 
                 TextButton {
@@ -108,6 +110,9 @@ Dialog {
                             anchors.verticalCenter: parent.verticalCenter
                             text: block.modelData.key === undefined ? "" : String(block.modelData.key)
                             textFormat: Text.PlainText
+                            // Kept to its column, on further lines where large text needs them.
+                            wrapMode: Text.Wrap
+                            rightPadding: DpiSettings.scaling(8)
                             color: Theme.colorTextSecondary
                             font.pixelSize: DpiSettings.fontScaling(14)
                         }

@@ -114,14 +114,16 @@ Dialog {
             width: parent.width
         }
 
+        // The value beside its caption while both fit with a gap, else under it at the right.
         Item {
+            readonly property bool beside: captionLabel.implicitWidth + DpiSettings.scaling(8) + valueLabel.implicitWidth <= width
             width: parent.width
-            // As high as its line of text, however large.
-            height: Math.max(DpiSettings.scaling(24), captionLabel.implicitHeight, valueLabel.implicitHeight)
+            height: beside ? Math.max(DpiSettings.scaling(24), captionLabel.implicitHeight, valueLabel.implicitHeight)
+                           : captionLabel.implicitHeight + valueLabel.implicitHeight
 
             Label {
                 id: captionLabel
-                anchors.verticalCenter: parent.verticalCenter
+                y: parent.beside ? (parent.height - height) / 2 : 0
                 text: summaryRow.caption
                 color: Theme.colorTextSecondary
                 font.pixelSize: DpiSettings.fontScaling(14)
@@ -131,7 +133,7 @@ Dialog {
                 id: valueLabel
                 objectName: summaryRow.valueObjectName
                 anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
+                y: parent.beside ? (parent.height - height) / 2 : captionLabel.implicitHeight
                 text: summaryRow.value
                 color: summaryRow.valueColor
                 font.bold: true
