@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include "recordedlog.h"
+#include "progresswait.h"
 #include "workerthread.h"
 
 class TestDbConnections : public QObject
@@ -362,7 +363,9 @@ void TestDbConnections::checkpointsKeepUpWithCommits()
         return QString();
     });
     QCOMPARE(outcome, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pointPath()).size() >= before + 1000 * 4096, 10000);
+    // The checkpoint copies about 1,000 pages into the file: waited for while the file keeps growing.
+    const auto fileSize = [this] { return QFileInfo(pointPath()).size(); };
+    QVERIFY(TestSupport::ProgressWait{}.until([&] { return fileSize() >= before + 1000 * 4096; }, fileSize));
     QVERIFY2(QFileInfo(pointPath() + QStringLiteral("-wal")).size() < 3000 * 4096,
              qPrintable(QString::number(QFileInfo(pointPath() + QStringLiteral("-wal")).size())));
 }
