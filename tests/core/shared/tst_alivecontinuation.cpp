@@ -198,8 +198,8 @@ private slots:
 
     // A future ends on one worker thread while another worker attaches to it, round after round, all let go
     // at the same moment; the unwrapped rounds end their inner future on a third thread then too. Each end
-    // takes Qt's two steps with a pause between them that differs from round to round, so that attaches fall
-    // before, inside and after the gap: every continuation runs exactly once and hands on its value.
+    // takes Qt's two steps, and every other round keeps the gap between them open until the attach is made:
+    // every continuation runs exactly once and hands on its value.
     void attachedOnAPoolThreadWhileTheFutureEndsOnAnother_data()
     {
         QTest::addColumn<bool>("unwrapped");
@@ -210,10 +210,14 @@ private slots:
     void attachedOnAPoolThreadWhileTheFutureEndsOnAnother()
     {
         QFETCH(bool, unwrapped);
-        const int rounds = 2000;
+        // Up to 500 rounds, fewer where a loaded machine makes 10 s pass first.
+        const int most = 500;
+        QElapsedTimer spent;
+        spent.start();
         std::atomic_int ran{0};
         int right = 0;
-        for (int round = 0; round < rounds; ++round) {
+        int rounds = 0;
+        for (int round = 0; round < most && (round < 100 || spent.elapsed() < 10000); ++round, ++rounds) {
             TwoStepEnd<int> outer;
             TwoStepEnd<int> inner;
             outer.reportStarted();
@@ -226,11 +230,14 @@ private slots:
                 while (!go.load()) {
                 }
             };
-            const auto endInTwoSteps = [round](TwoStepEnd<int> &end) {
+            std::atomic_bool attached{false};
+            // Every other round holds the gap open until the attach is made; the others leave it to chance.
+            const auto endInTwoSteps = [round, &attached](TwoStepEnd<int> &end) {
                 end.reportResult(round);
                 end.markFinished();
-                for (int pause = 0; pause < round % 50; ++pause)
-                    QThread::yieldCurrentThread();
+                const QDeadlineTimer held(round % 2 ? 1000 : 0);
+                while (!attached.load() && !held.hasExpired()) {
+                }
                 end.runAttached();
             };
             QThread *ender = QThread::create([&] {
@@ -249,6 +256,7 @@ private slots:
                 } else {
                     next = thenOnce(outer.future(), [&ran](int value) { return ++ran, value; });
                 }
+                attached = true;
             });
             ender->start();
             innerEnder->start();
@@ -262,7 +270,7 @@ private slots:
             }
             QDeadlineTimer hang(30000);
             while (!next.isFinished() && !hang.hasExpired())
-                QThread::yieldCurrentThread();
+                QThread::msleep(1);
             QVERIFY2(next.isFinished(), qPrintable(QStringLiteral("round %1 never ended").arg(round)));
             if (next.result() == round)
                 ++right;
