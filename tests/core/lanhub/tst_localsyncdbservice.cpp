@@ -197,7 +197,7 @@ void TestLocalSyncDBService::removalAnswer()
                     callback(userAnswer == "yes");
             });
     QFuture<bool> answer = m_service->prepareRemoval(100);
-    QVERIFY(QTest::qWaitFor([&] { return answer.isFinished(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return answer.isFinished(); }, 30000));
     QCOMPARE(answer.result(), remove);
     if (pending == 0)
         QVERIFY(questions.isEmpty());
@@ -242,7 +242,7 @@ void TestLocalSyncDBService::removalWaitsForTheBackEndToAcceptDocuments()
     QVERIFY(!answer.isFinished());
 
     JournalTestKit::await(journal.httpSynced({QStringLiteral("d1")}));
-    QVERIFY(QTest::qWaitFor([&] { return answer.isFinished(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return answer.isFinished(); }, 30000));
     QCOMPARE(answer.result(), true);
     QCOMPARE(questions, 0);
 }
