@@ -40,7 +40,9 @@ Rectangle {
     }
 
     color: Theme.colorBackgroundPrimary
-    height: DpiSettings.scaling(104)
+    // Each line below the one above, however high large text makes it; the field grows with them.
+    height: Math.max(DpiSettings.scaling(104),
+                     (footerLabel.visible ? footerLabel.y + footerLabel.height : valueRow.y + valueRow.height) + DpiSettings.scaling(12))
     radius: DpiSettings.scaling(8)
     width: parent ? parent.width : 0
 
@@ -52,6 +54,7 @@ Rectangle {
     }
 
     Label {
+        id: titleLabel
         x: DpiSettings.scaling(20)
         y: DpiSettings.scaling(16)
         text: root.title
@@ -60,12 +63,14 @@ Rectangle {
     }
 
     Row {
+        id: valueRow
         x: DpiSettings.scaling(20)
-        y: DpiSettings.scaling(36)
-        height: DpiSettings.scaling(32)
+        y: Math.max(DpiSettings.scaling(36), titleLabel.y + titleLabel.height + DpiSettings.scaling(4))
+        height: Math.max(DpiSettings.scaling(32), valueLabel.implicitHeight)
         spacing: DpiSettings.scaling(6)
 
         Label {
+            id: valueLabel
             objectName: "numpadinput.value"
             height: parent.height
             text: root.cash
@@ -92,9 +97,10 @@ Rectangle {
     }
 
     Label {
+        id: footerLabel
         objectName: "numpadinput.footer"
         x: DpiSettings.scaling(20)
-        y: DpiSettings.scaling(72)
+        y: Math.max(DpiSettings.scaling(72), valueRow.y + valueRow.height + DpiSettings.scaling(4))
         visible: root.footerInputText !== ""
         text: root.footerInputText
         color: root.footerInputColor
