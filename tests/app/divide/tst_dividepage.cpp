@@ -197,8 +197,8 @@ private slots:
         QCOMPARE(horeca.rows().at(1).rrStatus, QString());
     }
 
-    // Rows are replaced by key: a tick changes data in place, new rows come one by one, vanished
-    // ones go in runs from the end.
+    // Rows are replaced by key: a tick changes data in place, new rows and vanished ones go in runs
+    // (the vanished from the end).
     void listKeepsRowsByKey()
     {
         DivideOrderViewModel model;
@@ -211,14 +211,19 @@ private slots:
         model.setRows({});
         QCOMPARE(inserted.size() + removed.size() + changed.size(), 0);
         model.setRows({listRow("a"), listRow("b"), listRow("c")});
-        QCOMPARE(inserted.size(), 3);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 0);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 2);
         QCOMPARE(changed.size(), 1);
         model.setRows({listRow("a"), listRow("b", true), listRow("c")});
-        QCOMPARE(inserted.size(), 3);
+        QCOMPARE(inserted.size(), 1);
         QCOMPARE(changed.size(), 2);
         QCOMPARE(changed.last().at(1).toModelIndex().row(), 2);
         QVERIFY(model.index(1, 0).data(DivideOrderViewModel::IsSelectedRole).toBool());
         model.setRows({listRow("a"), listRow("b"), listRow("c"), listRow("d"), listRow("e"), listRow("f")});
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(inserted.at(1).at(1).toInt(), 3);
+        QCOMPARE(inserted.at(1).at(2).toInt(), 5);
         model.setRows({listRow("a"), listRow("b"), listRow("e")});
         QCOMPARE(removed.size(), 2);
         QCOMPARE(removed.at(0).at(1).toInt(), 5);
@@ -285,7 +290,9 @@ private slots:
         QTRY_COMPARE(m_page->orderViewModel()->rowCount(), 3);
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
-        QCOMPARE(inserted.size(), 3);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 0);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 2);
     }
 
     void openingTheScreen_data()
