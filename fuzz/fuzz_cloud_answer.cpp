@@ -7,6 +7,7 @@
 // where the terminal has one, through what reads their answers: the sign-in by domain (registration
 // and token), the ping, warehouse documents and a guest's orders.
 
+#include "support/envstate.h"
 #include "support/flowcall.h"
 #include "support/fuzzsupport.h"
 
@@ -66,6 +67,39 @@ void waitFor(const QFuture<QJsonObject> &answer)
     Fuzz::waitUntil([&answer] { return answer.isFinished(); }, "a cloud answer");
 }
 
+// The environment of the process, made once with the database. What an input may change of it (the
+// sign-in stores the domain and locks it with the terminal's uuid and the host, the support form and
+// a failed sign-in change the online state) is put back before every input, as it was made.
+class Session
+{
+public:
+    Session()
+    {
+        m_env.terminalUuid.set(QStringLiteral("fuzz-terminal"));
+        m_made = std::make_unique<Fuzz::EnvState>(m_env);
+    }
+
+    // The terminal has a domain unless it is to register.
+    AppEnv *reset(bool withDomain)
+    {
+        m_made->restore(m_env);
+        if (withDomain)
+            m_env.domain.set(QStringLiteral("cafe"));
+        return &m_env;
+    }
+
+private:
+    AppEnv m_env;
+    std::unique_ptr<Fuzz::EnvState> m_made;
+};
+
+Session &session()
+{
+    // Never destroyed, as the database.
+    static Session &kept = *new Session;
+    return kept;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -73,6 +107,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     Fuzz::start(argc, argv);
     server();
     database();
+    session();
     return 0;
 }
 
@@ -89,14 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         g_answer.headers.append({QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip")});
 
     database().restore();
-    auto env = std::make_unique<AppEnv>();
-    env->terminalUuid.set(QStringLiteral("fuzz-terminal"));
+    AppEnv *env = session().reset(request != 0);
+    // The client is made for each input: its tokens, its count of failed requests and its online
+    // check are its own, so that a sign-in leaves no token behind for the next input.
     VLAPI api;
     api.setUseHttps(false);
     api.setHost(FakeCloudServer::cloudHost());
-    VLApiService cloud(env.get(), &api);
-    if (request != 0)
-        env->domain.set(QStringLiteral("cafe"));
+    VLApiService cloud(env, &api);
     AppServices services;
     services.vlApiService = &cloud;
 
@@ -104,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 0:
     case 1:
         // The sign-in by domain: a registration first while the terminal has no domain, else the token.
-        Fuzz::dispatch(QStringLiteral("auth_domain"), {{QStringLiteral("domain"), QStringLiteral("cafe")}}, env.get(),
+        Fuzz::dispatch(QStringLiteral("auth_domain"), {{QStringLiteral("domain"), QStringLiteral("cafe")}}, env,
                        services);
         break;
     case 2:

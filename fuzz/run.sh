@@ -42,6 +42,9 @@ cmake --build "$build" -j"${BUILD_JOBS:-3}" --target vl4_fuzz
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:detect_stack_use_after_return=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
+# The targets' point databases (in a temporary folder) go to memory where the machine has it: on a
+# disk every commit and every restore of the database waits for its sync, longer than the input.
+[ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 
 targets=()
 for bin in "$build"/fuzz/fuzz_*; do

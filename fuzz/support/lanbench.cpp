@@ -1,5 +1,6 @@
 #include "lanbench.h"
 
+#include "envstate.h"
 #include "fuzzsupport.h"
 
 #include "orderfixture.h"
@@ -35,6 +36,18 @@ public:
     bool watch() override { return false; }
 };
 
+class EventCounter : public QObject
+{
+public:
+    quint64 count = 0;
+
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        ++count;
+        return false;
+    }
+};
+
 LocalSync::PeerPresence hubPresence()
 {
     LocalSync::PeerPresence hub;
@@ -49,28 +62,25 @@ LocalSync::PeerPresence hubPresence()
     return hub;
 }
 
-} // namespace
-
-LanBench::LanBench(Role role, bool brokerEnabled)
-    : m_role(role)
+// The point database of the tests' order fixture for a terminal that works with its hub, an empty one
+// for a terminal before its first sign-in, made once per process. The hub's WebSocket token is kept in
+// it, so that inputs can shake hands with the hub. Never destroyed: their clean-up at exit would run
+// after Qt's own globals (the SQL connections) are gone.
+SavedDatabase &pointDatabase(LanBench::Role role)
 {
-    // Made once per process: the point database of the tests' order fixture for a terminal that works
-    // with its hub, an empty one for a terminal before its first sign-in. The hub's WebSocket token is
-    // kept in it, so that inputs can shake hands with the hub. Never destroyed: their clean-up at exit
-    // would run after Qt's own globals (the SQL connections) are gone.
     static TestSupport::OrderFixture *working = nullptr;
     static TestSupport::PointDbFixture *empty = nullptr;
     static SavedDatabase &saved = *new SavedDatabase;
     static const bool kept = [role] {
         bool ok = false;
-        if (role == Role::Unpaired) {
+        if (role == LanBench::Role::Unpaired) {
             empty = new TestSupport::PointDbFixture;
             ok = empty->isValid();
         } else {
             working = new TestSupport::OrderFixture;
             ok = working->isValid()
                  && working->exec(QStringLiteral("INSERT OR REPLACE INTO config (key, value) VALUES "
-                                                 "('local-sync-ws-token', '%1')").arg(OwnToken));
+                                                 "('local-sync-ws-token', '%1')").arg(LanBench::OwnToken));
         }
         if (!ok)
             std::abort();
@@ -79,42 +89,76 @@ LanBench::LanBench(Role role, bool brokerEnabled)
     }();
     Q_UNUSED(kept);
     // One process runs one kind of terminal.
-    if ((role == Role::Unpaired) != bool(empty))
+    if ((role == LanBench::Role::Unpaired) != bool(empty))
         std::abort();
-    saved.restore();
-    setApplicationNames(role == Role::Hub ? QStringLiteral("tr") : QStringLiteral("wt"));
+    return saved;
+}
 
-    m_env = std::make_unique<AppEnv>();
-    m_env->terminalUuid.set(TerminalUuid);
+} // namespace
+
+// What a terminal keeps from one input to the next, with its environment's variables as they were made.
+struct LanBench::Terminal
+{
+    std::unique_ptr<AppEnv> env;
+    std::unique_ptr<LogicService> logic;
+    std::unique_ptr<EnvState> made;
+};
+
+LanBench::Terminal &LanBench::terminal(Role role, bool brokerEnabled)
+{
+    // Never destroyed, as the database.
+    static Terminal *made[3][2] = {};
+    Terminal *&kept = made[int(role)][brokerEnabled ? 1 : 0];
+    if (kept)
+        return *kept;
+    kept = new Terminal;
+    kept->env = std::make_unique<AppEnv>();
+    AppEnv *env = kept->env.get();
+    env->terminalUuid.set(TerminalUuid);
     TermianlConfig terminal;
     terminal.user_id = role == Role::Hub ? 1 : role == Role::Link ? 3 : -1;
     terminal.is_master = role == Role::Hub;
     terminal.name = QStringLiteral("Терминал");
     terminal.point_uuid = QStringLiteral("point-7");
-    m_env->terminalConfig.set(terminal);
+    env->terminalConfig.set(terminal);
     if (role == Role::Link) {
         WaiterConfig waiter;
         waiter.user_id = 3;
         waiter.hub = hubPresence().toJson();
-        m_env->waiterConfig.set(waiter);
+        env->waiterConfig.set(waiter);
     }
     if (brokerEnabled) {
         MqttConfig mqtt;
         mqtt.enabled = true;
         mqtt.host = QStringLiteral("127.0.0.1");
-        m_env->mqttConfig.set(mqtt);
+        env->mqttConfig.set(mqtt);
         PointConfig point;
         point.id = 7;
-        m_env->pointConfig.set(point);
-        m_env->domain.set(QStringLiteral("cafe"));
+        env->pointConfig.set(point);
+        env->domain.set(QStringLiteral("cafe"));
     }
+    kept->logic = std::make_unique<LogicService>(env);
+    kept->made = std::make_unique<EnvState>(*env);
+    return *kept;
+}
 
-    m_logic = std::make_unique<LogicService>(m_env.get());
-    m_numbers = std::make_unique<OrderNumberService>(m_env.get(), m_logic.get());
-    m_journal = std::make_unique<LocalSync::SyncJournal>(m_env.get());
+LanBench::LanBench(Role role, bool brokerEnabled)
+    : m_role(role)
+{
+    SavedDatabase &saved = pointDatabase(role);
+    // The environment reads the application's names as it is made.
+    setApplicationNames(role == Role::Hub ? QStringLiteral("tr") : QStringLiteral("wt"));
+    m_terminal = &terminal(role, brokerEnabled);
+    m_env = m_terminal->env.get();
+    saved.restore();
+    m_terminal->made->restore(*m_env);
+    settle();
+
+    m_journal = std::make_unique<LocalSync::SyncJournal>(m_env);
+    m_numbers = std::make_unique<OrderNumberService>(m_env, m_terminal->logic.get());
     m_network = new FakeNetwork;
-    m_service = std::make_unique<LocalSyncDBService>(m_env.get(), m_journal.get(), m_numbers.get(), m_network,
-                                                     nullptr, new NoNetworkWatch, &m_clock);
+    m_service = std::make_unique<LocalSyncDBService>(m_env, m_journal.get(), m_numbers.get(), m_network, nullptr,
+                                                     new NoNetworkWatch, &m_clock);
     m_service->link()->setClock(&m_clock);
     // The core answers the hub's remote flows; here each one is carried out with an empty answer.
     QObject::connect(m_service.get(), &ILocalSyncDbService::runFlow, m_service.get(),
@@ -123,7 +167,7 @@ LanBench::LanBench(Role role, bool brokerEnabled)
                          promise->finish();
                      });
     // The point commands as the core wires them; the cloud is out of reach.
-    m_commands = std::make_unique<PointCommandService>(m_env.get(), [] {
+    m_commands = std::make_unique<PointCommandService>(m_env, [] {
         return QtFuture::makeExceptionalFuture<QJsonObject>(TextException(QStringLiteral("Нет связи"), QString()));
     });
     QObject::connect(m_service.get(), &LocalSyncDBService::commandReceived, m_commands.get(),
@@ -147,11 +191,9 @@ LanBench::~LanBench()
     settle();
     m_commands.reset();
     m_service.reset();
-    m_journal.reset();
     m_numbers.reset();
-    m_logic.reset();
     settle();
-    m_env.reset();
+    m_journal.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -185,6 +227,12 @@ FakeWsSocket *LanBench::acceptPeer()
 
 void LanBench::settle()
 {
+    // Counts the events the application's thread handles, to tell whether the journal handed work over.
+    static auto *const handledEvents = [] {
+        auto *counter = new EventCounter;
+        QCoreApplication::instance()->installEventFilter(counter);
+        return counter;
+    }();
     QAbstractEventDispatcher *dispatcher = QThread::currentThread()->eventDispatcher();
     QDeadlineTimer deadline(30000);
     int quietTurns = 0;
@@ -194,15 +242,45 @@ void LanBench::settle()
             std::abort();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const bool handled = dispatcher->processEvents(QEventLoop::AllEvents);
+        bool handled = dispatcher->processEvents(QEventLoop::AllEvents);
         const bool poolIdle = QThreadPool::globalInstance()->activeThreadCount() == 0;
-        if (m_journal)
-            m_journal->waitForIdle();
         // Not waitForDone, which ends every thread of the pool (see Fuzz::settle).
         if (!poolIdle)
             QThread::usleep(200);
         quietTurns = (!handled && poolIdle) ? quietTurns + 1 : 0;
+        if (quietTurns < 3 || !m_journal)
+            continue;
+        // A terminal not yet paired reaches its journal only once a pairing is taken up: waited for
+        // as the program waits for it, an idle journal starts no thread.
+        if (m_role == Role::Unpaired) {
+            m_journal->waitForIdle();
+            if (dispatcher->processEvents(QEventLoop::AllEvents))
+                quietTurns = 0;
+        } else if (journalHandedOver(handledEvents->count)) {
+            quietTurns = 0;
+        }
     }
+}
+
+// The journal runs its operations one after another on its own thread: one more, waited for, has
+// every earlier one done and its outcome handed over. Not waitForIdle, which ends the journal's
+// thread, so that its next operation would open the database again on a new one. True when the
+// application's thread handled more than the journal's answer to the wait meanwhile.
+bool LanBench::journalHandedOver(const quint64 &handledEvents)
+{
+    QAbstractEventDispatcher *dispatcher = QThread::currentThread()->eventDispatcher();
+    QDeadlineTimer deadline(30000);
+    const quint64 before = handledEvents;
+    const QFuture<QPair<qint64, qint64>> drained = m_journal->journalRange();
+    while (!drained.isFinished()) {
+        if (deadline.hasExpired()) {
+            std::fprintf(stderr, "hang: the journal did not come to rest\n");
+            std::abort();
+        }
+        // Sleeps until an event comes, the journal's answer at the latest.
+        dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return handledEvents - before > 1;
 }
 
 } // namespace Fuzz
