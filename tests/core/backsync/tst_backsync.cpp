@@ -1124,12 +1124,15 @@ void TestBackSync::backlogMarksGoToDiskTogetherWithTheNewestTime_data()
 // Batches of 5 with the back end's clock known: the marks of several accepted batches of a backlog
 // are written in one transaction with the newest time the back end gave, not one transaction each.
 // Every time written finds the whole backlog marked in its transaction; the time of the last, empty
-// exchange may come in time for the same one or go in one of its own.
+// exchange may come in time for the same one or go in one of its own. The gathering is not cut short
+// by its real-time window, which a loaded machine's answers may overrun: only the answers' count and
+// the backlog's end have the marks written, and a pass that never has them written runs out.
 void TestBackSync::backlogMarksGoToDiskTogetherWithTheNewestTime()
 {
     QFETCH(int, clients);
     QFETCH(int, passes);
     makeService("tr", true);
+    m_service->setMarksGathering(-1);
     setBatchRows(5);
     addClients("c", clients);
     ServerClock clock;

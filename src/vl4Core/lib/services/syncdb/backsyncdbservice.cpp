@@ -498,7 +498,7 @@ struct BackSyncDBService::UploadMarks
     // The writer takes the marks once this many answers with rows are in, or once it has gathered for
     // gatherMs since it found the first of them; answers without rows are written at once.
     static constexpr int gatherAnswers = 4;
-    static constexpr int gatherMs = 200;
+    qint64 gatherMs = 200;
 
     QThreadPool writer;
     mutable QMutex mutex;
@@ -564,7 +564,7 @@ void BackSyncDBService::queueMarks(const QList<QString> &uuids, const QList<qint
             QString lastUpdate;
             {
                 QMutexLocker locker(&marks.mutex);
-                const QDeadlineTimer gathering(UploadMarks::gatherMs);
+                const QDeadlineTimer gathering(marks.gatherMs);
                 while (!marks.hurried && marks.queued > 0 && marks.answered < UploadMarks::gatherAnswers
                        && !gathering.hasExpired())
                     marks.gathered.wait(&marks.mutex, gathering);
@@ -626,6 +626,12 @@ void BackSyncDBService::countMarked()
     m_marks->countDue = false;
     m_marks->counted.start();
     m_env->syncModel.recount();
+}
+
+void BackSyncDBService::setMarksGathering(qint64 ms)
+{
+    QMutexLocker locker(&m_marks->mutex);
+    m_marks->gatherMs = ms;
 }
 
 void BackSyncDBService::hurryMarks()

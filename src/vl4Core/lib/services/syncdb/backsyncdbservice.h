@@ -83,6 +83,10 @@ public:
     // The monotonic clock, in ms, of the hourly release of server-failure quarantines; call it before
     // the first pass.
     void setClock(std::function<qint64()> monotonicMs);
+    // How long, in ms of real time, the marks of accepted answers are gathered before they are written
+    // together (200 unless set); negative to gather until enough answers are in or someone waits for
+    // the marks.
+    void setMarksGathering(qint64 ms);
 
     // One merged change of one entity of the journal: its rows' bodies as stored, oldest first, and
     // their merged fields where the entity's parents are looked up in them.
