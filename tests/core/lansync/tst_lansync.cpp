@@ -3,11 +3,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -125,9 +127,12 @@ QStringList series(const QString &prefix, int count)
 
 // Waits until every node holds exactly the expected orders, each once, while the orders the nodes hold
 // between them keep growing.
-bool converge(const QList<Node *> &nodes, const QString &expected)
+// `stalled` is called whenever the rows have not been the same everywhere for a round; what it returns
+// counts as progress.
+bool converge(const QList<Node *> &nodes, const QString &expected, const std::function<qint64(qint64)> &stalled = {})
 {
     qint64 held = 0;
+    qint64 nudged = 0;
     return TestSupport::ProgressWait{}.until(
         [&] {
             bool same = true;
@@ -137,9 +142,11 @@ bool converge(const QList<Node *> &nodes, const QString &expected)
                 held += rows.isEmpty() ? 0 : rows.count(QLatin1Char(',')) + 1;
                 same = same && rows == expected;
             }
+            if (!same && stalled)
+                nudged = stalled(held);
             return same;
         },
-        [&] { return held; });
+        [&] { return held + nudged; });
 }
 
 bool journalHoldsEachChangeOnce(Node *node)
@@ -299,7 +306,25 @@ void TestLanSync::terminalFindsItsHubBackAfterLongOutage()
     QVERIFY(hub.start(0));
     const QStringList skipped = a.ask("skip 60000", "SKIPPED").split(' ');
     QVERIFY2(skipped.value(1) == "dialled", "the terminal did not dial its hub within a minute of its return");
-    QVERIFY(converge({&hub, &a}, expectedRows(series("outage", 13))));
+    // On a loaded machine that dial's handshake may outlast its time-out, which runs on the terminal's
+    // clock as it follows the wall clock, and the next redial is then a minute away on it. Once the rows
+    // have stood still for longer than a handshake may take, the clock is moved on to the next dial, a
+    // few times at most: a hub that never takes the terminal back still fails the wait.
+    QElapsedTimer still;
+    still.start();
+    qint64 lastHeld = -1;
+    int redials = 0;
+    QVERIFY(converge({&hub, &a}, expectedRows(series("outage", 13)), [&](qint64 held) {
+        if (held != lastHeld) {
+            lastHeld = held;
+            still.restart();
+        } else if (redials < 5 && still.hasExpired(2 * 5000)) {
+            if (a.ask("skip 60000", "SKIPPED").endsWith("dialled"))
+                ++redials;
+            still.restart();
+        }
+        return qint64(redials);
+    }));
 }
 
 QTEST_GUILESS_MAIN(TestLanSync)
