@@ -16,7 +16,13 @@ namespace {
 // sits at its origin and a point of the window is the same point of the screen.
 constexpr int kScreenWidth = 375;
 constexpr int kScreenHeight = 812;
-
+// The server draws its pointer, rested in the screen's last pixel, into this square of the corner;
+// the window's own picture has no pointer.
+constexpr int kPointerSize = 16;
+// The server's renderer and the window's blend the edges of glyphs with different rounding: the same
+// text differs by one or two steps of a colour channel in a few dozen pixels, over a hundred on a
+// loaded machine. A changed figure or colour differs by far more.
+constexpr int kBlendingSteps = 4;
 
 } // namespace
 
@@ -152,8 +158,8 @@ bool E2eTerminal::tap(double x, double y)
 
 void E2eTerminal::restPointer()
 {
-    // In the screen's last pixel the cursor that the server draws hides nothing of what the screen
-    // is compared by.
+    // In the screen's last pixel the pointer that the server draws covers only the corner that the
+    // comparison leaves out.
     m_x11->fakeMotion(m_x11->display, 0, kScreenWidth - 1, kScreenHeight - 1, 0);
     m_x11->sync(m_x11->display, 0);
 }
@@ -237,8 +243,13 @@ bool E2eTerminal::waitForScreen(const QString &referencePng, double tolerance, i
             for (int y = 0; y < shown.height(); ++y) {
                 const auto *a = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
                 const auto *b = reinterpret_cast<const QRgb *>(reference.constScanLine(y));
-                for (int x = 0; x < shown.width(); ++x)
-                    differing += qRgb(qRed(a[x]), qGreen(a[x]), qBlue(a[x])) != qRgb(qRed(b[x]), qGreen(b[x]), qBlue(b[x]));
+                for (int x = 0; x < shown.width(); ++x) {
+                    if (x >= shown.width() - kPointerSize && y >= shown.height() - kPointerSize)
+                        continue;
+                    differing += qAbs(qRed(a[x]) - qRed(b[x])) > kBlendingSteps
+                                 || qAbs(qGreen(a[x]) - qGreen(b[x])) > kBlendingSteps
+                                 || qAbs(qBlue(a[x]) - qBlue(b[x])) > kBlendingSteps;
+                }
             }
             m_difference = double(differing) / (qsizetype(shown.width()) * shown.height());
             if (m_difference <= tolerance)

@@ -46,6 +46,8 @@ public:
 
     // Lets events run until the screen differs from the reference picture (a PNG of the window at
     // the same size) in at most that share of its pixels; the share last seen stays in difference.
+    // Left out are the pointer's corner and the last steps of colour by which two renderers blend the
+    // same glyph's edges.
     Q_INVOKABLE bool waitForScreen(const QString &referencePng, double tolerance, int timeoutMs);
     Q_INVOKABLE double difference() const { return m_difference; }
 
