@@ -22,16 +22,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QJSEngine &engine = Fuzz::scriptEngine();
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QJSValue parsed = engine.globalObject()
-                                .property(QStringLiteral("JSON"))
-                                .property(QStringLiteral("parse"))
-                                .call({QJSValue(text)});
+    QJsonObject args;
     // A text that is no JSON is refused on the viewfinder and the camera reads on.
-    if (parsed.isError())
+    if (!Fuzz::readScannedJson(data, size, args))
         return 0;
-    const QJsonObject args = engine.fromScriptValue<QJsonObject>(parsed);
 
     Fuzz::LanBench bench(Fuzz::LanBench::Role::Unpaired, false);
     AppServices services;

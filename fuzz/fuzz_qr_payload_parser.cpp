@@ -22,14 +22,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QJSEngine &engine = Fuzz::scriptEngine();
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QJSValue parsed = engine.globalObject()
-                                .property(QStringLiteral("JSON"))
-                                .property(QStringLiteral("parse"))
-                                .call({QJSValue(text)});
-    if (parsed.isError())
+    QJsonObject args;
+    if (!Fuzz::readScannedJson(data, size, args))
         return 0;
-    const QJsonObject args = engine.fromScriptValue<QJsonObject>(parsed);
     const QString address = Quoting::textArgument(args, QStringLiteral("host_ip")).trimmed();
     const QString code = Quoting::textArgument(args, QStringLiteral("code")).trimmed();
     const int port = args.value(QStringLiteral("port")).toInt(0);

@@ -21,6 +21,20 @@ QJSEngine &scriptEngine()
     return *engine;
 }
 
+bool readScannedJson(const uint8_t *data, size_t size, QJsonObject &args)
+{
+    QJSEngine &engine = scriptEngine();
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QJSValue parsed = engine.globalObject()
+                                .property(QStringLiteral("JSON"))
+                                .property(QStringLiteral("parse"))
+                                .call({QJSValue(text)});
+    if (parsed.isError())
+        return false;
+    args = engine.fromScriptValue<QJsonObject>(parsed);
+    return true;
+}
+
 QStringList dispatch(const QString &name, const QJsonObject &args, AppEnv *env, const AppServices &services,
                      const std::function<void()> &turn)
 {

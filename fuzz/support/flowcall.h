@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 class AppEnv;
@@ -14,6 +16,10 @@ namespace Fuzz {
 
 // The script engine of the process, standing for the QML engine of the program.
 QJSEngine &scriptEngine();
+
+// Reads a scanned text as the viewfinder page does, through the script engine's JSON.parse into the
+// arguments its flows take. False for a text that is no JSON, which the page refuses.
+bool readScannedJson(const uint8_t *data, size_t size, QJsonObject &args);
 
 // Runs a flow as a QML view dispatches it: the request logged as the core logs it, the flow made by
 // the factory and run, its answer handed to a script callback on the application's thread. Waits for
