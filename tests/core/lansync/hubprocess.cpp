@@ -15,12 +15,16 @@
 // ("HOSTILE <count>"); "rejected" counts its changes the hub refused ("REJECTED <n>"); "config" prints
 // the node's own config keys ("CONFIG key=value;..."). With LANSYNC_NODE_STEPPED_CLOCK set, a terminal's
 // channel clock goes with the wall clock and "skip <ms>" moves it ahead second by second, stopping after
-// a second in which the terminal dialled ("SKIPPED <ms> dialled" or "SKIPPED <ms> idle").
+// a second in which the terminal dialled ("SKIPPED <ms> dialled" or "SKIPPED <ms> idle"). With
+// LANSYNC_NODE_FIRST_PORT set, the point's ports begin there: a hub asked for the n-th port from 3000 on
+// listens on the n-th from that one, and a terminal dials it there.
 
 #include "logic/logicservice.h"
 #include "services/db/dbservice.h"
 #include "services/env/appenv.h"
 #include "services/ordernumber/ordernumberservice.h"
+#include "services/syncdb/local/iwsserver.h"
+#include "services/syncdb/local/iwssocket.h"
 #include "services/syncdb/local/localsyncdbservice.h"
 #include "services/syncdb/local/syncjournal.h"
 #include "services/syncdb/local/systemnetwork.h"
@@ -63,20 +67,60 @@ struct OrderChange
     QJsonObject toChangedJson() const { return {{"uuid", orderUuid}, {"shift_uuid", "shift-1"}, {"comment", comment}}; }
 };
 
+// Where a hub looks for its port first.
+constexpr int kPointFirstPort = 3000;
+
+// A hub's server on the point's own ports (see LoopbackNetwork).
+class ShiftedServer final : public LocalSync::IWsServer
+{
+public:
+    ShiftedServer(int shift, QObject *parent) : IWsServer(parent), m_shift(shift) {}
+
+    void serve(LocalSync::IWsServer *server)
+    {
+        m_server = server;
+        QObject::connect(m_server, &IWsServer::newConnection, this, &IWsServer::newConnection);
+    }
+    bool listen(quint16 port) override { return port + m_shift <= 65535 && m_server->listen(quint16(port + m_shift)); }
+    void close() override { m_server->close(); }
+
+private:
+    LocalSync::IWsServer *m_server = nullptr;
+    int m_shift = 0;
+};
+
 // The machine as the tests let the nodes see it: the hub announces and listens on loopback only. The
-// terminal's dials are counted.
+// terminal's dials are counted. Every point under test on this machine shares its loopback ports with
+// the others, where each would have its own machine: a hub killed for a while would find its port
+// taken by another point's hub when it comes back, and its terminals, which know it by that port,
+// would dial a stranger. Given a first port of its own, the point's ports are moved there.
 class LoopbackNetwork : public LocalSync::SystemNetwork
 {
 public:
-    LoopbackNetwork() : SystemNetwork(QHostAddress::LocalHost) {}
+    LoopbackNetwork() : SystemNetwork(QHostAddress::LocalHost)
+    {
+        if (const int first = qEnvironmentVariableIntValue("LANSYNC_NODE_FIRST_PORT"); first > 0)
+            m_shift = first - kPointFirstPort;
+    }
     QList<LocalSync::LanAddress> lanAddresses() const override { return {{QStringLiteral("127.0.0.1"), 8}}; }
+    LocalSync::IWsServer *createServer(QObject *parent) override
+    {
+        if (m_shift == 0)
+            return SystemNetwork::createServer(parent);
+        auto *server = new ShiftedServer(m_shift, parent);
+        server->serve(SystemNetwork::createServer(server));
+        return server;
+    }
     LocalSync::IWsSocket *openSocket(const QString &host, quint16 port, QObject *parent) override
     {
         ++dials;
-        return SystemNetwork::openSocket(host, port, parent);
+        return SystemNetwork::openSocket(host, quint16(port + m_shift), parent);
     }
 
     int dials = 0;
+
+private:
+    int m_shift = 0;
 };
 
 // A terminal's channel clock: it goes with the wall clock, and the test moves it ahead on top of that,

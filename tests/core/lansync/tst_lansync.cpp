@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -177,10 +178,16 @@ void TestLanSync::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_broker = std::make_unique<MosquittoBroker>();
+    // The point's own ports, away from those where every other point under test on this machine looks
+    // first: a hub that comes back finds its port free, as it would on a machine of its own.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    qputenv("LANSYNC_NODE_FIRST_PORT", QByteArray::number(probe.serverPort()));
 }
 
 void TestLanSync::cleanup()
 {
+    qunsetenv("LANSYNC_NODE_FIRST_PORT");
     m_broker.reset();
     m_dir.reset();
 }
