@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSet>
 #include <QTcpServer>
@@ -310,7 +312,13 @@ void TestLanSync::terminalFindsItsHubBackAfterLongOutage()
         passed += skipped.at(0).toLongLong();
     }
 
+    // Without a broker the terminal knows its hub by the port it had before the outage, nothing else.
+    const auto wsPort = [](const Node &node) {
+        return QJsonDocument::fromJson(node.presence().toUtf8()).object().value("ws_port").toInt();
+    };
+    const int hubPort = wsPort(hub);
     QVERIFY(hub.start(0));
+    QCOMPARE(wsPort(hub), hubPort);
     const QStringList skipped = a.ask("skip 60000", "SKIPPED").split(' ');
     QVERIFY2(skipped.value(1) == "dialled", "the terminal did not dial its hub within a minute of its return");
     // On a loaded machine that dial's handshake may outlast its time-out, which runs on the terminal's
