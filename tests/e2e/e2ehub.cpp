@@ -50,10 +50,11 @@ bool E2eHub::start()
     if (!m_process.waitForStarted(kStartMs))
         return false;
     const QJsonObject ready = QJsonDocument::fromJson(readLine(kStartMs)).object();
+    m_host = ready.value(QStringLiteral("host")).toString();
     m_port = ready.value(QStringLiteral("port")).toInt();
     m_databasePath = ready.value(QStringLiteral("db")).toString();
     emit started();
-    return m_port > 0 && !m_databasePath.isEmpty();
+    return !m_host.isEmpty() && m_port > 0 && !m_databasePath.isEmpty();
 }
 
 QByteArray E2eHub::readLine(int timeoutMs)

@@ -15,6 +15,7 @@
 class E2eHub : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString host READ host NOTIFY started)
     Q_PROPERTY(int port READ port NOTIFY started)
     Q_PROPERTY(QString databasePath READ databasePath NOTIFY started)
 
@@ -27,6 +28,7 @@ public:
     Q_INVOKABLE bool start();
     Q_INVOKABLE QString output() const { return QString::fromUtf8(m_errors); }
 
+    QString host() const { return m_host; }
     int port() const { return m_port; }
     QString databasePath() const { return m_databasePath; }
 
@@ -55,6 +57,7 @@ private:
     QProcess m_process;
     std::unique_ptr<QTemporaryDir> m_folder;
     QByteArray m_errors;
+    QString m_host;
     int m_port = 0;
     QString m_databasePath;
 };

@@ -1,5 +1,6 @@
 // A main cash desk for the application suites: this project's own LAN sync service in the hub's role,
-// in the test's process, listening on loopback. QML module SignInLan 1.0, singleton LanHub.
+// in the test's process, listening on the process's own loopback address. QML module SignInLan 1.0,
+// singleton LanHub.
 //
 // The flows a terminal asks the hub to run (printing, sending items to work) belong to the cash desk's
 // own program; here the hub notes each one it is asked to run and answers as the suite told it: done,
@@ -13,23 +14,21 @@
 #include "services/ordernumber/ordernumberservice.h"
 #include "services/syncdb/local/localsyncdbservice.h"
 #include "services/syncdb/local/syncjournal.h"
-#include "services/syncdb/local/systemnetwork.h"
+
+#include "ownloopback.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
 #include <QJsonObject>
 #include <QJSValue>
 #include <QList>
 #include <QPromise>
 #include <QQmlEngine>
 #include <QSharedPointer>
-#include <QTcpServer>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -46,12 +45,10 @@ public:
     void subscribe(const QString &, quint8) override {}
 };
 
-class LoopbackNetwork : public LocalSync::SystemNetwork
+class LoopbackNetwork : public TestSupport::OwnLoopbackNetwork
 {
 public:
-    LoopbackNetwork() : SystemNetwork(QHostAddress::LocalHost) {}
     LocalSync::IMqttClient *createMqttClient(QObject *parent) override { return new SilentBrokerClient(parent); }
-    QList<LocalSync::LanAddress> lanAddresses() const override { return {{QStringLiteral("127.0.0.1"), 8}}; }
 };
 
 class NoNetworkWatch : public LocalSync::INetworkWatch
@@ -66,13 +63,15 @@ class LanHub : public QObject
 public:
     using QObject::QObject;
 
-    // Starts the hub once; answers {"port": its WebSocket port, "code": a pairing code for the user}.
+    // Starts the hub once; answers {"host": its address, "port": its WebSocket port, "code": a pairing
+    // code for the user}.
     Q_INVOKABLE QVariantMap pairingFor(int terminalUserId)
     {
         if (!start())
             return {};
         const QString code = m_service->issuePairingCode(terminalUserId).result();
-        return {{QStringLiteral("port"), m_service->ownPresence().ws_port}, {QStringLiteral("code"), code}};
+        return {{QStringLiteral("host"), host()}, {QStringLiteral("port"), m_service->ownPresence().ws_port},
+                {QStringLiteral("code"), code}};
     }
 
     // Starts the hub (again, after stop()) on its port; true while it runs as the hub.
@@ -94,20 +93,11 @@ public:
                                                              new LoopbackNetwork, nullptr, new NoNetworkWatch);
             connect(m_service.get(), &LocalSyncDBService::runFlow, this, &LanHub::onRunFlow);
         }
-        if (!m_service->isRunning()) {
-            // The hub takes the first free port from 3000 up, and the terminals know the one they were
-            // paired to (no presence is published here). Ports below it that other tests have let go
-            // meanwhile are held while it starts again, so that it finds its own port again.
-            std::vector<std::unique_ptr<QTcpServer>> held;
-            for (int port = kFirstPort; m_port != 0 && port < m_port; ++port) {
-                auto holder = std::make_unique<QTcpServer>();
-                if (holder->listen(QHostAddress::LocalHost, quint16(port)))
-                    held.push_back(std::move(holder));
-            }
+        // The hub takes the first free port from 3000 up on its address, which no other process listens
+        // on, so that it comes back on the port its terminals were paired to (no presence is published
+        // here for them to learn another).
+        if (!m_service->isRunning())
             m_service->run();
-            if (m_service->isRunning() && m_port == 0)
-                m_port = m_service->ownPresence().ws_port;
-        }
         return m_service->role() == LocalSyncDBService::Hub;
     }
 
@@ -117,6 +107,8 @@ public:
             m_service->stop();
     }
 
+    // Where the terminals reach the hub.
+    Q_INVOKABLE QString host() const { return TestSupport::ownLoopbackAddress(); }
     Q_INVOKABLE int port() const { return m_service && m_service->isRunning() ? m_service->ownPresence().ws_port : 0; }
 
     // The cash desk's own environment (an AppEnv) once started, for what it shows of the point.
@@ -168,9 +160,6 @@ private:
     std::unique_ptr<LogicService> m_logic;
     std::unique_ptr<OrderNumberService> m_numbers;
     std::unique_ptr<LocalSyncDBService> m_service;
-    // The port of the hub's first start, the one the terminals are paired to.
-    int m_port = 0;
-    static constexpr int kFirstPort = 3000;
     QVariantList m_requests;
     QString m_message;
     QString m_description;

@@ -83,7 +83,7 @@ TestCase {
         const auth = createTemporaryObject(authComponent, testCase);
         manualSpy.target = auth;
         manualSpy.clear();
-        signInByHand(auth, "127.0.0.1", String(pairing.port), pairing.code);
+        signInByHand(auth, pairing.host, String(pairing.port), pairing.code);
         tryCompare(manualSpy, "count", 1, 15000);
         compare(AppCore.qmlEnv.waiterPairing.user_id, 7);
 
@@ -103,7 +103,7 @@ TestCase {
         manualSpy.target = auth;
         manualSpy.clear();
         const wrong = pairing.code === "000000" ? "111111" : "000000";
-        signInByHand(auth, "127.0.0.1", String(pairing.port), wrong);
+        signInByHand(auth, pairing.host, String(pairing.port), wrong);
         tryVerify(() => findChild(auth, "statusdialog.title") !== null, 15000);
         compare(findChild(auth, "statusdialog.title").text, "Неверный или устаревший код");
         compare(manualSpy.count, 0);

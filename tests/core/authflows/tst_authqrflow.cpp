@@ -7,12 +7,12 @@
 #include "services/syncdb/local/inetworkwatch.h"
 #include "services/syncdb/local/localsyncdbservice.h"
 #include "services/syncdb/local/syncjournal.h"
-#include "services/syncdb/local/systemnetwork.h"
 #include "services/vlapi/ipointservice.h"
 
 #include "emptyflowbench.h"
 #include "fixturerows.h"
 #include "manualclock.h"
+#include "ownloopback.h"
 #include "recordedlog.h"
 
 #include <QHostAddress>
@@ -42,14 +42,12 @@ public:
     void subscribe(const QString &, quint8) override {}
 };
 
-// Loopback with no broker; the hub reports a LAN address of loopback, as a terminal of the point
-// would find it on its network.
-class LoopbackNetwork : public LocalSync::SystemNetwork
+// The process's own loopback with no broker; the hub reports that address as its LAN address, as a
+// terminal of the point would find it on its network.
+class LoopbackNetwork : public TestSupport::OwnLoopbackNetwork
 {
 public:
-    LoopbackNetwork() : SystemNetwork(QHostAddress::LocalHost) {}
     LocalSync::IMqttClient *createMqttClient(QObject *parent) override { return new SilentBrokerClient(parent); }
-    QList<LocalSync::LanAddress> lanAddresses() const override { return {{QStringLiteral("127.0.0.1"), 8}}; }
 };
 
 class NoNetworkWatch : public LocalSync::INetworkWatch
@@ -285,7 +283,7 @@ void TestAuthQRFlow::pairsWithTheHubByItsCode()
     QVERIFY(!code.isEmpty());
 
     RecordedLog log;
-    const QStringList answer = answerOf({{"host_ip", " 127.0.0.1 "},
+    const QStringList answer = answerOf({{"host_ip", QStringLiteral(" %1 ").arg(TestSupport::ownLoopbackAddress())},
                                          {"port", hub.ownPresence().ws_port},
                                          {"code", QStringLiteral("  %1 ").arg(code)}});
     QCOMPARE(answer, QStringList{"false"});

@@ -7,11 +7,11 @@
 #include "services/syncdb/local/inetworkwatch.h"
 #include "services/syncdb/local/localsyncdbservice.h"
 #include "services/syncdb/local/syncmessages.h"
-#include "services/syncdb/local/systemnetwork.h"
 #include "shared/exceptions/textexception.h"
 
+#include "ownloopback.h"
+
 #include <QAbstractItemModelTester>
-#include <QHostAddress>
 #include <QtTest>
 
 #include <functional>
@@ -34,11 +34,11 @@ private:
     int *m_dials;
 };
 
-// The machine's loopback with a broker that cannot be reached.
-class OfflineBrokerNetwork : public LocalSync::SystemNetwork
+// The process's own loopback with a broker that cannot be reached.
+class OfflineBrokerNetwork : public TestSupport::OwnLoopbackNetwork
 {
 public:
-    explicit OfflineBrokerNetwork(int *dials) : SystemNetwork(QHostAddress::LocalHost), m_dials(dials) {}
+    explicit OfflineBrokerNetwork(int *dials) : m_dials(dials) {}
     LocalSync::IMqttClient *createMqttClient(QObject *parent) override
     {
         return new UnreachableBrokerClient(m_dials, parent);
@@ -112,7 +112,7 @@ private:
 
 void TestLocalSyncDBService::init()
 {
-    recreate(QStringLiteral("wt"), new LocalSync::SystemNetwork(QHostAddress::LocalHost), new FakeNetworkWatch(false));
+    recreate(QStringLiteral("wt"), new TestSupport::OwnLoopbackNetwork, new FakeNetworkWatch(false));
     m_service->run();
     QCOMPARE(int(m_service->role()), 0);
 }
@@ -213,7 +213,7 @@ void TestLocalSyncDBService::removalAnswer()
 // wait at once, with nothing to ask, long before the limit.
 void TestLocalSyncDBService::removalWaitsForTheBackEndToAcceptDocuments()
 {
-    recreate(QStringLiteral("tr"), new LocalSync::SystemNetwork(QHostAddress::LocalHost), new FakeNetworkWatch(false));
+    recreate(QStringLiteral("tr"), new TestSupport::OwnLoopbackNetwork, new FakeNetworkWatch(false));
     if (QTest::currentTestFailed())
         return;
     AppEnv *env = m_kit->env.get();
@@ -298,7 +298,7 @@ void TestLocalSyncDBService::networkChangeChecksConnectionsWhileRunning()
 
 void TestLocalSyncDBService::deviceModelFollowsConfiguredTerminalsAndPeers()
 {
-    recreate(QStringLiteral("tr"), new LocalSync::SystemNetwork(QHostAddress::LocalHost), new FakeNetworkWatch(false));
+    recreate(QStringLiteral("tr"), new TestSupport::OwnLoopbackNetwork, new FakeNetworkWatch(false));
     if (QTest::currentTestFailed())
         return;
     AppEnv *env = m_kit->env.get();

@@ -192,7 +192,7 @@ TestCase {
         showsAsHere("1-1-signin", "2-1-signin")
         tapTerminal("manual")
         tapTerminal("address")
-        verify(Terminal.typeText("127.0.0.1"))
+        verify(Terminal.typeText(Hub.host))
         // The port field holds a default port: it is emptied first.
         tapTerminal("port")
         verify(Terminal.pressKey("End"))

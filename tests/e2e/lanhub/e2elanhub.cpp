@@ -1,10 +1,11 @@
 // The point's main cash desk for the LAN road, in a process of its own: the test hub (LanHub) over
-// a data folder of its own that holds the demonstration point, listening on loopback.
+// a data folder of its own that holds the demonstration point, listening on its own loopback address.
 //
 //   e2e_lanhub <data folder>
 //
-// Once it answers it writes one line {"port": <WebSocket port>, "db": <its point.db>} to its standard
-// output, then reads one command a line from its standard input and answers each with one line:
+// Once it answers it writes one line {"host": <its address>, "port": <WebSocket port>, "db": <its
+// point.db>} to its standard output, then reads one command a line from its standard input and
+// answers each with one line:
 //   code    {"code": a fresh pairing code for the demonstration's waiter}
 //   orders  {"orders": [...]} the cash desk's order list as it holds it now, one object a row
 //           (the list's role names as keys)
@@ -69,6 +70,13 @@ int portOf(QObject *hub)
     int port = 0;
     QMetaObject::invokeMethod(hub, "port", Qt::DirectConnection, Q_RETURN_ARG(int, port));
     return port;
+}
+
+QString hostOf(QObject *hub)
+{
+    QString host;
+    QMetaObject::invokeMethod(hub, "host", Qt::DirectConnection, Q_RETURN_ARG(QString, host));
+    return host;
 }
 
 QString pairingCode(QObject *hub)
@@ -152,7 +160,8 @@ int main(int argc, char **argv)
         }
     });
 
-    answer({{QStringLiteral("port"), portOf(hub)}, {QStringLiteral("db"), database.path()}});
+    answer({{QStringLiteral("host"), hostOf(hub)}, {QStringLiteral("port"), portOf(hub)},
+            {QStringLiteral("db"), database.path()}});
     const int code = app.exec();
     QMetaObject::invokeMethod(hub, "stop", Qt::DirectConnection);
     return code;

@@ -78,7 +78,7 @@ Item {
             AppCore.env.updateEnv()
             const pairing = LanHub.pairingFor(1)
             verify(pairing.code, JSON.stringify(pairing))
-            flowOk("auth_qr", { "host_ip": "127.0.0.1", "port": pairing.port, "code": pairing.code })
+            flowOk("auth_qr", { "host_ip": pairing.host, "port": pairing.port, "code": pairing.code })
             verify(TestCore.waitFor(function () { return AppCore.authPage.firstSyncDone }, 20000), "no first synchronisation")
             verify(AppCore.authPage.waiterConnected)
             flowOk("init_user_flow", { "code": "3582" })

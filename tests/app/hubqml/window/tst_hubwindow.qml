@@ -68,7 +68,7 @@ TestCase {
         const pairing = LanHub.pairingFor(7)
         verify(pairing.code, JSON.stringify(pairing))
         mouseClick(item("authpage.manual_button"))
-        item("manualauth.ip").text = "127.0.0.1"
+        item("manualauth.ip").text = pairing.host
         item("manualauth.port").text = String(pairing.port)
         item("manualauth.code").text = pairing.code
         mouseClick(item("manualauth.sign_in_button"))
