@@ -36,6 +36,7 @@ private slots:
     void checkpointsKeepUpWithCommits();
     void journalStatementsKeptBetweenBatches();
     void transactionsBegunAndCommittedAgainAndAgain();
+    void keptStatementsHoldABoundedHeap();
 
 private:
     QString pointPath() const { return m_dir.filePath(QStringLiteral("point.db")); }
@@ -450,6 +451,48 @@ void TestDbConnections::transactionsBegunAndCommittedAgainAndAgain()
         return rows.next() ? rows.value(0).toString() : QStringLiteral("no rows");
     });
     QCOMPARE(outcome, QStringLiteral("0,1,3,4"));
+}
+
+// A worker keeps the statements it runs again and again prepared, but what its connection holds for
+// them stays within a bound however many large reads pass through it: a page's read of many columns
+// compiles to tens of KB, and every pool thread keeps its own.
+void TestDbConnections::keptStatementsHoldABoundedHeap()
+{
+    QSqlQuery clear(DbConnections::database());
+    QVERIFY(clear.exec(QStringLiteral("DELETE FROM item")));
+    QVERIFY(clear.exec(QStringLiteral("INSERT INTO item (id, writer, n) VALUES (1, 1, 10)")));
+    const QString outcome = TestSupport::onWorkerThread([]() -> QString {
+        const QString small = QStringLiteral("SELECT n FROM item WHERE writer = ?");
+        constexpr int kLargeReads = 40;
+        for (int read = 0; read < kLargeReads; ++read) {
+            QStringList columns;
+            for (int column = 0; column < 300; ++column)
+                columns << QStringLiteral("n + %1 + %2 AS c%1").arg(column).arg(read);
+            const QString large = QStringLiteral("SELECT %1 FROM item WHERE writer = ?").arg(columns.join(u", "));
+            QSqlQuery rows = AsyncSQLQuery::exec(large, QVariantList{1}).result();
+            if (!rows.next() || rows.value(299).toInt() != 10 + 299 + read)
+                return QStringLiteral("large read %1").arg(read);
+            QSqlQuery hot = AsyncSQLQuery::exec(small, QVariantList{1}).result();
+            if (!hot.next() || hot.value(0).toInt() != 10)
+                return QStringLiteral("small read after the large read %1").arg(read);
+        }
+        sqlite3 *handle = DbTuning::handle(DbConnections::database());
+        int held = 0;
+        int highest = 0;
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_STMT_USED, &held, &highest, 0);
+        if (held > 256 * 1024)
+            return QStringLiteral("kept statements hold %1 bytes").arg(held);
+        // The small read stayed prepared all along: its statement ran once for each large read.
+        int hotRuns = 0;
+        for (sqlite3_stmt *statement = sqlite3_next_stmt(handle, nullptr); statement;
+             statement = sqlite3_next_stmt(handle, statement)) {
+            // The driver hands SQLite its placeholders named.
+            if (QByteArray(sqlite3_sql(statement)).startsWith("SELECT n FROM item WHERE writer = "))
+                hotRuns = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_RUN, 0);
+        }
+        return hotRuns == kLargeReads ? QString() : QStringLiteral("the small read ran %1 times prepared").arg(hotRuns);
+    });
+    QCOMPARE(outcome, QString());
 }
 
 QTEST_GUILESS_MAIN(TestDbConnections)

@@ -26,11 +26,15 @@ QString threadNumber()
 // as the process.
 struct ThreadConnections
 {
-    // A statement kept prepared on `main`, and whether a caller is reading it now.
+    // A statement kept prepared on `main`: whether a caller is reading it now, the heap SQLite holds
+    // for it, when it was last handed out, and whether it goes once its run ends (too large to keep).
     struct Prepared
     {
         std::unique_ptr<QSqlQuery> query;
         bool inUse = false;
+        std::size_t bytes = 0;
+        quint64 lastUse = 0;
+        bool once = false;
     };
 
     bool onGuiThread = DbConnections::isGuiThread();
@@ -40,12 +44,27 @@ struct ThreadConnections
     QSqlDatabase log;
     // Emptied before `main` closes: a statement must not outlive its connection.
     std::unordered_map<QString, Prepared> prepared;
+    // What the kept statements hold together, and the count of hand-outs that orders them by use.
+    std::size_t preparedBytes = 0;
+    quint64 handedOut = 0;
+
+    void dropPrepared(std::unordered_map<QString, Prepared>::iterator it)
+    {
+        preparedBytes -= it->second.bytes;
+        prepared.erase(it);
+    }
+
+    void dropAllPrepared()
+    {
+        prepared.clear();
+        preparedBytes = 0;
+    }
 
     ~ThreadConnections()
     {
         if (onGuiThread)
             return;
-        prepared.clear();
+        dropAllPrepared();
         release(main, mainName);
         release(log, logName);
     }
@@ -154,7 +173,7 @@ QSqlDatabase DbConnections::database()
     if (!mine.mainName.isEmpty()) {
         if (mine.main.databaseName() == settings.databaseName && mine.main.hostName() == settings.hostName)
             return mine.main;
-        mine.prepared.clear();
+        mine.dropAllPrepared();
         mine.main.close();
         mine.main.setHostName(settings.hostName);
         mine.main.setDatabaseName(settings.databaseName);
@@ -186,17 +205,55 @@ namespace {
 // statements that write their values into the text do not pile up.
 constexpr std::size_t maxPrepared = 128;
 
+// The heap a thread's kept statements may hold together. Every pool thread keeps its own, and a
+// read of the catalogue's or the bill's views compiles to a program of about 100 KB: kept on each of
+// the pool's threads, they held megabytes that a waiter's day never gave back. The statements run
+// again and again (a transaction's begin and commit, the journal's rows, an order's lines) are a few
+// KB each and stay; the least lately used go first.
+constexpr std::size_t maxPreparedBytes = 128 * 1024;
+// A statement larger than this runs from its own preparation and is dropped after its run: it is a
+// page's read, run once for a page shown or an order changed, where parsing is a small part of the run.
+constexpr std::size_t maxKeptStatementBytes = maxPreparedBytes / 4;
+
+sqlite3_stmt *statementOf(QSqlQuery &query)
+{
+    const QSqlResult *result = query.result();
+    if (!result)
+        return nullptr;
+    const QVariant handle = result->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
 // Whether the query's statement is still prepared: closing the connection (by whoever) finalizes
 // the statements of its queries.
 bool stillPrepared(QSqlQuery &query)
 {
-    const QSqlResult *result = query.result();
-    if (!result)
-        return false;
-    const QVariant handle = result->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return false;
-    return *static_cast<sqlite3_stmt *const *>(handle.constData()) != nullptr;
+    return statementOf(query) != nullptr;
+}
+
+std::size_t statementBytes(QSqlQuery &query)
+{
+    sqlite3_stmt *statement = statementOf(query);
+    return statement ? std::size_t(sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_MEMUSED, 0)) : 0;
+}
+
+// Drops the least lately used statements not in use until `bytes` more fit in the thread's share;
+// false when the ones in use leave no room.
+bool makeRoom(ThreadConnections &mine, std::size_t bytes)
+{
+    while (mine.preparedBytes + bytes > maxPreparedBytes) {
+        auto oldest = mine.prepared.end();
+        for (auto it = mine.prepared.begin(); it != mine.prepared.end(); ++it) {
+            if (!it->second.inUse && (oldest == mine.prepared.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        }
+        if (oldest == mine.prepared.end())
+            return false;
+        mine.dropPrepared(oldest);
+    }
+    return true;
 }
 
 } // namespace
@@ -215,21 +272,33 @@ QSqlQuery *PreparedStatements::acquire(const QString &sql)
             return nullptr;
         if (stillPrepared(*found->second.query)) {
             found->second.inUse = true;
+            found->second.lastUse = ++mine.handedOut;
             return found->second.query.get();
         }
-        mine.prepared.erase(found);
+        mine.dropPrepared(found);
     }
     if (mine.prepared.size() >= maxPrepared) {
-        for (auto it = mine.prepared.begin(); it != mine.prepared.end();)
-            it = it->second.inUse ? std::next(it) : mine.prepared.erase(it);
+        for (auto it = mine.prepared.begin(); it != mine.prepared.end();) {
+            if (it->second.inUse)
+                ++it;
+            else
+                mine.dropPrepared(it++);
+        }
     }
     auto query = std::make_unique<QSqlQuery>(db);
     query->setForwardOnly(true);
     if (!query->prepare(sql))
         return nullptr;
+    const std::size_t bytes = statementBytes(*query);
     ThreadConnections::Prepared &entry = mine.prepared[sql];
     entry.query = std::move(query);
     entry.inUse = true;
+    entry.lastUse = ++mine.handedOut;
+    entry.once = bytes > maxKeptStatementBytes || !makeRoom(mine, bytes);
+    if (!entry.once) {
+        entry.bytes = bytes;
+        mine.preparedBytes += bytes;
+    }
     return entry.query.get();
 }
 
@@ -242,10 +311,10 @@ void PreparedStatements::release(QSqlQuery *query, bool succeeded)
         if (it->second.query.get() != query)
             continue;
         query->finish();
-        if (succeeded)
+        if (succeeded && !it->second.once)
             it->second.inUse = false;
         else
-            mine.prepared.erase(it);
+            mine.dropPrepared(it);
         return;
     }
 }

@@ -6,7 +6,9 @@
 // The statements a worker thread runs again and again (a flow reads its order's lines, receipts and
 // modifiers several times and writes journal rows of the same few forms), kept prepared on the
 // thread's own connection to the point database, so that SQLite parses and plans each text once
-// per connection rather than once per run. They are dropped before that connection closes.
+// per connection rather than once per run. They are dropped before that connection closes. Every
+// worker keeps its own, so what one thread keeps is bounded: the least lately used go first, and a
+// read too large to be worth keeping is prepared for its run alone.
 namespace PreparedStatements {
 
 // The prepared query of `sql` on this thread's connection to the point database, prepared now when
