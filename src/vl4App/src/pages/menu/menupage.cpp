@@ -4,6 +4,7 @@
 #include "models/warehousewriteoffreasonmodel.h"
 #include "services/env/appenv.h"
 #include "services/useraccess/useraccessservice.h"
+#include "shared/heaprelease.h"
 
 #include <QJsonObject>
 
@@ -158,6 +159,10 @@ void MenuPage::disabled()
     pageLock()->leave();
     m_panelLock.leave();
     emit pageLeft();
+    // The order's reads, its bill and its rewards were built and freed on the pool's threads while
+    // the page was shown; back at the order list that heap goes back to the system instead of
+    // waiting in the arenas.
+    HeapRelease::giveBackFreed();
 }
 
 void MenuPage::clearFilterCategory()
