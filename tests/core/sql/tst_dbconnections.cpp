@@ -1,6 +1,7 @@
 #include "shared/sql/asyncsqlquery.h"
 #include "shared/sql/dbconnections.h"
 #include "shared/sql/dbtuning.h"
+#include "shared/sql/preparedstatements.h"
 #include "services/syncdb/local/journalstatements.h"
 #include "shared/exceptions/dbexception.h"
 
@@ -37,6 +38,8 @@ private slots:
     void journalStatementsKeptBetweenBatches();
     void transactionsBegunAndCommittedAgainAndAgain();
     void keptStatementsHoldABoundedHeap();
+    void keptStatementHoldsNoValueOfItsLastRun_data();
+    void keptStatementHoldsNoValueOfItsLastRun();
 
 private:
     QString pointPath() const { return m_dir.filePath(QStringLiteral("point.db")); }
@@ -493,6 +496,51 @@ void TestDbConnections::keptStatementsHoldABoundedHeap()
         return hotRuns == kLargeReads ? QString() : QStringLiteral("the small read ran %1 times prepared").arg(hotRuns);
     });
     QCOMPARE(outcome, QString());
+}
+
+// A statement kept between runs lets go of the values its last run was given: a body of a megabyte
+// written once would otherwise stay with every thread that wrote one.
+void TestDbConnections::keptStatementHoldsNoValueOfItsLastRun_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("positional") << false;
+    QTest::newRow("named, one name twice") << true;
+}
+
+void TestDbConnections::keptStatementHoldsNoValueOfItsLastRun()
+{
+    QFETCH(bool, named);
+    QSqlQuery clear(DbConnections::database());
+    QVERIFY(clear.exec(QStringLiteral("DELETE FROM item")));
+    const QString outcome = TestSupport::onWorkerThread([named]() -> QString {
+        const QString insert = named
+            ? QStringLiteral("INSERT INTO item (id, writer, n) VALUES (:id, :id + 6, length(:body))")
+            : QStringLiteral("INSERT INTO item (id, writer, n) VALUES (?, ?, length(?))");
+        const auto run = [&](int id, const QString &body) {
+            if (named)
+                AsyncSQLQuery::exec(insert, QVariantMap{{QStringLiteral(":id"), id}, {QStringLiteral(":body"), body}})
+                    .waitForFinished();
+            else
+                AsyncSQLQuery::exec(insert, QVariantList{id, id + 6, body}).waitForFinished();
+        };
+        const QString body(1 << 20, QLatin1Char('x'));
+        run(1, body);
+        QSqlQuery *kept = PreparedStatements::acquire(insert);
+        if (!kept)
+            return QStringLiteral("the insert was not kept");
+        const QVariantList values = kept->boundValues();
+        PreparedStatements::release(kept, true);
+        for (const QVariant &value : values) {
+            if (!value.isNull())
+                return QStringLiteral("the kept insert holds %1").arg(value.toString().left(20));
+        }
+        // The kept statement takes its values again on its next run.
+        run(2, QStringLiteral("abc"));
+        QSqlQuery written(DbConnections::database());
+        written.exec(QStringLiteral("SELECT group_concat(id || ':' || writer || ':' || n) FROM (SELECT * FROM item ORDER BY id)"));
+        return written.next() ? written.value(0).toString() : QStringLiteral("not written");
+    });
+    QCOMPARE(outcome, QStringLiteral("1:7:%1,2:8:3").arg(1 << 20));
 }
 
 QTEST_GUILESS_MAIN(TestDbConnections)

@@ -239,6 +239,24 @@ std::size_t statementBytes(QSqlQuery &query)
     return statement ? std::size_t(sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_MEMUSED, 0)) : 0;
 }
 
+// The values of a kept statement's last run would stay with it until its next run on this thread: an
+// order's numbers or a journal body, on every thread that ran it. They are let go by the names SQLite
+// knows its parameters by (the driver names the positional ones too), as the next run binds them:
+// binding by position a text written with names would add names of its own to the statement.
+void forgetBoundValues(QSqlQuery &query)
+{
+    sqlite3_stmt *statement = statementOf(query);
+    if (!statement)
+        return;
+    const int parameters = sqlite3_bind_parameter_count(statement);
+    for (int i = 1; i <= parameters; ++i) {
+        if (const char *name = sqlite3_bind_parameter_name(statement, i))
+            query.bindValue(QString::fromUtf8(name), QVariant());
+        else
+            query.bindValue(i - 1, QVariant());
+    }
+}
+
 // Drops the least lately used statements not in use until `bytes` more fit in the thread's share;
 // false when the ones in use leave no room.
 bool makeRoom(ThreadConnections &mine, std::size_t bytes)
@@ -311,6 +329,7 @@ void PreparedStatements::release(QSqlQuery *query, bool succeeded)
         if (it->second.query.get() != query)
             continue;
         query->finish();
+        forgetBoundValues(*query);
         if (succeeded && !it->second.once)
             it->second.inUse = false;
         else
