@@ -24,8 +24,8 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        const QString directory = QDir(QStringLiteral(VL4_BINARY_DIR "/screenshots"))
-                                      .filePath(QCoreApplication::applicationName());
+        const QString directory = QmlTestScreenshots::heldFolder(QStringLiteral(VL4_BINARY_DIR "/screenshots"),
+                                                                 QCoreApplication::applicationName());
         qmlRegisterSingletonInstance("vl4QmlTest", 1, 0, "Screenshots",
                                      new QmlTestScreenshots(directory, engine));
         qmlRegisterSingletonInstance("vl4QmlTest", 1, 0, "KeyEvents", new QmlTestKeys(engine));

@@ -1,14 +1,35 @@
 #include "qmltestscreenshots.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLockFile>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <memory>
 
 QmlTestScreenshots::QmlTestScreenshots(const QString &directory, QObject *parent)
     : QObject(parent)
     , m_directory(directory)
 {
+}
+
+QString QmlTestScreenshots::heldFolder(const QString &parent, const QString &testName)
+{
+    // Every suite file of the run asks again, with an engine of its own.
+    static QString folder;
+    static std::unique_ptr<QLockFile> hold;
+    if (!folder.isEmpty())
+        return folder;
+    QDir().mkpath(parent);
+    hold = std::make_unique<QLockFile>(QDir(parent).filePath(testName + QStringLiteral(".lock")));
+    // Held only while its process runs: a copy that ended without letting it go leaves it to the next.
+    hold->setStaleLockTime(0);
+    folder = hold->tryLock(0)
+                 ? QDir(parent).filePath(testName)
+                 : QDir(parent).filePath(QStringLiteral("%1-%2").arg(testName).arg(QCoreApplication::applicationPid()));
+    return folder;
 }
 
 QString QmlTestScreenshots::directory() const

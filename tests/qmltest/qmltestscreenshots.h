@@ -15,6 +15,12 @@ class QmlTestScreenshots : public QObject
 public:
     explicit QmlTestScreenshots(const QString &directory, QObject *parent = nullptr);
 
+    // The folder <parent>/<testName>, held by this process while it runs. A test that compares a screen
+    // with one it saved earlier reads that one back from its folder, and a second copy of the same test
+    // running at once from the same build would write over it: a copy that finds the folder held by
+    // another gets <testName>-<its process id> instead.
+    static QString heldFolder(const QString &parent, const QString &testName);
+
     QString directory() const;
 
     // Returns the file written, or an empty string when the item shows nothing or the file

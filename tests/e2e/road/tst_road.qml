@@ -85,6 +85,7 @@ TestCase {
     }
 
     function initTestCase() {
+        Terminal.screenshotFolder = Screenshots.directory
         const component = Qt.createComponent("qrc:/qt/qml/vl4App/MMain.qml")
         compare(component.status, Component.Ready, component.errorString())
         app = component.createObject(null)

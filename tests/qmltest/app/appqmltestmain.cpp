@@ -69,7 +69,7 @@ int main(int argc, char **argv)
         qFatal("the application core did not start");
 
     AppQmlTestSetup setup(core.get(), dataHome.path(),
-                          QDir(QStringLiteral(VL4_BINARY_DIR "/screenshots")).filePath(testName));
+                          QmlTestScreenshots::heldFolder(QStringLiteral(VL4_BINARY_DIR "/screenshots"), testName));
     const int status = quick_test_main_with_setup(argc, argv, qPrintable(testName), nullptr, &setup);
     core.reset();
     return status;
