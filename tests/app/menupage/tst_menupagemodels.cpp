@@ -330,6 +330,40 @@ private slots:
         QCOMPARE(column(model, MenuViewModel::CountRole), (QStringList{"1", "1", "0", "1", "0"}));
     }
 
+    // The grid holds the texts of the environment's menu list rather than copies of them, and the
+    // texts of a nomenclature once for its positions; a position renamed or removed and announced
+    // shows as read, whatever the list holds.
+    void menuTextsHeldOnceWithTheEnvironmentsList()
+    {
+        settle(m_env->menuModel.update());
+        selectOrder(u("o1"));
+        MenuViewModel model(m_env.get(), m_logic.get());
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setActive(true);
+        settle(model.update());
+        const auto text = [&model](int row, int role) { return model.index(row, 0).data(role).toString(); };
+        QCOMPARE(model.rowCount(), 5);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const Menu held = m_env->menuModel.menuById(model.index(row, 0).data(MenuViewModel::MenuIdRole).toInt());
+            QVERIFY2(text(row, MenuViewModel::NameRole).constData() == held.name().constData(), qPrintable(held.uuid()));
+            QVERIFY2(text(row, MenuViewModel::UuidRole).constData() == held.uuid().constData(), qPrintable(held.uuid()));
+        }
+        // Positions 10 and 13 are made of one nomenclature.
+        QCOMPARE(text(3, MenuViewModel::SaleSpecificationRole), QStringLiteral("simple"));
+        QVERIFY(text(0, MenuViewModel::SaleSpecificationRole).constData()
+                == text(3, MenuViewModel::SaleSpecificationRole).constData());
+
+        QSignalSpy applied(&model, &MenuViewModel::changed);
+        exec(QStringLiteral("UPDATE menu SET name = 'Переименована' WHERE id = 11"));
+        exec(QStringLiteral("UPDATE menu SET deleted_at = '%1' WHERE id = 12").arg(OrderFixture::at("11:00")));
+        emit m_env->tablesChanged({QStringLiteral("menu")});
+        QTRY_COMPARE(applied.size(), 1);
+        QCOMPARE(column(model, MenuViewModel::MenuIdRole), (QStringList{"10", "11", "13", "14"}));
+        QCOMPARE(column(model, MenuViewModel::NameRole),
+                 (QStringList{"Позиция", "Переименована", "Позиция", "Позиция"}));
+        QCOMPARE(column(model, MenuViewModel::CountRole), (QStringList{"3", "1", "0", "1"}));
+    }
+
     void menuFilters_data()
     {
         QTest::addColumn<int>("category");

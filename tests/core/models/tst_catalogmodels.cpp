@@ -43,6 +43,17 @@ private slots:
     }
     void cleanup() { m_db.reset(); }
 
+    // Thousands of recipes share a few portion names: a load holds each name once.
+    void recipeNamesHeldOncePerLoad()
+    {
+        QVERIFY(addRow("recipe", {{"id", 3}, {"uuid", "r3"}, {"name", "Порция"}}));
+        QVERIFY(addRow("recipe", {{"id", 5}, {"uuid", "r5"}, {"name", "Порция"}}));
+        RecipeModel model;
+        QVERIFY(waitFor(model.update()));
+        QCOMPARE(model.recipeById(5).name, QStringLiteral("Порция"));
+        QVERIFY(model.recipeById(3).name.constData() == model.recipeById(5).name.constData());
+    }
+
     void recipes()
     {
         QVERIFY(addRow("recipe", {{"id", 7}, {"uuid", "r7"}, {"name", "Большой"}, {"deleted_at", 1}}));

@@ -80,6 +80,28 @@ private slots:
         QVERIFY(!model.data(model.index(4), 257).isValid());
     }
 
+    // A load holds a text that repeats over its items once, and a reload takes the texts the held
+    // items hold where they read the same, the changed ones as read; none of it counts as a change
+    // of the item.
+    void menuReloadKeepsTheHeldTexts()
+    {
+        QVERIFY(execAll({"UPDATE menu SET measurement = 'шт'"}));
+        MenuModel model;
+        QVERIFY(waitFor(model.update()));
+        const Menu tea = model.menuById(1);
+        QCOMPARE(tea.measurement(), QStringLiteral("шт"));
+        QVERIFY(tea.measurement().constData() == model.menuById(2).measurement().constData());
+        QVERIFY(execAll({"UPDATE menu SET name = 'Морс' WHERE id = 3"}));
+        QVERIFY(waitFor(model.update()));
+        const Menu reloaded = model.menuById(1);
+        QCOMPARE(reloaded.name(), QStringLiteral("Чай"));
+        QVERIFY(reloaded.name().constData() == tea.name().constData());
+        QVERIFY(reloaded.uuid().constData() == tea.uuid().constData());
+        QCOMPARE(reloaded.changed_mask(), quint64(0));
+        QCOMPARE(model.menuById(3).name(), QStringLiteral("Морс"));
+        QCOMPARE(model.menuById(3).changed_mask(), quint64(0));
+    }
+
     void menuInsert_data()
     {
         QTest::addColumn<bool>("fromWorker");

@@ -95,7 +95,7 @@ MenuLogic LogicService::menuLogic(int menuId)
 
 MenuViewLogic LogicService::menuViewLogic()
 {
-    return MenuViewLogic{};
+    return MenuViewLogic(m_env ? &m_env->menuModel : nullptr);
 }
 
 NomenclatureLogic LogicService::nomenclatureLogic(int id)

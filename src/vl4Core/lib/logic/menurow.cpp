@@ -1,6 +1,7 @@
 #include "logic/menurow.h"
 
 #include "logic/sqlbinding.h"
+#include "models/entity/menu.h"
 #include "models/entity/sqlrowreader.h"
 #include "shared/epochseconds.h"
 
@@ -103,6 +104,27 @@ void MenuRow::fromSql(const QSqlQuery &query, const Columns &columns)
     const int quantitiesColumn = columns.indexOf(int(Column::n_plus_one_quantities));
     if (quantitiesColumn >= 0)
         n_plus_one_quantities = quantities(query.value(quantitiesColumn));
+}
+
+void MenuRow::shareTexts(const Menu &menu)
+{
+    const auto share = [](QString &text, const QString &held) {
+        if (!text.isEmpty() && text == held)
+            text = held;
+    };
+    share(uuid, menu.uuid());
+    share(legal_entity_uuid, menu.legal_entity_uuid());
+    share(name, menu.name());
+    share(vat, menu.vat());
+    share(taxation, menu.taxation());
+    share(image, menu.image());
+    share(icon, menu.icon());
+    share(icon_color, menu.icon_color());
+    share(measurement, menu.measurement());
+    share(description, menu.description());
+    share(compound, menu.compound());
+    share(allergens, menu.allergens());
+    share(stopped_comment, menu.stopped_comment());
 }
 
 QJsonArray MenuRow::jsonArray(const QVariant &value)

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class Menu;
 class QSqlQuery;
 class SqlColumns;
 
@@ -73,6 +74,10 @@ struct MenuRow
     void fromSql(const QSqlQuery &query);
     // The same from a statement whose columns were found once for all of its rows.
     void fromSql(const QSqlQuery &query, const Columns &columns);
+
+    // Takes the item's own texts in place of the equal ones read, so that the grid and the
+    // environment's menu list hold each text of a catalogue of thousands once.
+    void shareTexts(const Menu &menu);
 
     // The JSON array held as text in an SQL value; anything else is an empty array.
     static QJsonArray jsonArray(const QVariant &value);

@@ -6,7 +6,10 @@
 #include "logic/logicquery.h"
 #include "logic/sqlbinding.h"
 #include "models/entity/sqlrowreader.h"
+#include "models/menumodel.h"
 #include "shared/alivecontinuation.h"
+
+#include <QSet>
 
 #include <atomic>
 #include <memory>
@@ -192,14 +195,28 @@ QFuture<QList<MenuRow>> MenuViewLogic::menuView(const QString &orderUuid) const
     // The grid is read again when a table it is made of changes, with about as many rows as
     // before: the list is made as long as the last read's at once, rather than moved thousands of
     // large rows at a time while it grows.
+    // The texts that come from a position's nomenclature repeat over thousands of rows: each row
+    // takes the first row's equal text rather than one of its own. A text of the position itself
+    // is the environment's menu list's where that holds the position with the same text.
     static std::atomic<qsizetype> lastRowCount = 0;
     auto rows = std::make_shared<QList<MenuRow>>();
     return thenOnce(AsyncSQLQuery::execRead(menuViewStatement(), QVariantList{sqlText(orderUuid)},
-                                   [rows](QSqlQuery &query) {
+                                   [rows, menus = m_menus](QSqlQuery &query) {
                                        const MenuRow::Columns columns(SqlColumns(query.record()));
                                        rows->reserve(lastRowCount.load(std::memory_order_relaxed));
-                                       while (query.next())
-                                           rows->emplace_back().fromSql(query, columns);
+                                       QSet<QString> nomenclatureTexts;
+                                       const auto shared = [&nomenclatureTexts](QString &text) {
+                                           if (!text.isEmpty())
+                                               text = *nomenclatureTexts.insert(text);
+                                       };
+                                       while (query.next()) {
+                                           MenuRow &row = rows->emplace_back();
+                                           row.fromSql(query, columns);
+                                           shared(row.sale_specification);
+                                           shared(row.type);
+                                           if (menus)
+                                               menus->visitMenu(row.id, [&row](const Menu &menu) { row.shareTexts(menu); });
+                                       }
                                        lastRowCount.store(rows->size(), std::memory_order_relaxed);
                                    }), [rows] { return std::move(*rows); });
 }

@@ -9,11 +9,17 @@
 
 #include <memory>
 
+class MenuModel;
+
 // The rows of the menu grid for one order: every live, active position with the order's lines
 // of it, its recipe and modifier facts, the stock of its kegs on taps and its n+1 facts.
 class MenuViewLogic
 {
 public:
+    MenuViewLogic() = default;
+    // Rows read beside the environment's menu list take its texts where they are equal.
+    explicit MenuViewLogic(const MenuModel *menus) : m_menus(menus) {}
+
     // In sort position order (positions without one last), then by id.
     QFuture<QList<MenuRow>> menuView(const QString &orderUuid) const;
     // The statement menuView runs; its one bound value is the order's uuid.
@@ -36,4 +42,7 @@ public:
     static QString menuModificationCte();
     static QString menuColumns();
     static QString menuJoins();
+
+private:
+    const MenuModel *m_menus = nullptr;
 };

@@ -22,6 +22,17 @@ void MenuModel::rebuildIndex()
         m_rowById.insert(m_rows.at(row).id(), row);
 }
 
+void MenuModel::shareWithHeld(Menu& menu, QSet<QString>& repeated) const
+{
+    // Units, taxes, the legal entity and the looks of a tile repeat over the catalogue.
+    static const QList<int> repeatedTexts = Menu::textProperties(
+        Menu::staticMetaObject, {"legal_entity_uuid", "vat", "taxation", "icon", "icon_color", "measurement",
+                                 "background_color"});
+    menu.shareRepeatedTexts(repeated, repeatedTexts);
+    // The grid of the menu page holds the texts of the held item too.
+    visitMenu(menu.id(), [&menu](const Menu& held) { menu.shareEqualTexts(held); });
+}
+
 Menu MenuModel::menuById(int id) const
 {
     QReadLocker locker(&m_lock);

@@ -16,6 +16,18 @@ public:
 
     // The item with this id, or the empty item (empty uuid, 100 % caps).
     Menu menuById(int id) const;
+    // Calls visit(item) with the held item of this id, under the read lock and without a copy;
+    // false when no item of the id is held. Safe from any thread; visit must not reach the model.
+    template<typename Visit>
+    bool visitMenu(int id, Visit&& visit) const
+    {
+        QReadLocker locker(&m_lock);
+        const auto found = m_rowById.constFind(id);
+        if (found == m_rowById.cend())
+            return false;
+        visit(m_rows.at(found.value()));
+        return true;
+    }
 
 public slots:
     // Writes the item to the menu table, then shows it in the rows: a held item is replaced in place,
@@ -32,6 +44,7 @@ protected:
     QVariant roleValue(const Menu& menu, int role) const override;
     QString purgeStatement(int day) const override;
     void rebuildIndex() override;
+    void shareWithHeld(Menu& menu, QSet<QString>& repeated) const override;
 
 private:
     // Shows the item in the rows once `write` has stored it; a failed write is logged and passed on.

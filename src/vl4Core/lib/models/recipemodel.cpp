@@ -87,3 +87,10 @@ int RecipeModel::indexOfId(int id) const
 {
     return firstRowIndex([id](const Recipe& recipe) { return recipe.id == id; });
 }
+
+void RecipeModel::shareWithHeld(Recipe& recipe, QSet<QString>& repeated) const
+{
+    // Recipes are named for their portion, and thousands of them share a few names.
+    if (!recipe.name.isEmpty())
+        recipe.name = *repeated.insert(recipe.name);
+}

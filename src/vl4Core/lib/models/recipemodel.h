@@ -43,5 +43,6 @@ public:
 
 protected:
     QVariant roleValue(const Recipe& recipe, int role) const override;
+    void shareWithHeld(Recipe& recipe, QSet<QString>& repeated) const override;
     QString purgeStatement(int day) const override;
 };

@@ -15,6 +15,7 @@
 #include <QMetaObject>
 #include <QPromise>
 #include <QReadWriteLock>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
@@ -94,7 +95,7 @@ public:
         // would hold a whole catalogue twice over while it is read.
         onFailedOnce(onFailedOnce(takenHere(AsyncSQLQuery::execRead(m_selectSql, {},
                                           [receiver, promise](QSqlQuery& query) {
-                                              deliver(receiver, readRows(query), promise);
+                                              deliver(receiver, readRows(query, receiver), promise);
                                           })), [tag, function, passOn, promise](const AppException& error) {
                 logModelError(tag, QStringLiteral("load"), function, error);
                 if (passOn)
@@ -209,9 +210,12 @@ protected:
         });
     }
 
-    static QList<Row> readRows(QSqlQuery& query)
+    // Each row read is offered to the model, while it lives, to share what it holds already and the
+    // texts that repeat over the rows of the read.
+    static QList<Row> readRows(QSqlQuery& query, const std::shared_ptr<Receiver>& receiver)
     {
         QList<Row> rows;
+        QSet<QString> repeated;
         while (query.next()) {
             if constexpr (std::is_same_v<Row, QVariantMap>) {
                 const QSqlRecord record = query.record();
@@ -222,10 +226,21 @@ protected:
             } else {
                 Row row;
                 row.fromSqlQuery(query);
+                receiver->withModel([&row, &repeated](RecordListModel* model) { model->shareWithHeld(row, repeated); });
                 rows.append(row);
             }
         }
         return rows;
+    }
+
+    // Lets a row just read take what the rows held hold already, as texts a reload of thousands of
+    // records reads again unchanged, and the texts that repeat over the rows of one read (`repeated`
+    // holds each once for the read). Runs on the reading thread, while the model lives; a model that
+    // reads its rows here takes the read lock.
+    virtual void shareWithHeld(Row& row, QSet<QString>& repeated) const
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(repeated);
     }
 
     // The first row that satisfies the test, or a default row; safe from any thread.

@@ -381,6 +381,60 @@ void SyncEntityV3::fromJson(const QJsonObject &object)
 
 // Both go through the class's own static meta-call, as QMetaProperty's reads and writes on a gadget
 // do, with the value itself instead of a variant around it.
+void SyncEntityV3::shareEqualTexts(const SyncEntityV3 &other)
+{
+    const QMetaObject *metaObject = entityMetaObject();
+    if (other.entityMetaObject() != metaObject)
+        return;
+    const int offset = metaObject->propertyOffset();
+    for (int i = offset; i < metaObject->propertyCount(); ++i) {
+        if (metaObject->property(i).metaType().id() != QMetaType::QString)
+            continue;
+        QString own;
+        readOwnProperty(i - offset, &own);
+        if (own.isEmpty())
+            continue;
+        QString held;
+        other.readOwnProperty(i - offset, &held);
+        if (own == held)
+            replaceText(i - offset, held);
+    }
+    if (!m_uuid.isEmpty() && m_uuid == other.m_uuid)
+        m_uuid = other.m_uuid;
+}
+
+void SyncEntityV3::shareRepeatedTexts(QSet<QString> &pool, const QList<int> &properties)
+{
+    for (int local : properties) {
+        QString own;
+        readOwnProperty(local, &own);
+        if (own.isEmpty())
+            continue;
+        const QString pooled = *pool.insert(own);
+        if (pooled.constData() != own.constData())
+            replaceText(local, pooled);
+    }
+}
+
+QList<int> SyncEntityV3::textProperties(const QMetaObject &metaObject, std::initializer_list<const char *> names)
+{
+    QList<int> properties;
+    for (const char *name : names) {
+        const int index = metaObject.indexOfProperty(name);
+        if (index >= metaObject.propertyOffset() && metaObject.property(index).metaType().id() == QMetaType::QString)
+            properties.append(index - metaObject.propertyOffset());
+    }
+    return properties;
+}
+
+void SyncEntityV3::replaceText(int local, const QString &equal)
+{
+    // A member property is written only when the value differs from the one it holds.
+    const QString none;
+    writeOwnProperty(local, &none);
+    writeOwnProperty(local, &equal);
+}
+
 void SyncEntityV3::readOwnProperty(int local, void *into) const
 {
     void *argv[] = {into};

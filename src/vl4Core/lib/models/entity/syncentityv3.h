@@ -36,6 +36,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QMetaProperty>
+#include <QSet>
 #include <QStringList>
 
 #include <type_traits>
@@ -117,6 +118,15 @@ public:
     virtual QJsonObject toChangedJson() const;
 
     quint64 changed_mask() const { return m_changed_mask; }
+    // Takes the other record's texts in place of its own equal ones, so that the two hold each
+    // once; what the record reads and its mask of changes stay as they are. A record of another
+    // class gives nothing.
+    void shareEqualTexts(const SyncEntityV3 &other);
+    // The same with the texts of `pool` for the text properties of these local indexes (from
+    // textProperties()); a text the pool lacks goes into it.
+    void shareRepeatedTexts(QSet<QString> &pool, const QList<int> &properties);
+    // The local indexes of the named text properties of a record class, for shareRepeatedTexts.
+    static QList<int> textProperties(const QMetaObject &metaObject, std::initializer_list<const char *> names);
 
     // The record's identity: its own `uuid` property where it declares one, else the base field.
     QString uuid() const;
@@ -146,6 +156,8 @@ protected:
     // Writes the own property at `local` from `from`, a value of the property's own type, as writing
     // a variant of that type would, without the variant.
     void writeOwnProperty(int local, const void *from);
+    // Puts an equal text in place of the one a text property holds, as no change of the record.
+    void replaceText(int local, const QString &equal);
 
 private:
     int ownUuidIndex() const;
