@@ -40,6 +40,8 @@ private slots:
     void keptStatementsHoldABoundedHeap();
     void keptStatementHoldsNoValueOfItsLastRun_data();
     void keptStatementHoldsNoValueOfItsLastRun();
+    void largeReadLeavesTheCacheWithinItsBound_data();
+    void largeReadLeavesTheCacheWithinItsBound();
 
 private:
     QString pointPath() const { return m_dir.filePath(QStringLiteral("point.db")); }
@@ -541,6 +543,46 @@ void TestDbConnections::keptStatementHoldsNoValueOfItsLastRun()
         return written.next() ? written.value(0).toString() : QStringLiteral("not written");
     });
     QCOMPARE(outcome, QStringLiteral("1:7:%1,2:8:3").arg(1 << 20));
+}
+
+// A thread's connection keeps no more of the file's pages than its bound once it has written and read
+// far more than that: every pool thread keeps its own connection all day.
+void TestDbConnections::largeReadLeavesTheCacheWithinItsBound_data()
+{
+    QTest::addColumn<bool>("log");
+    QTest::newRow("point database") << false;
+    QTest::newRow("log database") << true;
+}
+
+void TestDbConnections::largeReadLeavesTheCacheWithinItsBound()
+{
+    QFETCH(bool, log);
+    const QString outcome = TestSupport::onWorkerThread([log]() -> QString {
+        const QSqlDatabase db = log ? DbConnections::logDatabase() : DbConnections::database();
+        QSqlQuery write(db);
+        if (!write.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS wide (id INTEGER PRIMARY KEY, body BLOB)"))
+            || !write.exec(QStringLiteral("DELETE FROM wide"))
+            || !write.exec(QStringLiteral("INSERT INTO wide (body) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                          "SELECT i + 1 FROM n WHERE i < 4000) SELECT randomblob(1000) FROM n")))
+            return write.lastError().text();
+        QSqlQuery read(db);
+        read.setForwardOnly(true);
+        if (!read.exec(QStringLiteral("SELECT id, body FROM wide ORDER BY id")))
+            return read.lastError().text();
+        qint64 bytes = 0;
+        while (read.next())
+            bytes += read.value(1).toByteArray().size();
+        read.finish();
+        if (bytes != 4000 * 1000)
+            return QStringLiteral("read %1 bytes").arg(bytes);
+        int cached = 0;
+        int highest = 0;
+        sqlite3_db_status(DbTuning::handle(db), SQLITE_DBSTATUS_CACHE_USED, &cached, &highest, 0);
+        // Each cached page carries a little of SQLite's own bookkeeping beside it.
+        const int bound = DbTuning::threadCacheKiB * 1024 * 3 / 2;
+        return cached <= bound ? QString() : QStringLiteral("the cache holds %1 bytes").arg(cached);
+    });
+    QCOMPARE(outcome, QString());
 }
 
 QTEST_GUILESS_MAIN(TestDbConnections)

@@ -93,6 +93,13 @@ ThreadConnections &currentThreadConnections()
     return *storage.localData();
 }
 
+void tuneThreadConnection(const QSqlDatabase &db, const QString &connectOptions)
+{
+    DbTuning::limitWal(db);
+    DbTuning::limitCache(db);
+    DbTuning::waitForWriters(DbTuning::handle(db), DbTuning::busyTimeoutOf(connectOptions));
+}
+
 } // namespace
 
 DbConnections &DbConnections::instance()
@@ -156,10 +163,8 @@ QSqlDatabase DbConnections::openThreadConnection(const QString &name, const Sett
     db.setDatabaseName(settings.databaseName);
     db.setConnectOptions(settings.connectOptions);
     // A failed open is reported by the first statement that uses the connection.
-    if (db.open()) {
-        DbTuning::limitWal(db);
-        DbTuning::waitForWriters(DbTuning::handle(db), DbTuning::busyTimeoutOf(settings.connectOptions));
-    }
+    if (db.open())
+        tuneThreadConnection(db, settings.connectOptions);
     return db;
 }
 
@@ -178,10 +183,8 @@ QSqlDatabase DbConnections::database()
         mine.main.setHostName(settings.hostName);
         mine.main.setDatabaseName(settings.databaseName);
         mine.main.setConnectOptions(settings.connectOptions);
-        if (mine.main.open()) {
-            DbTuning::limitWal(mine.main);
-            DbTuning::waitForWriters(DbTuning::handle(mine.main), DbTuning::busyTimeoutOf(settings.connectOptions));
-        }
+        if (mine.main.open())
+            tuneThreadConnection(mine.main, settings.connectOptions);
         return mine.main;
     }
     mine.mainName = threadNumber();

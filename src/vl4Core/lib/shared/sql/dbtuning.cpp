@@ -272,6 +272,18 @@ void DbTuning::limitWal(const QSqlDatabase &db)
                  SourceFile, QStringLiteral("DbTuning::limitWal"), __LINE__, LogLevel::Warning);
 }
 
+void DbTuning::limitCache(const QSqlDatabase &db)
+{
+    if (!db.isOpen())
+        return;
+    QSqlQuery query(db);
+    // A negative size counts KiB rather than pages.
+    if (!query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(threadCacheKiB)))
+        writeLog(QStringLiteral("[DB] op=limitCache status=error conn=%1 err=%2")
+                     .arg(db.connectionName(), query.lastError().text().trimmed()),
+                 SourceFile, QStringLiteral("DbTuning::limitCache"), __LINE__, LogLevel::Warning);
+}
+
 void DbTuning::checkpointAfterFullDisk(const QSqlDatabase &db)
 {
     QSqlQuery query(db);

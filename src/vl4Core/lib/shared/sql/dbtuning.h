@@ -18,6 +18,12 @@ public:
     // its largest burst, and on a full disk that space never comes back. Set per connection.
     static constexpr qint64 walSizeLimitBytes = 4 * 1024 * 1024;
     static void limitWal(const QSqlDatabase &db);
+    // What a thread's own connection keeps of the file's pages in memory. SQLite's default is about
+    // 2 MB per connection, and a read of the whole catalogue fills it; every pool thread has its own
+    // connection, so as the day goes more of them held a full cache they never gave back. Pages read
+    // again come from the system's file cache; what a connection sees committed does not depend on it.
+    static constexpr int threadCacheKiB = 256;
+    static void limitCache(const QSqlDatabase &db);
     // After a write failed for want of space: the log is copied into the database and cut back, so
     // that space freed meanwhile is found by the next write.
     static void checkpointAfterFullDisk(const QSqlDatabase &db);
