@@ -14,20 +14,11 @@ class SqlColumns;
 // times as seconds since the epoch.
 struct MenuRow
 {
-    int id = 0;
     QString uuid;
-    int category_id = 0;
     QString legal_entity_uuid;
     QString name;
     QString vat;
     QString taxation;
-    int price = 0;
-    bool is_bulk = false;
-    bool is_active = false;
-    bool is_mod = false;
-    bool is_free_price = false;
-    int sort_position = 0;
-    int department_id = 0;
     QString image;
     QString icon;
     QString icon_color;
@@ -42,21 +33,32 @@ struct MenuRow
     double fat = 0.0;
     double protein = 0.0;
     double kilocalories = 0.0;
+    QString sale_specification;
+    QString type;
+    double keg_quantity = 0.0;
+    double keg_used_quantity = 0.0;
+    QString stopped_comment;
+    QJsonArray n_plus_one_quantities;
+    // The numbers and flags sit together after the texts: spread among them they padded each row by
+    // 16 bytes, 800 KB over a catalogue of 50,000 positions.
+    int id = 0;
+    int category_id = 0;
+    int price = 0;
+    int sort_position = 0;
+    int department_id = 0;
     // Lines of the order of this position, not their quantities.
     int count = 0;
     int system_code = 0;
     int kkt_payment_object_id = 0;
     int count_recipe = 0;
-    QString sale_specification;
-    QString type;
-    double keg_quantity = 0.0;
-    double keg_used_quantity = 0.0;
+    bool is_bulk = false;
+    bool is_active = false;
+    bool is_mod = false;
+    bool is_free_price = false;
     bool is_favorite = false;
     bool is_stopped = false;
-    QString stopped_comment;
     bool have_discount = false;
     bool have_rewards = false;
-    QJsonArray n_plus_one_quantities;
 
     // Where a statement holds each column a row reads (-1 where it lacks one), found once for all
     // of its rows, so that rows read their values by place rather than by name.
