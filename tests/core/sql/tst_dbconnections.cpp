@@ -485,7 +485,7 @@ void TestDbConnections::keptStatementsHoldABoundedHeap()
         int held = 0;
         int highest = 0;
         sqlite3_db_status(handle, SQLITE_DBSTATUS_STMT_USED, &held, &highest, 0);
-        if (held > 256 * 1024)
+        if (held > 128 * 1024)
             return QStringLiteral("kept statements hold %1 bytes").arg(held);
         // The small read stayed prepared all along: its statement ran once for each large read.
         int hotRuns = 0;

@@ -213,7 +213,7 @@ constexpr std::size_t maxPrepared = 128;
 // the pool's threads, they held megabytes that a waiter's day never gave back. The statements run
 // again and again (a transaction's begin and commit, the journal's rows, an order's lines) are a few
 // KB each and stay; the least lately used go first.
-constexpr std::size_t maxPreparedBytes = 128 * 1024;
+constexpr std::size_t maxPreparedBytes = 64 * 1024;
 // A statement larger than this runs from its own preparation and is dropped after its run: it is a
 // page's read, run once for a page shown or an order changed, where parsing is a small part of the run.
 constexpr std::size_t maxKeptStatementBytes = maxPreparedBytes / 4;

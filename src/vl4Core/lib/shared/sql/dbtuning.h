@@ -22,7 +22,8 @@ public:
     // 2 MB per connection, and a read of the whole catalogue fills it; every pool thread has its own
     // connection, so as the day goes more of them held a full cache they never gave back. Pages read
     // again come from the system's file cache; what a connection sees committed does not depend on it.
-    static constexpr int threadCacheKiB = 256;
+    // Fifteen pool threads at 256 KB each still held most of what a waiter's first orders added.
+    static constexpr int threadCacheKiB = 128;
     static void limitCache(const QSqlDatabase &db);
     // After a write failed for want of space: the log is copied into the database and cut back, so
     // that space freed meanwhile is found by the next write.
