@@ -1,6 +1,7 @@
 #include "emptymathcorecontext.h"
 #include "logic/logicservice.h"
 #include "logic/mathcoreservice.h"
+#include "logic/menuviewlogic.h"
 #include "logic/orderlogic.h"
 #include "orderfixture.h"
 #include "pages/menu/menupage.h"
@@ -16,6 +17,9 @@
 #include <QThreadPool>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -38,6 +42,33 @@ QStringList column(const QAbstractItemModel &model, int role)
     for (int row = 0; row < model.rowCount(); ++row)
         out << model.index(row, 0).data(role).toString();
     return out;
+}
+
+// The tables a statement reads, as SQLite's plan of it opens them (an index counts for its table).
+QSet<QString> tablesRead(const QString &statement)
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    QHash<int, QString> byRootPage;
+    QSqlQuery schema(db);
+    if (!schema.exec(QStringLiteral("SELECT rootpage, tbl_name FROM sqlite_schema WHERE rootpage > 0")))
+        return {QStringLiteral("<schema: ") + schema.lastError().text() + QLatin1Char('>')};
+    while (schema.next())
+        byRootPage.insert(schema.value(0).toInt(), schema.value(1).toString());
+    QSqlQuery plan(db);
+    if (!plan.prepare(QStringLiteral("EXPLAIN ") + statement))
+        return {QStringLiteral("<plan: ") + plan.lastError().text() + QLatin1Char('>')};
+    plan.addBindValue(QStringLiteral("o1"));
+    if (!plan.exec())
+        return {QStringLiteral("<plan: ") + plan.lastError().text() + QLatin1Char('>')};
+    QSet<QString> tables;
+    const int opcode = plan.record().indexOf(QStringLiteral("opcode"));
+    const int p2 = plan.record().indexOf(QStringLiteral("p2"));
+    while (plan.next()) {
+        const QString op = plan.value(opcode).toString();
+        if (op == QLatin1String("OpenRead") || op == QLatin1String("ReopenIdx"))
+            tables.insert(byRootPage.value(plan.value(p2).toInt(), QStringLiteral("<unknown page>")));
+    }
+    return tables;
 }
 
 } // namespace
@@ -293,6 +324,14 @@ private slots:
         QCOMPARE(column(model, MenuViewModel::CountRole), (QStringList{"3", "1", "0", "0", "2"}));
         QCOMPARE(inserted.size() + removed.size() + moved.size() + reset.size(), 0);
         QCOMPARE(changed.size(), 1);
+    }
+
+    // The tables the grid follows are the ones its statements read, so that a table added to the
+    // catalogue's statement cannot be left out of what reloads it.
+    void menuFollowsEveryTableItsStatementsRead()
+    {
+        QCOMPARE(tablesRead(MenuViewLogic::menuViewStatement()), MenuViewLogic::menuViewTables());
+        QCOMPARE(tablesRead(MenuViewLogic::orderLineCountsStatement()), MenuViewLogic::orderLineTables());
     }
 
     // The catalogue is read once: another order, or a change of the order's lines, changes only the

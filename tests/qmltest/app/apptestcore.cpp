@@ -3,8 +3,10 @@
 #include "appdatahome.h"
 #include "flows/flowresult.h"
 #include "qmlappcore.h"
+#include "services/syncdb/local/syncjournal.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFutureWatcher>
 #include <QEventLoop>
@@ -25,6 +27,8 @@ AppTestCore::AppTestCore(QmlAppCore *core, const QString &dataHome, QObject *par
     , m_dataHome(dataHome)
 {
 }
+
+AppTestCore::~AppTestCore() = default;
 
 QString AppTestCore::pointDbPath() const
 {
@@ -94,6 +98,36 @@ QVariantList AppTestCore::sql(const QString &statement, const QVariantList &valu
     }
     QSqlDatabase::removeDatabase(connection);
     return rows;
+}
+
+QJSValue AppTestCore::applyFromHub(const QString &table, const QJsonObject &body, int timeoutMs)
+{
+    if (!m_journal)
+        m_journal = std::make_unique<LocalSync::SyncJournal>(m_core->appEnv());
+    LocalSync::Change change;
+    change.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    change.origin = QStringLiteral("hub-under-test");
+    change.table = table;
+    change.entity_uuid = body.value(QStringLiteral("uuid")).toString();
+    change.body = body;
+    change.updated_at = QDateTime::currentSecsSinceEpoch();
+    QFuture<LocalSync::ApplyResult> applied =
+        m_journal->apply({change}, LocalSync::Source::HubFeed, LocalSync::JournalPosition{QString(), -1}, -1);
+    QDeadlineTimer deadline(timeoutMs);
+    while (!applied.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QJSEngine *engine = qjsEngine(this);
+    QJSValue answer = engine->newObject();
+    const bool ok = applied.isFinished() && applied.resultCount() > 0;
+    answer.setProperty(QStringLiteral("ok"), ok);
+    QJSValue tables = engine->newArray();
+    if (ok) {
+        int i = 0;
+        for (const QString &name : applied.result().changedTables)
+            tables.setProperty(i++, name);
+    }
+    answer.setProperty(QStringLiteral("tables"), tables);
+    return answer;
 }
 
 bool AppTestCore::waitFor(const QJSValue &predicate, int timeoutMs)

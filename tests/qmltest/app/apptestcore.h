@@ -6,7 +6,13 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
 class QmlAppCore;
+
+namespace LocalSync {
+class SyncJournal;
+}
 
 // What the application's QML tests may reach besides the QML itself: where the terminal under test
 // keeps its data, flows dispatched through the real core and waited for, and the point database
@@ -20,6 +26,7 @@ class AppTestCore : public QObject
 
 public:
     AppTestCore(QmlAppCore *core, const QString &dataHome, QObject *parent = nullptr);
+    ~AppTestCore() override;
 
     QString dataHome() const { return m_dataHome; }
     QString pointDbPath() const;
@@ -34,6 +41,12 @@ public:
     // Rows written this way bypass the core's records in memory: write fixtures before the core
     // loads them, or reload what shows them.
     Q_INVOKABLE QVariantList sql(const QString &statement, const QVariantList &values = {});
+
+    // Applies one row change to a table as a change of the hub's feed reaches this terminal: through
+    // a change journal over the core's environment, which writes it and announces it as the core's
+    // own journal does (each table's list refreshed, the changed tables told). Waits for the apply
+    // (at most timeoutMs); returns {"ok": bool, "tables": [the tables it changed]}.
+    Q_INVOKABLE QJSValue applyFromHub(const QString &table, const QJsonObject &body, int timeoutMs = 20000);
 
     // Lets the event loop run until the predicate (a JS function) returns true or timeoutMs passes;
     // returns the predicate's last answer. For waits that TestCase.tryCompare cannot express.
@@ -56,4 +69,5 @@ public:
 private:
     QmlAppCore *m_core;
     QString m_dataHome;
+    std::unique_ptr<LocalSync::SyncJournal> m_journal;
 };

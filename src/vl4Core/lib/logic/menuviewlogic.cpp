@@ -189,6 +189,32 @@ QString MenuViewLogic::menuViewStatement()
         .arg(modifierGroupsCte(), nomenclatureRecipesCte(), nPlusOneMenu(false), gridColumns(), gridJoins());
 }
 
+const TableSet &MenuViewLogic::menuViewTables()
+{
+    // Kept beside the statement's pieces above; a test reads the tables the statement opens and
+    // holds this list to them.
+    static const TableSet tables{QStringLiteral("menu"),          QStringLiteral("kkt_payment_object"),
+                                 QStringLiteral("nomenclature"),  QStringLiteral("recipe"),
+                                 QStringLiteral("recipe_change"), QStringLiteral("recipe_change_to"),
+                                 QStringLiteral("recipe_item"),   QStringLiteral("menu_group"),
+                                 QStringLiteral("menu_group_rule"), QStringLiteral("discount"),
+                                 QStringLiteral("keg"),           QStringLiteral("receipt_item"),
+                                 QStringLiteral("receipt")};
+    return tables;
+}
+
+QString MenuViewLogic::orderLineCountsStatement()
+{
+    return QStringLiteral("SELECT menu_id, COUNT(uuid) FROM receipt_item WHERE deleted_at IS NULL AND return_uuid IS NULL"
+                          " AND receipt_uuid IN (SELECT uuid FROM receipt WHERE order_uuid = ?) GROUP BY menu_id");
+}
+
+const TableSet &MenuViewLogic::orderLineTables()
+{
+    static const TableSet tables{QStringLiteral("receipt_item"), QStringLiteral("receipt")};
+    return tables;
+}
+
 QFuture<QList<MenuRow>> MenuViewLogic::menuView(const QString &orderUuid) const
 {
     // Thousands of rows: read straight from the statement rather than from a copy of every value.
@@ -224,9 +250,7 @@ QFuture<QList<MenuRow>> MenuViewLogic::menuView(const QString &orderUuid) const
 QFuture<void> MenuViewLogic::orderLineCounts(const QString &orderUuid, std::shared_ptr<QHash<int, int>> counts) const
 {
     return AsyncSQLQuery::execRead(
-        QStringLiteral("SELECT menu_id, COUNT(uuid) FROM receipt_item WHERE deleted_at IS NULL AND return_uuid IS NULL"
-                       " AND receipt_uuid IN (SELECT uuid FROM receipt WHERE order_uuid = ?) GROUP BY menu_id"),
-        QVariantList{sqlText(orderUuid)}, [counts](QSqlQuery &query) {
+        orderLineCountsStatement(), QVariantList{sqlText(orderUuid)}, [counts](QSqlQuery &query) {
             while (query.next())
                 counts->insert(query.value(0).toInt(), query.value(1).toInt());
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logic/menurow.h"
+#include "services/env/tableset.h"
 
 #include <QFuture>
 #include <QHash>
@@ -24,6 +25,13 @@ public:
     QFuture<QList<MenuRow>> menuView(const QString &orderUuid) const;
     // The statement menuView runs; its one bound value is the order's uuid.
     static QString menuViewStatement();
+    // Every table menuViewStatement reads: a change of any of them can change what a row shows.
+    static const TableSet &menuViewTables();
+    // The statement orderLineCounts runs; its one bound value is the order's uuid.
+    static QString orderLineCountsStatement();
+    // The tables orderLineCounts reads, all of them among menuViewTables: a change of these alone
+    // changes no more of a row than its count.
+    static const TableSet &orderLineTables();
     // The one part of menuView's rows that follows the order: per position id the order's lines of
     // it that are neither deleted nor returned, each counted once (positions without a line have no
     // entry), put into `counts` on the thread that read them before the future ends. A bulk

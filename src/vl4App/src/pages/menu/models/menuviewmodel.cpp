@@ -18,16 +18,18 @@ constexpr qsizetype kLargeCatalogue = 2000;
 MenuViewModel::MenuViewModel(const AppEnv *env, LogicService *logic, QObject *parent)
     : AbstractViewModelV2<MenuRow>(Start::Inactive, parent), m_env(env), m_logic(logic)
 {
-    static const TableSet catalogue{QStringLiteral("menu"), QStringLiteral("keg"), QStringLiteral("discount"),
-                                    QStringLiteral("menu_group_rule")};
     AppEnv *environment = const_cast<AppEnv *>(env);
     connect(environment, &AppEnv::tablesChanged, this, [this](const TableSet &tables) {
-        if (tables.intersects(catalogue)) {
-            m_catalogueStale = true;
-            update();
-        } else if (tables.contains(QStringLiteral("receipt_item"))) {
-            update();
+        bool read = false;
+        for (const QString &table : tables) {
+            if (!MenuViewLogic::menuViewTables().contains(table))
+                continue;
+            read = true;
+            if (!MenuViewLogic::orderLineTables().contains(table))
+                m_catalogueStale = true;
         }
+        if (read)
+            update();
     });
     // Flows store the order on pool threads; the reload starts on the model's own thread.
     reloadOnChange(&environment->order, [] { return true; });
