@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include "services/env/appenv.h"
+#include "services/updater/updatestage.h"
 #include "services/updater/updateterminalservice.h"
 #include "services/vlapi/httprunners.h"
 
@@ -23,6 +24,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using Answer = FakeCloudServer::Answer;
 using Request = FakeCloudServer::Request;
@@ -118,6 +120,82 @@ QString makeProgram(const QString &folder, const QString &startedMarker)
     return program;
 }
 
+// What the program's folder holds once the archive is installed over the one makeProgram made.
+QMap<QString, QByteArray> newBuildOf(QMap<QString, QByteArray> oldBuild)
+{
+    oldBuild.remove("content/old.txt");
+    oldBuild.insert("content/new.txt", sha256("new build"));
+    oldBuild.insert("lib/libvl4.so", sha256(kNewLibrary));
+    return oldBuild;
+}
+
+// "old" or "new" when the folder holds one build whole and nothing else, else the entries that differ from
+// either build: each as it is in the old or the new one, missing from both, or in neither.
+QString buildIn(const QString &folder, const QMap<QString, QByteArray> &oldBuild)
+{
+    const QMap<QString, QByteArray> contents = contentsOf(folder);
+    const QMap<QString, QByteArray> newBuild = newBuildOf(oldBuild);
+    if (contents == oldBuild)
+        return QStringLiteral("old");
+    if (contents == newBuild)
+        return QStringLiteral("new");
+    QStringList names = oldBuild.keys() + newBuild.keys() + contents.keys();
+    names.removeDuplicates();
+    names.sort();
+    QStringList entries;
+    for (const QString &name : std::as_const(names)) {
+        if (name.startsWith(QLatin1String(".update_stage/")))
+            continue;
+        const auto sameIn = [&](const QMap<QString, QByteArray> &build) {
+            return contents.contains(name) ? build.value(name) == contents.value(name) : !build.contains(name);
+        };
+        const bool asOld = sameIn(oldBuild);
+        const bool asNew = sameIn(newBuild);
+        if (!asOld || !asNew)
+            entries.append(name + (asOld                     ? " (old)"
+                                   : asNew                   ? " (new)"
+                                   : contents.contains(name) ? " (neither)"
+                                                             : " (missing)"));
+    }
+    return QStringLiteral("a mix: ") + entries.join(QStringLiteral(", "));
+}
+
+QByteArray damaged(QByteArray archive)
+{
+    archive.replace(archive.size() / 2, 64, QByteArray(64, '\0'));
+    return archive;
+}
+
+// A copy of the folder as the kernel holds it, hard links among its files kept.
+bool copyFolder(const QString &from, const QString &to)
+{
+    QDir(to).removeRecursively();
+    return QProcess::execute("cp", {"-a", "--", from, to}) == 0;
+}
+
+// Runs the installer script as the quitting program starts it, for the program and the folder of the
+// archives. With cutAt its whole process group is killed right after that change to the program's folder,
+// counted over the script and every tool it runs. True when the script ran to its end.
+bool runInstallerScript(const QString &script, const QString &program, const QString &archives, int cutAt = 0)
+{
+    QProcess run;
+    if (cutAt > 0) {
+        const QString counter = QFileInfo(program).path() + "-cuts";
+        writeFile(counter, "0");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_PRELOAD", VL4_CUT_SHIM);
+        environment.insert("VL4_CUT_FOLDER", QFileInfo(QFileInfo(program).path()).canonicalFilePath());
+        environment.insert("VL4_CUT_COUNTER", counter);
+        environment.insert("VL4_CUT_AT", QString::number(cutAt));
+        run.setProcessEnvironment(environment);
+        run.setChildProcessModifier([] { ::setpgid(0, 0); });
+    }
+    run.start("sh", {script, program, archives, QString()});
+    if (!run.waitForFinished(60000))
+        qFatal("the installer script did not end");
+    return run.exitStatus() == QProcess::NormalExit;
+}
+
 } // namespace
 
 // The self-updater against a loopback update repository.
@@ -137,6 +215,9 @@ private slots:
     void failedInstallLeavesTheProgramAsItWas_data();
     void failedInstallLeavesTheProgramAsItWas();
     void unwritableScriptIsReported();
+    void cutInstallIsSettled();
+    void installPathIsTakenAsItIs_data();
+    void installPathIsTakenAsItIs();
     void quitWhileTheCheckWaits_data();
     void quitWhileTheCheckWaits();
 
@@ -146,6 +227,8 @@ private:
     void runInstaller(const QString &program, const std::function<void(QProcess &)> &prepare = {});
     // The service of the program's next start, which checks nothing: the errors it shows.
     QList<QList<QVariant>> errorsAtNextStart();
+    // The installer script as the accepted update writes it, in a folder of its own.
+    QString writtenInstallerScript();
 
     QTemporaryDir m_dir;
     QByteArray m_archive;
@@ -412,7 +495,8 @@ void TestUpdater::failedInstallLeavesTheProgramAsItWas()
         const QString once = m_dir.filePath("refused-once");
         QFile::remove(once);
         QVERIFY(writeFile(tools + "/mv", "#!/bin/sh\n"
-                                         "if [ \"$2\" = '" + (folder + "/lib/libvl4.so").toUtf8() + "' ] && [ ! -e '" +
+                                         "for to; do :; done\n"
+                                         "if [ \"$to\" = '" + (folder + "/lib/libvl4.so").toUtf8() + "' ] && [ ! -e '" +
                                              once.toUtf8() + "' ]; then\n"
                                              "    : > '" + once.toUtf8() + "'; echo refused >&2; exit 1\n"
                                              "fi\n"
@@ -462,6 +546,127 @@ void TestUpdater::unwritableScriptIsReported()
     QCOMPARE(errors.first().at(0).toString(), QStringLiteral("Невозможно записать файл"));
     QVERIFY(m_started.isEmpty());
     QFile::remove(m_service->updateFolder());
+}
+
+QString TestUpdater::writtenInstallerScript()
+{
+    const QString script = m_dir.filePath("installer/update.sh");
+    writeFile(script, UpdateTerminalService::installerScript().toUtf8());
+    return script;
+}
+
+// The install is cut right after each change it makes to the program's folder in turn, until one runs to
+// its end. After every cut the program's next start leaves one build whole, the old one or the new one, as
+// the outcome it reports; an install retried instead puts the new build in place whole; and an install of
+// a damaged archive instead leaves one build whole and says that it failed.
+void TestUpdater::cutInstallIsSettled()
+{
+    const QString script = writtenInstallerScript();
+    const QString work = m_dir.filePath("cut");
+    QDir(work).removeRecursively();
+    const QString archives = work + "/update/archive";
+    const QString damagedArchives = work + "/damaged-update/archive";
+    QVERIFY(writeFile(archives + "/content.7z", m_archive));
+    QVERIFY(writeFile(damagedArchives + "/content.7z", damaged(m_archive)));
+    const QString marker = work + "/started";
+    const QString folder = work + "/program";
+    makeProgram(folder, marker);
+    const QMap<QString, QByteArray> oldBuild = contentsOf(folder);
+
+    // Each cut is judged on its own and every fault reported, so that a failure shows which steps break.
+    QStringList faults;
+    int cutAt = 1;
+    for (; !runInstallerScript(script, makeProgram(folder, marker), archives, cutAt); ++cutAt) {
+        const QString cut = QStringLiteral("cut after change %1: ").arg(cutAt);
+        QVERIFY(copyFolder(folder, work + "/next-start") && copyFolder(folder, work + "/retried")
+                && copyFolder(folder, work + "/damaged"));
+
+        QFile::remove(work + "/start-update/update.failed");
+        QDir().mkpath(work + "/start-update/archive");
+        const UpdateStage::Outcome outcome = UpdateStage::settle(work + "/next-start/vl4App",
+                                                                  work + "/start-update/archive");
+        const QString atStart = buildIn(work + "/next-start", oldBuild);
+        const bool reported = QFile::exists(work + "/start-update/update.failed");
+        using Outcome = UpdateStage::Outcome;
+        const bool settled = outcome == Outcome::NewBuild ? atStart == "new"
+                             : outcome == Outcome::OldBuild ? atStart == "old" && reported
+                             : outcome == Outcome::Nothing && (atStart == "old" || atStart == "new");
+        if (!settled) {
+            const QStringList outcomes{"nothing", "the new build", "the old build", "unsettled"};
+            faults.append(cut + "the next start settles " + outcomes.value(int(outcome))
+                          + (reported ? ", reported" : "") + ", and the folder holds " + atStart);
+        }
+
+        if (!runInstallerScript(script, work + "/retried/vl4App", archives)
+            || buildIn(work + "/retried", oldBuild) != "new")
+            faults.append(cut + "the retried install leaves " + buildIn(work + "/retried", oldBuild));
+
+        QFile::remove(work + "/damaged-update/update.failed");
+        runInstallerScript(script, work + "/damaged/vl4App", damagedArchives);
+        const QString afterDamaged = buildIn(work + "/damaged", oldBuild);
+        if (afterDamaged != "old" && afterDamaged != "new")
+            faults.append(cut + "an install of a damaged archive leaves " + afterDamaged);
+        if (!QFile::exists(work + "/damaged-update/update.failed"))
+            faults.append(cut + "an install of a damaged archive reports no failure");
+    }
+    for (const QString &fault : std::as_const(faults))
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 faults over %2 cuts").arg(faults.size()).arg(cutAt - 1)));
+    QCOMPARE(buildIn(folder, oldBuild), QStringLiteral("new"));
+    // Every step of the install was cut once: the stage, the extraction, the plan and each entry.
+    QVERIFY2(cutAt > 20, qPrintable(QString::number(cutAt)));
+}
+
+void TestUpdater::installPathIsTakenAsItIs_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("lookalike"); // a program beside it that the name would reach as a pattern
+    QTest::addColumn<bool>("installed");    // false: refused before anything is touched
+    QTest::newRow("space") << "program folder" << "program" << true;
+    QTest::newRow("star") << "pro*gram" << "pro-gram" << true;
+    QTest::newRow("question mark") << "pro?gram" << "pro-gram" << true;
+    QTest::newRow("bracket") << "pro[gx]ram" << "proxram" << true;
+    QTest::newRow("quote") << "pro'gram" << QString() << true;
+    QTest::newRow("dollar") << "pro$HOME" << "pro" << true;
+    QTest::newRow("leading dash") << "-rf" << QString() << true;
+    // The plan of an install holds one path a line, so a line end is the one thing a path may not hold.
+    QTest::newRow("line end") << "pro\ngram" << "pro" << false;
+}
+
+// The program and the folder of its archives under such a name: the new build lands in the program's
+// folder whole and nowhere else, or the install is refused and reported with the program left as it was;
+// either way the program is started.
+void TestUpdater::installPathIsTakenAsItIs()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, lookalike);
+    QFETCH(bool, installed);
+    const QString script = writtenInstallerScript();
+    const QString work = m_dir.filePath("paths");
+    QDir(work).removeRecursively();
+    const QString marker = m_dir.filePath("started");
+    const QString archives = work + '/' + name + "-update/archive";
+    QVERIFY(writeFile(archives + "/content.7z", m_archive));
+    QMap<QString, QByteArray> lookalikeBuild;
+    if (!lookalike.isEmpty()) {
+        makeProgram(work + '/' + lookalike, marker);
+        lookalikeBuild = contentsOf(work + '/' + lookalike);
+    }
+    const QString program = makeProgram(work + '/' + name, marker);
+    const QMap<QString, QByteArray> oldBuild = contentsOf(work + '/' + name);
+
+    QVERIFY(runInstallerScript(script, program, archives));
+    QTRY_VERIFY(QFile::exists(marker));
+    QCOMPARE(buildIn(work + '/' + name, oldBuild), installed ? QStringLiteral("new") : QStringLiteral("old"));
+    QStringList expected{name, name + "-update"};
+    if (!lookalike.isEmpty()) {
+        expected.append(lookalike);
+        QCOMPARE(contentsOf(work + '/' + lookalike), lookalikeBuild);
+    }
+    expected.sort();
+    QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
+    QCOMPARE(QFile::exists(work + '/' + name + "-update/update.failed"), !installed);
 }
 
 void TestUpdater::quitWhileTheCheckWaits_data()

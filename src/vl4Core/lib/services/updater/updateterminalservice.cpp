@@ -85,9 +85,14 @@ QString UpdateTerminalService::configuredHost()
     return settings.value(QStringLiteral("updater/host"), kDefaultHost).toString().trimmed();
 }
 
+QString UpdateTerminalService::localUpdateFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/update_temp");
+}
+
 void UpdateTerminalService::run()
 {
-    m_updateFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/update_temp");
+    m_updateFolder = localUpdateFolder();
     m_archiveFolder = m_updateFolder + QStringLiteral("/archive");
     reportFailedInstall();
     QDir(m_updateFolder).removeRecursively();
@@ -364,31 +369,49 @@ QString UpdateTerminalService::installerScript()
     return QStringLiteral(R"SH(#!/bin/sh
 # Installs the downloaded archives into the program's folder and starts the program again.
 # Arguments: the program file, the folder of the archives, the process id of the running program.
-# The new build is extracted whole beside the program first and put in place only then, entry by entry
-# with what it replaces kept aside, so that a failure at any step (a full disk, a damaged archive, a write
-# refused) leaves the program exactly as it was. The program reads the reason at its next start.
+# With "--resume" before the program file and the archive folder, it only settles what a cut install left
+# (the program's start runs it so from the copy kept beside the work) and starts nothing.
+#
+# The new build is extracted whole into the stage beside the program first; nothing of the program is
+# touched until the plan, the list of the entries the build replaces, is on the disk. Each entry is then
+# put in place on its own: a file replaced by a file is kept aside by a hard link and the new one renamed
+# over it, so that it is never missing; anything else is renamed aside and the new one renamed in. Every
+# step can be told done from what the folders hold, so a cut (power lost, the terminal switched off, the
+# process killed) at any instant is finished by the next run from the plan, or taken back when a step
+# fails. Only a synced, finished or taken back install removes the stage, the only place where the old
+# entries are kept. A failure leaves the program as it was, and its reason for the program's next start.
+nl='
+'
+mode=install
+if [ "$1" = --resume ]; then
+    mode=resume
+    shift
+fi
 exe="$1"
 archives="$2"
 pid="$3"
-dir=$(dirname "$exe")
+case $exe in /*) ;; *) exe="$PWD/$exe" ;; esac
+case $archives in /*) ;; *) archives="$PWD/$archives" ;; esac
+while :; do
+    case $archives in */) archives="${archives%/}" ;; *) break ;; esac
+done
+dir="${exe%/*}"
+[ -n "$dir" ] || dir=/
 stage="$dir/.update_stage"
 new="$stage/new"
 old="$stage/old"
-failure="$(dirname "$archives")/update.failed"
+plan="$stage/plan"
+failure="${archives%/*}/update.failed"
 # The top-level names that an archive replaces as a whole, each between line ends.
-replaced="
-"
-# What has been put in place so far, latest first: "o" and the path when the old entry was moved aside,
-# "n" and the path when nothing stood there.
-placed=""
-blanks=$IFS
+replaced="$nl"
+reason=""
 
-# Wait until the program has quit: up to 20 attempts, 500 ms apart, then go on regardless.
-attempt=0
-while [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && [ "$attempt" -lt 20 ]; do
-    sleep 0.5
-    attempt=$((attempt + 1))
-done
+# Exit codes of the resume: nothing was pending; the new build was put in place; the install was taken
+# back, or dropped before it touched the program, with its reason left; the stage could not be settled.
+settled_unchanged=0
+settled_new=3
+settled_old=4
+unsettled=1
 
 exists() {
     [ -e "$1" ] || [ -L "$1" ]
@@ -398,79 +421,190 @@ is_folder() {
     [ -d "$1" ] && [ ! -L "$1" ]
 }
 
-# Moves what stands at the path aside and the new build's entry in.
-swap() {
-    if exists "$dir/$1"; then
-        refused=$(mkdir -p "$old/$(dirname "$1")" 2>&1 && mv "$dir/$1" "$old/$1" 2>&1) || {
-            reason="put aside $1: $refused"
+# The changes of an install on the disk before the next step counts on them.
+flush() {
+    sync -f -- "$dir" 2>/dev/null || sync
+}
+
+# Makes a marker of the stage by a rename, so that it is there whole or not at all.
+mark() {
+    : >"$stage/$1.tmp" && mv -f -T -- "$stage/$1.tmp" "$stage/$1"
+}
+
+# The plan's lines, in order: whether something stood at the path ("o") or not ("n"), whether the new
+# build has an entry there ("+") or the old one only goes ("-"), and the path inside the program's folder.
+each_planned() {
+    while IFS= read -r line; do
+        rest="${line#?}"
+        "$1" "${line%"$rest"}" "${rest%"${rest#?}"}" "${line#??}" || return 1
+    done <"$plan"
+}
+
+each_planned_backwards() {
+    # The lines of a plan hold no line end, so the reversed file reads as the plan does.
+    tac -- "$plan" | while IFS= read -r line; do
+        rest="${line#?}"
+        "$1" "${line%"$rest"}" "${rest%"${rest#?}"}" "${line#??}" || exit 1
+    done
+}
+
+# One planned entry forward: the old one aside, then the new one in its place.
+forward() {
+    if [ "$1" = o ] && ! exists "$old/$3"; then
+        refused=$(mkdir -p -- "$old/$(dirname -- "$3")" 2>&1) || {
+            reason="put aside $3: $refused"
             return 1
         }
-        placed="o$1
-$placed"
-    else
-        placed="n$1
-$placed"
+        if [ "$2" = + ] && ! is_folder "$dir/$3" && ! is_folder "$new/$3"; then
+            refused=$(ln -P -- "$dir/$3" "$old/$3" 2>&1)
+        else
+            refused=$(mv -T -- "$dir/$3" "$old/$3" 2>&1)
+        fi || {
+            reason="put aside $3: $refused"
+            return 1
+        }
     fi
-    if exists "$new/$1"; then
-        refused=$(mv "$new/$1" "$dir/$1" 2>&1) || {
-            reason="put $1 in place: $refused"
+    if [ "$2" = + ] && exists "$new/$3"; then
+        refused=$(mv -T -- "$new/$3" "$dir/$3" 2>&1) || {
+            reason="put $3 in place: $refused"
             return 1
         }
     fi
 }
 
-# Puts the entries of a folder of the new build in place: a folder that the program has as a folder too is
-# merged entry by entry, anything else replaces what stands there as a whole, as does every folder named
+# One planned entry back: the new one into the stage again, then the old one in its place. Works from
+# whatever a forward or an earlier backward step of the entry left.
+backward() {
+    if [ "$2" = + ] && ! exists "$new/$3" && exists "$dir/$3"; then
+        if ! is_folder "$dir/$3" && exists "$old/$3" && ! is_folder "$old/$3"; then
+            # The old file replaces the new one at once below; the stage keeps the new one meanwhile.
+            ln -P -- "$dir/$3" "$new/$3" || return 1
+        else
+            mv -T -- "$dir/$3" "$new/$3" || return 1
+        fi
+    fi
+    if [ "$1" = o ] && exists "$old/$3"; then
+        if [ "$old/$3" -ef "$dir/$3" ]; then
+            rm -f -- "$old/$3" || return 1
+        else
+            mv -f -T -- "$old/$3" "$dir/$3" || return 1
+        fi
+    fi
+}
+
+# Removes the stage once nothing in it is needed. The plan goes first: without it nothing is moved again,
+# so the new build and the old entries can go; the marker of a finished or taken back install goes last
+# but for the folder, so that a cut on the way leaves a stage that still says which it was.
+drop_stage() {
+    rm -f -- "$plan" &&
+        rm -rf -- "$new" "$old" "$stage/plan.tmp" "$stage/archive.7z" &&
+        rm -f -- "$stage/update.sh.tmp" "$stage/update.sh" "$stage/placed.tmp" "$stage/back.tmp" &&
+        rm -f -- "$stage/placed" "$stage/back" &&
+        rmdir -- "$stage" && flush
+}
+
+take_back() {
+    if [ -e "$plan" ]; then
+        mark back && each_planned_backwards backward && flush || return 1
+    fi
+    drop_stage
+}
+
+finish() {
+    if each_planned forward && flush && mark placed && flush; then
+        drop_stage
+        return 0
+    fi
+    failed="$reason"
+    if take_back; then
+        reason="$failed"
+    else
+        reason="$failed; the old program is partly left in $old"
+    fi
+    return 1
+}
+
+# Settles what an earlier install left in the stage. The answer is one of the exit codes above.
+resume() {
+    exists "$stage" || return $settled_unchanged
+    if [ -e "$stage/placed" ]; then
+        reason="cannot remove $stage"
+        drop_stage && return $settled_new
+    elif [ -e "$stage/back" ]; then
+        reason="the install was cut and is taken back"
+        take_back && return $settled_old
+        reason="$reason; the old program is partly left in $old"
+    elif [ -e "$plan" ]; then
+        finish && return $settled_new
+        exists "$stage" || return $settled_old
+    elif ! exists "$old"; then
+        # Cut before the plan: the program was not touched, the stage holds only the new build.
+        reason="the install was cut before it put anything in place"
+        rm -rf -- "$stage" && flush && return $settled_old
+    else
+        reason="an earlier install left $old"
+    fi
+    return $unsettled
+}
+
+# Puts the entries of a folder of the new build in the plan: a folder that the program has as a folder too
+# is merged entry by entry, anything else replaces what stands there as a whole, as does every folder named
 # like an archive.
-place() {
+plan_folder() {
     local entry rel
     for entry in "$new${1:+/$1}"/* "$new${1:+/$1}"/.[!.]* "$new${1:+/$1}"/..?*; do
         exists "$entry" || continue
         rel="${1:+$1/}${entry##*/}"
+        case $rel in
+        *"$nl"* | .update_stage)
+            reason="the new build holds an entry the install cannot name: $rel"
+            return 1
+            ;;
+        esac
         case "$replaced" in
-        *"
-$rel
-"*) swap "$rel" || return 1 ;;
+        *"$nl$rel$nl"*) plan_entry "$rel" ;;
         *)
             if is_folder "$entry" && is_folder "$dir/$rel"; then
-                place "$rel" || return 1
+                plan_folder "$rel" || return 1
             else
-                swap "$rel" || return 1
+                plan_entry "$rel"
             fi
             ;;
         esac
     done
 }
 
-# Takes back, latest first, everything that was put in place; false when an old entry could not go back,
-# which then stays aside for a technician.
-restore() {
-    printf '%s' "$placed" | {
-        whole=0
-        while IFS= read -r line; do
-            rel="${line#?}"
-            rm -rf "${dir:?}/$rel"
-            if [ "${line%"$rel"}" = o ]; then
-                mv "$old/$rel" "$dir/$rel" || whole=1
-            fi
-        done
-        exit $whole
-    }
+plan_entry() {
+    if exists "$dir/$1"; then
+        printf 'o+%s\n' "$1"
+    else
+        printf 'n+%s\n' "$1"
+    fi >>"$stage/plan.tmp"
 }
 
 install() {
-    rm -rf "$stage" && mkdir -p "$new" || {
-        reason="cannot make $new"
+    refused=$(mkdir -- "$stage" 2>&1 && cat -- "$0" >"$stage/update.sh.tmp" &&
+        mv -T -- "$stage/update.sh.tmp" "$stage/update.sh" && mkdir -- "$new" 2>&1) || {
+        reason="cannot make $new: $refused"
         return 1
     }
     for archive in "$archives"/*.7z; do
         [ -f "$archive" ] || continue
-        name=$(basename "$archive" .7z)
+        name="${archive##*/}"
+        name="${name%.7z}"
+        case $name in
+        *"$nl"*)
+            reason="an archive name holds a line end"
+            return 1
+            ;;
+        esac
         echo "Updating $name"
-        replaced="$replaced$name
-"
-        rm -rf "${new:?}/$name"
-        output=$(7za x "$archive" -o"$new" -y 2>&1)
+        replaced="$replaced$name$nl"
+        rm -rf -- "${new:?}/$name"
+        # 7za reads wildcards in its own arguments and puts the archive's name for "*" in the output
+        # folder: it gets only names of its own, in the stage, whatever the paths hold.
+        output=$(cd -- "$stage" && rm -f -- archive.7z && ln -s -- "$archive" archive.7z &&
+            7za x -y -onew -- archive.7z 2>&1)
         status=$?
         if [ "$status" -ne 0 ]; then
             [ "$status" -gt 128 ] && status="$status (stopped by signal $((status - 128)))"
@@ -478,35 +612,79 @@ install() {
             return 1
         fi
     done
+    rm -f -- "$stage/archive.7z" "$stage/plan.tmp"
+    : >"$stage/plan.tmp" || {
+        reason="cannot write the plan"
+        return 1
+    }
     # A folder named like an archive goes even when the new build has none of that name.
     set -f
-    IFS='
-'
-    aside=0
+    IFS=$nl
     for name in $replaced; do
         if ! exists "$new/$name" && is_folder "$dir/$name"; then
-            swap "$name" || aside=1
+            printf 'o-%s\n' "$name" >>"$stage/plan.tmp"
         fi
-        [ "$aside" -eq 0 ] || break
     done
-    IFS=$blanks
+    unset IFS
     set +f
-    [ "$aside" -eq 0 ] && place ""
+    plan_folder "" || return 1
+    flush && mv -T -- "$stage/plan.tmp" "$plan" && flush || {
+        reason="cannot write the plan"
+        return 1
+    }
+    finish
 }
 
-rm -f "$failure"
-if install; then
-    rm -rf "$stage"
-else
-    if restore; then
-        rm -rf "$stage"
-    else
-        reason="$reason; the old program is partly left in $old"
-    fi
-    echo "Произошла ошибка при обновлении: $reason" >&2
-    printf '%s\n' "$reason" > "$failure"
+refuse() {
+    echo "Произошла ошибка при обновлении: $1" >&2
+    printf '%s\n' "$1" >"$failure"
+}
+
+start_program() {
+    cd -- "$dir" && nohup "$exe" >/dev/null 2>&1 &
+}
+
+# A line end in a path is the one thing the plan and the report cannot hold.
+case "$exe$archives" in
+*"$nl"*)
+    refuse "a path of the install holds a line end"
+    [ "$mode" = install ] && start_program
+    exit $unsettled
+    ;;
+esac
+
+if [ "$mode" = resume ]; then
+    resume
+    settled=$?
+    [ "$settled" -eq $settled_old ] || [ "$settled" -eq $unsettled ] && refuse "$reason"
+    exit "$settled"
 fi
 
-cd "$dir" && nohup "$exe" >/dev/null 2>&1 &
+# Wait until the program has quit: up to 20 attempts, 500 ms apart, then go on regardless.
+attempt=0
+while [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && [ "$attempt" -lt 20 ]; do
+    sleep 0.5
+    attempt=$((attempt + 1))
+done
+
+# An earlier install that was cut is settled first, by the script that began it.
+if exists "$stage"; then
+    if [ -f "$stage/update.sh" ]; then
+        sh "$stage/update.sh" --resume "$exe" "$archives"
+    else
+        resume
+    fi
+fi
+rm -f -- "$failure"
+if exists "$stage"; then
+    refuse "an earlier install is left unfinished in $stage"
+elif ! install; then
+    if exists "$stage" && ! exists "$plan"; then
+        rm -rf -- "$stage"
+    fi
+    refuse "$reason"
+fi
+
+start_program
 )SH");
 }

@@ -47,7 +47,8 @@ struct UpdateArchive
 // repository's index, and when a newer build is there it downloads its archives, checks each against
 // its checksum file and asks the user whether to restart. On yes an installer script extracts the
 // archives beside the program, puts the new build in place only when they were extracted whole, and starts
-// the program again; an update it could not install is reported at the next start.
+// the program again; an update it could not install is reported at the next start. An install cut on its way
+// is settled by the program's next start (UpdateStage) or by the next install, whichever comes first.
 class UpdateTerminalService : public IService
 {
     Q_OBJECT
@@ -66,6 +67,8 @@ public:
     void setRunner(Runner runner) { m_runner = std::move(runner); }
     // How long a download may go without data before it is given up.
     void setStallTimeout(int ms) { m_stallTimeoutMs = ms; }
+    // The folder of this user's downloaded update, its installer and the reason of a failed install.
+    static QString localUpdateFolder();
     QString updateFolder() const { return m_updateFolder; }
     QString archiveFolder() const { return m_archiveFolder; }
     QList<UpdateArchive> archives() const { return m_archives; }
