@@ -19,6 +19,9 @@ TestCase {
     when: windowShown
 
     property var app: null
+    // The window's overlay, where the dialogs, pop-ups and drawers lie; the window makes it with
+    // the first of them.
+    property var overlay: null
     // The window's own root: the pages and, above them, the overlay where the dialogs lie.
     property var scene: null
     property var stack: null
@@ -29,7 +32,30 @@ TestCase {
     readonly property var themes: ["dark", "light"]
     // The looks of which a screenshot is kept, in both themes: the default and the largest texts.
     readonly property var shotLooks: ({ "phone": ["0.7/1.3", "1.0/1.0", "1.0/1.3"], "wide": ["1.0/1.3"] })
+    // The looks in which the icons are looked at: each interface scale in both themes and sizes;
+    // the icons follow the interface scale, not the font.
+    readonly property var iconFonts: ["1.0"]
+    readonly property var iconShotLooks: ({ "phone": ["0.7/1.0", "1.0/1.0"], "wide": ["1.0/1.0"] })
     readonly property string longGuest: "Констанция-Александра Вильгельмина Долгорукова-Трубецкая"
+
+    TextMetrics {
+        id: wordMetrics
+    }
+
+    // An icon's picture alone over black or white, at the icon's size: which of its pixels are
+    // see-through, and the colours of the others.
+    Component {
+        id: probeCell
+        Rectangle {
+            property alias picture: picture
+            // Above the overlay and its dimming.
+            z: 10000000
+            Image {
+                id: picture
+                anchors.fill: parent
+            }
+        }
+    }
 
     function sqlOk(statement, values) {
         const rows = TestCore.sql(statement, values || [])
@@ -199,6 +225,12 @@ TestCase {
         return null
     }
 
+    // A rectangle drawn with a fill or a border.
+    function isCard(node) {
+        return node.radius !== undefined && node.border !== undefined && node.color !== undefined
+                && (node.color.a > 0 || (node.border.width > 0 && node.border.color.a > 0))
+    }
+
     // Two shown texts of one item whose glyphs lie over each other (a caption run into its value).
     function overlaps(node, out) {
         const placed = []
@@ -221,12 +253,250 @@ TestCase {
         }
     }
 
+    // --- where a text lies among the rows, buttons, dialogs and lists around it --------------
+
+    function box(item) {
+        const p = item.mapToItem(scene, 0, 0)
+        return { "x": p.x, "y": p.y, "width": item.width, "height": item.height }
+    }
+
+    function intersection(a, b) {
+        const x = Math.max(a.x, b.x), y = Math.max(a.y, b.y)
+        const right = Math.min(a.x + a.width, b.x + b.width), bottom = Math.min(a.y + a.height, b.y + b.height)
+        return right > x && bottom > y ? { "x": x, "y": y, "width": right - x, "height": bottom - y } : null
+    }
+
+    // Whether box a lies inside box b, give or take a pixel.
+    function inside(a, b) {
+        const slack = 1
+        return a.x >= b.x - slack && a.y >= b.y - slack
+                && a.x + a.width <= b.x + b.width + slack && a.y + a.height <= b.y + b.height + slack
+    }
+
+    function measures(b) {
+        return Math.round(b.width) + "×" + Math.round(b.height)
+    }
+
+    function named(node) {
+        const names = []
+        for (let p = node; p && names.length < 3; p = p.parent) {
+            if (p.objectName)
+                names.push(p.objectName)
+        }
+        return names.length ? names.join(" < ") : String(node)
+    }
+
+    // The part of a text's glyphs (or an icon) the waiter sees, in the window's coordinates: what
+    // the clipping items around it leave of it; null when they leave nothing.
+    function sceneGlyphs(node, r) {
+        const p = node.mapToItem(scene, r.x, r.y)
+        let seen = { "x": p.x, "y": p.y, "width": r.width, "height": r.height }
+        for (let c = node; c && c !== scene && seen; c = c.parent) {
+            if (c.clip)
+                seen = intersection(seen, box(c))
+        }
+        return seen
+    }
+
+    // Each dialog, pop-up and drawer lies on the window's overlay as an item of its own, beside
+    // the dimming under the modal ones.
+    function isPopupItem(node) {
+        return node.parent === overlay && String(node).indexOf("QQuickPopupItem") === 0
+    }
+
+    // What a text is shown on: the pages under the dialogs, or one dialog or pop-up.
+    function shownOn(node) {
+        for (let p = node; p && p !== scene; p = p.parent) {
+            if (p === app.contentItem || isPopupItem(p))
+                return p
+        }
+        return scene
+    }
+
+    // The dialog or pop-up the waiter has in front, else the page.
+    function topLayer() {
+        let top = app.contentItem
+        for (let i = 0; i < overlay.children.length; ++i) {
+            const c = overlay.children[i]
+            if (isPopupItem(c) && c.visible && c.opacity > 0 && (top === app.contentItem || c.z >= top.z))
+                top = c
+        }
+        return top
+    }
+
+    // Two shown texts of one row whose glyphs lie over each other wherever each sits among the
+    // row's items, as a currency drawn inside the label of its amount; texts side by side in one
+    // item are looked at by overlaps() already.
+    function glyphsOverlap(shown, out) {
+        shown.sort(function (a, b) { return a.box.y - b.box.y })
+        const slack = 1
+        for (let i = 0; i < shown.length; ++i) {
+            const a = shown[i]
+            for (let j = i + 1; j < shown.length && shown[j].box.y < a.box.y + a.box.height - slack; ++j) {
+                const b = shown[j]
+                if (a.layer !== b.layer || a.text.parent === b.text.parent)
+                    continue
+                if (a.box.x + a.box.width - slack > b.box.x && b.box.x + b.box.width - slack > a.box.x)
+                    out.push({ "fault": describe(a.text) + " and " + describe(b.text) + " of one row lie over each other",
+                               "detail": "glyphs at " + Math.round(a.box.x) + "–" + Math.round(a.box.x + a.box.width)
+                                         + " and " + Math.round(b.box.x) + "–" + Math.round(b.box.x + b.box.width) })
+            }
+        }
+    }
+
+    // A dialog or pop-up is a card of its own: none of its texts reaches past its edges, unless it
+    // lies on a bar the dialog draws past them (a header running up to the screen's top).
+    function pastDialog(t, glyphs, out) {
+        const popup = shownOn(t)
+        if (!isPopupItem(popup))
+            return
+        for (let p = t.parent; p && p !== popup; p = p.parent) {
+            if (isCard(p)) {
+                if (inside(glyphs, box(p)) && !inside(box(p), box(popup)))
+                    return
+                break
+            }
+        }
+        const edges = box(popup)
+        if (!inside(glyphs, edges))
+            out.push({ "fault": describe(t) + " reaches past its dialog",
+                       "detail": measures(glyphs) + " at " + Math.round(glyphs.x - edges.x) + " in " + measures(edges) })
+    }
+
+    // The kit's text button or a control's; a mouse area takes taps but draws nothing round them.
+    function isButton(node) {
+        return node.clicked !== undefined && node.pressed !== undefined && node.acceptedButtons === undefined
+    }
+
+    // Within the border of the first button around the text, where that button is drawn (a fill or
+    // a border): a caption reaching over the border reads as spilt out of the button.
+    function pastButton(t, glyphs, out) {
+        for (let p = t.parent; p && p !== scene && !isScrolledContent(p); p = p.parent) {
+            if (!isButton(p))
+                continue
+            const face = p.background !== undefined && p.background ? p.background : p
+            const pen = face.border !== undefined && face.border.width > 0 && face.border.color.a > 0 ? face.border.width : 0
+            if (pen === 0 && !(face.color !== undefined && face.color.a > 0))
+                return
+            const outer = box(face)
+            const inner = { "x": outer.x + pen, "y": outer.y + pen, "width": outer.width - 2 * pen, "height": outer.height - 2 * pen }
+            if (!inside(glyphs, inner))
+                out.push({ "fault": describe(t) + " reaches past its button's border",
+                           "detail": measures(glyphs) + " at " + Math.round(glyphs.x - inner.x) + " in " + measures(inner) })
+            return
+        }
+    }
+
+    // The width one word of the text takes on a line of its own, at the text's font.
+    readonly property var wordWidths: ({})
+    function wordWidth(t, word) {
+        const f = t.font
+        const key = [f.family, f.pixelSize, f.pointSize, f.weight, f.italic, f.letterSpacing, f.wordSpacing,
+                     f.capitalization, word].join("|")
+        if (wordWidths[key] === undefined) {
+            wordMetrics.font = f
+            wordMetrics.text = word
+            wordWidths[key] = wordMetrics.advanceWidth
+        }
+        return wordWidths[key]
+    }
+
+    // The widest line the text could be given where it lies: its card, clipping area, list or
+    // dialog less the margin it keeps on each side, else the screen.
+    function room(t) {
+        for (let p = t.parent; p && p !== scene; p = p.parent) {
+            if (p.width > 0 && (p.clip || isCard(p) || isFlickable(p) || isPopupItem(p))) {
+                const left = t.mapToItem(p, 0, 0).x + t.leftPadding
+                const right = p.width - t.mapToItem(p, t.width, 0).x + t.rightPadding
+                return p.width - 2 * Math.max(0, Math.min(left, right))
+            }
+        }
+        return scene.width
+    }
+
+    // A wrapped text breaks its lines at a word's end (a space or after a hyphen); a word wider
+    // than its line is broken inside, which is a fault unless no line of that place could hold it.
+    function wordBroken(t, out) {
+        if (t.wrapMode !== Text.Wrap || t.lineCount < 2)
+            return
+        const line = t.width - t.leftPadding - t.rightPadding
+        let text = String(t.text)
+        if (t.textFormat !== Text.PlainText)
+            text = text.replace(/<[^>]*>/g, " ")
+        const limit = room(t)
+        for (const word of text.split(/\s+/)) {
+            for (const part of (word.match(/[^-]+-*|-+/g) || [])) {
+                const w = wordWidth(t, part)
+                if (w > line + 0.5 && w <= limit) {
+                    out.push({ "fault": describe(t) + " breaks the word \"" + part + "\"",
+                               "detail": Math.round(w) + " in a line of " + Math.round(line) + ", room " + Math.round(limit) })
+                    return
+                }
+            }
+        }
+    }
+
+    function isFlickable(node) {
+        return node.contentX !== undefined && node.contentItem !== undefined && node.flickableDirection !== undefined
+    }
+
+    // A horizontal scroll bar or indicator of the view that the waiter sees.
+    function scrollsVisibly(view) {
+        for (const holder of [view, view.parent]) {
+            for (let i = 0; holder && i < holder.children.length; ++i) {
+                const b = holder.children[i]
+                if (b.visible && b.opacity > 0 && b.orientation === Qt.Horizontal && b.size !== undefined && b.position !== undefined)
+                    return true
+            }
+        }
+        return false
+    }
+
+    // A row of a list or drop-down whose cells reach past the list's sides, cut off or out of
+    // sight, with nothing to show that the rest is there.
+    function rowCutShort(view, out) {
+        if (view.width <= 0 || view.height <= 0 || scrollsVisibly(view))
+            return
+        let cells = view.contentItem.children
+        if (cells.length === 1 && isPositioner(cells[0]))
+            cells = cells[0].children
+        const seen = box(view)
+        let cut = 0, all = 0
+        for (let i = 0; i < cells.length; ++i) {
+            const c = cells[i]
+            // An empty item a list keeps among its rows draws nothing.
+            if (!c.visible || c.opacity === 0 || c.width <= 0 || c.height <= 0
+                    || (c.children.length === 0 && String(c).indexOf("QQuickItem(") === 0))
+                continue
+            const b = box(c)
+            // Rows scrolled away up or down are the list's own scrolling.
+            if (b.y >= seen.y + seen.height || b.y + b.height <= seen.y)
+                continue
+            ++all
+            if (b.x < seen.x - 1 || b.x + b.width > seen.x + seen.width + 1)
+                ++cut
+        }
+        if (cut > 0)
+            out.push({ "fault": named(view) + " shows a row cut short, its cells past its sides",
+                       "detail": cut + " of " + all + " cells, " + Math.round(view.contentWidth) + " in " + Math.round(view.width) })
+    }
+
     function textFaults(root, out) {
+        const shown = []
         const walk = function (node) {
             if (!node || !node.visible || node.opacity === 0)
                 return
             overlaps(node, out)
+            if (isFlickable(node))
+                rowCutShort(node, out)
             if (isText(node) && String(node.text).trim() !== "" && node.width > 0 && !isPlaceholder(node)) {
+                const glyphs = sceneGlyphs(node, paintedRect(node))
+                if (glyphs) {
+                    shown.push({ "text": node, "layer": shownOn(node), "box": glyphs })
+                    pastDialog(node, glyphs, out)
+                    pastButton(node, glyphs, out)
+                }
+                wordBroken(node, out)
                 if (node.truncated && namesCutBySetting.indexOf(node.objectName) < 0) {
                     out.push({ "fault": describe(node) + " is cut", "detail": Math.round(node.width) + " wide" })
                 } else {
@@ -250,7 +520,152 @@ TestCase {
                 walk(node.children[i])
         }
         walk(root)
+        glyphsOverlap(shown, out)
         return out
+    }
+
+    // --- icons, where the theme's effects are drawn ------------------------------------------
+
+    // The tints and shadows of the effects are drawn only by a scene graph over a graphics API
+    // (OpenGL on a virtual X server in the tests); the software one leaves them out. There the
+    // icons are looked at, and the texts everywhere else.
+    function effectsDrawn() {
+        return GraphicsInfo.api !== GraphicsInfo.Software
+    }
+
+    function isIcon(node) {
+        return node.sourceSize !== undefined && node.fillMode !== undefined && node.status === Image.Ready
+                && /\.svg$/.test(String(node.source)) && node.width >= 8 && node.height >= 8
+                && node.width <= 64 && node.height <= 64
+    }
+
+    function iconKey(icon) {
+        return [icon.source, icon.width, icon.height, icon.sourceSize.width, icon.sourceSize.height, icon.fillMode].join("|")
+    }
+
+    // The whole icons shown on the dialog in front, or on the page when none is open.
+    function shownIcons(node, found) {
+        if (!node || !node.visible || node.opacity === 0)
+            return found
+        if (isIcon(node)) {
+            const seen = sceneGlyphs(node, { "x": 0, "y": 0, "width": node.width, "height": node.height })
+            if (seen && seen.width >= node.width - 1 && seen.height >= node.height - 1 && inside(seen, box(scene)))
+                found.push({ "icon": node, "box": seen })
+        }
+        for (let i = 0; i < node.children.length; ++i)
+            shownIcons(node.children[i], found)
+        return found
+    }
+
+    // Per picture and size: its see-through pixels and its drawn ones, these split into a dark
+    // and a light part where the picture has both (a white cross on a grey disc).
+    readonly property var iconParts: ({})
+
+    function channel(c) {
+        return [c.r, c.g, c.b]
+    }
+
+    function probeIcons(icons) {
+        const cells = []
+        let x = 0, y = 0, lineHeight = 0
+        for (const found of icons) {
+            const key = iconKey(found.icon)
+            if (iconParts[key] !== undefined || cells.some(function (c) { return c.key === key }))
+                continue
+            const w = Math.ceil(found.icon.width), h = Math.ceil(found.icon.height)
+            if (x + 2 * w + 4 > scene.width) {
+                x = 0
+                y += lineHeight + 2
+                lineHeight = 0
+            }
+            const pair = []
+            for (const colour of ["black", "white"]) {
+                const cell = probeCell.createObject(scene, { "x": x, "y": y, "width": w, "height": h, "color": colour })
+                cell.picture.fillMode = found.icon.fillMode
+                cell.picture.sourceSize = found.icon.sourceSize
+                cell.picture.smooth = found.icon.smooth
+                cell.picture.mipmap = found.icon.mipmap
+                cell.picture.source = found.icon.source
+                pair.push(cell)
+                x += w + 2
+            }
+            lineHeight = Math.max(lineHeight, h)
+            cells.push({ "key": key, "black": pair[0], "white": pair[1], "width": w, "height": h })
+        }
+        if (cells.length === 0)
+            return
+        tryVerify(function () { return cells.every(function (c) { return c.black.picture.status === Image.Ready && c.white.picture.status === Image.Ready }) })
+        const shot = grabImage(scene)
+        for (const c of cells) {
+            const clear = [], drawn = []
+            for (let py = 0; py < c.height; ++py) {
+                for (let px = 0; px < c.width; ++px) {
+                    const b = channel(shot.pixel(c.black.x + px, c.black.y + py))
+                    const w = channel(shot.pixel(c.white.x + px, c.white.y + py))
+                    const alpha = 1 - (w[0] - b[0] + w[1] - b[1] + w[2] - b[2]) / 3
+                    if (alpha < 0.1)
+                        clear.push([px, py])
+                    else if (alpha > 0.9)
+                        drawn.push([px, py, (0.2126 * b[0] + 0.7152 * b[1] + 0.0722 * b[2]) / alpha])
+                }
+            }
+            // The picture against what lies around it, and, where it has both, its light part
+            // against its dark one; a flag's white stripe on a white field still reads as a flag.
+            const pairs = [[{ "name": "see-through part", "pixels": clear }, { "name": "picture", "pixels": drawn }]]
+            const lums = drawn.map(function (d) { return d[2] })
+            const low = Math.min.apply(null, lums), high = Math.max.apply(null, lums)
+            if (high - low >= 0.3) {
+                const mid = (low + high) / 2
+                pairs.push([{ "name": "dark part", "pixels": drawn.filter(function (d) { return d[2] < mid - 0.1 }) },
+                            { "name": "light part", "pixels": drawn.filter(function (d) { return d[2] > mid + 0.1 }) }])
+            }
+            iconParts[c.key] = pairs.filter(function (pair) { return pair[0].pixels.length >= 2 && pair[1].pixels.length >= 2 })
+            c.black.destroy()
+            c.white.destroy()
+        }
+        waitForRendering(app.contentItem)
+    }
+
+    function hex(c) {
+        return "#" + c.map(function (v) { return ("0" + Math.round(v * 255).toString(16)).slice(-2) }).join("")
+    }
+
+    // An icon whose parts the waiter tells apart in its picture (a glyph and what lies around it)
+    // is drawn with them in one colour: painted in its background's colour, or its tint painting
+    // over its own glyph.
+    function iconFaults(out) {
+        const icons = shownIcons(topLayer(), [])
+        if (icons.length === 0)
+            return out
+        const shot = grabImage(scene)
+        probeIcons(icons)
+        const drawnColour = function (found, part) {
+            const sum = [0, 0, 0]
+            for (const p of part.pixels) {
+                const c = channel(shot.pixel(Math.round(found.box.x + p[0]), Math.round(found.box.y + p[1])))
+                sum[0] += c[0]; sum[1] += c[1]; sum[2] += c[2]
+            }
+            return sum.map(function (v) { return v / part.pixels.length })
+        }
+        for (const found of icons) {
+            for (const pair of iconParts[iconKey(found.icon)]) {
+                const a = drawnColour(found, pair[0]), b = drawnColour(found, pair[1])
+                const apart = Math.max(Math.abs(a[0] - b[0]), Math.abs(a[1] - b[1]), Math.abs(a[2] - b[2]))
+                if (apart < 0.1)
+                    out.push({ "fault": "icon " + String(found.icon.source).replace(/.*\//, "") + " (" + named(found.icon)
+                                        + ") draws its " + pair[1].name + " in the colour of its " + pair[0].name,
+                               "detail": hex(b) + " on " + hex(a) })
+            }
+        }
+        return out
+    }
+
+    function findOverlay() {
+        for (let i = 0; !overlay && i < scene.children.length; ++i) {
+            if (String(scene.children[i]).indexOf("QQuickOverlay") === 0)
+                overlay = scene.children[i]
+        }
+        verify(overlay, "the window's overlay")
     }
 
     function applyLook(size, theme, scale, font) {
@@ -259,7 +674,7 @@ TestCase {
         Theme.theme = theme
         // The software scene graph draws no shader effects: without them the screenshots show what
         // a waiter sees with effects off, and the layout is the same either way.
-        Theme.isEnabledEffects = false
+        Theme.isEnabledEffects = effectsDrawn()
         if (size === "wide") {
             app.width = 1280
             app.height = 800
@@ -280,15 +695,17 @@ TestCase {
     // Goes through every look on the screen as it stands and gives every fault found, each with the
     // looks it shows in.
     function checkLooks(screen) {
+        findOverlay()
         const found = {}
         const order = []
+        const icons = effectsDrawn()
         for (const size of ["phone", "wide"]) {
             for (const theme of themes) {
                 for (const scale of scales) {
-                    for (const font of fonts) {
+                    for (const font of (icons ? iconFonts : fonts)) {
                         applyLook(size, theme, scale, font)
                         const look = size + " " + theme + " " + scale + "/" + font
-                        const faults = textFaults(scene, [])
+                        const faults = icons ? iconFaults([]) : textFaults(scene, [])
                         for (const fault of faults) {
                             if (!found[fault.fault]) {
                                 found[fault.fault] = []
@@ -296,8 +713,9 @@ TestCase {
                             }
                             found[fault.fault].push(look + " (" + fault.detail + ")")
                         }
-                        if (shotLooks[size].indexOf(scale + "/" + font) >= 0)
-                            Screenshots.save(app.contentItem, screen + "-" + size + "-" + theme + "-s" + scale + "-f" + font)
+                        if ((icons ? iconShotLooks : shotLooks)[size].indexOf(scale + "/" + font) >= 0)
+                            Screenshots.save(app.contentItem, screen + "-" + size + "-" + theme + "-s" + scale + "-f" + font
+                                                              + (icons ? "-effects" : ""))
                     }
                 }
             }
@@ -416,6 +834,7 @@ TestCase {
             { tag: "menu-dish-info" },
             { tag: "bill" },
             { tag: "bill-line" },
+            { tag: "bill-line-comment" },
             { tag: "bill-more" },
             { tag: "bill-discounts" },
             { tag: "bill-tables" },
@@ -524,6 +943,15 @@ TestCase {
             waitOpened(opened)
             break
         }
+        case "bill-line-comment": {
+            mouseClick(item("receipt_item.card_area", app.menuPage))
+            const details = item("menupage.receipt_item_info_dialog", app.menuPage)
+            waitOpened(details)
+            mouseClick(item("receipt_item.comment_button", details))
+            opened = item("receipt_item.comment_dialog", details)
+            waitOpened(opened)
+            break
+        }
         case "bill-more":
             mouseClick(item("menupage.burger_button", app.menuPage))
             opened = item("menupage.popup_burger", app.menuPage)
@@ -596,6 +1024,9 @@ TestCase {
         switch (data.tag) {
         case "order-status":
             closePopup(item("orderpage.info_dialog"))
+            break
+        case "bill-line-comment":
+            closePopup(item("menupage.receipt_item_info_dialog", app.menuPage))
             break
         case "settings-saved":
             for (const button of overlayItems("statusdialog.accept_button"))
