@@ -47,10 +47,17 @@ Rectangle {
         isOldCash = false
     }
 
+    // The value's line stands under the title and the footer under the value, each as high as
+    // its text at the font scale: with large text the field grows instead of laying one over
+    // the other.
+    readonly property real valueY: Math.max(DpiSettings.scaling(36), titleLabel.y + titleLabel.height + DpiSettings.scaling(4))
+    readonly property real valueHeight: Math.max(DpiSettings.scaling(28), valueLabel.implicitHeight)
+
     color: Theme.colorBackgroundPrimary
     radius: DpiSettings.scaling(8)
     width: parent ? parent.width : 0
-    height: showFooter ? DpiSettings.scaling(96) : DpiSettings.scaling(80)
+    height: showFooter ? Math.max(DpiSettings.scaling(96), footerRow.y + footerRow.height + DpiSettings.scaling(12))
+                       : Math.max(DpiSettings.scaling(80), valueY + valueHeight + DpiSettings.scaling(16))
 
     Connections {
         target: root.numpad
@@ -61,6 +68,7 @@ Rectangle {
     }
 
     Label {
+        id: titleLabel
         objectName: "discount_numpad.title"
         x: DpiSettings.scaling(20)
         y: DpiSettings.scaling(12)
@@ -73,12 +81,13 @@ Rectangle {
     Row {
         id: valueRow
         x: DpiSettings.scaling(20)
-        y: DpiSettings.scaling(36)
-        height: DpiSettings.scaling(28)
+        y: root.valueY
+        height: root.valueHeight
         spacing: DpiSettings.scaling(6)
         width: root.width - DpiSettings.scaling(40) - (unitSwitch.visible ? unitSwitch.width + DpiSettings.scaling(12) : 0)
 
         Label {
+            id: valueLabel
             objectName: "discount_numpad.value"
             height: parent.height
             width: Math.max(0, valueRow.width - (unitLabel.visible ? unitLabel.width + valueRow.spacing : 0))
@@ -106,9 +115,10 @@ Rectangle {
     }
 
     Row {
+        id: footerRow
         objectName: "discount_numpad.footer"
         x: DpiSettings.scaling(20)
-        y: DpiSettings.scaling(68)
+        y: Math.max(DpiSettings.scaling(68), root.valueY + root.valueHeight + DpiSettings.scaling(4))
         height: DpiSettings.scaling(16)
         spacing: DpiSettings.scaling(5)
         visible: root.showFooter
@@ -134,9 +144,9 @@ Rectangle {
     Row {
         id: unitSwitch
         objectName: "discount_numpad.unit_switch"
-        height: DpiSettings.scaling(28)
+        height: root.valueHeight
         spacing: DpiSettings.scaling(12)
-        y: DpiSettings.scaling(36)
+        y: root.valueY
         x: root.width - width - DpiSettings.scaling(16)
         visible: !root.isOnlyPriceInput
 

@@ -52,7 +52,7 @@ Rectangle {
             placeholderTextColor: Theme.colorTextSecondary
             backgroundColor: Theme.colorBackgroundSecondary
             footerText: qsTr("Обязательное поле")
-            afterIcon: isEmpty ? "" : "qrc:/vl4uikit/icons/exit-white.svg"
+            afterIcon: isEmpty ? "" : Theme.isDark ? "qrc:/vl4uikit/icons/exit-white.svg" : "qrc:/vl4uikit/icons/exit-cutout.svg"
             afterIconVisible: !isEmpty
             enabled: !root.isLoading
             onAfterIconClicked: domainField.reset()

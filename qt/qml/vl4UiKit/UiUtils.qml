@@ -20,6 +20,24 @@ QtObject {
         return MoneyFormatter.formatMoney(money)
     }
 
+    // The width of a column of captions beside their values: the layout's own width, wider where a
+    // caption needs it to stand on one line, up to half the row, and never narrower than the widest
+    // word of the captions, so that a caption breaks only between its words.
+    function captionColumnWidth(base, rowWidth, widestCaption, widestWord) {
+        return Math.min(Math.max(base, widestCaption), Math.max(rowWidth / 2, widestWord))
+    }
+
+    // The width of the text's widest word at the font of the metrics given.
+    function widestWord(text, metrics) {
+        let widest = 0
+        // Read here so that a binding over this measure follows the font.
+        if (!metrics.font)
+            return widest
+        for (const word of String(text).split(/\s+/))
+            widest = Math.max(widest, metrics.advanceWidth(word))
+        return widest
+    }
+
     function calculatePercentage(number, part) {
         if (number === 0)
             return 0.0

@@ -87,7 +87,8 @@ VLTextInput {
 
     text: "+7"
     headerText: qsTr("Телефон")
-    afterIcon: text.trim().length > 0 ? "qrc:/vl4uikit/icons/exit-white.svg" : ""
+    afterIcon: text.trim().length === 0 ? "" : Theme.isDark ? "qrc:/vl4uikit/icons/exit-white.svg"
+                                                  : "qrc:/vl4uikit/icons/exit-cutout.svg"
     beforeComponent: flagComponent
     textField.font.letterSpacing: 1.5
     textField.inputMethodHints: Qt.ImhDigitsOnly

@@ -12,9 +12,33 @@ ListView {
     height: 2 * lineHeight
     width: parent ? parent.width : 0
     orientation: ListView.Horizontal
-    // With fewer than two cells there is no gap to share out.
-    spacing: count > 1 ? Math.max(DpiSettings.scaling(6), ((parent ? parent.width : 0) - count * DpiSettings.scaling(55)) / (count - 1)) : 0
+    // With fewer than two cells there is no gap to share out. Cells wider than the layout's take
+    // the gaps in, so that the row still spans the width it fits in.
+    spacing: count > 1 ? Math.max(DpiSettings.scaling(6),
+                                  Math.min(((parent ? parent.width : 0) - count * DpiSettings.scaling(55)) / (count - 1),
+                                           ((parent ? parent.width : 0) - cellsWidth(model) + (count - 1) * DpiSettings.scaling(6)) / (count - 1)))
+                       : 0
     interactive: contentWidth > width
+
+    // The width the cells of these entries take side by side at the least spacing: a user with
+    // more cells than fit across lays them out in further rows.
+    function cellsWidth(entries) {
+        const cells = entries || []
+        if (!metrics.font)
+            return 0
+        let sum = 0
+        for (const cell of cells) {
+            const quantity = cell.quantity === undefined ? "" : String(cell.quantity)
+            const type = cell.type === undefined ? "" : String(cell.type)
+            sum += Math.max(DpiSettings.scaling(49), Math.ceil(metrics.advanceWidth(quantity)), Math.ceil(metrics.advanceWidth(type)))
+        }
+        return sum + Math.max(0, cells.length - 1) * DpiSettings.scaling(6)
+    }
+
+    FontMetrics {
+        id: metrics
+        font: probe.font
+    }
 
     Label {
         id: probe

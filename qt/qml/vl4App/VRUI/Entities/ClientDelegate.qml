@@ -145,7 +145,8 @@ Rectangle {
             height: DpiSettings.scaling(4)
         }
 
-        // The two buttons side by side while both captions fit, else one above the other across the card.
+        // The two buttons side by side while both captions fit, else one above the other across the
+        // card; side by side both are 152 wide, or as wide as the wider caption needs.
         Item {
             id: buttons
             readonly property real buttonWidth: Math.max(DpiSettings.scaling(152), selectButton.contentWidth, detailsButton.contentWidth)
@@ -156,7 +157,7 @@ Rectangle {
             TextButton {
                 id: selectButton
                 objectName: "client.select_button"
-                width: buttons.stacked ? buttons.width : DpiSettings.scaling(152)
+                width: buttons.stacked ? buttons.width : buttons.buttonWidth
                 size: "s"
                 type: _delegate.isSelected ? "attention" : "secondary"
                 text: _delegate.isSelected ? qsTr("Открепить") : qsTr("Выбрать")
@@ -173,7 +174,7 @@ Rectangle {
                 objectName: "client.details_button"
                 x: parent.width - width
                 y: buttons.stacked ? selectButton.height + DpiSettings.scaling(8) : 0
-                width: buttons.stacked ? buttons.width : DpiSettings.scaling(152)
+                width: buttons.stacked ? buttons.width : buttons.buttonWidth
                 size: "s"
                 type: "stroke"
                 text: qsTr("Подробнее")

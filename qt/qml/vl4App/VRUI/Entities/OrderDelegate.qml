@@ -115,18 +115,21 @@ Rectangle {
             Column {
                 id: amountColumn
 
-                // The currency sits in the padding after the amount, drawn over the same label.
+                // The currency sits in the padding after the amount, drawn over the same label. The
+                // padding holds the currency at its own font with a gap before it: the currency
+                // grows with the font scale, the 14 of the layout with the interface scale.
                 Label {
                     id: totalLabel
                     objectName: "order.total_label"
                     text: UiUtils.formatMoney(_delegate.totalAmount)
                     horizontalAlignment: Text.AlignRight
-                    rightPadding: DpiSettings.scaling(14)
+                    rightPadding: Math.max(DpiSettings.scaling(14), currencyLabel.implicitWidth + DpiSettings.scaling(3))
                     color: Theme.colorTextPrimary
                     font.pixelSize: DpiSettings.fontScaling(16)
                     font.weight: Font.DemiBold
 
                     Label {
+                        id: currencyLabel
                         objectName: "order.currency_label"
                         width: totalLabel.width
                         horizontalAlignment: Text.AlignRight

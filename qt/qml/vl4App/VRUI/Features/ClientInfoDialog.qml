@@ -25,6 +25,20 @@ Dialog {
         return value !== undefined && value !== null && String(value).trim().length > 0
     }
 
+    // The captions stand in one column beside their values (see UiUtils.captionColumnWidth).
+    readonly property real captionWidth: {
+        let caption = 0
+        let word = 0
+        for (let i = 0; i < infoRows.count; ++i) {
+            const row = infoRows.itemAt(i)
+            if (row && row.visible) {
+                caption = Math.max(caption, row.captionWidth)
+                word = Math.max(word, row.captionWord)
+            }
+        }
+        return UiUtils.captionColumnWidth(DpiSettings.scaling(150), width - DpiSettings.scaling(16), caption, word)
+    }
+
     padding: 0
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
@@ -85,12 +99,20 @@ Dialog {
             }
 
             Repeater {
+                id: infoRows
                 objectName: "clientinfo.rows"
                 model: root.clientInfoModel
 
                 Column {
                     id: block
                     required property var modelData
+                    readonly property real captionWidth: keyLabel.implicitWidth
+                    readonly property real captionWord: UiUtils.widestWord(keyLabel.text, keyMetrics)
+                                                        + keyLabel.leftPadding + keyLabel.rightPadding
+                    // A value with a word too wide for the room beside its caption (an e-mail
+                    // address) stands under the caption across the row.
+                    readonly property bool valueUnder: UiUtils.widestWord(valueLabel.text, valueMetrics)
+                                                       > block.width - root.captionWidth
                     objectName: "clientinfo.row"
                     width: column.width
                     spacing: DpiSettings.scaling(12)
@@ -101,13 +123,16 @@ Dialog {
                         height: DpiSettings.scaling(1)
                     }
 
-                    Row {
+                    Grid {
                         width: block.width
+                        columns: block.valueUnder ? 1 : 2
+                        rowSpacing: DpiSettings.scaling(4)
+                        verticalItemAlignment: Grid.AlignVCenter
 
                         Label {
+                            id: keyLabel
                             objectName: "clientinfo.key"
-                            width: DpiSettings.scaling(150)
-                            anchors.verticalCenter: parent.verticalCenter
+                            width: root.captionWidth
                             text: block.modelData.key === undefined ? "" : String(block.modelData.key)
                             textFormat: Text.PlainText
                             // Kept to its column, on further lines where large text needs them.
@@ -118,9 +143,9 @@ Dialog {
                         }
 
                         Label {
+                            id: valueLabel
                             objectName: "clientinfo.value"
-                            width: block.width - DpiSettings.scaling(150)
-                            anchors.verticalCenter: parent.verticalCenter
+                            width: block.valueUnder ? block.width : block.width - root.captionWidth
                             text: root.shows(block.modelData.value) ? String(block.modelData.value) : ""
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
@@ -134,6 +159,16 @@ Dialog {
                         width: block.width
                         height: 1
                         color: Theme.isDark ? Theme.colorStrokeDark : Theme.colorStrokeLight
+                    }
+
+                    FontMetrics {
+                        id: keyMetrics
+                        font: keyLabel.font
+                    }
+
+                    FontMetrics {
+                        id: valueMetrics
+                        font: valueLabel.font
                     }
                 }
             }

@@ -192,7 +192,7 @@ Dialog {
         headerText: isRequired ? title + "*" : title
         fieldHeight: DpiSettings.scaling(48)
         backgroundColor: Theme.colorBackgroundSecondary
-        afterIcon: "qrc:/icons/exit-white.svg"
+        afterIcon: Theme.isDark ? "qrc:/icons/exit-white.svg" : "qrc:/icons/exit-cutout.svg"
         afterIconVisible: text.trim().length > 0
         onAfterIconClicked: reset()
         onTextChanged: {
@@ -283,7 +283,7 @@ Dialog {
             headerText: root.caption(qsTr("E-mail"), isRequired)
             fieldHeight: DpiSettings.scaling(48)
             backgroundColor: Theme.colorBackgroundSecondary
-            afterIcon: "qrc:/icons/exit-white.svg"
+            afterIcon: Theme.isDark ? "qrc:/icons/exit-white.svg" : "qrc:/icons/exit-cutout.svg"
             afterIconVisible: text.trim().length > 0
             onAfterIconClicked: reset()
         }

@@ -65,7 +65,7 @@ Item {
                 headerText: qsTr("ip:")
                 placeholderText: qsTr("192.168.0.1")
                 footerText: qsTr("Введите корректный IP")
-                afterIcon: "qrc:/icons/exit-white.svg"
+                afterIcon: Theme.isDark ? "qrc:/icons/exit-white.svg" : "qrc:/icons/exit-cutout.svg"
                 afterIconVisible: text.trim().length > 0
                 backgroundColor: Theme.colorBackgroundSecondary
                 placeholderTextColor: Theme.colorTextSecondary

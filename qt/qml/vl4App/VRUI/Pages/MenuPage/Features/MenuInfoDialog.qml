@@ -595,8 +595,10 @@ Dialog {
             radius: DpiSettings.scaling(12)
         }
 
+        // A title wider than the dialog takes further lines.
         header: Label {
             text: qsTr("Комментарий к позиции")
+            wrapMode: Text.WordWrap
             padding: DpiSettings.scaling(16)
             color: Theme.colorTextPrimary
             font.pixelSize: DpiSettings.fontScaling(16)

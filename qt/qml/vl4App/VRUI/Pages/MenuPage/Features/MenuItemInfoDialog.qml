@@ -151,17 +151,35 @@ Dialog {
                     anchors.top: parent.top
                 }
 
-                VLTitleValueRow {
+                // The four cells in one row where they fit across, else two rows of two, so that
+                // none of them lies past the card.
+                Column {
                     id: nutrition
                     objectName: "menu_item_info.nutrition"
-                    y: DpiSettings.scaling(12)
-                    width: parent.width
-                    model: [
+                    property var model: [
                         { "quantity": root.kilocalories.toFixed(2), "type": qsTr("ккал") },
                         { "quantity": root.protein.toFixed(2), "type": qsTr("белки") },
                         { "quantity": root.fat.toFixed(2), "type": qsTr("жиры") },
                         { "quantity": root.carbohydrate.toFixed(2), "type": qsTr("углеводы") }
                     ]
+                    readonly property bool oneRow: nutritionMeasure.cellsWidth(model) <= width
+                    y: DpiSettings.scaling(12)
+                    width: parent.width
+
+                    Repeater {
+                        model: nutrition.oneRow ? [nutrition.model] : [nutrition.model.slice(0, 2), nutrition.model.slice(2)]
+
+                        VLTitleValueRow {
+                            required property var modelData
+                            model: modelData
+                        }
+                    }
+
+                    VLTitleValueRow {
+                        id: nutritionMeasure
+                        visible: false
+                        height: 0
+                    }
                 }
 
                 VLDivider {

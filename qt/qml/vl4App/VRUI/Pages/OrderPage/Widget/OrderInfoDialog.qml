@@ -22,6 +22,20 @@ Dialog {
     signal changeStatusClicked(string uuid, string status)
     signal removeOrderClicked(string uuid)
 
+    // The captions stand in one column beside their values (see UiUtils.captionColumnWidth).
+    readonly property real captionWidth: {
+        let caption = 0
+        let word = 0
+        for (let i = 0; i < infoRows.count; ++i) {
+            const row = infoRows.itemAt(i)
+            if (row && row.visible) {
+                caption = Math.max(caption, row.captionWidth)
+                word = Math.max(word, row.captionWord)
+            }
+        }
+        return UiUtils.captionColumnWidth(DpiSettings.scaling(150), width - DpiSettings.scaling(16), caption, word)
+    }
+
     function hasText(value) {
         return value !== undefined && value !== null && String(value).trim() !== ""
     }
@@ -78,11 +92,19 @@ Dialog {
             }
 
             Repeater {
+                id: infoRows
                 objectName: "orderinfo.rows"
                 model: root.orderInfoModel
                 delegate: Column {
                     id: block
                     required property var modelData
+                    readonly property real captionWidth: keyLabel.implicitWidth
+                    readonly property real captionWord: UiUtils.widestWord(keyLabel.text, keyMetrics)
+                                                        + keyLabel.leftPadding + keyLabel.rightPadding
+                    // A value with a word too wide for the room beside its caption stands under
+                    // the caption across the row.
+                    readonly property bool valueUnder: UiUtils.widestWord(valueLabel.text, valueMetrics)
+                                                       > width - root.captionWidth
                     width: parent.width
                     spacing: DpiSettings.scaling(12)
                     visible: root.hasText(block.modelData.value)
@@ -92,13 +114,16 @@ Dialog {
                         height: DpiSettings.scaling(1)
                     }
 
-                    Row {
+                    Grid {
                         width: parent.width
+                        columns: block.valueUnder ? 1 : 2
+                        rowSpacing: DpiSettings.scaling(4)
+                        verticalItemAlignment: Grid.AlignVCenter
 
                         Label {
+                            id: keyLabel
                             objectName: "orderinfo.key"
-                            width: DpiSettings.scaling(150)
-                            anchors.verticalCenter: parent.verticalCenter
+                            width: root.captionWidth
                             text: block.modelData.key
                             textFormat: Text.PlainText
                             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
@@ -107,9 +132,9 @@ Dialog {
                         }
 
                         Label {
+                            id: valueLabel
                             objectName: "orderinfo.value"
-                            width: parent.width - DpiSettings.scaling(150)
-                            anchors.verticalCenter: parent.verticalCenter
+                            width: block.valueUnder ? block.width : block.width - root.captionWidth
                             text: root.hasText(block.modelData.value) ? String(block.modelData.value) : ""
                             textFormat: Text.PlainText
                             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
@@ -121,6 +146,16 @@ Dialog {
                     VLDivider {
                         width: parent.width
                         height: 1
+                    }
+
+                    FontMetrics {
+                        id: keyMetrics
+                        font: keyLabel.font
+                    }
+
+                    FontMetrics {
+                        id: valueMetrics
+                        font: valueLabel.font
                     }
                 }
             }
