@@ -23,8 +23,9 @@ Item {
     // The length of the array last handed to the repeater.
     property int shownLength: 0
 
-    // The bar's height while every chip takes one line; a last chip that does not fit beside the
-    // others takes further lines, and the bar grows with it.
+    // The bar's height while the chips take one line; a last chip too long for what the others
+    // leave of the line takes further lines there, or stands on a line of its own under them when
+    // even its widest word does not fit beside them, and the bar grows with it.
     readonly property real barHeight: DpiSettings.scaling(40)
 
     height: Math.max(barHeight, row.height)
@@ -45,10 +46,36 @@ Item {
         row.forceLayout()
     }
 
+    // The width the shown chips take side by side on one line, the last one at the least it keeps
+    // there: its widest word, or the whole of a shorter name.
+    function lineWidth() {
+        let sum = 0
+        let shown = 0
+        for (let i = 0; i < row.children.length; ++i) {
+            const item = row.children[i]
+            if (!item.visible || item.width <= 0)
+                continue
+            sum += item.leastWidth !== undefined ? item.leastWidth : item.width
+            ++shown
+        }
+        return sum + Math.max(0, shown - 1) * row.spacing
+    }
+
+    // Where an item would start on the first line, after the shown items before it.
+    function startBeside(item) {
+        let x = 0
+        for (let i = 0; i < row.children.length && row.children[i] !== item; ++i) {
+            const before = row.children[i]
+            if (before.visible && before.width > 0)
+                x += before.width + row.spacing
+        }
+        return x
+    }
+
     function widthInspect() {
         show()
         lastElide = false
-        if (row.width <= width)
+        if (lineWidth() <= width)
             return
         if (showModel.length === 3) {
             showModel[1].name = "..."
@@ -58,9 +85,9 @@ Item {
             do {
                 showModel.splice(showModel.length - 3, 1)
                 show()
-            } while (row.width > width && showModel.length > 3)
+            } while (lineWidth() > width && showModel.length > 3)
         }
-        if (row.width > width) {
+        if (lineWidth() > width) {
             let used = 0
             for (let i = 0; i < repeater.count - 1; ++i)
                 used += repeater.itemAt(i).width
@@ -115,8 +142,9 @@ Item {
         }
     }
 
-    Row {
+    Flow {
         id: row
+        width: root.width
         spacing: DpiSettings.scaling(2)
 
         Chip {
@@ -154,12 +182,22 @@ Item {
                 readonly property bool elided: name === "..."
                 readonly property bool isLast: index === root.shownLength - 1
                 objectName: "breadcrumbs.chip_" + index
-                // The last chip keeps at most what the chips before it leave of the bar.
-                width: isLast ? Math.min(implicitWidth, Math.max(DpiSettings.scaling(40), root.width - x)) : implicitWidth
+                // The least the chip keeps on a line: the last one breaks its name only between words.
+                readonly property real leastWidth: isLast ? Math.min(implicitWidth, Math.ceil(UiUtils.widestWord(name, metrics))
+                                                                     + leftPadding + rightPadding)
+                                                          : implicitWidth
+                // What the chips before it leave of the first line; the flow takes the last chip
+                // to the next line when it is given more than that.
+                readonly property real roomBeside: isLast ? Math.floor(root.width - root.startBeside(pathChip)) : 0
+                width: isLast ? Math.min(implicitWidth, leastWidth <= roomBeside ? roomBeside : root.width) : implicitWidth
                 wrapMode: isLast ? Text.Wrap : Text.NoWrap
                 text: name
                 withArrow: !elided && !isLast
                 rightPadding: elided || isLast ? DpiSettings.scaling(8) : DpiSettings.scaling(26)
+                FontMetrics {
+                    id: metrics
+                    font: pathChip.font
+                }
                 MouseArea {
                     anchors.fill: parent
                     enabled: !pathChip.elided && !pathChip.isLast

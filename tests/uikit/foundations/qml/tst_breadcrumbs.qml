@@ -79,6 +79,39 @@ TestCase {
         compare(shownNames(host.crumbs), ["Бар", "Пиво", "Очень длинное название категории"])
     }
 
+    // The last chip keeps what the chips before it leave of the line and breaks its name only
+    // between words; where even its widest word does not fit beside them it takes a line of its
+    // own under them, and the bar grows to hold it.
+    function test_lastChipPlace_data() {
+        return [
+            { tag: "short name beside", width: 360, names: ["Бар"], ownLine: false, wraps: false },
+            { tag: "long name wraps beside", width: 300, names: ["Очень длинное название категории"], ownLine: false, wraps: true },
+            { tag: "widest word too wide beside: own line", width: 200, names: ["Основное меню"], ownLine: true, wraps: false },
+            { tag: "after another chip, own line", width: 260, names: ["Бар", "Безалкогольные"], ownLine: true, wraps: false }
+        ]
+    }
+
+    function test_lastChipPlace(data) {
+        const host = make(data.width, data.names)
+        const last = findChild(host.crumbs, "breadcrumbs.chip_" + (data.names.length - 1))
+        compare(shownNames(host.crumbs), data.names)
+        compare(last.y > 0, data.ownLine)
+        if (data.ownLine)
+            compare(last.x, 0)
+        compare(last.lineCount > 1, data.wraps)
+        verify(last.x + last.width <= data.width)
+        verify(host.crumbs.height >= last.y + last.height)
+        words.font = last.font
+        for (const word of data.names[data.names.length - 1].split(" ")) {
+            words.text = word
+            verify(words.advanceWidth <= last.width - last.leftPadding - last.rightPadding, word)
+        }
+    }
+
+    TextMetrics {
+        id: words
+    }
+
     function test_callerModelUntouched() {
         const host = createTemporaryObject(crumbsComponent, testCase)
         host.width = 200
