@@ -53,10 +53,27 @@ Rectangle {
         width: root.width - DpiSettings.scaling(24)
         spacing: DpiSettings.scaling(8)
 
+        // The figures stand beside the name while its widest word fits there, else under it, so
+        // that a name breaks only between its words.
         Item {
             id: topLine
+
+            readonly property real figuresWidth: quantityLabel.implicitWidth + DpiSettings.scaling(16) + amountLabel.implicitWidth
+            readonly property real figuresHeight: Math.max(quantityLabel.height, amountLabel.height)
+            readonly property real figuresRoom: width - check.width - DpiSettings.scaling(12)
+            readonly property bool figuresBeside: UiUtils.widestWord(root.name, nameMetrics)
+                                                  <= figuresRoom - figuresWidth - DpiSettings.scaling(12)
+            readonly property real figuresY: figuresBeside ? 0 : nameLabel.height + DpiSettings.scaling(4)
+            readonly property real figuresLineHeight: figuresBeside ? height : figuresHeight
+
             width: parent.width
-            height: Math.max(nameLabel.height, check.height)
+            height: figuresBeside ? Math.max(nameLabel.height, check.height)
+                                  : Math.max(figuresY + figuresHeight, check.height)
+
+            FontMetrics {
+                id: nameMetrics
+                font: nameLabel.font
+            }
 
             VLCheckBox {
                 id: check
@@ -75,7 +92,7 @@ Rectangle {
                 objectName: "divideorderpage.row_amount"
                 anchors.right: check.left
                 anchors.rightMargin: DpiSettings.scaling(12)
-                anchors.verticalCenter: parent.verticalCenter
+                y: topLine.figuresY + (topLine.figuresLineHeight - height) / 2
                 text: UiUtils.formatMoney(root.amount) + " " + root.currency
                 textFormat: Text.PlainText
                 color: root.isPriceHighlighted ? Theme.colorGreen : Theme.colorTextPrimary
@@ -88,7 +105,7 @@ Rectangle {
                 objectName: "divideorderpage.row_quantity"
                 anchors.right: amountLabel.left
                 anchors.rightMargin: DpiSettings.scaling(16)
-                anchors.verticalCenter: parent.verticalCenter
+                y: topLine.figuresY + (topLine.figuresLineHeight - height) / 2
                 text: root.quantityText
                 textFormat: Text.PlainText
                 color: Theme.colorTextSecondary
@@ -98,13 +115,12 @@ Rectangle {
             Label {
                 id: nameLabel
                 objectName: "divideorderpage.row_name"
-                anchors.left: parent.left
-                anchors.right: quantityLabel.left
-                anchors.rightMargin: DpiSettings.scaling(12)
-                anchors.verticalCenter: parent.verticalCenter
+                width: topLine.figuresBeside ? topLine.figuresRoom - topLine.figuresWidth - DpiSettings.scaling(12)
+                                             : topLine.figuresRoom
+                y: topLine.figuresBeside ? (topLine.height - height) / 2 : 0
                 text: root.name
                 textFormat: Text.PlainText
-                // A name too long for the room beside the figures takes further lines.
+                // A name too long for its room takes further lines.
                 wrapMode: Text.Wrap
                 color: Theme.colorTextPrimary
                 font.pixelSize: DpiSettings.fontScaling(14)
