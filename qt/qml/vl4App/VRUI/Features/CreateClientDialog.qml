@@ -432,10 +432,13 @@ Dialog {
                 verticalAlignment: Text.AlignVCenter
             }
 
-            Row {
-                spacing: DpiSettings.scaling(20)
+            // The two options stand one above the other where they do not fit side by side.
+            Grid {
+                columns: male.implicitWidth + columnSpacing + female.implicitWidth <= gender.width ? 2 : 1
+                columnSpacing: DpiSettings.scaling(20)
 
                 VLRadioButton {
+                    id: male
                     objectName: "createclient.male"
                     height: Math.max(DpiSettings.scaling(48), implicitHeight)
                     mirror: true
@@ -446,6 +449,7 @@ Dialog {
                 }
 
                 VLRadioButton {
+                    id: female
                     objectName: "createclient.female"
                     height: Math.max(DpiSettings.scaling(48), implicitHeight)
                     mirror: true

@@ -123,8 +123,9 @@ Dialog {
         }
     }
 
+    // As high as its line needs at the larger font sizes.
     component SectionLabel: Label {
-        height: DpiSettings.scaling(20)
+        height: Math.max(DpiSettings.scaling(20), implicitHeight)
         verticalAlignment: Text.AlignVCenter
         color: Theme.colorTextSecondary
         font.pixelSize: DpiSettings.fontScaling(16)
@@ -290,18 +291,22 @@ Dialog {
                     width: column.width
                     spacing: DpiSettings.scaling(12)
 
-                    Row {
-                        height: DpiSettings.scaling(24)
-                        spacing: DpiSettings.scaling(8)
+                    // The ready count stands under its caption where it does not fit beside it.
+                    Grid {
+                        columns: !readyBadge.visible
+                                 || readyCaption.implicitWidth + columnSpacing + readyBadge.width <= column.width ? 2 : 1
+                        columnSpacing: DpiSettings.scaling(8)
+                        rowSpacing: DpiSettings.scaling(4)
+                        verticalItemAlignment: Grid.AlignVCenter
 
                         SectionLabel {
-                            anchors.verticalCenter: parent.verticalCenter
+                            id: readyCaption
                             text: qsTr("Статус готовки:")
                         }
 
                         VLBadge {
+                            id: readyBadge
                             objectName: "receipt_item.ready_badge"
-                            anchors.verticalCenter: parent.verticalCenter
                             visible: root.totalReceiptCount > 0
                             size: "m"
                             type: root.readyBadgeType
