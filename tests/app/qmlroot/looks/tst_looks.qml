@@ -344,19 +344,31 @@ TestCase {
         }
     }
 
+    // The nearest card drawn under the text within `top`: one around it, or one that an item
+    // around it draws below the branch holding the text, as a header's bar behind its title.
+    function cardUnder(t, glyphs, top) {
+        for (let branch = t; branch.parent && branch.parent !== top; branch = branch.parent) {
+            const holder = branch.parent
+            for (let i = 0; i < holder.children.length && holder.children[i] !== branch; ++i) {
+                const c = holder.children[i]
+                if (c.visible && c.opacity > 0 && c.z <= branch.z && isCard(c) && inside(glyphs, box(c)))
+                    return c
+            }
+            if (isCard(holder))
+                return holder
+        }
+        return null
+    }
+
     // A dialog or pop-up is a card of its own: none of its texts reaches past its edges, unless it
     // lies on a bar the dialog draws past them (a header running up to the screen's top).
     function pastDialog(t, glyphs, out) {
         const popup = shownOn(t)
         if (!isPopupItem(popup))
             return
-        for (let p = t.parent; p && p !== popup; p = p.parent) {
-            if (isCard(p)) {
-                if (inside(glyphs, box(p)) && !inside(box(p), box(popup)))
-                    return
-                break
-            }
-        }
+        const card = cardUnder(t, glyphs, popup)
+        if (card && inside(glyphs, box(card)) && !inside(box(card), box(popup)))
+            return
         const edges = box(popup)
         if (!inside(glyphs, edges))
             out.push({ "fault": describe(t) + " reaches past its dialog",
@@ -452,8 +464,28 @@ TestCase {
         return false
     }
 
-    // A row of a list or drop-down whose cells reach past the list's sides, cut off or out of
-    // sight, with nothing to show that the rest is there.
+    // The shown texts of a list's row whose glyphs reach past the list's sides, as far as the
+    // clipping areas inside the row leave them: an option of a row of choices cut at the side.
+    function textsPastSides(node, seen, out) {
+        if (!node.visible || node.opacity === 0)
+            return
+        if (isText(node) && String(node.text).trim() !== "") {
+            const r = paintedRect(node)
+            const p = node.mapToItem(scene, r.x, r.y)
+            let glyphs = { "x": p.x, "y": p.y, "width": r.width, "height": r.height }
+            for (let c = node; c && c !== seen.content && glyphs; c = c.parent) {
+                if (c.clip)
+                    glyphs = intersection(glyphs, box(c))
+            }
+            if (glyphs && (glyphs.x < seen.x - 1 || glyphs.x + glyphs.width > seen.x + seen.width + 1))
+                out.push(node)
+        }
+        for (let i = 0; i < node.children.length; ++i)
+            textsPastSides(node.children[i], seen, out)
+    }
+
+    // A row of a list or drop-down whose cells, or the texts in them, reach past the list's sides,
+    // cut off or out of sight, with nothing to show that the rest is there.
     function rowCutShort(view, out) {
         if (view.width <= 0 || view.height <= 0 || scrollsVisibly(view))
             return
@@ -461,6 +493,8 @@ TestCase {
         if (cells.length === 1 && isPositioner(cells[0]))
             cells = cells[0].children
         const seen = box(view)
+        seen.content = view.contentItem
+        const texts = []
         let cut = 0, all = 0
         for (let i = 0; i < cells.length; ++i) {
             const c = cells[i]
@@ -475,10 +509,16 @@ TestCase {
             ++all
             if (b.x < seen.x - 1 || b.x + b.width > seen.x + seen.width + 1)
                 ++cut
+            else
+                textsPastSides(c, seen, texts)
         }
         if (cut > 0)
             out.push({ "fault": named(view) + " shows a row cut short, its cells past its sides",
                        "detail": cut + " of " + all + " cells, " + Math.round(view.contentWidth) + " in " + Math.round(view.width) })
+        for (const t of texts)
+            out.push({ "fault": named(view) + " shows a row cut short, " + describe(t) + " past its sides",
+                       "detail": measures(sceneGlyphs(t, paintedRect(t)) || box(t)) + " of " + measures(paintedRect(t))
+                                 + " in " + measures(seen) })
     }
 
     function textFaults(root, out) {
