@@ -124,6 +124,8 @@ Dialog {
                             id: keyLabel
                             objectName: "orderinfo.key"
                             width: root.captionWidth
+                            // Kept off the value that follows, even when the caption fills its column.
+                            rightPadding: DpiSettings.scaling(8)
                             text: block.modelData.key
                             textFormat: Text.PlainText
                             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
