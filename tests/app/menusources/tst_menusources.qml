@@ -104,7 +104,7 @@ Item {
             verify(TestCore.waitFor(function () { return AppCore.qmlEnv.orderUuid === uuid }))
         }
 
-        // A dish of category 1 with its nomenclature; kind is the nomenclature's sale specification.
+        // A dish of category 1 with its nomenclature; kind is the nomenclature's sale_specification.
         function addDish(id, name, nomenclatureType, kind, paymentObject) {
             sqlOk("INSERT INTO nomenclature (id, uuid, name, type, sale_specification, created_at, updated_at)"
                   + " VALUES (?, ?, ?, ?, ?, 0, 0)", [id, "fx-nom-" + id, name, nomenclatureType, kind])
