@@ -60,10 +60,20 @@ TestCase {
         return visibleItems().find(item => item.text === text)
     }
 
+    function inDrawer(item) {
+        for (let node = item; node; node = node.parent)
+            if (node === app.drawer.contentItem)
+                return true
+        return false
+    }
+
     // A tap where the item is drawn: a dialog just opened may still be laying its content out, so
     // the tap waits until the item has kept its place for a few turns of the event loop.
     function tap(item) {
         verify(item)
+        // While the drawer closes it still takes the touches meant for the page under it.
+        if (!inDrawer(item))
+            tryVerify(function () { return !road.app.drawer.visible }, 5000, "the drawer closes")
         let last = centre(item)
         for (let still = 0, turns = 0; still < 3 && turns < 200; ++turns) {
             wait(10)
