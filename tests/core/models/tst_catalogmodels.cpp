@@ -16,6 +16,8 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QtConcurrent>
 #include <QtTest>
 
@@ -210,9 +212,17 @@ private slots:
         QVERIFY(waitFor(choices.update()));
         std::atomic<bool> stop = false;
         std::atomic<int> misses = 0;
+        // The readers spin on threads of their own: on the global pool they would take every thread
+        // of a machine with few cores, and the reloads they race with could never run.
+        QThreadPool spinning;
+        spinning.setMaxThreadCount(3);
+        const auto halt = qScopeGuard([&] {
+            stop = true;
+            spinning.waitForDone();
+        });
         QList<QFuture<void>> readers;
         for (int i = 0; i < 3; ++i)
-            readers.append(QtConcurrent::run([&] {
+            readers.append(QtConcurrent::run(&spinning, [&] {
                 while (!stop) {
                     if (choices.recipeChangeToById(2).price != 200 || choices.recipeChangeToById(1).price != 100)
                         ++misses;

@@ -6,6 +6,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QtConcurrent>
 #include <QtTest>
 
@@ -285,9 +287,17 @@ private slots:
         QVERIFY(waitFor(discounts.update()));
         std::atomic<bool> stop = false;
         std::atomic<int> misses = 0;
+        // The readers spin on threads of their own: on the global pool they would take every thread
+        // of a machine with few cores, and the reloads they race with could never run.
+        QThreadPool spinning;
+        spinning.setMaxThreadCount(4);
+        const auto halt = qScopeGuard([&] {
+            stop = true;
+            spinning.waitForDone();
+        });
         QList<QFuture<void>> readers;
         for (int i = 0; i < 3; ++i)
-            readers.append(QtConcurrent::run([&] {
+            readers.append(QtConcurrent::run(&spinning, [&] {
                 while (!stop) {
                     // Every held id answers with its own item: row and index always match.
                     for (int id : {1, 2, 3, 6})
@@ -297,7 +307,7 @@ private slots:
                         ++misses;
                 }
             }));
-        QFuture<void> writer = QtConcurrent::run([&menu] {
+        QFuture<void> writer = QtConcurrent::run(&spinning, [&menu] {
             for (int round = 0; round < 20; ++round) {
                 Menu tea = menu.menuById(1);
                 tea.setIsFavorite(round % 2 == 0);

@@ -5,6 +5,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QtConcurrent>
 #include <QtTest>
 
@@ -273,9 +275,17 @@ private slots:
         QVERIFY(waitFor(shifts.update()));
         std::atomic<bool> stop = false;
         std::atomic<int> misses = 0;
+        // The readers spin on threads of their own: on the global pool they would take every thread
+        // of a machine with few cores, and the reloads they race with could never run.
+        QThreadPool spinning;
+        spinning.setMaxThreadCount(3);
+        const auto halt = qScopeGuard([&] {
+            stop = true;
+            spinning.waitForDone();
+        });
         QList<QFuture<void>> readers;
         for (int i = 0; i < 3; ++i)
-            readers.append(QtConcurrent::run([&] {
+            readers.append(QtConcurrent::run(&spinning, [&] {
                 while (!stop) {
                     if (users.userByPin(QStringLiteral("2")).id != 2 || users.userById(1).firstname != QStringLiteral("а"))
                         ++misses;
