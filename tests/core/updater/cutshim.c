@@ -156,30 +156,27 @@ int mkdirat(int dirfd, const char *path, mode_t mode)
     return counted(REAL("mkdirat", int (*)(int, const char *, mode_t))(dirfd, path, mode), inside);
 }
 
-// The opens that may create a file, under every name the C library gives them.
+// The opens that may create a file, under every name the C library gives them. The mode follows the
+// flags only when the file may be created.
+#define OPEN_MODE(flags)                                                                                              \
+    mode_t mode = 0;                                                                                                  \
+    if ((flags) & (O_CREAT | __O_TMPFILE)) {                                                                          \
+        va_list rest;                                                                                                 \
+        va_start(rest, flags);                                                                                        \
+        mode = va_arg(rest, mode_t);                                                                                  \
+        va_end(rest);                                                                                                 \
+    }
 #define OPEN_AT_CWD(name)                                                                                             \
     int name(const char *path, int flags, ...)                                                                        \
     {                                                                                                                 \
-        mode_t mode = 0;                                                                                              \
-        if (flags & (O_CREAT | __O_TMPFILE)) {                                                                        \
-            va_list rest;                                                                                             \
-            va_start(rest, flags);                                                                                    \
-            mode = va_arg(rest, mode_t);                                                                              \
-            va_end(rest);                                                                                             \
-        }                                                                                                             \
+        OPEN_MODE(flags);                                                                                             \
         const int inside = (flags & O_CREAT) && inside_folder(AT_FDCWD, path);                                        \
         return counted(REAL(#name, int (*)(const char *, int, ...))(path, flags, mode), inside);                      \
     }
 #define OPEN_AT(name)                                                                                                 \
     int name(int dirfd, const char *path, int flags, ...)                                                             \
     {                                                                                                                 \
-        mode_t mode = 0;                                                                                              \
-        if (flags & (O_CREAT | __O_TMPFILE)) {                                                                        \
-            va_list rest;                                                                                             \
-            va_start(rest, flags);                                                                                    \
-            mode = va_arg(rest, mode_t);                                                                              \
-            va_end(rest);                                                                                             \
-        }                                                                                                             \
+        OPEN_MODE(flags);                                                                                             \
         const int inside = (flags & O_CREAT) && inside_folder(dirfd, path);                                           \
         return counted(REAL(#name, int (*)(int, const char *, int, ...))(dirfd, path, flags, mode), inside);          \
     }
