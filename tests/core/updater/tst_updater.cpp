@@ -19,11 +19,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QThreadPool>
+
 #include <functional>
 #include <memory>
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 using Answer = FakeCloudServer::Answer;
@@ -173,27 +176,189 @@ bool copyFolder(const QString &from, const QString &to)
     return QProcess::execute("cp", {"-a", "--", from, to}) == 0;
 }
 
-// Runs the installer script as the quitting program starts it, for the program and the folder of the
-// archives. With cutAt its whole process group is killed right after that change to the program's folder,
-// counted over the script and every tool it runs. True when the script ran to its end.
-bool runInstallerScript(const QString &script, const QString &program, const QString &archives, int cutAt = 0)
+// Faults the shim injects into a run over a program's folder, counted over every process of the run: the
+// installer script or a start of the program, and every tool they run. A run with none only counts.
+struct Faults
+{
+    int cutAt = 0;     // the run's process group is killed right after this change
+    int holdAt = 0;    // the run waits right after this change until it is released
+    int refuseAt = 0;  // this attempt at a change, or at a file's first write, fails with an I/O error
+    int fullAfter = 0; // once this change is made the disk is full...
+    int room = 0;      // ...but for this many bytes
+    QString log;       // where each change is written, its number and path a line
+};
+
+// Beside the folder, so that the shim never counts its own writes.
+QString counterOf(const QString &folder)
+{
+    return folder + "-faults";
+}
+
+// What the shim counted over the last run on the folder: the changes made and the attempts at one.
+struct Counted
+{
+    int changes = 0;
+    int attempts = 0;
+};
+
+Counted countedOver(const QString &folder)
+{
+    QFile counter(counterOf(folder));
+    counter.open(QIODevice::ReadOnly);
+    const QList<QByteArray> numbers = counter.readAll().simplified().split(' ');
+    return {numbers.value(0).toInt(), numbers.value(1).toInt()};
+}
+
+// Starts the program in a process group of its own; with faults, the shim watches the folder for them.
+void startWatched(QProcess &process, const QString &program, const QStringList &arguments, const QString &folder,
+                  const Faults *faults)
+{
+    if (faults) {
+        writeFile(counterOf(folder), "0 0 0\n");
+        QFile::remove(counterOf(folder) + ".held");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_PRELOAD", VL4_FAULT_SHIM);
+        environment.insert("VL4_CUT_FOLDER", QFileInfo(folder).canonicalFilePath());
+        environment.insert("VL4_CUT_COUNTER", counterOf(folder));
+        const std::pair<const char *, int> settings[] = {{"VL4_CUT_AT", faults->cutAt},
+                                                         {"VL4_HOLD_AT", faults->holdAt},
+                                                         {"VL4_REFUSE_AT", faults->refuseAt},
+                                                         {"VL4_FULL_AFTER", faults->fullAfter},
+                                                         {"VL4_FULL_ROOM", faults->room}};
+        for (const auto &[name, value] : settings)
+            if (value > 0)
+                environment.insert(name, QString::number(value));
+        if (!faults->log.isEmpty())
+            environment.insert("VL4_CUT_LOG", faults->log);
+        process.setProcessEnvironment(environment);
+    }
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.start(program, arguments);
+}
+
+// The exit code of a run that ended, or -1 when it was killed.
+int endOf(QProcess &process)
+{
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(120000))
+        qFatal("a run over the program's folder did not end");
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// One case's own folders: the installed program, the folder of the update's archives beside the one where a
+// failed install leaves its reason, and the note the program leaves when it is started.
+struct Site
+{
+    QString root;
+    QString folder() const { return root + "/program"; }
+    QString program() const { return folder() + "/vl4App"; }
+    QString archives() const { return root + "/update/archive"; }
+    QString report() const { return root + "/update/update.failed"; }
+    QString started() const { return root + "/started"; }
+};
+
+Site makeSite(const QString &root, const QByteArray &archive)
+{
+    QDir(root).removeRecursively();
+    const Site site{root};
+    makeProgram(site.folder(), site.started());
+    // The same program in every site, so that one old build stands for all of them.
+    writeFile(site.program(), "#!/bin/sh\necho started > \"${0%/program/*}/started\"\n");
+    writeFile(site.archives() + "/content.7z", archive);
+    return site;
+}
+
+// What a start reads of the site: the program's folder and, unless left out, the reason left beside it; the
+// archives only when asked for.
+enum class Copied { Program = 0, Report = 1, Archives = 2, ReportAndArchives = 3 };
+
+Site copySite(const Site &from, const QString &root, Copied what = Copied::Report)
+{
+    QDir(root).removeRecursively();
+    const Site site{root};
+    QDir().mkpath(site.archives());
+    if (!copyFolder(from.folder(), site.folder()))
+        qFatal("cannot copy %s", qPrintable(from.folder()));
+    if ((int(what) & int(Copied::Report)) && QFile::exists(from.report()))
+        QFile::copy(from.report(), site.report());
+    if (int(what) & int(Copied::Archives))
+        QFile::copy(from.archives() + "/content.7z", site.archives() + "/content.7z");
+    return site;
+}
+
+// Runs the installer script as the quitting program starts it, over the site's program and archives: the
+// exit code, or -1 when the faults killed it.
+int runInstall(const QString &script, const QString &program, const QString &archives,
+               const Faults *faults = nullptr)
 {
     QProcess run;
-    if (cutAt > 0) {
-        const QString counter = QFileInfo(program).path() + "-cuts";
-        writeFile(counter, "0");
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("LD_PRELOAD", VL4_CUT_SHIM);
-        environment.insert("VL4_CUT_FOLDER", QFileInfo(QFileInfo(program).path()).canonicalFilePath());
-        environment.insert("VL4_CUT_COUNTER", counter);
-        environment.insert("VL4_CUT_AT", QString::number(cutAt));
-        run.setProcessEnvironment(environment);
-        run.setChildProcessModifier([] { ::setpgid(0, 0); });
+    startWatched(run, "sh", {script, program, archives, QString()}, QFileInfo(program).path(), faults);
+    return endOf(run);
+}
+
+int runInstall(const QString &script, const Site &site, const Faults *faults = nullptr)
+{
+    return runInstall(script, site.program(), site.archives(), faults);
+}
+
+// A start of the program over the site: the outcome it settles the stage with (0 nothing, 1 the new build,
+// 2 the old build, 3 unsettled), or -1 when the faults killed it.
+void beginStart(QProcess &start, const Site &site, const Faults *faults = nullptr)
+{
+    startWatched(start, VL4_UPDATE_START, {site.program(), site.archives(), "60000"}, site.folder(), faults);
+}
+
+int runStart(const Site &site, const Faults *faults = nullptr)
+{
+    QProcess start;
+    beginStart(start, site, faults);
+    return endOf(start);
+}
+
+bool waitedFor(const QString &path, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!QFile::exists(path)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
     }
-    run.start("sh", {script, program, archives, QString()});
-    if (!run.waitForFinished(60000))
-        qFatal("the installer script did not end");
-    return run.exitStatus() == QProcess::NormalExit;
+    return true;
+}
+
+// The build the site's folder holds, as buildIn tells it, and whether a failure was left for the program
+// to report: "old reported" and "new" are the two whole ends of an install.
+QString judged(const Site &site, const QMap<QString, QByteArray> &oldBuild)
+{
+    return buildIn(site.folder(), oldBuild) + (QFile::exists(site.report()) ? " reported" : "");
+}
+
+bool settledWhole(const QString &judgement)
+{
+    return judgement == QLatin1String("old reported") || judgement == QLatin1String("new");
+}
+
+// Runs the cases, numbered from 1, side by side on as many threads as the machine has cores, and gathers
+// what each found wrong, in their order.
+QStringList sideBySide(int count, const std::function<QStringList(int)> &runCase)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(qMax(2, QThread::idealThreadCount()));
+    QList<QStringList> found(count);
+    for (int number = 1; number <= count; ++number)
+        pool.start([&found, &runCase, number] { found[number - 1] = runCase(number); });
+    pool.waitForDone();
+    QStringList faults;
+    for (const QStringList &caseFaults : std::as_const(found))
+        faults += caseFaults;
+    return faults;
+}
+
+// Reports each fault on its own line, so that a failure shows every step that breaks.
+bool noneOf(const QStringList &faults)
+{
+    for (const QString &fault : faults)
+        qWarning().noquote() << fault;
+    return faults.isEmpty();
 }
 
 } // namespace
@@ -218,6 +383,13 @@ private slots:
     void cutInstallIsSettled();
     void installPathIsTakenAsItIs_data();
     void installPathIsTakenAsItIs();
+    void refusedChangeIsSeen();
+    void startsTakeTurns();
+    void secondCutIsSettled();
+    void fullDiskAfterExtraction_data();
+    void fullDiskAfterExtraction();
+    void stageLinkIsNotFollowed_data();
+    void stageLinkIsNotFollowed();
     void quitWhileTheCheckWaits_data();
     void quitWhileTheCheckWaits();
 
@@ -564,58 +736,56 @@ void TestUpdater::cutInstallIsSettled()
     const QString script = writtenInstallerScript();
     const QString work = m_dir.filePath("cut");
     QDir(work).removeRecursively();
-    const QString archives = work + "/update/archive";
-    const QString damagedArchives = work + "/damaged-update/archive";
-    QVERIFY(writeFile(archives + "/content.7z", m_archive));
-    QVERIFY(writeFile(damagedArchives + "/content.7z", damaged(m_archive)));
-    const QString marker = work + "/started";
-    const QString folder = work + "/program";
-    makeProgram(folder, marker);
-    const QMap<QString, QByteArray> oldBuild = contentsOf(folder);
+    const QByteArray damagedArchive = damaged(m_archive);
+    const Site whole = makeSite(work + "/whole", m_archive);
+    const QMap<QString, QByteArray> oldBuild = contentsOf(whole.folder());
+    const Faults counting;
+    QCOMPARE(runInstall(script, whole, &counting), 0);
+    QCOMPARE(buildIn(whole.folder(), oldBuild), QStringLiteral("new"));
+    const int changes = countedOver(whole.folder()).changes;
+    // Every step of the install is cut once: the stage, the extraction, the plan and each entry.
+    QVERIFY2(changes > 20, qPrintable(QString::number(changes)));
 
     // Each cut is judged on its own and every fault reported, so that a failure shows which steps break.
-    QStringList faults;
-    int cutAt = 1;
-    for (; !runInstallerScript(script, makeProgram(folder, marker), archives, cutAt); ++cutAt) {
+    const QStringList faults = sideBySide(changes, [&](int cutAt) {
+        QStringList found;
         const QString cut = QStringLiteral("cut after change %1: ").arg(cutAt);
-        QVERIFY(copyFolder(folder, work + "/next-start") && copyFolder(folder, work + "/retried")
-                && copyFolder(folder, work + "/damaged"));
+        const Site site = makeSite(work + '/' + QString::number(cutAt), m_archive);
+        Faults faults;
+        faults.cutAt = cutAt;
+        if (runInstall(script, site, &faults) >= 0)
+            found.append(cut + "the install ran to its end");
 
-        QFile::remove(work + "/start-update/update.failed");
-        QDir().mkpath(work + "/start-update/archive");
-        const UpdateStage::Outcome outcome = UpdateStage::settle(work + "/next-start/vl4App",
-                                                                  work + "/start-update/archive");
-        const QString atStart = buildIn(work + "/next-start", oldBuild);
-        const bool reported = QFile::exists(work + "/start-update/update.failed");
-        using Outcome = UpdateStage::Outcome;
-        const bool settled = outcome == Outcome::NewBuild ? atStart == "new"
-                             : outcome == Outcome::OldBuild ? atStart == "old" && reported
-                             : outcome == Outcome::Nothing && (atStart == "old" || atStart == "new");
+        const Site nextStart = copySite(site, site.root + "-next-start", Copied::Program);
+        const int outcome = runStart(nextStart);
+        const QString atStart = buildIn(nextStart.folder(), oldBuild);
+        const bool reported = QFile::exists(nextStart.report());
+        const bool settled = outcome == 1   ? atStart == "new"
+                             : outcome == 2 ? atStart == "old" && reported
+                             : outcome == 0 && (atStart == "old" || atStart == "new");
         if (!settled) {
             const QStringList outcomes{"nothing", "the new build", "the old build", "unsettled"};
-            faults.append(cut + "the next start settles " + outcomes.value(int(outcome))
-                          + (reported ? ", reported" : "") + ", and the folder holds " + atStart);
+            found.append(cut + "the next start settles " + outcomes.value(outcome, "nothing, killed")
+                         + (reported ? ", reported" : "") + ", and the folder holds " + atStart);
         }
 
-        if (!runInstallerScript(script, work + "/retried/vl4App", archives)
-            || buildIn(work + "/retried", oldBuild) != "new")
-            faults.append(cut + "the retried install leaves " + buildIn(work + "/retried", oldBuild));
+        const Site retried = copySite(site, site.root + "-retried", Copied::Archives);
+        if (runInstall(script, retried) != 0 || buildIn(retried.folder(), oldBuild) != "new")
+            found.append(cut + "the retried install leaves " + buildIn(retried.folder(), oldBuild));
 
-        QFile::remove(work + "/damaged-update/update.failed");
-        runInstallerScript(script, work + "/damaged/vl4App", damagedArchives);
-        const QString afterDamaged = buildIn(work + "/damaged", oldBuild);
+        const Site damagedSite = copySite(site, site.root + "-damaged", Copied::Program);
+        writeFile(damagedSite.archives() + "/content.7z", damagedArchive);
+        runInstall(script, damagedSite);
+        const QString afterDamaged = buildIn(damagedSite.folder(), oldBuild);
         if (afterDamaged != "old" && afterDamaged != "new")
-            faults.append(cut + "an install of a damaged archive leaves " + afterDamaged);
-        if (!QFile::exists(work + "/damaged-update/update.failed"))
-            faults.append(cut + "an install of a damaged archive reports no failure");
-    }
-    for (const QString &fault : std::as_const(faults))
-        qWarning().noquote() << fault;
-    QVERIFY2(faults.isEmpty(),
-             qPrintable(QStringLiteral("%1 faults over %2 cuts").arg(faults.size()).arg(cutAt - 1)));
-    QCOMPARE(buildIn(folder, oldBuild), QStringLiteral("new"));
-    // Every step of the install was cut once: the stage, the extraction, the plan and each entry.
-    QVERIFY2(cutAt > 20, qPrintable(QString::number(cutAt)));
+            found.append(cut + "an install of a damaged archive leaves " + afterDamaged);
+        if (!QFile::exists(damagedSite.report()))
+            found.append(cut + "an install of a damaged archive reports no failure");
+        for (const Site &done : {site, nextStart, retried, damagedSite})
+            QDir(done.root).removeRecursively();
+        return found;
+    });
+    QVERIFY2(noneOf(faults), qPrintable(QStringLiteral("%1 faults over %2 cuts").arg(faults.size()).arg(changes)));
 }
 
 void TestUpdater::installPathIsTakenAsItIs_data()
@@ -656,7 +826,7 @@ void TestUpdater::installPathIsTakenAsItIs()
     const QString program = makeProgram(work + '/' + name, marker);
     const QMap<QString, QByteArray> oldBuild = contentsOf(work + '/' + name);
 
-    QVERIFY(runInstallerScript(script, program, archives));
+    QVERIFY(runInstall(script, program, archives) >= 0);
     QTRY_VERIFY(QFile::exists(marker));
     QCOMPARE(buildIn(work + '/' + name, oldBuild), installed ? QStringLiteral("new") : QStringLiteral("old"));
     QStringList expected{name, name + "-update"};
@@ -667,6 +837,299 @@ void TestUpdater::installPathIsTakenAsItIs()
     expected.sort();
     QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
     QCOMPARE(QFile::exists(work + '/' + name + "-update/update.failed"), !installed);
+}
+
+// Each attempt of the install at a change to the program's folder, the stage's own files among them, is
+// refused in turn with an I/O error, as a failing card or a full disk refuses it. The install ends with
+// one whole build, the old one only with the failure left to report, and starts the program again; the
+// start that follows leaves the same build and nothing of the install.
+void TestUpdater::refusedChangeIsSeen()
+{
+    const QString script = writtenInstallerScript();
+    const QString work = m_dir.filePath("refused");
+    QDir(work).removeRecursively();
+    const Site whole = makeSite(work + "/whole", m_archive);
+    const QMap<QString, QByteArray> oldBuild = contentsOf(whole.folder());
+    const Faults counting;
+    QCOMPARE(runInstall(script, whole, &counting), 0);
+    const int attempts = countedOver(whole.folder()).attempts;
+    QVERIFY2(attempts > 20, qPrintable(QString::number(attempts)));
+
+    const QStringList faults = sideBySide(attempts, [&](int refuseAt) {
+        QStringList found;
+        const QString refused = QStringLiteral("attempt %1 refused: ").arg(refuseAt);
+        const Site site = makeSite(work + '/' + QString::number(refuseAt), m_archive);
+        Faults faults;
+        faults.refuseAt = refuseAt;
+        if (runInstall(script, site, &faults) < 0)
+            found.append(refused + "the install was stopped");
+        if (!waitedFor(site.started()))
+            found.append(refused + "the program was not started again");
+        QMap<QString, QByteArray> program = contentsOf(site.folder());
+        program.removeIf([](const auto &entry) { return entry.key().startsWith(QLatin1String(".update_stage")); });
+        const QString installed = program == oldBuild               ? QStringLiteral("old")
+                                  : program == newBuildOf(oldBuild) ? QStringLiteral("new")
+                                                                    : buildIn(site.folder(), oldBuild);
+        const QString judgement = installed + (QFile::exists(site.report()) ? " reported" : "");
+        if (!settledWhole(judgement))
+            found.append(refused + "the install leaves " + judgement);
+        runStart(site);
+        if (judged(site, oldBuild) != judgement)
+            found.append(refused + "the next start leaves " + judged(site, oldBuild) + " after " + judgement);
+        QDir(site.root).removeRecursively();
+        return found;
+    });
+    QVERIFY2(noneOf(faults),
+             qPrintable(QStringLiteral("%1 faults over %2 refused attempts").arg(faults.size()).arg(attempts)));
+}
+
+// Two starts of the program at once after each cut of an install, and a start while an install runs, held
+// right after each of its changes: one of them works on the program's folder at a time, and each road
+// ends with one build whole, the old one with the failure left to report.
+void TestUpdater::startsTakeTurns()
+{
+    const QString script = writtenInstallerScript();
+    const QString work = m_dir.filePath("turns");
+    QDir(work).removeRecursively();
+    const Site whole = makeSite(work + "/whole", m_archive);
+    const QMap<QString, QByteArray> oldBuild = contentsOf(whole.folder());
+    const Faults counting;
+    QCOMPARE(runInstall(script, whole, &counting), 0);
+    const int changes = countedOver(whole.folder()).changes;
+
+    const QStringList faults = sideBySide(2 * changes, [&](int number) {
+        const bool twoStarts = number <= changes;
+        const int change = twoStarts ? number : number - changes;
+        const Site site = makeSite(work + '/' + QString::number(number), m_archive);
+        Faults faults;
+        QProcess first;
+        QProcess second;
+        if (twoStarts) {
+            faults.cutAt = change;
+            runInstall(script, site, &faults);
+            beginStart(first, site);
+            beginStart(second, site);
+            endOf(first);
+            endOf(second);
+        } else {
+            // The start comes while the install waits right after the change, and has its time to work
+            // before the install goes on.
+            faults.holdAt = change;
+            startWatched(first, "sh", {script, site.program(), site.archives(), QString()}, site.folder(), &faults);
+            const QString held = counterOf(site.folder()) + ".held";
+            waitedFor(held, 20000);
+            beginStart(second, site);
+            second.waitForFinished(300);
+            QFile::remove(held);
+            endOf(first);
+            endOf(second);
+            waitedFor(site.started());
+        }
+        QStringList found;
+        const QString judgement = judged(site, oldBuild);
+        if (!settledWhole(judgement))
+            found.append((twoStarts ? QStringLiteral("two starts after a cut at change %1 leave ")
+                                    : QStringLiteral("a start while the install waits after change %1 leaves "))
+                             .arg(change)
+                         + judgement);
+        QDir(site.root).removeRecursively();
+        return found;
+    });
+    QVERIFY2(noneOf(faults), qPrintable(QStringLiteral("%1 faults over %2 roads").arg(faults.size()).arg(2 * changes)));
+}
+
+// The start that settles a cut install is cut in its turn, right after each change it makes, and another
+// start follows: it ends with one build whole, the old one with the failure left to report.
+void TestUpdater::secondCutIsSettled()
+{
+    const QString script = writtenInstallerScript();
+    const QString work = m_dir.filePath("second-cut");
+    QDir(work).removeRecursively();
+    const Site whole = makeSite(work + "/whole", m_archive);
+    const QMap<QString, QByteArray> oldBuild = contentsOf(whole.folder());
+    const Faults counting;
+    QCOMPARE(runInstall(script, whole, &counting), 0);
+    const int changes = countedOver(whole.folder()).changes;
+
+    // The installs cut at each change, and how many changes the start that settles each one makes.
+    QList<int> settlingChanges(changes);
+    sideBySide(changes, [&](int cutAt) {
+        const Site site = makeSite(work + "/first-" + QString::number(cutAt), m_archive);
+        Faults faults;
+        faults.cutAt = cutAt;
+        runInstall(script, site, &faults);
+        QFile::remove(site.archives() + "/content.7z");
+        const Site probe = copySite(site, site.root + "-probe");
+        runStart(probe, &counting);
+        settlingChanges[cutAt - 1] = countedOver(probe.folder()).changes;
+        QDir(probe.root).removeRecursively();
+        return QStringList();
+    });
+    QList<std::pair<int, int>> cuts;
+    for (int first = 1; first <= changes; ++first)
+        for (int second = 1; second <= settlingChanges.at(first - 1); ++second)
+            cuts.append({first, second});
+    QVERIFY(cuts.size() > changes);
+
+    const QStringList faults = sideBySide(int(cuts.size()), [&](int number) {
+        const auto [first, second] = cuts.at(number - 1);
+        const Site site = copySite(Site{work + "/first-" + QString::number(first)}, work + '/' + QString::number(number));
+        Faults faults;
+        faults.cutAt = second;
+        runStart(site, &faults);
+        runStart(site);
+        QStringList found;
+        const QString judgement = judged(site, oldBuild);
+        if (!settledWhole(judgement))
+            found.append(QStringLiteral("install cut after change %1, its settling after change %2: ").arg(first).arg(second)
+                         + judgement);
+        QDir(site.root).removeRecursively();
+        return found;
+    });
+    QVERIFY2(noneOf(faults), qPrintable(QStringLiteral("%1 faults over %2 second cuts").arg(faults.size()).arg(cuts.size())));
+}
+
+void TestUpdater::fullDiskAfterExtraction_data()
+{
+    QTest::addColumn<int>("room");
+    QTest::newRow("no room left") << 0;
+    QTest::newRow("one page left") << 4096;
+}
+
+// A build of a few hundred files, the disk full right after it is extracted: the install ends with the old
+// build whole and the failure left to report, and starts the program again.
+void TestUpdater::fullDiskAfterExtraction()
+{
+    QFETCH(int, room);
+    const QString script = writtenInstallerScript();
+    const QString work = m_dir.filePath("full-disk");
+    // Three hundred libraries, each of them in the program already, merged into its folder one by one.
+    const auto makeFullSite = [](const QString &root, const QByteArray &build) {
+        const Site site = makeSite(root, build);
+        for (int library = 0; library < 300; ++library)
+            writeFile(site.folder() + QStringLiteral("/lib/libpart%1.so").arg(library, 3, 10, QLatin1Char('0')),
+                      "old library " + QByteArray::number(library));
+        return site;
+    };
+    // The build, and the change after which its extraction has ended, are the same for every row.
+    static QByteArray build;
+    static int afterExtraction = 0;
+    if (build.isEmpty()) {
+        const QString source = work + "/source";
+        writeFile(source + "/content/new.txt", "new build");
+        for (int library = 0; library < 300; ++library)
+            writeFile(source + QStringLiteral("/lib/libpart%1.so").arg(library, 3, 10, QLatin1Char('0')),
+                      "new library " + QByteArray::number(library));
+        QProcess zip;
+        zip.setWorkingDirectory(source);
+        zip.start("7za", {"a", work + "/content.7z", "content", "lib"});
+        QVERIFY(zip.waitForFinished(60000) && zip.exitCode() == 0);
+        QFile archive(work + "/content.7z");
+        QVERIFY(archive.open(QIODevice::ReadOnly));
+        // The disk is full once the extraction has ended: from the change that follows its changes to the
+        // new build's folder.
+        const Site counted = makeFullSite(work + "/counted", archive.readAll());
+        Faults counting;
+        counting.log = work + "/changes";
+        QCOMPARE(runInstall(script, counted, &counting), 0);
+        QFile log(counting.log);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        int extracted = 0;
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            if (line.contains("/.update_stage/new/"))
+                ++extracted;
+            else if (extracted > 0 && afterExtraction == 0)
+                afterExtraction = line.split(' ').value(0).toInt();
+        }
+        QVERIFY(extracted > 300 && afterExtraction > extracted);
+        archive.seek(0);
+        build = archive.readAll();
+    }
+
+    const Site site = makeFullSite(work + "/site", build);
+    const QMap<QString, QByteArray> oldBuild = contentsOf(site.folder());
+    Faults full;
+    full.fullAfter = afterExtraction;
+    full.room = room;
+    QVERIFY(runInstall(script, site, &full) >= 0);
+    QVERIFY(waitedFor(site.started()));
+    QMap<QString, QByteArray> program = contentsOf(site.folder());
+    int newLibraries = 0;
+    for (auto entry = program.cbegin(); entry != program.cend(); ++entry)
+        newLibraries += entry.key().startsWith(QLatin1String("lib/libpart")) && entry.value() != oldBuild.value(entry.key());
+    QVERIFY2(program == oldBuild && QFile::exists(site.report()),
+             qPrintable(QStringLiteral("%1 of 300 libraries new, %2, %3")
+                            .arg(newLibraries)
+                            .arg(program.contains("content/new.txt") ? "content/ new" : "content/ old")
+                            .arg(QFile::exists(site.report()) ? "reported" : "nothing reported")));
+}
+
+void TestUpdater::stageLinkIsNotFollowed_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<bool>("startFirst"); // else the next install meets it first
+    for (const bool startFirst : {true, false}) {
+        const char *who = startFirst ? ", met by a start" : ", met by an install";
+        QTest::addRow("stage a link to a folder%s", who) << "folder" << startFirst;
+        QTest::addRow("stage a link to a cut install's stage%s", who) << "cut stage" << startFirst;
+        QTest::addRow("kept script a link to a script outside%s", who) << "script" << startFirst;
+    }
+}
+
+// A stage that is a link, or a stage whose kept script is one, planted or left by a copy tool: what they
+// lead to outside the program's folder is never deleted, written or run, the start leaves the program whole
+// and the next install puts the new build in place.
+void TestUpdater::stageLinkIsNotFollowed()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, startFirst);
+    const QString script = writtenInstallerScript();
+    const QString work = m_dir.filePath("linked");
+    QDir(work).removeRecursively();
+    const QString outside = work + "/outside";
+    Site site = makeSite(work + "/site", m_archive);
+    const QMap<QString, QByteArray> oldBuild = contentsOf(site.folder());
+    const QString stage = site.folder() + "/.update_stage";
+    if (planted == "folder") {
+        writeFile(outside + "/notes.txt", "kept");
+        writeFile(outside + "/sub/more.txt", "kept too");
+        QVERIFY(QFile::link(outside, stage));
+    } else if (planted == "cut stage") {
+        // An install cut right after its plan reached the disk, its stage moved out and linked back.
+        Faults counting;
+        counting.log = work + "/changes";
+        QCOMPARE(runInstall(script, makeSite(work + "/counted", m_archive), &counting), 0);
+        QFile log(counting.log);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        int planned = 0;
+        for (const QByteArray &line : log.readAll().split('\n'))
+            if (planned == 0 && line.endsWith("/.update_stage/plan"))
+                planned = line.split(' ').value(0).toInt();
+        QVERIFY(planned > 0);
+        Faults cut;
+        cut.cutAt = planned;
+        QVERIFY(runInstall(script, site, &cut) < 0);
+        QFile::remove(site.report());
+        QVERIFY(QFile::exists(stage + "/plan") && QFile::exists(stage + "/update.sh"));
+        QVERIFY(QDir().rename(stage, outside));
+        QVERIFY(QFile::link(outside, stage));
+    } else {
+        writeFile(outside + "/update.sh", "#!/bin/sh\necho ran > '" + outside.toUtf8() + "/ran'\n");
+        QVERIFY(QDir().mkpath(stage));
+        QVERIFY(QFile::link(outside + "/update.sh", stage + "/update.sh"));
+    }
+    const QMap<QString, QByteArray> outsideBefore = contentsOf(outside);
+    QVERIFY(!outsideBefore.isEmpty());
+
+    if (startFirst) {
+        runStart(site);
+        QCOMPARE(contentsOf(outside), outsideBefore);
+        QCOMPARE(judged(site, oldBuild), QStringLiteral("old"));
+    }
+    QCOMPARE(runInstall(script, site), 0);
+    QVERIFY(waitedFor(site.started()));
+    QCOMPARE(contentsOf(outside), outsideBefore);
+    QCOMPARE(judged(site, oldBuild), QStringLiteral("new"));
 }
 
 void TestUpdater::quitWhileTheCheckWaits_data()

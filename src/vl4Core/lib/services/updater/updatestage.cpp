@@ -2,9 +2,20 @@
 
 #include "services/logs/writelog.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,6 +24,10 @@ constexpr int kSettledUnchanged = 0;
 constexpr int kSettledNew = 3;
 constexpr int kSettledOld = 4;
 
+// The stage's own entries; any of them that is a link was not made by the installer.
+const char *const kStageEntries[] = {"update.sh", "update.sh.tmp", "plan", "plan.tmp", "placed",
+                                     "placed.tmp", "back",      "back.tmp", "new",  "old"};
+
 void logSettled(const QString &status, const QString &detail)
 {
     writeLog(QStringLiteral("[UPDATER] op=resume status=%1 %2").arg(status, detail), QStringLiteral("updatestage"),
@@ -20,39 +35,108 @@ void logSettled(const QString &status, const QString &detail)
                                                                                            : LogLevel::Warning);
 }
 
-} // namespace
-
-QString UpdateStage::folderOf(const QString &programFolder)
+// Whether anything, a dangling link too, stands at the path: one look, links not followed.
+bool entryExists(const QString &path)
 {
-    return programFolder + QStringLiteral("/.update_stage");
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-UpdateStage::Outcome UpdateStage::settle(const QString &programFile, const QString &archiveFolder, int timeoutMs)
+// The lock an install or a settling holds on the program's folder for the whole of its work, the same
+// one the installer script takes: on the folder itself, so that it leaves nothing there, and it goes with
+// the process however that ends.
+class FolderLock
 {
-    const QDir stage(folderOf(QFileInfo(programFile).absolutePath()));
-    if (!stage.exists())
+public:
+    FolderLock(const QString &folder, const QDeadlineTimer &deadline)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            return;
+        while (!(m_held = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0) && (errno == EWOULDBLOCK || errno == EINTR)
+               && !deadline.hasExpired())
+            QThread::msleep(20);
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    bool held() const { return m_held; }
+
+private:
+    int m_fd;
+    bool m_held = false;
+};
+
+// Runs the script the cut install kept, in a process group of its own so that a time limit stops its
+// tools with it, and tells it that the folder's lock is held for it.
+int runKeptScript(const QString &script, const QString &programFile, const QString &archiveFolder,
+                  const QDeadlineTimer &deadline)
+{
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VL4_UPDATE_LOCKED"), QStringLiteral("1"));
+    run.setProcessEnvironment(environment);
+    run.setChildProcessModifier([] { ::setpgid(0, 0); });
+    run.start(QStringLiteral("sh"), {script, QStringLiteral("--resume"), programFile, archiveFolder});
+    if (!run.waitForStarted(int(qMax<qint64>(deadline.remainingTime(), 1000))))
+        return -1;
+    // A resume cut by the time limit is one more cut, which the next start settles again.
+    if (!run.waitForFinished(int(qMax<qint64>(deadline.remainingTime(), 0)))) {
+        ::kill(-pid_t(run.processId()), SIGKILL);
+        run.waitForFinished(5000);
+        return -1;
+    }
+    return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+}
+
+// Removes the stage's own entries that are links, as links; false when one stays.
+bool removeLinkedEntries(const QString &stage)
+{
+    for (const char *name : kStageEntries) {
+        const QString entry = stage + u'/' + QLatin1String(name);
+        if (QFileInfo(entry).isSymLink() && !QFile::remove(entry))
+            return false;
+    }
+    return true;
+}
+
+UpdateStage::Outcome settleLocked(const QString &stagePath, const QString &programFile, const QString &archiveFolder,
+                                  const QDeadlineTimer &deadline)
+{
+    using Outcome = UpdateStage::Outcome;
+    // Another start may have settled it while this one waited for the lock.
+    if (!entryExists(stagePath))
         return Outcome::Nothing;
-    const QString keptScript = stage.filePath(QStringLiteral("update.sh"));
-    if (!QFileInfo::exists(keptScript)) {
+    const QFileInfo stage(stagePath);
+    if (stage.isSymLink() || !stage.isDir()) {
+        // Not a stage the installer made: whatever it leads to is left alone.
+        if (QFile::remove(stagePath))
+            return Outcome::Nothing;
+        logSettled(QStringLiteral("error"), QStringLiteral("code=foreign-stage"));
+        return Outcome::Unsettled;
+    }
+    if (!removeLinkedEntries(stagePath)) {
+        logSettled(QStringLiteral("error"), QStringLiteral("code=foreign-stage"));
+        return Outcome::Unsettled;
+    }
+    const QString keptScript = stagePath + QStringLiteral("/update.sh");
+    if (!QFileInfo(keptScript).isFile()) {
         // The script is kept before the install writes its plan and removed after the plan and the old
         // entries: without it the stage holds the new build only, or the marker of a settled install.
-        if (stage.exists(QStringLiteral("plan")) || stage.exists(QStringLiteral("old"))) {
+        if (entryExists(stagePath + QStringLiteral("/plan")) || entryExists(stagePath + QStringLiteral("/old"))) {
             logSettled(QStringLiteral("error"), QStringLiteral("code=no-installer"));
             return Outcome::Unsettled;
         }
-        QDir(stage).removeRecursively();
+        QDir(stagePath).removeRecursively();
         return Outcome::Nothing;
     }
-    QProcess script;
-    script.setProcessChannelMode(QProcess::ForwardedChannels);
-    script.start(QStringLiteral("sh"), {keptScript, QStringLiteral("--resume"), programFile, archiveFolder});
-    // A resume cut by the time limit is one more cut, which the next start settles again.
-    const bool finished = script.waitForFinished(timeoutMs);
-    if (!finished) {
-        script.kill();
-        script.waitForFinished(5000);
-    }
-    const int answer = finished && script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1;
+    const int answer = runKeptScript(keptScript, programFile, archiveFolder, deadline);
     switch (answer) {
     case kSettledUnchanged:
         return Outcome::Nothing;
@@ -66,4 +150,29 @@ UpdateStage::Outcome UpdateStage::settle(const QString &programFile, const QStri
         logSettled(QStringLiteral("error"), QStringLiteral("code=%1").arg(answer));
         return Outcome::Unsettled;
     }
+}
+
+} // namespace
+
+QString UpdateStage::folderOf(const QString &programFolder)
+{
+    return programFolder + QStringLiteral("/.update_stage");
+}
+
+UpdateStage::Outcome UpdateStage::settle(const QString &programFile, const QString &archiveFolder, int timeoutMs)
+{
+    const QString programFolder = QFileInfo(programFile).absolutePath();
+    const QString stage = folderOf(programFolder);
+    // The usual start, with nothing to settle, takes one look and no lock.
+    if (!entryExists(stage))
+        return Outcome::Nothing;
+    const QDeadlineTimer deadline(timeoutMs);
+    // An install or another start at work on the folder is waited for; past the limit the program starts
+    // with whatever build is there.
+    const FolderLock lock(programFolder, deadline);
+    if (!lock.held()) {
+        logSettled(QStringLiteral("error"), QStringLiteral("code=locked"));
+        return Outcome::Unsettled;
+    }
+    return settleLocked(stage, programFile, archiveFolder, deadline);
 }

@@ -12,7 +12,9 @@
 //         ...start the program again, as the build now on the disk
 //
 // The kept script finishes the install from its plan, or takes it back when a step of it fails; an
-// install taken back is reported by the updater as any failed one.
+// install taken back is reported by the updater as any failed one. One install or settling works on a
+// program's folder at a time: a start that finds another at work waits for it, within its time limit. A
+// stage, or an entry of it, that is a link is removed as a link and never followed.
 class UpdateStage
 {
 public:
@@ -25,7 +27,8 @@ public:
 
     // The stage of the program in that folder.
     static QString folderOf(const QString &programFolder);
-    // Settles what a cut install left beside the program file and waits for it, at most the time given;
-    // the reason of an install taken back goes beside the archive folder, where the installer leaves it.
+    // Settles what a cut install left beside the program file and waits for it, at most the time given
+    // in all; the reason of an install taken back goes beside the archive folder, where the installer
+    // leaves it.
     static Outcome settle(const QString &programFile, const QString &archiveFolder, int timeoutMs = 120000);
 };
