@@ -218,6 +218,8 @@ void startWatched(QProcess &process, const QString &program, const QStringList &
         QFile::remove(counterOf(folder) + ".held");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("LD_PRELOAD", VL4_FAULT_SHIM);
+        // A start built with AddressSanitizer finds the shim loaded before the sanitizer's runtime.
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
         environment.insert("VL4_CUT_FOLDER", QFileInfo(folder).canonicalFilePath());
         environment.insert("VL4_CUT_COUNTER", counterOf(folder));
         const std::pair<const char *, int> settings[] = {{"VL4_CUT_AT", faults->cutAt},
