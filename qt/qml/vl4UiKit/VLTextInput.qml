@@ -78,10 +78,11 @@ Column {
                                                                         : DpiSettings.scaling(12)
         opacity: enabled ? 1 : 0.5
 
+        // The field sizes its box itself, to the whole field. A size bound here as well would fight
+        // that sizing: once the field has set the box's width, a later change of the box's own
+        // height (the interface scale) marks both as the box's own and the width stays as it was.
         background: Rectangle {
             objectName: "box"
-            width: root.width
-            height: field.height
             color: root.backgroundColor
             radius: root.fieldRadius
             border.width: (root.isError || field.activeFocus) ? 1 : 0

@@ -15,6 +15,21 @@ Item {
         }
     }
 
+    // A field as wide as a page less its margins, the page on screen or, with no width of its own,
+    // put away.
+    Item {
+        id: holder
+        width: 0
+    }
+
+    Component {
+        id: marginedInput
+        VLTextInput {
+            width: holder.width - DpiSettings.scaling(15)
+            fieldHeight: DpiSettings.scaling(40)
+        }
+    }
+
     Component {
         id: customBefore
         Rectangle {
@@ -157,6 +172,22 @@ Item {
             compare(input.textField.opacity, 0.5);
             compare(input.headerLabel.opacity, 1);
             compare(findChild(input, "footer").opacity, 1);
+        }
+
+        // The box follows the field through every size it takes, an interface scale changed while
+        // the field lay put away included.
+        function test_boxKeepsTheFieldsSize() {
+            holder.width = 375;
+            const input = createTemporaryObject(marginedInput, scene);
+            const box = input.textField.background;
+            const sizes = [];
+            for (const [width, scale] of [[0, 1.0], [0, 0.8], [300, 0.8], [375, 1.0]]) {
+                holder.width = width;
+                DpiSettings.dpiScale = scale;
+                sizes.push([box.width, box.height]);
+            }
+            DpiSettings.dpiScale = 1.0;
+            compare(sizes, [[-15, 40], [-12, 32], [288, 32], [360, 40]]);
         }
 
         function test_iconTintsOnlyInLightThemeWithEffects() {
