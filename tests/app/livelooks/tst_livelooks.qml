@@ -1,0 +1,453 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import vl4UiKit
+import vl4App
+import vl4QmlTest
+import vl4AppTest
+import vl4E2E
+import vl4LiveLooks
+
+// A look changed on the settings page while the program runs, as a waiter changes it: the scale and
+// font picked in their lists, the theme tapped, "Сохранить". The waiter then walks the screens he
+// walked before the change, in the phone's window (375 × 812 design units): the word of the save, the
+// settings page and its list of scales, the drawer, the order list, the order editor with its menu,
+// promotions, dishes, a dish's details and the search, the bill with its two menus, the order's
+// comment, a bill line's details and comment, the PIN page. Each must show as it shows after a program
+// start at that look: a window built anew, in a QML engine of its own, over the same core, the same
+// orders and the preferences as saved, walked the same way.
+// Screenshots: <build>/screenshots/tst_livelooks/<look>-<live|fresh>-<screen>.png, and
+// <look>-differs-<screen>.png with the differing pixels in magenta where the two part.
+TestCase {
+    id: testCase
+    name: "LiveLooks"
+    when: windowShown
+
+    // The window the steps act on: the waiter's, or the one started at the look being compared.
+    property var app: null
+    property var live: null
+    property string orderUuid: ""
+
+    // Started at 1.0 / 1.0 in the dark theme: the interface scale down alone, then the font with the
+    // theme, then scale and font back together.
+    function test_looks_data() {
+        return [
+            { tag: "s0.8-f1.0-dark", scale: "0.8", font: "1.0", theme: "dark" },
+            { tag: "s0.8-f1.3-light", scale: "0.8", font: "1.3", theme: "light" },
+            { tag: "s1.0-f1.0-dark", scale: "1.0", font: "1.0", theme: "dark" }
+        ]
+    }
+
+    function flowOk(name, args) {
+        const answer = TestCore.dispatch(name, args || {})
+        verify(answer.ok, name + " → " + JSON.stringify(answer))
+        return answer
+    }
+
+    // The window's objects it keeps in its own properties, read as the objects they are: the suite
+    // takes nothing else from a window built in another engine (see FreshWindow.heldObject).
+    function held(name) {
+        return FreshWindow.heldObject(app, name)
+    }
+
+    function page() {
+        return held("activePage")
+    }
+
+    function kind() {
+        const shown = page()
+        return shown && shown.navigationKind !== undefined ? shown.navigationKind : ""
+    }
+
+    function stack() {
+        return findChild(app.contentItem, "main.stack")
+    }
+
+    function waitForPage(expected) {
+        verify(TestCore.waitFor(function () { return testCase.kind() === expected && !testCase.stack().busy }, 15000),
+               "waiting for " + expected + ", on " + kind())
+        drawn()
+    }
+
+    // The window drawn as it stands, every layout that waits for the next frame done.
+    function drawn() {
+        verify(Screenshots.render(app.contentItem))
+    }
+
+    function item(name, root) {
+        const found = findChild(root || page(), name)
+        verify(found, name)
+        return found
+    }
+
+    // The shown items of that name anywhere in the window, the dialogs on its overlay included.
+    function shownItems(name, node, out) {
+        const found = out || []
+        const at = node || app.contentItem.parent
+        if (!at || !at.visible)
+            return found
+        if (at.objectName === name)
+            found.push(at)
+        for (let i = 0; i < at.children.length; ++i)
+            shownItems(name, at.children[i], found)
+        return found
+    }
+
+    function tap(target) {
+        mouseClick(target)
+    }
+
+    function type(target, text) {
+        verify(Keyboard.typeText(target, text))
+    }
+
+    function enterPin(code) {
+        for (const digit of code)
+            tap(item("numpad.key_" + digit))
+    }
+
+    function waitOpened(popup) {
+        verify(popup, "no pop-up")
+        tryCompare(popup, "opened", true, 5000, popup.objectName + " opens")
+        drawn()
+    }
+
+    function waitClosed(popup) {
+        tryCompare(popup, "visible", false, 5000)
+        drawn()
+    }
+
+    // The caption of the drop-down menu's entry that shows the text.
+    function popupEntry(popup, text) {
+        const tiles = []
+        const gather = function (node) {
+            if (node.objectName === "title" && node.text === text)
+                tiles.push(node)
+            for (let i = 0; i < node.children.length; ++i)
+                gather(node.children[i])
+        }
+        gather(popup.contentItem)
+        compare(tiles.length, 1, text)
+        return tiles[0]
+    }
+
+    // A tap at the window's top corner, beside the pop-ups and dialogs that close on it.
+    function tapBeside() {
+        mouseClick(app.contentItem, 4, 4)
+    }
+
+    // Closes a dialog by its cancel button, as the waiter does.
+    function dismiss(dialog) {
+        tap(item("statusdialog.reject_button", dialog))
+        waitClosed(dialog)
+    }
+
+    // --- the screens ----------------------------------------------------------------------------
+
+    // The screens of one walk, in the order the waiter reaches them: [name, file] for each one saved.
+    property var shots: []
+
+    // The blinking cursors of the fields being typed into, each in its shown half of the blink.
+    function cursorsShown(node) {
+        if (!node || !node.visible && node.cursorVisible === undefined)
+            return true
+        if (node.cursorVisible !== undefined && node.isError !== undefined && node.cursorVisible && !node.visible)
+            return false
+        for (let i = 0; i < node.children.length; ++i) {
+            if (!cursorsShown(node.children[i]))
+                return false
+        }
+        return true
+    }
+
+    function shot(prefix, screen) {
+        verify(FreshWindow.waitForStill(app.contentItem), screen + " does not come to rest")
+        tryVerify(function () { return testCase.cursorsShown(testCase.app.contentItem.parent) }, 2000, "a cursor shows")
+        const file = Screenshots.save(app.contentItem, prefix + "-" + screen)
+        verify(file !== "", screen)
+        shots.push([screen, file])
+    }
+
+    // From the PIN page to the settings page, as after a lock.
+    function signInToSettings() {
+        enterPin("3582")
+        waitForPage("orders")
+        tap(item("header.back_button"))
+        const drawer = held("drawer")
+        tryCompare(drawer, "opened", true)
+        tap(findChild(drawer.contentItem, "drawer.page_settings"))
+        waitClosed(drawer)
+        waitForPage("settings")
+    }
+
+    function save() {
+        tap(item("settings.save_button"))
+        verify(TestCore.waitFor(function () { return testCase.shownItems("statusdialog.card").length > 0 }, 5000),
+               "no word of the save")
+        // The window follows the interface scale; its content takes the new size from the platform's event.
+        const scene = app.contentItem.parent
+        verify(TestCore.waitFor(function () { return scene.width === testCase.app.width && scene.height === testCase.app.height }, 5000),
+               "the window's content keeps its size")
+        drawn()
+    }
+
+    // Picks the entry of a list on the settings page, the list scrolled to it first.
+    function pick(caption, text) {
+        const flick = item("settings.flickable")
+        const box = item("settingsfield.combo_box", item("settings.field_" + caption))
+        flick.contentY = Math.min(Math.max(0, box.mapToItem(flick.contentItem, 0, 0).y - 20),
+                                  Math.max(0, flick.contentHeight - flick.height))
+        drawn()
+        if (box.currentText === text)
+            return
+        tap(box)
+        waitOpened(box.popup)
+        const list = item("vlcombobox.list", box.popup.contentItem.parent)
+        const index = box.find(text)
+        verify(index >= 0, text)
+        list.positionViewAtIndex(index, ListView.Contain)
+        drawn()
+        tap(list.itemAtIndex(index))
+        tryVerify(function () { return !box.popup || !box.popup.visible }, 5000)
+        drawn()
+        // The form may be laid out anew with the value: the list is looked up again.
+        compare(item("settingsfield.combo_box", item("settings.field_" + caption)).currentText, text)
+    }
+
+    function pickTheme(theme) {
+        const flick = item("settings.flickable")
+        const option = item("settings.option_" + theme)
+        flick.contentY = Math.min(Math.max(0, option.mapToItem(flick.contentItem, 0, 0).y - 20),
+                                  Math.max(0, flick.contentHeight - flick.height))
+        drawn()
+        if (!option.checked)
+            tap(option)
+        // The options are listed anew with the one in force marked.
+        tryVerify(function () { return testCase.item("settings.option_" + theme).checked }, 5000)
+    }
+
+    // The walk, from the settings page with the word of the save on it to the PIN page.
+    function walk(prefix) {
+        shots = []
+        shot(prefix, "saved")
+        const accept = shownItems("statusdialog.accept_button")
+        compare(accept.length, 1)
+        tap(accept[0])
+        verify(TestCore.waitFor(function () { return testCase.shownItems("statusdialog.card").length === 0 }, 5000))
+        item("settings.flickable").contentY = 0
+        shot(prefix, "settings")
+        // The list the scale was picked from, made before the change on the waiter's page.
+        const scale = item("settingsfield.combo_box", item("settings.field_Масштаб интерфейса"))
+        tap(scale)
+        waitOpened(scale.popup)
+        shot(prefix, "settings-choice")
+        tap(scale)
+        waitClosed(scale.popup)
+
+        tap(item("header.back_button"))
+        const drawer = held("drawer")
+        tryCompare(drawer, "opened", true)
+        tryCompare(drawer, "position", 1)
+        shot(prefix, "drawer")
+        tap(findChild(drawer.contentItem, "drawer.page_orders"))
+        waitClosed(drawer)
+        waitForPage("orders")
+        tryVerify(function () { return testCase.findChild(testCase.page(), "order.open_area") !== null }, 10000)
+        shot(prefix, "orders")
+
+        tap(item("order.open_area"))
+        waitForPage("menu")
+        tryCompare(AppCore.qmlEnv, "orderUuid", orderUuid, 5000)
+        const menu = held("menuPage")
+        const inner = item("menupage.inner_stack", menu)
+        tryVerify(function () { return testCase.findChild(menu, "category.tile_area") !== null }, 5000)
+        shot(prefix, "menu")
+
+        tap(item("menupage.promotions_button", menu))
+        tryVerify(function () { return !testCase.item("menupage.search_input", menu).visible }, 5000)
+        shot(prefix, "menu-promotions")
+        tap(item("menupage.promotions_button", menu))
+        tryVerify(function () { return testCase.item("menupage.search_input", menu).visible }, 5000)
+        tap(item("category.tile_area", menu))
+        tryVerify(function () { return testCase.findChild(menu, "menu.tile_area") !== null }, 5000)
+        shot(prefix, "menu-dishes")
+        tap(item("menu.info_button", menu))
+        const dish = item("menupage.menu_item_info_dialog", menu)
+        waitOpened(dish)
+        shot(prefix, "menu-dish-info")
+        // It has no button to close it: a tap beside it does.
+        tapBeside()
+        waitClosed(dish)
+        tap(item("breadcrumbs.back_button", menu))
+        tryVerify(function () { return testCase.findChild(menu, "category.tile_area") !== null }, 5000)
+
+        const search = item("menupage.search_input", menu)
+        tap(item("field", search))
+        type(item("field", search), "бур")
+        tryVerify(function () { return testCase.findChild(menu, "menu.tile_area") !== null }, 5000)
+        shot(prefix, "menu-search")
+        tap(item("afterIcon", search))
+        compare(item("field", search).text, "")
+        tryVerify(function () { return testCase.findChild(menu, "category.tile_area") !== null }, 5000)
+
+        tap(item("menupage.next_button", menu))
+        tryCompare(inner, "busy", false)
+        tryCompare(inner, "depth", 2)
+        shot(prefix, "bill")
+        // The order's menu and the comment dialog of its first entry. The discount menu's entries
+        // ask through the core's dialog bindings, which the windows over one core would all answer.
+        tap(item("menupage.burger_button", menu))
+        const more = item("menupage.popup_burger", menu)
+        waitOpened(more)
+        shot(prefix, "bill-more")
+        tap(popupEntry(more, "Комментарий к заказу"))
+        waitClosed(more)
+        const orderComment = item("menupage.order_comment_dialog", menu)
+        waitOpened(orderComment)
+        shot(prefix, "bill-comment")
+        dismiss(orderComment)
+        tap(item("menupage.discount_button", menu))
+        const discounts = item("menupage.popup_discount", menu)
+        waitOpened(discounts)
+        shot(prefix, "bill-discounts")
+        tapBeside()
+        waitClosed(discounts)
+        tap(item("receipt_item.card_area", menu))
+        const details = item("menupage.receipt_item_info_dialog", menu)
+        waitOpened(details)
+        shot(prefix, "bill-line")
+        tap(item("receipt_item.comment_button", details))
+        const comment = item("receipt_item.comment_dialog", details)
+        waitOpened(comment)
+        shot(prefix, "bill-line-comment")
+        dismiss(comment)
+        tap(item("header.back_button", details))
+        waitClosed(details)
+        tap(item("header.back_button", item("menupage.order_items_header", menu)))
+        tryCompare(inner, "busy", false)
+        tryCompare(inner, "depth", 1)
+
+        tap(item("header.lock_button", menu))
+        waitForPage("block")
+        shot(prefix, "pin")
+    }
+
+    // Each screen of the waiter's walk against the same screen of the window started at the look.
+    function differences(look, liveShots, freshShots) {
+        const found = []
+        compare(freshShots.map(s => s[0]), liveShots.map(s => s[0]))
+        for (let i = 0; i < liveShots.length; ++i) {
+            const screen = liveShots[i][0]
+            const marked = Screenshots.directory + "/" + look + "-differs-" + screen + ".png"
+            const d = FreshWindow.difference(liveShots[i][1], freshShots[i][1], marked)
+            if (!d.sizes)
+                found.push(screen + ": " + d.width + "×" + d.height + " against a fresh start's other size")
+            else if (d.differing > 0)
+                found.push(screen + ": " + d.differing + " pixels differ from a fresh start, within x " + d.x + "–" + d.right
+                           + ", y " + d.y + "–" + d.bottom + " (" + marked + ")")
+        }
+        return found
+    }
+
+    // The window as the program starts it, on the sign-in page, up to its settings page.
+    function startFresh() {
+        app = FreshWindow.open("qrc:/qt/qml/vl4App/MMain.qml")
+        verify(app, "the window is not built")
+        waitForPage("auth")
+        tryVerify(function () { return testCase.held("statusDialog") && testCase.held("drawer") && testCase.held("menuPage") }, 10000)
+        tap(item("authpage.manual_button"))
+        drawn()
+        const address = item("field", item("manualauth.ip"))
+        tap(address)
+        type(address, "demodata")
+        tap(item("manualauth.sign_in_button"))
+        waitForPage("block")
+        signInToSettings()
+    }
+
+    function initTestCase() {
+        const component = Qt.createComponent("qrc:/qt/qml/vl4App/MMain.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        live = component.createObject(null)
+        verify(live)
+        app = live
+        waitForPage("auth")
+        tryVerify(function () { return testCase.held("statusDialog") && testCase.held("drawer") && testCase.held("menuPage") }, 10000)
+        compare(DpiSettings.dpiScale, 1.0)
+        compare(DpiSettings.dFontScale, 1.0)
+        compare(Theme.theme, "dark")
+    }
+
+    function cleanupTestCase() {
+        FreshWindow.close()
+        if (live)
+            live.destroy()
+    }
+
+    // Signs in to the demonstration point, makes the bill the screens show (two dishes, one of them
+    // with a comment) and walks every screen once at the start's look, so that the order editor,
+    // its pop-ups and dialogs, the drawer and the settings page exist before the first change.
+    function test_0_start() {
+        tap(item("authpage.manual_button"))
+        drawn()
+        const address = item("field", item("manualauth.ip"))
+        tap(address)
+        type(address, "demodata")
+        tap(item("manualauth.sign_in_button"))
+        waitForPage("block")
+        enterPin("3582")
+        waitForPage("orders")
+        flowOk("create_order", { "tableUuid": "demo-table-uuid-1" })
+        verify(TestCore.waitFor(function () { return AppCore.qmlEnv.orderUuid !== "" }))
+        orderUuid = AppCore.qmlEnv.orderUuid
+        flowOk("create_receipt_item", { "id": 1, "qty": 1 })
+        flowOk("create_receipt_item", { "id": 2, "qty": 1 })
+        const lines = TestCore.sql("SELECT ri.uuid FROM receipt_item ri JOIN receipt r ON r.uuid = ri.receipt_uuid"
+                                   + " WHERE ri.menu_id = 2 AND r.order_uuid = ?", [orderUuid]).map(r => r.uuid)
+        compare(lines.length, 1)
+        flowOk("change_receipt_item_comment", { "uuids_array": lines, "comment": "Без лука" })
+        flowOk("reset_selected_order", {})
+        tap(item("header.back_button"))
+        const drawer = held("drawer")
+        tryCompare(drawer, "opened", true)
+        tap(findChild(drawer.contentItem, "drawer.page_settings"))
+        waitClosed(drawer)
+        waitForPage("settings")
+        // The software scene graph of the tests draws no shader effects: the waiter turns them off,
+        // so that what the screenshots show is what he sees, the pop-ups the effects mask included.
+        const effects = item("settingsfield.switch", item("settings.field_Отключение эффектов"))
+        tap(effects)
+        tryVerify(function () { return testCase.item("settingsfield.switch", testCase.item("settings.field_Отключение эффектов")).checked }, 5000)
+        save()
+        verify(!Theme.isEnabledEffects)
+        walk("start")
+    }
+
+    function test_looks(data) {
+        verify(live && kind() === "block", "the walk at the start did not end on the PIN page")
+        signInToSettings()
+        pick("Масштаб интерфейса", data.scale)
+        pick("Масштаб шрифта", data.font)
+        pickTheme(data.theme)
+        item("settings.flickable").contentY = 0
+        save()
+        compare(DpiSettings.dpiScale, Number(data.scale))
+        compare(DpiSettings.dFontScale, Number(data.font))
+        compare(Theme.theme, data.theme)
+        walk(data.tag + "-live")
+        const liveShots = shots
+
+        startFresh()
+        save()
+        walk(data.tag + "-fresh")
+        const freshShots = shots
+        FreshWindow.close()
+        app = live
+        // The core shows its dialogs over the window it was given last.
+        AppCore.mainCompleted(live)
+        drawn()
+
+        const found = differences(data.tag, liveShots, freshShots)
+        verify(found.length === 0, data.tag + " saved while running:\n  " + found.join("\n  "))
+    }
+}
