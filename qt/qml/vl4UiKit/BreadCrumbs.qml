@@ -189,7 +189,9 @@ Item {
                 // What the chips before it leave of the first line; the flow takes the last chip
                 // to the next line when it is given more than that.
                 readonly property real roomBeside: isLast ? Math.floor(root.width - root.startBeside(pathChip)) : 0
-                width: isLast ? Math.min(implicitWidth, leastWidth <= roomBeside ? roomBeside : root.width) : implicitWidth
+                // Its own width rounded up to whole pixels: an exact one can come out a hair short
+                // of the name, which then takes two lines ("Основное / меню").
+                width: isLast ? Math.min(Math.ceil(implicitWidth), leastWidth <= roomBeside ? roomBeside : root.width) : implicitWidth
                 wrapMode: isLast ? Text.Wrap : Text.NoWrap
                 text: name
                 withArrow: !elided && !isLast

@@ -141,7 +141,10 @@ Rectangle {
                 width: days.width
                 height: DpiSettings.scaling(32)
                 spacing: DpiSettings.scaling(2)
+                // The row's whole height is its captions': the style's padding below would give
+                // them a cell lower than they are, and at a small scale the text came out under it.
                 topPadding: 0
+                bottomPadding: 0
                 locale: Qt.locale()
                 delegate: Item {
                     id: weekDay

@@ -26,7 +26,11 @@ ItemDelegate {
             + escaped(text.substring(at, end)) + "</font>" + escaped(text.substring(end))
     }
 
-    height: description !== "" ? DpiSettings.scaling(64) : DpiSettings.scaling(48)
+    // A text or description too long for the row's width takes further lines, and the row grows
+    // with them.
+    height: description !== "" ? Math.max(DpiSettings.scaling(64), textLabel.height + descriptionLabel.implicitHeight
+                                                                    + DpiSettings.scaling(16))
+                               : Math.max(DpiSettings.scaling(48), textLabel.implicitHeight + DpiSettings.scaling(16))
     width: ListView.view ? ListView.view.width : implicitWidth
     padding: 0
 
@@ -48,23 +52,25 @@ ItemDelegate {
             height: root.height
 
             Label {
+                id: textLabel
                 objectName: "vlcomboboxdelegate.text"
                 width: parent.width - DpiSettings.scaling(16)
-                height: root.description !== "" ? DpiSettings.scaling(28) : root.height
+                height: root.description !== "" ? Math.max(DpiSettings.scaling(28), implicitHeight) : root.height
                 verticalAlignment: root.description !== "" ? Text.AlignBottom : Text.AlignVCenter
                 color: Theme.colorTextPrimary
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 font.pixelSize: DpiSettings.fontScaling(16)
                 textFormat: root.highlightText === "" ? Text.PlainText : Text.StyledText
                 text: root.highlightText === "" ? root.text : root.markedText(root.text)
             }
 
             Label {
+                id: descriptionLabel
                 objectName: "vlcomboboxdelegate.description"
                 width: parent.width - DpiSettings.scaling(16)
                 visible: root.description !== ""
                 color: Theme.colorTextSecondary
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 font.pixelSize: DpiSettings.fontScaling(14)
                 textFormat: Text.PlainText
                 text: root.description

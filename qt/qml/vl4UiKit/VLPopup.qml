@@ -87,8 +87,11 @@ Popup {
                     readonly property bool highlighted: index === root.selected || rowArea.containsPress
 
                     visible: modelData.visible !== false
-                    width: DpiSettings.scaling(312)
-                    // A title too long for the row takes further lines, and the row grows with it.
+                    // A title longer than the row widens it, up to 8 short of the menu's right edge.
+                    width: Math.max(DpiSettings.scaling(312), Math.min(title.width + DpiSettings.scaling(12 + 32 + 16 + 12),
+                                                                       root.width - DpiSettings.scaling(16 + 8)))
+                    // A title too long even for the widest row takes further lines, and the row
+                    // grows with it.
                     height: Math.max(DpiSettings.scaling(56), title.height + DpiSettings.scaling(24))
                     radius: DpiSettings.scaling(8)
                     color: highlighted ? root.fieldColor : "transparent"
@@ -121,10 +124,14 @@ Popup {
                             }
                         }
 
+                        // The title takes its own width, rounded up to whole pixels (an exact one
+                        // can come out a hair short and break the line), up to the margin of 16 the
+                        // menu keeps at its left.
                         Label {
                             id: title
                             objectName: "title"
-                            width: row.width - DpiSettings.scaling(12 + 32 + 16 + 12)
+                            width: Math.min(Math.ceil(implicitWidth),
+                                            root.width - DpiSettings.scaling(16 + 12 + 32 + 16 + 16))
                             height: Math.max(DpiSettings.scaling(32), implicitHeight)
                             wrapMode: Text.Wrap
                             text: row.modelData.text || ""

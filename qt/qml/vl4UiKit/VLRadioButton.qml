@@ -13,9 +13,11 @@ RadioButton {
     property alias type: schemes.state
 
     spacing: 0
-    // As wide as its caption and mark need, at any font size.
+    // As wide as its caption and mark need, at any font size. The caption's width is rounded up to
+    // whole pixels: taken back from the button's width, an exact one can come out a hair short of
+    // the caption, which then breaks inside its word ("мужско / й").
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
-                            contentItem.implicitWidth + leftPadding + rightPadding,
+                            Math.ceil(contentItem.implicitWidth) + leftPadding + rightPadding,
                             implicitIndicatorWidth + leftPadding + rightPadding)
 
     indicator: Rectangle {

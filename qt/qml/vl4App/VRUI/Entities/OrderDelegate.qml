@@ -74,11 +74,16 @@ Rectangle {
         width: _delegate.width - DpiSettings.scaling(32)
         spacing: DpiSettings.scaling(12)
 
-        Row {
+        // The number and time at the left, the total and payment state at the right; under the
+        // total the time may run on across the card, where no payment state stands beside it.
+        Item {
             width: content.width
+            height: Math.max(timeColumn.height, amountColumn.height)
 
             Column {
-                width: content.width - amountColumn.width
+                id: timeColumn
+                width: paymentLabel.visible || timeLabel.y < totalLabel.height ? content.width - amountColumn.width
+                                                                               : content.width
 
                 Row {
                     spacing: DpiSettings.scaling(8)
@@ -103,6 +108,7 @@ Rectangle {
                 }
 
                 Label {
+                    id: timeLabel
                     objectName: "order.time_label"
                     width: parent.width
                     wrapMode: Text.Wrap
@@ -114,6 +120,7 @@ Rectangle {
 
             Column {
                 id: amountColumn
+                x: content.width - width
 
                 // The currency sits in the padding after the amount, drawn over the same label. The
                 // padding holds the currency at its own font with a gap before it: the currency
@@ -142,6 +149,7 @@ Rectangle {
                 }
 
                 Label {
+                    id: paymentLabel
                     objectName: "order.payment_label"
                     width: totalLabel.width
                     horizontalAlignment: Text.AlignRight

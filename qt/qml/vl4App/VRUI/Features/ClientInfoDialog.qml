@@ -132,7 +132,8 @@ Dialog {
                         Label {
                             id: keyLabel
                             objectName: "clientinfo.key"
-                            width: root.captionWidth
+                            // Above its value the caption has the row to itself.
+                            width: block.valueUnder ? block.width : root.captionWidth
                             text: block.modelData.key === undefined ? "" : String(block.modelData.key)
                             textFormat: Text.PlainText
                             // Kept to its column, on further lines where large text needs them.

@@ -37,10 +37,12 @@ Item {
         visible: root.isFilled
     }
 
+    // The gap before the badge and the lock goes with them: without them the title runs on to the
+    // header's end.
     Row {
         id: leftRow
         y: root.isFilled ? -root.bleed : 0
-        width: root.width - rightRow.width - DpiSettings.scaling(12)
+        width: root.width - (rightRow.width > 0 ? rightRow.width + DpiSettings.scaling(12) : 0)
         height: root.barHeight
         spacing: DpiSettings.scaling(12)
 
