@@ -9,10 +9,12 @@ import vl4AppTest
 // Every page and dialog a waiter reaches, over the demonstration point with a bill that carries a
 // receipt discount, comments and a guest with a long name, in every look the settings page offers:
 // each interface scale with each font scale, in both themes, in the phone's window (375 × 812 design
-// units) and on a 1280 × 800 screen. No shown text may be cut (elided or short of lines) or painted
-// outside the item it lies in, nor outside the card or clipping area around it. One window and one
-// core serve every look: the scales and the theme change in place, as the settings page changes them.
-// Screenshots: <build>/screenshots/tst_qmlroot_looks/<screen>-<size>-<theme>-s<scale>-f<font>.png.
+// units) and on a 1280 × 800 screen, each screen also with each of its drop-down lists and menus
+// open. No shown text may be cut (elided or short of lines) or painted outside the item it lies in,
+// nor outside the card or clipping area around it; none may break a word inside, nor take more lines
+// than the pop-up, list or row around it leaves it room for. One window and one core serve every
+// look: the scales and the theme change in place, as the settings page changes them.
+// Screenshots: <build>/screenshots/tst_qmlroot_looks/<screen>[-menu<n>]-<size>-<theme>-s<scale>-f<font>.png.
 TestCase {
     id: testCase
     name: "Looks"
@@ -38,8 +40,11 @@ TestCase {
     readonly property var iconShotLooks: ({ "phone": ["0.7/1.0", "1.0/1.0"], "wide": ["1.0/1.0"] })
     readonly property string longGuest: "Констанция-Александра Вильгельмина Долгорукова-Трубецкая"
 
-    TextMetrics {
-        id: wordMetrics
+    // Lays a run of a text out on one line, at the text's font, for the width it takes there.
+    Text {
+        id: runProbe
+        visible: false
+        textFormat: Text.PlainText
     }
 
     // An icon's picture alone over black or white, at the icon's size: which of its pixels are
@@ -399,53 +404,247 @@ TestCase {
         }
     }
 
-    // The width one word of the text takes on a line of its own, at the text's font.
-    readonly property var wordWidths: ({})
-    function wordWidth(t, word) {
+    // The width a run of the text takes on a line of its own, at the text's font, as the text's own
+    // layout measures it: its glyphs' advances and what its last glyph reaches past its own.
+    readonly property var runWidths: ({})
+    function runWidth(t, run) {
         const f = t.font
         const key = [f.family, f.pixelSize, f.pointSize, f.weight, f.italic, f.letterSpacing, f.wordSpacing,
-                     f.capitalization, word].join("|")
-        if (wordWidths[key] === undefined) {
-            wordMetrics.font = f
-            wordMetrics.text = word
-            wordWidths[key] = wordMetrics.advanceWidth
+                     f.capitalization, run].join("|")
+        if (runWidths[key] === undefined) {
+            runProbe.font = f
+            runProbe.text = run
+            runWidths[key] = runProbe.implicitWidth
         }
-        return wordWidths[key]
+        return runWidths[key]
     }
 
-    // The widest line the text could be given where it lies: its card, clipping area, list or
-    // dialog less the margin it keeps on each side, else the screen.
-    function room(t) {
-        for (let p = t.parent; p && p !== scene; p = p.parent) {
-            if (p.width > 0 && (p.clip || isCard(p) || isFlickable(p) || isPopupItem(p))) {
-                const left = t.mapToItem(p, 0, 0).x + t.leftPadding
-                const right = p.width - t.mapToItem(p, t.width, 0).x + t.rightPadding
-                return p.width - 2 * Math.max(0, Math.min(left, right))
-            }
-        }
-        return scene.width
+    // A text with markup: its runs are drawn in fonts of their own (bold, larger), which the
+    // text's font does not measure.
+    function isStyled(t) {
+        return t.textFormat === Text.RichText || t.textFormat === Text.StyledText || t.textFormat === Text.MarkdownText
+                || (t.textFormat === Text.AutoText && /<[a-zA-Z\/][^>]*>/.test(String(t.text)))
     }
 
-    // A wrapped text breaks its lines at a word's end (a space or after a hyphen); a word wider
-    // than its line is broken inside, which is a fault unless no line of that place could hold it.
-    function wordBroken(t, out) {
-        if (t.wrapMode !== Text.Wrap || t.lineCount < 2)
-            return
-        const line = t.width - t.leftPadding - t.rightPadding
+    // The text's paragraphs, each as the pieces a line may end after: its words, and the parts of a
+    // word that end in a hyphen, a dash or a slash not followed by a digit ("Констанция-"
+    // "Александра"; "123-45" stays whole, as the layout keeps it). A piece that begins a word is
+    // set off from the line before it by a space.
+    function paragraphs(t) {
         let text = String(t.text)
-        if (t.textFormat !== Text.PlainText)
-            text = text.replace(/<[^>]*>/g, " ")
-        const limit = room(t)
-        for (const word of text.split(/\s+/)) {
-            for (const part of (word.match(/[^-]+-*|-+/g) || [])) {
-                const w = wordWidth(t, part)
-                if (w > line + 0.5 && w <= limit) {
-                    out.push({ "fault": describe(t) + " breaks the word \"" + part + "\"",
-                               "detail": Math.round(w) + " in a line of " + Math.round(line) + ", room " + Math.round(limit) })
-                    return
+        if (isStyled(t))
+            text = text.replace(/<br\s*\/?>/gi, "\n").replace(/<[^>]*>/g, "").replace(/&nbsp;/g, "\u00a0")
+                       .replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&amp;/g, "&")
+        const found = []
+        for (const paragraph of text.split(/\n|\u2028/)) {
+            const pieces = []
+            for (const word of paragraph.split(/[ \t]+/)) {
+                if (word === "")
+                    continue
+                let start = 0
+                for (let i = 1; i < word.length; ++i) {
+                    if ("-/\u2013\u2014".indexOf(word[i - 1]) >= 0 && "-/\u2013\u2014".indexOf(word[i]) < 0 && !/[0-9]/.test(word[i])) {
+                        pieces.push({ "text": word.slice(start, i), "spaced": start === 0 })
+                        start = i
+                    }
+                }
+                pieces.push({ "text": word.slice(start), "spaced": start === 0 })
+            }
+            found.push(pieces)
+        }
+        return found
+    }
+
+    // The lines the text's paragraphs take at that width, each line holding as many pieces as fit
+    // whole; a piece wider than the line takes one of its own. A line as wide as its pieces holds
+    // them, give or take the steps the layout rounds widths to (64ths of a pixel).
+    function linesNeeded(t, found, width) {
+        let lines = 0
+        for (const pieces of found) {
+            let line = ""
+            ++lines
+            for (const piece of pieces) {
+                const longer = line === "" ? piece.text : line + (piece.spaced ? " " : "") + piece.text
+                if (line === "" || runWidth(t, longer) <= width + 1 / 32) {
+                    line = longer
+                } else {
+                    ++lines
+                    line = piece.text
                 }
             }
         }
+        return lines
+    }
+
+    function pieceCount(found) {
+        return found.reduce(function (sum, pieces) { return sum + Math.max(1, pieces.length) }, 0)
+    }
+
+    // A wrapped text breaks its lines after a word or a hyphen. One painted on more lines than it
+    // has pieces breaks a word inside (a one-word caption on two lines), whatever the widths say;
+    // one on more lines than its pieces need at its line's width breaks one inside or a line early.
+    function wordBroken(t, out) {
+        if (t.wrapMode === Text.NoWrap || t.lineCount < 2 || t.truncated)
+            return false
+        const found = paragraphs(t)
+        const pieces = pieceCount(found)
+        const line = t.width - t.leftPadding - t.rightPadding
+        if (t.lineCount > pieces) {
+            out.push({ "fault": describe(t) + " breaks a word inside",
+                       "detail": t.lineCount + " lines for " + pieces + (pieces === 1 ? " word" : " words")
+                                 + " in a line of " + line.toFixed(1) })
+            return true
+        }
+        if (isStyled(t))
+            return false
+        const needed = linesNeeded(t, found, line)
+        if (t.lineCount > needed) {
+            out.push({ "fault": describe(t) + " breaks a word inside or a line early",
+                       "detail": t.lineCount + " lines where its words need " + needed + " in a line of " + line.toFixed(1) })
+            return true
+        }
+        return false
+    }
+
+    // --- room to spare: a text cut or wrapped where the pop-up, list or row around it has room
+
+    // A rectangle the waiter sees: filled, or with a border it was given (a rectangle's border is
+    // one black pixel until it is set, and is drawn only then; a border set so is rare enough to
+    // pass for the unset one).
+    function isSeenCard(node) {
+        return node.radius !== undefined && node.border !== undefined && node.color !== undefined
+                && (node.color.a > 0 || (node.border.width > 0 && node.border.color.a > 0
+                                         && !(node.border.width === 1 && Qt.colorEqual(node.border.color, "black"))))
+    }
+
+    // A control of the kit or of Qt Quick Controls: it takes its whole box, drawn or not (a switch's
+    // padding round its track).
+    function isControl(node) {
+        return isButton(node) || (node.contentItem !== undefined && node.background !== undefined && node.availableWidth !== undefined)
+    }
+
+    // What the waiter sees drawn, or taps: texts, pictures, cards and controls. A text that takes
+    // more lines than it needs is looked at against these.
+    function isDrawn(node) {
+        return (isText(node) && String(node.text).trim() !== "")
+                || (node.sourceSize !== undefined && node.fillMode !== undefined && node.status === Image.Ready)
+                || isSeenCard(node) || isControl(node)
+    }
+
+    // The items drawn in the holder, each with the box its layout gives it; gathered once per
+    // holder and look.
+    function drawnIn(holder, cache) {
+        for (const c of cache) {
+            if (c.holder === holder)
+                return c.drawn
+        }
+        const drawn = []
+        const walk = function (node) {
+            if (!node || !node.visible || node.opacity === 0)
+                return
+            if (isDrawn(node))
+                drawn.push({ "item": node, "box": layoutBox(node) })
+            for (let i = 0; i < node.children.length; ++i)
+                walk(node.children[i])
+        }
+        walk(holder)
+        cache.push({ "holder": holder, "drawn": drawn })
+        return drawn
+    }
+
+    // Where the item's layout puts it in the window, whatever it is turned by (a drop-down's arrow
+    // turning while its list opens or closes).
+    function layoutBox(item) {
+        if (!item.parent)
+            return box(item)
+        const p = item.parent.mapToItem(scene, item.x, item.y)
+        return { "x": p.x, "y": p.y, "width": item.width, "height": item.height }
+    }
+
+    // The nearest pop-up, list, clipping area or card around the text.
+    function roomHolder(t) {
+        for (let p = t.parent; p && p !== scene; p = p.parent) {
+            if (p.width > 0 && (p.clip || isSeenCard(p) || isFlickable(p) || isPopupItem(p)))
+                return p
+        }
+        return scene
+    }
+
+    // The margin the holder keeps round what it holds, as it keeps it on the side the text starts
+    // from (both for a centred text): the least of the insets there of the items between the
+    // holder and the text, and of the text's line, that keep any.
+    function holderMargin(t, holder, leading, trailing) {
+        const own = t.mapToItem(holder, 0, 0).x
+        let least = Math.max(0, Math.min(leading ? own + t.leftPadding : Infinity,
+                                         trailing ? holder.width - own - t.width + t.rightPadding : Infinity))
+        for (let p = t.parent; p && p !== holder; p = p.parent) {
+            const x = p.mapToItem(holder, 0, 0).x
+            if (leading && x > 0.5 && x < least)
+                least = x
+            const r = holder.width - x - p.width
+            if (trailing && r > 0.5 && r < least)
+                least = r
+        }
+        return least
+    }
+
+    // The width the text could take where it lies: up to the nearest item drawn beside it on its
+    // lines, or else to the holder's margin, on the side or sides its alignment lets it grow to.
+    function lineRoom(t, glyphs, cache) {
+        const holder = roomHolder(t)
+        const drawn = drawnIn(holder, cache)
+        const edges = box(holder)
+        const own = box(t)
+        const lineLeft = own.x + t.leftPadding, lineRight = own.x + own.width - t.rightPadding
+        const h = t.effectiveHorizontalAlignment
+        const margin = holderMargin(t, holder, h !== Text.AlignRight, h === Text.AlignRight || h === Text.AlignHCenter)
+        let left = edges.x + margin, right = edges.x + edges.width - margin
+        const gap = DpiSettings.scaling(12)
+        const layer = shownOn(t)
+        for (const d of drawn) {
+            const b = d.box
+            if (d.item === t || b.y >= glyphs.y + glyphs.height || b.y + b.height <= glyphs.y || !intersection(b, edges))
+                continue
+            // What lies behind the text, or inside it, is no neighbour.
+            if (b.x < glyphs.x + glyphs.width && b.x + b.width > glyphs.x)
+                continue
+            if (d.layer === undefined)
+                d.layer = shownOn(d.item)
+            if (d.layer !== layer)
+                continue
+            if (b.x >= glyphs.x + glyphs.width)
+                right = Math.min(right, b.x - gap)
+            else
+                left = Math.max(left, b.x + b.width + gap)
+        }
+        let width = right - lineLeft
+        if (h === Text.AlignRight)
+            width = lineRight - left
+        else if (h === Text.AlignHCenter)
+            width = 2 * Math.min((lineLeft + lineRight) / 2 - left, right - (lineLeft + lineRight) / 2)
+        return { "width": Math.max(width, lineRight - lineLeft), "holder": holder }
+    }
+
+    // A text cut, or wrapped onto more lines, where the pop-up, list or row around it has the room to
+    // show it whole on fewer: "Разделить / заказ" in a menu as wide as the screen.
+    function roomToSpare(t, glyphs, cache, out) {
+        const cutBySetting = namesCutBySetting.indexOf(t.objectName) >= 0
+        if (isStyled(t) || (t.truncated && !cutBySetting) || (!t.truncated && (t.wrapMode === Text.NoWrap || t.lineCount < 2)))
+            return
+        const room = lineRoom(t, glyphs, cache)
+        const line = t.width - t.leftPadding - t.rightPadding
+        if (room.width <= line + 1)
+            return
+        const found = paragraphs(t)
+        // A text that does not wrap needs its paragraphs' lines whole.
+        const needed = t.wrapMode !== Text.NoWrap ? linesNeeded(t, found, room.width)
+                     : found.every(function (pieces) { return linesNeeded(t, [pieces], room.width) === 1 }) ? found.length
+                     : Infinity
+        const shown = t.truncated ? Math.min(t.lineCount, t.maximumLineCount) : t.lineCount
+        if (t.truncated ? needed <= shown : needed < shown)
+            out.push({ "fault": describe(t) + (t.truncated ? " is cut" : " takes " + shown + " lines")
+                                + " although " + named(room.holder) + " has room for it on " + needed,
+                       "detail": "a line of " + Math.round(line) + ", room " + Math.round(room.width) })
     }
 
     function isFlickable(node) {
@@ -523,6 +722,7 @@ TestCase {
 
     function textFaults(root, out) {
         const shown = []
+        const wrapped = []
         const walk = function (node) {
             if (!node || !node.visible || node.opacity === 0)
                 return
@@ -536,7 +736,8 @@ TestCase {
                     pastDialog(node, glyphs, out)
                     pastButton(node, glyphs, out)
                 }
-                wordBroken(node, out)
+                if (!wordBroken(node, out) && glyphs && (node.truncated || node.lineCount > 1))
+                    wrapped.push({ "text": node, "glyphs": glyphs })
                 if (node.truncated && namesCutBySetting.indexOf(node.objectName) < 0) {
                     out.push({ "fault": describe(node) + " is cut", "detail": Math.round(node.width) + " wide" })
                 } else {
@@ -561,6 +762,9 @@ TestCase {
         }
         walk(root)
         glyphsOverlap(shown, out)
+        const cache = []
+        for (const w of wrapped)
+            roomToSpare(w.text, w.glyphs, cache, out)
         return out
     }
 
@@ -588,9 +792,20 @@ TestCase {
         if (!node || !node.visible || node.opacity === 0)
             return found
         if (isIcon(node)) {
-            const seen = sceneGlyphs(node, { "x": 0, "y": 0, "width": node.width, "height": node.height })
+            // Where its picture's pixels fall in the window, also for an icon turned round (an
+            // arrow's button at 180 degrees for the other way).
+            const origin = node.mapToItem(scene, 0, 0), end = node.mapToItem(scene, node.width, node.height)
+            const across = node.mapToItem(scene, 1, 0), down = node.mapToItem(scene, 0, 1)
+            let seen = { "x": Math.min(origin.x, end.x), "y": Math.min(origin.y, end.y),
+                         "width": Math.abs(end.x - origin.x), "height": Math.abs(end.y - origin.y) }
+            for (let c = node; c && c !== scene && seen; c = c.parent) {
+                if (c.clip)
+                    seen = intersection(seen, box(c))
+            }
             if (seen && seen.width >= node.width - 1 && seen.height >= node.height - 1 && inside(seen, box(scene)))
-                found.push({ "icon": node, "box": seen })
+                found.push({ "icon": node, "box": seen, "origin": origin,
+                             "across": { "x": across.x - origin.x, "y": across.y - origin.y },
+                             "down": { "x": down.x - origin.x, "y": down.y - origin.y } })
         }
         for (let i = 0; i < node.children.length; ++i)
             shownIcons(node.children[i], found)
@@ -682,7 +897,9 @@ TestCase {
         const drawnColour = function (found, part) {
             const sum = [0, 0, 0]
             for (const p of part.pixels) {
-                const c = channel(shot.pixel(Math.round(found.box.x + p[0]), Math.round(found.box.y + p[1])))
+                const u = p[0] + 0.5, v = p[1] + 0.5
+                const c = channel(shot.pixel(Math.floor(found.origin.x + u * found.across.x + v * found.down.x),
+                                             Math.floor(found.origin.y + u * found.across.y + v * found.down.y)))
                 sum[0] += c[0]; sum[1] += c[1]; sum[2] += c[2]
             }
             return sum.map(function (v) { return v / part.pixels.length })
@@ -732,30 +949,121 @@ TestCase {
         verify(Screenshots.render(app.contentItem))
     }
 
-    // Goes through every look on the screen as it stands and gives every fault found, each with the
-    // looks it shows in.
+    // --- the drop-downs and menus of a screen ----------------------------------------------
+
+    // The drop-downs the road opens as screens of their own: the bill's two menus and the choice
+    // of the interface scale.
+    readonly property var ownScreens: ["menupage.popup_burger", "menupage.popup_discount", "settings.field_Масштаб интерфейса"]
+
+    function within(node, names) {
+        for (let p = node; p; p = p.parent) {
+            if (names.indexOf(p.objectName) >= 0)
+                return true
+        }
+        return false
+    }
+
+    // A drop-down list or menu: a pop-up that leaves the screen under it to the waiter, unlike a
+    // dialog, a drawer or a tool tip.
+    function isDropDown(p) {
+        return p && p.opened !== undefined && p.closePolicy !== undefined && p.modal === false
+                && p.standardButtons === undefined && p.edge === undefined && p.timeout === undefined
+    }
+
+    // The closed drop-downs and menus of what the waiter has in front: a combo box's list, a field's
+    // calendar or country list, a button's menu; each with the item it belongs to.
+    function dropDowns(node, found) {
+        if (!node || !node.visible || node.opacity === 0)
+            return found
+        const candidates = []
+        if (node.popup !== undefined && node.displayText !== undefined)
+            candidates.push(node.popup)
+        for (let i = 0; node.resources && i < node.resources.length; ++i)
+            candidates.push(node.resources[i])
+        for (const p of candidates) {
+            if (isDropDown(p) && !p.visible && !within(node, ownScreens) && ownScreens.indexOf(p.objectName) < 0
+                    && !found.some(function (f) { return f.popup === p }))
+                found.push({ "popup": p, "owner": node, "name": (p.objectName ? p.objectName + " < " : "") + named(node) })
+        }
+        for (let i = 0; i < node.children.length; ++i)
+            dropDowns(node.children[i], found)
+        return found
+    }
+
+    // Opens it and lays it out by drawing the window, where there is something to look at: for the
+    // icons, only where it shows any.
+    function openDropDown(menu) {
+        menu.popup.open()
+        tryCompare(menu.popup, "opened", true, 5000)
+        if (!effectsDrawn() || hasIcons(menu.popup.contentItem.parent))
+            verify(Screenshots.render(app.contentItem))
+    }
+
+    function hasIcons(node) {
+        if (!node || !node.visible || node.opacity === 0)
+            return false
+        if (isIcon(node))
+            return true
+        for (let i = 0; i < node.children.length; ++i) {
+            if (hasIcons(node.children[i]))
+                return true
+        }
+        return false
+    }
+
+    function closeDropDown(menu) {
+        menu.popup.close()
+        tryCompare(menu.popup, "visible", false, 5000)
+    }
+
+    // Goes through every look on the screen as it stands, with each of its drop-downs and menus
+    // opened in turn, and gives every fault found, each with the looks it shows in.
     function checkLooks(screen) {
         findOverlay()
         const found = {}
         const order = []
         const icons = effectsDrawn()
+        const menus = dropDowns(topLayer(), [])
+        const note = function (faults, look, prefix) {
+            for (const fault of faults) {
+                const key = prefix + fault.fault
+                if (!found[key]) {
+                    found[key] = []
+                    order.push(key)
+                }
+                found[key].push(look + " (" + fault.detail + ")")
+            }
+        }
         for (const size of ["phone", "wide"]) {
             for (const theme of themes) {
                 for (const scale of scales) {
                     for (const font of (icons ? iconFonts : fonts)) {
                         applyLook(size, theme, scale, font)
                         const look = size + " " + theme + " " + scale + "/" + font
-                        const faults = icons ? iconFaults([]) : textFaults(scene, [])
-                        for (const fault of faults) {
-                            if (!found[fault.fault]) {
-                                found[fault.fault] = []
-                                order.push(fault.fault)
+                        const shot = (icons ? iconShotLooks : shotLooks)[size].indexOf(scale + "/" + font) >= 0
+                        const suffix = "-" + size + "-" + theme + "-s" + scale + "-f" + font + (icons ? "-effects" : "")
+                        note(icons ? iconFaults([]) : textFaults(scene, []), look, "")
+                        if (shot)
+                            Screenshots.save(app.contentItem, screen + suffix)
+                        for (let i = 0; i < menus.length; ++i) {
+                            const menu = menus[i]
+                            const faults = function () {
+                                return icons ? iconFaults([]) : textFaults(menu.popup.contentItem.parent, [])
                             }
-                            found[fault.fault].push(look + " (" + fault.detail + ")")
+                            openDropDown(menu)
+                            let seen = faults()
+                            // A list that opens moves to its current entry over a moment (a
+                            // calendar to its month): only what it still shows then counts.
+                            if (seen.length > 0) {
+                                wait(50)
+                                verify(Screenshots.render(app.contentItem))
+                                seen = faults()
+                            }
+                            note(seen, look, "opened " + menu.name + ": ")
+                            if (shot)
+                                Screenshots.save(app.contentItem, screen + "-menu" + (i + 1) + suffix)
+                            closeDropDown(menus[i])
                         }
-                        if ((icons ? iconShotLooks : shotLooks)[size].indexOf(scale + "/" + font) >= 0)
-                            Screenshots.save(app.contentItem, screen + "-" + size + "-" + theme + "-s" + scale + "-f" + font
-                                                              + (icons ? "-effects" : ""))
                     }
                 }
             }
@@ -1073,6 +1381,9 @@ TestCase {
                 mouseClick(button)
             break
         }
-        verify(faults.length === 0, data.tag + ":\n  " + faults.join("\n  "))
+        // One line each: a message of them all would be cut short by the test's log.
+        for (const fault of faults)
+            console.warn(data.tag + ": " + fault)
+        verify(faults.length === 0, data.tag + ": " + faults.length + " faults, listed above")
     }
 }
