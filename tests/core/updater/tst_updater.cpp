@@ -355,6 +355,27 @@ QStringList sideBySide(int count, const std::function<QStringList(int)> &runCase
     return faults;
 }
 
+// An install over a fresh site of the work folder with nothing faulted: the old build the site held, what
+// the shim counted over the install, and whether the install put the new build in place.
+struct Rehearsal
+{
+    QMap<QString, QByteArray> oldBuild;
+    Counted counted;
+    bool installed = false;
+};
+
+Rehearsal rehearse(const QString &script, const QString &work, const QByteArray &archive)
+{
+    QDir(work).removeRecursively();
+    const Site whole = makeSite(work + "/whole", archive);
+    Rehearsal rehearsal{contentsOf(whole.folder())};
+    const Faults counting;
+    rehearsal.installed = runInstall(script, whole, &counting) == 0
+                          && buildIn(whole.folder(), rehearsal.oldBuild) == QLatin1String("new");
+    rehearsal.counted = countedOver(whole.folder());
+    return rehearsal;
+}
+
 // Reports each fault on its own line, so that a failure shows every step that breaks.
 bool noneOf(const QStringList &faults)
 {
@@ -737,14 +758,11 @@ void TestUpdater::cutInstallIsSettled()
 {
     const QString script = writtenInstallerScript();
     const QString work = m_dir.filePath("cut");
-    QDir(work).removeRecursively();
     const QByteArray damagedArchive = damaged(m_archive);
-    const Site whole = makeSite(work + "/whole", m_archive);
-    const QMap<QString, QByteArray> oldBuild = contentsOf(whole.folder());
-    const Faults counting;
-    QCOMPARE(runInstall(script, whole, &counting), 0);
-    QCOMPARE(buildIn(whole.folder(), oldBuild), QStringLiteral("new"));
-    const int changes = countedOver(whole.folder()).changes;
+    const Rehearsal rehearsal = rehearse(script, work, m_archive);
+    QVERIFY(rehearsal.installed);
+    const QMap<QString, QByteArray> &oldBuild = rehearsal.oldBuild;
+    const int changes = rehearsal.counted.changes;
     // Every step of the install is cut once: the stage, the extraction, the plan and each entry.
     QVERIFY2(changes > 20, qPrintable(QString::number(changes)));
 
@@ -849,12 +867,10 @@ void TestUpdater::refusedChangeIsSeen()
 {
     const QString script = writtenInstallerScript();
     const QString work = m_dir.filePath("refused");
-    QDir(work).removeRecursively();
-    const Site whole = makeSite(work + "/whole", m_archive);
-    const QMap<QString, QByteArray> oldBuild = contentsOf(whole.folder());
-    const Faults counting;
-    QCOMPARE(runInstall(script, whole, &counting), 0);
-    const int attempts = countedOver(whole.folder()).attempts;
+    const Rehearsal rehearsal = rehearse(script, work, m_archive);
+    QVERIFY(rehearsal.installed);
+    const QMap<QString, QByteArray> &oldBuild = rehearsal.oldBuild;
+    const int attempts = rehearsal.counted.attempts;
     QVERIFY2(attempts > 20, qPrintable(QString::number(attempts)));
 
     const QStringList faults = sideBySide(attempts, [&](int refuseAt) {
@@ -892,12 +908,10 @@ void TestUpdater::startsTakeTurns()
 {
     const QString script = writtenInstallerScript();
     const QString work = m_dir.filePath("turns");
-    QDir(work).removeRecursively();
-    const Site whole = makeSite(work + "/whole", m_archive);
-    const QMap<QString, QByteArray> oldBuild = contentsOf(whole.folder());
-    const Faults counting;
-    QCOMPARE(runInstall(script, whole, &counting), 0);
-    const int changes = countedOver(whole.folder()).changes;
+    const Rehearsal rehearsal = rehearse(script, work, m_archive);
+    QVERIFY(rehearsal.installed);
+    const QMap<QString, QByteArray> &oldBuild = rehearsal.oldBuild;
+    const int changes = rehearsal.counted.changes;
 
     const QStringList faults = sideBySide(2 * changes, [&](int number) {
         const bool twoStarts = number <= changes;
@@ -946,12 +960,10 @@ void TestUpdater::secondCutIsSettled()
 {
     const QString script = writtenInstallerScript();
     const QString work = m_dir.filePath("second-cut");
-    QDir(work).removeRecursively();
-    const Site whole = makeSite(work + "/whole", m_archive);
-    const QMap<QString, QByteArray> oldBuild = contentsOf(whole.folder());
-    const Faults counting;
-    QCOMPARE(runInstall(script, whole, &counting), 0);
-    const int changes = countedOver(whole.folder()).changes;
+    const Rehearsal rehearsal = rehearse(script, work, m_archive);
+    QVERIFY(rehearsal.installed);
+    const QMap<QString, QByteArray> &oldBuild = rehearsal.oldBuild;
+    const int changes = rehearsal.counted.changes;
 
     // The installs cut at each change, and how many changes the start that settles each one makes.
     QList<int> settlingChanges(changes);
@@ -962,6 +974,7 @@ void TestUpdater::secondCutIsSettled()
         runInstall(script, site, &faults);
         QFile::remove(site.archives() + "/content.7z");
         const Site probe = copySite(site, site.root + "-probe");
+        const Faults counting;
         runStart(probe, &counting);
         settlingChanges[cutAt - 1] = countedOver(probe.folder()).changes;
         QDir(probe.root).removeRecursively();
