@@ -72,6 +72,12 @@ private:
     bool m_held = false;
 };
 
+// What is left of the time limit for a wait: -1 for a start that waits as long as it takes.
+int msLeft(const QDeadlineTimer &deadline)
+{
+    return deadline.isForever() ? -1 : int(qMax<qint64>(deadline.remainingTime(), 0));
+}
+
 // Runs the script the cut install kept, in a process group of its own so that a time limit stops its
 // tools with it, and tells it that the folder's lock is held for it.
 int runKeptScript(const QString &script, const QString &programFile, const QString &archiveFolder,
@@ -84,10 +90,10 @@ int runKeptScript(const QString &script, const QString &programFile, const QStri
     run.setProcessEnvironment(environment);
     run.setChildProcessModifier([] { ::setpgid(0, 0); });
     run.start(QStringLiteral("sh"), {script, QStringLiteral("--resume"), programFile, archiveFolder});
-    if (!run.waitForStarted(int(qMax<qint64>(deadline.remainingTime(), 1000))))
+    if (!run.waitForStarted(deadline.isForever() ? -1 : qMax(msLeft(deadline), 1000)))
         return -1;
     // A resume cut by the time limit is one more cut, which the next start settles again.
-    if (!run.waitForFinished(int(qMax<qint64>(deadline.remainingTime(), 0)))) {
+    if (!run.waitForFinished(msLeft(deadline))) {
         ::kill(-pid_t(run.processId()), SIGKILL);
         run.waitForFinished(5000);
         return -1;

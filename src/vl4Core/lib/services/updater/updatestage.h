@@ -28,7 +28,7 @@ public:
     // The stage of the program in that folder.
     static QString folderOf(const QString &programFolder);
     // Settles what a cut install left beside the program file and waits for it, at most the time given
-    // in all; the reason of an install taken back goes beside the archive folder, where the installer
+    // in all (a negative one waits as long as it takes); the reason of an install taken back goes beside the archive folder, where the installer
     // leaves it.
     static Outcome settle(const QString &programFile, const QString &archiveFolder, int timeoutMs = 120000);
 };
