@@ -7,7 +7,6 @@
 #include "startup/textlocale.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QtDebug>
 #include <QtQml/qqmlextensionplugin.h>
@@ -26,14 +25,10 @@ int main(int argc, char *argv[])
     app.setProperty("VERSION_CODE", QStringLiteral("144"));
     app.setProperty("SHORT_APP_NAME", QStringLiteral("wt"));
     app.setProperty("LONG_APP_NAME", QStringLiteral("waiter"));
-    // An update cut on its way is settled before anything of the program's folder is read. When that
-    // finished it, this process may still be the build it started as: the new build starts in its place.
-    const QString program = QCoreApplication::applicationFilePath();
-    if (UpdateStage::settle(program, UpdateTerminalService::localUpdateFolder() + QStringLiteral("/archive"))
-        == UpdateStage::Outcome::NewBuild) {
-        QProcess::startDetached(program, QCoreApplication::arguments().mid(1));
+    // An update cut on its way is settled before anything of the program's folder is read.
+    if (!UpdateStage::settleForStart(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1),
+                                     UpdateTerminalService::localUpdateFolder() + QStringLiteral("/archive")))
         return 0;
-    }
     chooseTextLocale();
 
     std::unique_ptr<QmlAppCore> core;

@@ -3,8 +3,8 @@
 // writes to files there, counted in the file VL4_CUT_COUNTER shared by all of them, and injects one fault:
 //   VL4_CUT_AT=N      right after the change numbered N the whole process group is killed, as a power cut
 //                     would stop the work there;
-//   VL4_HOLD_AT=N     right after change N the process makes "<counter>.held" and waits until it is removed,
-//                     so that a test can run something else at that point;
+//   VL4_HOLD_AT=N     right after change N the process makes "<counter>.held", holding its process group,
+//                     and waits until it is removed, so that a test can run something else at that point;
 //   VL4_REFUSE_AT=N   the attempt numbered N at a change, or at the first write of a file, fails with an I/O
 //                     error and changes nothing, as a failing card would refuse it;
 //   VL4_FULL_AFTER=N  once change N is made the disk is full but for VL4_FULL_ROOM bytes: writes past them
@@ -159,9 +159,14 @@ static void hold(void)
 {
     char marker[PATH_MAX];
     snprintf(marker, sizeof marker, "%s.held", getenv("VL4_CUT_COUNTER"));
-    const int fd = (int)syscall(SYS_openat, AT_FDCWD, marker, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0)
+    // The marker names the held process's group, so that a test can tell when the work it belongs to is over.
+    const int fd = (int)syscall(SYS_openat, AT_FDCWD, marker, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        char group[32];
+        const int length = snprintf(group, sizeof group, "%d\n", (int)getpgrp());
+        syscall(SYS_write, fd, group, (size_t)length);
         close(fd);
+    }
     // Released by the test, or after a minute in any case.
     const struct timespec pause = {0, 2 * 1000 * 1000};
     for (int waited = 0; waited < 30000 && syscall(SYS_faccessat, AT_FDCWD, marker, F_OK) == 0; ++waited)

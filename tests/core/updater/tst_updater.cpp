@@ -251,20 +251,23 @@ int endOf(QProcess &process)
 struct Site
 {
     QString root;
+    // Where the updater keeps the archives, when not beside the program.
+    QString archiveFolder = QString();
     QString folder() const { return root + "/program"; }
     QString program() const { return folder() + "/vl4App"; }
-    QString archives() const { return root + "/update/archive"; }
-    QString report() const { return root + "/update/update.failed"; }
+    QString archives() const { return archiveFolder.isEmpty() ? root + "/update/archive" : archiveFolder; }
+    QString report() const { return QFileInfo(archives()).path() + "/update.failed"; }
+    // A line each time the program was started.
     QString started() const { return root + "/started"; }
 };
 
-Site makeSite(const QString &root, const QByteArray &archive)
+Site makeSite(const QString &root, const QByteArray &archive, const QString &archiveFolder = QString())
 {
     QDir(root).removeRecursively();
-    const Site site{root};
+    const Site site{root, archiveFolder};
     makeProgram(site.folder(), site.started());
     // The same program in every site, so that one old build stands for all of them.
-    writeFile(site.program(), "#!/bin/sh\necho started > \"${0%/program/*}/started\"\n");
+    writeFile(site.program(), "#!/bin/sh\necho started >> \"${0%/program/*}/started\"\n");
     writeFile(site.archives() + "/content.7z", archive);
     return site;
 }
@@ -303,7 +306,7 @@ int runInstall(const QString &script, const Site &site, const Faults *faults = n
 }
 
 // A start of the program over the site: the outcome it settles the stage with (0 nothing, 1 the new build,
-// 2 the old build, 3 unsettled), or -1 when the faults killed it.
+// 2 the old build, 3 unsettled, 4 an install at work), or -1 when the faults killed it.
 void beginStart(QProcess &start, const Site &site, const Faults *faults = nullptr)
 {
     startWatched(start, VL4_UPDATE_START, {site.program(), site.archives(), "60000"}, site.folder(), faults);
@@ -314,6 +317,116 @@ int runStart(const Site &site, const Faults *faults = nullptr)
     QProcess start;
     beginStart(start, site, faults);
     return endOf(start);
+}
+
+// A start of the program as its main() makes it, over the site, with that time limit for settling: where
+// the program goes on, the site's program runs in its place.
+void beginProgramStart(QProcess &start, const Site &site, int timeoutMs = 60000, const Faults *faults = nullptr)
+{
+    startWatched(start, VL4_UPDATE_START, {"--as-program", site.program(), site.archives(), QString::number(timeoutMs)},
+                 site.folder(), faults);
+}
+
+void runProgramStart(const Site &site)
+{
+    QProcess start;
+    beginProgramStart(start, site);
+    endOf(start);
+}
+
+// How many times the site's program was started.
+int startsOf(const Site &site)
+{
+    QFile started(site.started());
+    return started.open(QIODevice::ReadOnly) ? int(started.readAll().count('\n')) : 0;
+}
+
+// The processes of this machine that match, read from /proc: each one's id and its status line, past
+// its name ("S 1 1234 ...": state, parent, group).
+QList<pid_t> processesWhere(const std::function<bool(pid_t, const QList<QByteArray> &)> &matches)
+{
+    QList<pid_t> found;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isProcess = false;
+        const pid_t pid = entry.toInt(&isProcess);
+        if (!isProcess || pid == ::getpid())
+            continue;
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && matches(pid, fields))
+            found.append(pid);
+    }
+    return found;
+}
+
+// The processes that hold the folder itself open, as the holder of a lock on it does.
+QList<pid_t> holdersOf(const QString &folder)
+{
+    const QString path = QFileInfo(folder).canonicalFilePath();
+    return processesWhere([&path](pid_t pid, const QList<QByteArray> &) {
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+        for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (QFile::symLinkTarget(fds + '/' + fd) == path)
+                return true;
+        return false;
+    });
+}
+
+// Whether a process of the group still runs (a zombie's work is over).
+bool groupRuns(pid_t group)
+{
+    return !processesWhere([group](pid_t, const QList<QByteArray> &fields) {
+                return fields.at(0) != "Z" && fields.at(2).toInt() == group;
+            }).isEmpty();
+}
+
+// The process group of the work held after a change, once the shim says which it is; 0 when none is held.
+pid_t heldGroup(const QString &folder, int ms = 20000)
+{
+    QDeadlineTimer deadline(ms);
+    do {
+        QFile held(counterOf(folder) + ".held");
+        if (held.open(QIODevice::ReadOnly)) {
+            const pid_t group = held.readAll().trimmed().toInt();
+            if (group > 0)
+                return group;
+        }
+        QThread::msleep(5);
+    } while (!deadline.hasExpired());
+    return 0;
+}
+
+// Lets the held work go on and waits until all of it has ended.
+bool releasedAndEnded(const QString &folder, pid_t group, int ms = 60000)
+{
+    QFile::remove(counterOf(folder) + ".held");
+    QDeadlineTimer deadline(ms);
+    while (groupRuns(group)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+// Each change an install makes over a fresh site of the work folder, its path (a rename's new one) in
+// the order made.
+QStringList changesOf(const QString &script, const QString &work, const QByteArray &archive)
+{
+    Faults counting;
+    counting.log = work + "/changes";
+    QFile::remove(counting.log);
+    runInstall(script, makeSite(work + "/logged", archive), &counting);
+    QFile log(counting.log);
+    log.open(QIODevice::ReadOnly);
+    QStringList changes;
+    for (const QByteArray &line : log.readAll().split('\n'))
+        if (!line.isEmpty())
+            changes.append(QString::fromUtf8(line.mid(line.indexOf(' ') + 1)));
+    return changes;
 }
 
 bool waitedFor(const QString &path, int ms = 10000)
@@ -376,6 +489,27 @@ Rehearsal rehearse(const QString &script, const QString &work, const QByteArray 
     return rehearsal;
 }
 
+// Installs cut right after each of their changes in turn, each left in a site of its own
+// ("<work>/first-<change>"), and how many changes the start that settles each one makes.
+QList<int> cutInstalls(const QString &script, const QString &work, const QByteArray &archive, int changes)
+{
+    QList<int> settlingChanges(changes);
+    sideBySide(changes, [&](int cutAt) {
+        const Site site = makeSite(work + "/first-" + QString::number(cutAt), archive);
+        Faults faults;
+        faults.cutAt = cutAt;
+        runInstall(script, site, &faults);
+        QFile::remove(site.archives() + "/content.7z");
+        const Site probe = copySite(site, site.root + "-probe");
+        const Faults counting;
+        runStart(probe, &counting);
+        settlingChanges[cutAt - 1] = countedOver(probe.folder()).changes;
+        QDir(probe.root).removeRecursively();
+        return QStringList();
+    });
+    return settlingChanges;
+}
+
 // Reports each fault on its own line, so that a failure shows every step that breaks.
 bool noneOf(const QStringList &faults)
 {
@@ -413,6 +547,10 @@ private slots:
     void fullDiskAfterExtraction();
     void stageLinkIsNotFollowed_data();
     void stageLinkIsNotFollowed();
+    void killedStartLeavesItsSettlingAlone();
+    void killedLockHolderIsACut();
+    void startDuringAnInstallLeavesIt_data();
+    void startDuringAnInstallLeavesIt();
     void quitWhileTheCheckWaits_data();
     void quitWhileTheCheckWaits();
 
@@ -965,21 +1103,7 @@ void TestUpdater::secondCutIsSettled()
     const QMap<QString, QByteArray> &oldBuild = rehearsal.oldBuild;
     const int changes = rehearsal.counted.changes;
 
-    // The installs cut at each change, and how many changes the start that settles each one makes.
-    QList<int> settlingChanges(changes);
-    sideBySide(changes, [&](int cutAt) {
-        const Site site = makeSite(work + "/first-" + QString::number(cutAt), m_archive);
-        Faults faults;
-        faults.cutAt = cutAt;
-        runInstall(script, site, &faults);
-        QFile::remove(site.archives() + "/content.7z");
-        const Site probe = copySite(site, site.root + "-probe");
-        const Faults counting;
-        runStart(probe, &counting);
-        settlingChanges[cutAt - 1] = countedOver(probe.folder()).changes;
-        QDir(probe.root).removeRecursively();
-        return QStringList();
-    });
+    const QList<int> settlingChanges = cutInstalls(script, work, m_archive, changes);
     QList<std::pair<int, int>> cuts;
     for (int first = 1; first <= changes; ++first)
         for (int second = 1; second <= settlingChanges.at(first - 1); ++second)
@@ -1145,6 +1269,173 @@ void TestUpdater::stageLinkIsNotFollowed()
     QVERIFY(waitedFor(site.started()));
     QCOMPARE(contentsOf(outside), outsideBefore);
     QCOMPARE(judged(site, oldBuild), QStringLiteral("new"));
+}
+
+// A start is killed while it settles a cut install, held at each of its first changes, and another start
+// follows at once. While the script the killed start ran works on, the second start leaves the folder
+// alone and does not run; the script ends the settling; the folder holds one build whole, the old one with
+// the failure left to report; and the program runs once at most.
+void TestUpdater::killedStartLeavesItsSettlingAlone()
+{
+    const QString script = writtenInstallerScript();
+    const QString work = m_dir.filePath("killed-start");
+    const Rehearsal rehearsal = rehearse(script, work, m_archive);
+    QVERIFY(rehearsal.installed);
+    const QMap<QString, QByteArray> &oldBuild = rehearsal.oldBuild;
+    const QList<int> settlingChanges = cutInstalls(script, work, m_archive, rehearsal.counted.changes);
+    QList<std::pair<int, int>> holds;
+    for (int cutAt = 1; cutAt <= settlingChanges.size(); ++cutAt)
+        for (int change = 1; change <= qMin(3, settlingChanges.at(cutAt - 1)); ++change)
+            holds.append({cutAt, change});
+    QVERIFY(holds.size() > rehearsal.counted.changes);
+
+    const QStringList faults = sideBySide(int(holds.size()), [&](int number) {
+        const auto [cutAt, change] = holds.at(number - 1);
+        const QString road = QStringLiteral("install cut after change %1, its settling killed after change %2: ")
+                                 .arg(cutAt)
+                                 .arg(change);
+        const Site site = copySite(Site{work + "/first-" + QString::number(cutAt)}, work + '/' + QString::number(number));
+        QStringList found;
+        Faults faults;
+        faults.holdAt = change;
+        QProcess killed;
+        beginProgramStart(killed, site, 60000, &faults);
+        const pid_t settling = heldGroup(site.folder());
+        if (settling == 0)
+            return QStringList{road + "the settling never made that change"};
+        ::kill(pid_t(killed.processId()), SIGKILL);
+        endOf(killed);
+        // Held in the start itself, the settling ended with it, and the next start takes it up; held once
+        // it removed the stage, it is done with the folder.
+        const bool settlingRuns = groupRuns(settling) && QFileInfo::exists(UpdateStage::folderOf(site.folder()));
+        const QMap<QString, QByteArray> before = contentsOf(site.folder());
+        const bool reportedBefore = QFile::exists(site.report());
+        runProgramStart(site);
+        if (settlingRuns && (contentsOf(site.folder()) != before || QFile::exists(site.report()) != reportedBefore))
+            found.append(road + "the next start worked on the folder beside the settling");
+        if (settlingRuns && startsOf(site) > 0)
+            found.append(road + "the next start ran the program while the folder was settled");
+        if (!releasedAndEnded(site.folder(), settling))
+            found.append(road + "the settling did not end");
+        const QString judgement = judged(site, oldBuild);
+        if (!settledWhole(judgement))
+            found.append(road + "the folder holds " + judgement);
+        if (QFileInfo::exists(UpdateStage::folderOf(site.folder())))
+            found.append(road + "the stage is left");
+        if (startsOf(site) > 1)
+            found.append(road + QStringLiteral("the program was started %1 times").arg(startsOf(site)));
+        QDir(site.root).removeRecursively();
+        return found;
+    });
+    QVERIFY2(noneOf(faults), qPrintable(QStringLiteral("%1 faults over %2 roads").arg(faults.size()).arg(holds.size())));
+}
+
+// Whatever holds the folder's lock for an install is killed while the install is held after each of its
+// changes in turn, and the program's start follows, as the program the install starts or the next start:
+// nothing settles the folder beside what is left of the install, which the kill cut, and the folder ends
+// with one build whole, the old one with the failure left to report.
+void TestUpdater::killedLockHolderIsACut()
+{
+    const QString script = writtenInstallerScript();
+    const QString work = m_dir.filePath("killed-holder");
+    const Rehearsal rehearsal = rehearse(script, work, m_archive);
+    QVERIFY(rehearsal.installed);
+    const QMap<QString, QByteArray> &oldBuild = rehearsal.oldBuild;
+    const int changes = rehearsal.counted.changes;
+
+    const QStringList faults = sideBySide(changes, [&](int change) {
+        const QString road = QStringLiteral("the lock's holders killed after change %1: ").arg(change);
+        const Site site = makeSite(work + '/' + QString::number(change), m_archive);
+        QStringList found;
+        Faults faults;
+        faults.holdAt = change;
+        QProcess install;
+        startWatched(install, "sh", {script, site.program(), site.archives(), QString()}, site.folder(), &faults);
+        const pid_t held = heldGroup(site.folder());
+        if (held == 0)
+            return QStringList{road + "the install never made that change"};
+        const QList<pid_t> holders = holdersOf(site.folder());
+        if (holders.isEmpty())
+            found.append(road + "nothing holds the folder");
+        for (const pid_t holder : holders)
+            ::kill(holder, SIGKILL);
+        endOf(install);
+        runProgramStart(site);
+        if (!releasedAndEnded(site.folder(), held))
+            found.append(road + "the install did not end");
+        runStart(site);
+        const QString judgement = judged(site, oldBuild);
+        if (!settledWhole(judgement))
+            found.append(road + "the folder holds " + judgement);
+        QDir(site.root).removeRecursively();
+        return found;
+    });
+    QVERIFY2(noneOf(faults), qPrintable(QStringLiteral("%1 faults over %2 roads").arg(faults.size()).arg(changes)));
+}
+
+void TestUpdater::startDuringAnInstallLeavesIt_data()
+{
+    QTest::addColumn<QString>("slowed");
+    QTest::newRow("slow extraction") << "extraction";
+    QTest::newRow("slow placing of entries") << "placing";
+}
+
+// The program is started while an install works longer than the start's time limit, in its extraction
+// or while it puts entries in place, and the updater of a copy of the program runs meanwhile: neither shows
+// or logs a failure nor removes the update, the install ends with the new build whole, nothing left and
+// no reason, and the program runs once, the one the install starts.
+void TestUpdater::startDuringAnInstallLeavesIt()
+{
+    QFETCH(QString, slowed);
+    const QString script = writtenInstallerScript();
+    const QString work = m_dir.filePath("long-install");
+    QDir(work).removeRecursively();
+    const QStringList changes = changesOf(script, work, m_archive);
+    const int planned = int(changes.indexOf(QRegularExpression(".*/\\.update_stage/plan$"))) + 1;
+    const int extracting = int(changes.indexOf(QRegularExpression(".*/\\.update_stage/new/.+"))) + 1;
+    QVERIFY(extracting > 0 && planned > extracting);
+    const QString updateFolder = UpdateTerminalService::localUpdateFolder();
+    QDir(updateFolder).removeRecursively();
+    const Site site = makeSite(work + "/site", m_archive, updateFolder + "/archive");
+    const QMap<QString, QByteArray> oldBuild = contentsOf(site.folder());
+
+    Faults faults;
+    faults.holdAt = slowed == "extraction" ? extracting : planned + 1;
+    QProcess install;
+    startWatched(install, "sh", {script, site.program(), site.archives(), QString()}, site.folder(), &faults);
+    const pid_t held = heldGroup(site.folder());
+    QVERIFY(held > 0);
+    QProcess start;
+    beginProgramStart(start, site, 300);
+    QVERIFY(start.waitForFinished(30000));
+    const QString startSaid = QString::fromUtf8(start.readAllStandardError());
+    UpdateTerminalService copy(m_env.get());
+    copy.setHost(QString());
+    copy.setProgramFile(site.program());
+    QSignalSpy errors(&copy, &IService::error);
+    copy.run();
+    QStringList found;
+    if (!QFile::exists(site.archives() + "/content.7z"))
+        found.append("the update was removed while it was installed");
+    if (!releasedAndEnded(site.folder(), held))
+        found.append("the install did not end");
+    if (endOf(install) != 0)
+        found.append("the install failed");
+    if (startSaid.contains("status=error"))
+        found.append("the start logged: " + startSaid.trimmed());
+    for (const QList<QVariant> &error : std::as_const(errors))
+        found.append("the copy showed: " + error.value(0).toString() + " / " + error.value(1).toString());
+    for (const QString &line : m_log->lines())
+        if (line.contains("[UPDATER]"))
+            found.append("the copy logged: " + line);
+    const QString judgement = judged(site, oldBuild);
+    if (judgement != QLatin1String("new"))
+        found.append("the install leaves " + judgement);
+    if (QFileInfo::exists(UpdateStage::folderOf(site.folder())))
+        found.append("the stage is left");
+    if (startsOf(site) != 1)
+        found.append(QStringLiteral("the program was started %1 times").arg(startsOf(site)));
+    QVERIFY(noneOf(found));
 }
 
 void TestUpdater::quitWhileTheCheckWaits_data()

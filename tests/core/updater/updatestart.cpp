@@ -1,15 +1,27 @@
 // The program's start as far as an update goes: settles the stage beside the program file given, as the
-// program does before anything else, and answers with the outcome as its exit code (0 nothing, 1 the new
-// build, 2 the old build, 3 unsettled). Arguments: the program file, the archive folder, the time limit in
-// milliseconds.
+// program does before anything else. Arguments: the program file, the archive folder, the time limit in
+// milliseconds. It answers with the outcome as its exit code (0 nothing, 1 the new build, 2 the old build,
+// 3 unsettled, 4 an install at work); with "--as-program" first it goes on as the program's main() does instead, and where the
+// program would go on running it runs the program file given, in its place.
 #include "services/updater/updatestage.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QStringList>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    return int(UpdateStage::settle(arguments.value(1), arguments.value(2), arguments.value(3, "60000").toInt()));
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool asProgram = arguments.value(0) == QLatin1String("--as-program");
+    if (asProgram)
+        arguments.removeFirst();
+    const QString program = arguments.value(0);
+    const QString archives = arguments.value(1);
+    const int timeoutMs = arguments.value(2, QStringLiteral("60000")).toInt();
+    if (!asProgram)
+        return int(UpdateStage::settle(program, archives, timeoutMs));
+    if (!UpdateStage::settleForStart(program, {}, archives, timeoutMs))
+        return 0;
+    return QProcess::execute(program, {});
 }

@@ -16,10 +16,14 @@
 # Every step is checked, and each runs in a shell of its own, so that no failure can end this one on its
 # way: a failure takes the install back, or drops it before it touched the program, leaves its reason beside
 # the archive folder, on the disk before the stage goes, and the program is started again all the same.
-# One install or settling runs at a time on a program's folder: each holds a lock on the folder itself,
-# which leaves nothing in it and goes with the processes that hold it, however they end. The stage is only
-# ever a folder this script made: a link in its place, or among its own entries, is removed as a link and
-# never followed.
+# One install or settling runs at a time on a program's folder: this script holds a lock on the folder
+# itself, on a descriptor of its own, for as long as it works, and the tools it runs hold it with it while
+# they work; whoever started the script may end meanwhile, and the program it starts holds none of it. The
+# lock leaves nothing in the folder and goes with the script however it ends; the script killed is a cut,
+# which the next start settles. A start that finds the folder locked leaves the work alone and does not
+# run: the install starts the program when it ends, as the start that runs a settling does.
+# The stage is only ever a folder this script made: a link in its place, or among its own entries, is
+# removed as a link and never followed.
 #
 # Written for the system's sh (dash) with the GNU tools; shellcheck reads it as POSIX sh.
 # The steps and the walkers of the plan are called through "step", "each_planned" and "each_planned_backwards".
@@ -34,7 +38,8 @@ fi
 exe=$1
 archives=$2
 pid=$3
-# Set by a caller that holds the folder's lock already; nothing this script starts inherits it.
+# Set by a caller that holds the folder's lock and hands it over on descriptor 9; nothing this script
+# starts inherits it.
 locked=${VL4_UPDATE_LOCKED-}
 unset VL4_UPDATE_LOCKED
 case $exe in /*) ;; *) exe="$PWD/$exe" ;; esac
@@ -372,6 +377,8 @@ install() {
     step "cannot make $new" mkdir -- "$stage" &&
         step "cannot make $new" keep_script &&
         step "cannot make $new" mkdir -- "$new" || return 1
+    # From here a start that comes while the program quits finds the install at work, and leaves it alone.
+    wait_for_program
     for archive in "$archives"/*.7z; do
         [ -f "$archive" ] || continue
         name="${archive##*/}"
@@ -430,8 +437,35 @@ install_locked() {
     install
 }
 
+# The program starts once the folder's lock is let go: it holds none of it, and its own start may settle
+# what this script could not.
 start_program() {
+    release_lock
     cd -- "$dir" && nohup "$exe" >/dev/null 2>&1 &
+}
+
+# Takes the folder's lock on descriptor 9, waiting for another install or settling at most lock_wait
+# seconds; a lock handed over by the caller is taken over. False, with the reason, when the folder stays
+# locked or cannot be opened.
+take_lock() {
+    if [ -n "$locked" ]; then
+        # A caller that holds the lock without handing it over keeps it for this script.
+        flock -n 9 2>/dev/null || true
+        return 0
+    fi
+    command -v flock >/dev/null 2>&1 || return 0
+    # "command" keeps a descriptor that cannot be opened from ending the script.
+    if ! command exec 9<"$dir"; then
+        reason="cannot open $dir to lock it"
+        return 1
+    fi
+    flock -w "$lock_wait" -E "$lock_timed_out" 9 && return 0
+    reason="another install or start held $dir for $lock_wait s"
+    return 1
+}
+
+release_lock() {
+    exec 9<&-
 }
 
 # Waits until the program has quit: up to 20 attempts, 500 ms apart, then goes on regardless.
@@ -452,26 +486,8 @@ case "$exe$archives" in
     ;;
 esac
 
-[ -z "$locked" ] && [ "$mode" = install ] && wait_for_program
-if [ -z "$locked" ] && command -v flock >/dev/null 2>&1; then
-    if [ "$mode" = resume ]; then
-        set -- --resume "$exe" "$archives"
-    else
-        set -- "$exe" "$archives"
-    fi
-    # The lock is held by the lock's own process for as long as the script runs under it, and by none of
-    # the programs the script starts.
-    VL4_UPDATE_LOCKED=1 flock -w "$lock_wait" -o -E "$lock_timed_out" -- "$dir" sh -- "$0" "$@"
-    status=$?
-    if [ "$status" -eq "$lock_timed_out" ]; then
-        report "another install or start held $dir for $lock_wait s"
-    elif [ "$mode" = resume ]; then
-        exit "$status"
-    elif [ "$status" -ne 0 ]; then
-        report "the install stopped with status $status"
-    else
-        exit 0
-    fi
+if ! take_lock; then
+    report "$reason"
     [ "$mode" = install ] && start_program
     exit $unsettled
 fi

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 #include <cerrno>
 
@@ -31,8 +30,8 @@ const char *const kStageEntries[] = {"update.sh", "update.sh.tmp", "plan", "plan
 void logSettled(const QString &status, const QString &detail)
 {
     writeLog(QStringLiteral("[UPDATER] op=resume status=%1 %2").arg(status, detail), QStringLiteral("updatestage"),
-             QStringLiteral("UpdateStage::settle"), __LINE__, status == QLatin1String("ok") ? LogLevel::Info
-                                                                                           : LogLevel::Warning);
+             QStringLiteral("UpdateStage::settle"), __LINE__,
+             status == QLatin1String("error") ? LogLevel::Warning : LogLevel::Info);
 }
 
 // Whether anything, a dangling link too, stands at the path: one look, links not followed.
@@ -42,20 +41,26 @@ bool entryExists(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
+// The descriptor on which the kept script is handed the folder's lock, as the script expects it.
+constexpr int kHandedLock = 9;
+
 // The lock an install or a settling holds on the program's folder for the whole of its work, the same
 // one the installer script takes: on the folder itself, so that it leaves nothing there, and it goes with
-// the process however that ends.
+// the last process that holds it however that ends. It is taken at once or not at all: whoever holds it
+// is at work on the folder.
 class FolderLock
 {
 public:
-    FolderLock(const QString &folder, const QDeadlineTimer &deadline)
+    explicit FolderLock(const QString &folder)
         : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
         if (m_fd < 0)
             return;
-        while (!(m_held = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0) && (errno == EWOULDBLOCK || errno == EINTR)
-               && !deadline.hasExpired())
-            QThread::msleep(20);
+        int taken;
+        while ((taken = ::flock(m_fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        m_held = taken == 0;
+        m_busy = taken != 0 && errno == EWOULDBLOCK;
     }
     ~FolderLock()
     {
@@ -66,10 +71,14 @@ public:
     FolderLock &operator=(const FolderLock &) = delete;
 
     bool held() const { return m_held; }
+    // Another install or settling holds the folder.
+    bool busy() const { return m_busy; }
+    int descriptor() const { return m_fd; }
 
 private:
     int m_fd;
     bool m_held = false;
+    bool m_busy = false;
 };
 
 // What is left of the time limit for a wait: -1 for a start that waits as long as it takes.
@@ -79,16 +88,25 @@ int msLeft(const QDeadlineTimer &deadline)
 }
 
 // Runs the script the cut install kept, in a process group of its own so that a time limit stops its
-// tools with it, and tells it that the folder's lock is held for it.
+// tools with it, and hands it the folder's lock: the script holds the lock with this start, and on its own
+// should the start be killed, until its work is done.
 int runKeptScript(const QString &script, const QString &programFile, const QString &archiveFolder,
-                  const QDeadlineTimer &deadline)
+                  const FolderLock &lock, const QDeadlineTimer &deadline)
 {
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VL4_UPDATE_LOCKED"), QStringLiteral("1"));
     run.setProcessEnvironment(environment);
-    run.setChildProcessModifier([] { ::setpgid(0, 0); });
+    const int lockFd = lock.descriptor();
+    run.setChildProcessModifier([lockFd] {
+        ::setpgid(0, 0);
+        // A duplicate is open across exec; the descriptor itself only once it is told to be.
+        if (lockFd == kHandedLock)
+            ::fcntl(lockFd, F_SETFD, 0);
+        else
+            ::dup2(lockFd, kHandedLock);
+    });
     run.start(QStringLiteral("sh"), {script, QStringLiteral("--resume"), programFile, archiveFolder});
     if (!run.waitForStarted(deadline.isForever() ? -1 : qMax(msLeft(deadline), 1000)))
         return -1;
@@ -113,10 +131,10 @@ bool removeLinkedEntries(const QString &stage)
 }
 
 UpdateStage::Outcome settleLocked(const QString &stagePath, const QString &programFile, const QString &archiveFolder,
-                                  const QDeadlineTimer &deadline)
+                                  const FolderLock &lock, const QDeadlineTimer &deadline)
 {
     using Outcome = UpdateStage::Outcome;
-    // Another start may have settled it while this one waited for the lock.
+    // Another start may have settled it between the look at the stage and the lock.
     if (!entryExists(stagePath))
         return Outcome::Nothing;
     const QFileInfo stage(stagePath);
@@ -142,7 +160,7 @@ UpdateStage::Outcome settleLocked(const QString &stagePath, const QString &progr
         QDir(stagePath).removeRecursively();
         return Outcome::Nothing;
     }
-    const int answer = runKeptScript(keptScript, programFile, archiveFolder, deadline);
+    const int answer = runKeptScript(keptScript, programFile, archiveFolder, lock, deadline);
     switch (answer) {
     case kSettledUnchanged:
         return Outcome::Nothing;
@@ -173,12 +191,38 @@ UpdateStage::Outcome UpdateStage::settle(const QString &programFile, const QStri
     if (!entryExists(stage))
         return Outcome::Nothing;
     const QDeadlineTimer deadline(timeoutMs);
-    // An install or another start at work on the folder is waited for; past the limit the program starts
-    // with whatever build is there.
-    const FolderLock lock(programFolder, deadline);
+    const FolderLock lock(programFolder);
+    if (lock.busy()) {
+        // An install, or another start's settling, is at work: nothing of what it has written so far says
+        // how it ends, and it starts the program when it is done.
+        logSettled(QStringLiteral("busy"), QStringLiteral("code=locked"));
+        return Outcome::InstallAtWork;
+    }
     if (!lock.held()) {
-        logSettled(QStringLiteral("error"), QStringLiteral("code=locked"));
+        logSettled(QStringLiteral("error"), QStringLiteral("code=unlockable"));
         return Outcome::Unsettled;
     }
-    return settleLocked(stage, programFile, archiveFolder, deadline);
+    return settleLocked(stage, programFile, archiveFolder, lock, deadline);
+}
+
+bool UpdateStage::installAtWork(const QString &programFolder)
+{
+    // The lock is only tried where a stage shows an install, and let go at once.
+    return entryExists(folderOf(programFolder)) && FolderLock(programFolder).busy();
+}
+
+bool UpdateStage::settleForStart(const QString &programFile, const QStringList &arguments, const QString &archiveFolder,
+                                 int timeoutMs)
+{
+    switch (settle(programFile, archiveFolder, timeoutMs)) {
+    case Outcome::NewBuild:
+        // This process may still be the build it started as: the new build starts in its place.
+        QProcess::startDetached(programFile, arguments);
+        return false;
+    case Outcome::InstallAtWork:
+        // The folder is changing under this process; the install starts the program once it is done.
+        return false;
+    default:
+        return true;
+    }
 }

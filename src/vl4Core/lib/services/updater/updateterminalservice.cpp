@@ -2,6 +2,7 @@
 
 #include "services/env/appenv.h"
 #include "services/logs/writelog.h"
+#include "services/updater/updatestage.h"
 #include "services/vlapi/httprunners.h"
 #include "shared/alivecontinuation.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -62,7 +64,7 @@ QString UpdaterException::description() const
 }
 
 UpdateTerminalService::UpdateTerminalService(AppEnv *env, QObject *parent)
-    : IService(parent), m_env(env), m_host(configuredHost())
+    : IService(parent), m_env(env), m_host(configuredHost()), m_programFile(QCoreApplication::applicationFilePath())
 {
     m_runner = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
@@ -94,6 +96,10 @@ void UpdateTerminalService::run()
 {
     m_updateFolder = localUpdateFolder();
     m_archiveFolder = m_updateFolder + QStringLiteral("/archive");
+    // While an install works on the program's folder the update folder is its own: the reason it has left
+    // so far tells nothing of how it ends, and its archives are in use.
+    if (UpdateStage::installAtWork(QFileInfo(m_programFile).absolutePath()))
+        return;
     reportFailedInstall();
     QDir(m_updateFolder).removeRecursively();
     if (m_host.isEmpty())
@@ -344,7 +350,6 @@ QString UpdateTerminalService::fetchSha1(const QUrl &url)
 
 void UpdateTerminalService::installUpdate()
 {
-    const QString program = QCoreApplication::applicationFilePath();
     const QString scriptPath = m_updateFolder + QStringLiteral("/update.sh");
     const QByteArray text = installerScript().toUtf8();
     QFile script(scriptPath);
@@ -357,7 +362,7 @@ void UpdateTerminalService::installUpdate()
         return;
     }
     script.close();
-    m_runner(QStringLiteral("sh"), {scriptPath, program, m_archiveFolder,
+    m_runner(QStringLiteral("sh"), {scriptPath, m_programFile, m_archiveFolder,
                                     QString::number(QCoreApplication::applicationPid())});
     QCoreApplication::quit();
 }

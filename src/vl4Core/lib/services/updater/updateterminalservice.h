@@ -65,6 +65,8 @@ public:
     static QString configuredHost();
     void setHost(const QString &host) { m_host = host; }
     void setRunner(Runner runner) { m_runner = std::move(runner); }
+    // The installed program the update is for: the running executable unless told otherwise.
+    void setProgramFile(const QString &programFile) { m_programFile = programFile; }
     // How long a download may go without data before it is given up.
     void setStallTimeout(int ms) { m_stallTimeoutMs = ms; }
     // The folder of this user's downloaded update, its installer and the reason of a failed install.
@@ -100,6 +102,7 @@ private:
     QString m_updateFolder;
     QString m_archiveFolder;
     QString m_host;
+    QString m_programFile;
     Runner m_runner;
     int m_stallTimeoutMs = 60000;
     // The check of run() on a pool thread, and how it is told to stop.
