@@ -489,6 +489,12 @@ Rehearsal rehearse(const QString &script, const QString &work, const QByteArray 
     return rehearsal;
 }
 
+// The number of the first of the changes whose path matches the pattern whole, counted from 1; 0 when none.
+int numberOf(const QStringList &changes, const QString &pattern)
+{
+    return int(changes.indexOf(QRegularExpression(QRegularExpression::anchoredPattern(pattern)))) + 1;
+}
+
 // Installs cut right after each of their changes in turn, each left in a site of its own
 // ("<work>/first-<change>"), and how many changes the start that settles each one makes.
 QList<int> cutInstalls(const QString &script, const QString &work, const QByteArray &archive, int changes)
@@ -551,6 +557,7 @@ private slots:
     void killedLockHolderIsACut();
     void startDuringAnInstallLeavesIt_data();
     void startDuringAnInstallLeavesIt();
+    void secondInstallLeavesTheFirstAlone();
     void quitWhileTheCheckWaits_data();
     void quitWhileTheCheckWaits();
 
@@ -1391,8 +1398,8 @@ void TestUpdater::startDuringAnInstallLeavesIt()
     const QString work = m_dir.filePath("long-install");
     QDir(work).removeRecursively();
     const QStringList changes = changesOf(script, work, m_archive);
-    const int planned = int(changes.indexOf(QRegularExpression(".*/\\.update_stage/plan$"))) + 1;
-    const int extracting = int(changes.indexOf(QRegularExpression(".*/\\.update_stage/new/.+"))) + 1;
+    const int planned = numberOf(changes, ".*/\\.update_stage/plan");
+    const int extracting = numberOf(changes, ".*/\\.update_stage/new/.+");
     QVERIFY(extracting > 0 && planned > extracting);
     const QString updateFolder = UpdateTerminalService::localUpdateFolder();
     QDir(updateFolder).removeRecursively();
@@ -1433,6 +1440,53 @@ void TestUpdater::startDuringAnInstallLeavesIt()
         found.append("the install leaves " + judgement);
     if (QFileInfo::exists(UpdateStage::folderOf(site.folder())))
         found.append("the stage is left");
+    if (startsOf(site) != 1)
+        found.append(QStringLiteral("the program was started %1 times").arg(startsOf(site)));
+    QVERIFY(noneOf(found));
+}
+
+// A second install comes while the first is held in its extraction and gives up waiting for the folder:
+// it leaves the first one's stage, report and start of the program alone, and the first ends with the
+// new build whole, no reason left and the program started once.
+void TestUpdater::secondInstallLeavesTheFirstAlone()
+{
+    const QString script = writtenInstallerScript();
+    const QString work = m_dir.filePath("second-install");
+    QDir(work).removeRecursively();
+    const int extracting = numberOf(changesOf(script, work, m_archive), ".*/\\.update_stage/new/.+");
+    QVERIFY(extracting > 0);
+    const Site site = makeSite(work + "/site", m_archive);
+    const QMap<QString, QByteArray> oldBuild = contentsOf(site.folder());
+    const auto reportOf = [&site] {
+        QFile report(site.report());
+        return report.open(QIODevice::ReadOnly) ? report.readAll() : QByteArray();
+    };
+
+    Faults faults;
+    faults.holdAt = extracting;
+    QProcess first;
+    startWatched(first, "sh", {script, site.program(), site.archives(), QString()}, site.folder(), &faults);
+    const pid_t held = heldGroup(site.folder());
+    QVERIFY(held > 0);
+    const QMap<QString, QByteArray> folderBefore = contentsOf(site.folder());
+    const QByteArray reportBefore = reportOf();
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VL4_UPDATE_LOCK_WAIT", "1");
+    second.setProcessEnvironment(environment);
+    second.start("sh", {script, site.program(), site.archives(), QString()});
+    QVERIFY(second.waitForFinished(30000));
+    QStringList found;
+    if (contentsOf(site.folder()) != folderBefore)
+        found.append("the second install changed the folder");
+    if (reportOf() != reportBefore)
+        found.append("the second install left the report " + QString::fromUtf8(reportOf()).trimmed());
+    if (startsOf(site) > 0)
+        found.append("the second install started the program while the first worked");
+    if (!releasedAndEnded(site.folder(), held) || endOf(first) != 0)
+        found.append("the first install did not end");
+    if (judged(site, oldBuild) != QLatin1String("new"))
+        found.append("the first install leaves " + judged(site, oldBuild));
     if (startsOf(site) != 1)
         found.append(QStringLiteral("the program was started %1 times").arg(startsOf(site)));
     QVERIFY(noneOf(found));

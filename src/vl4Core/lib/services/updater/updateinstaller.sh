@@ -63,6 +63,13 @@ reason=""
 keep_stage=""
 # How long an install or a settling waits for another one on the same folder, in seconds.
 lock_wait=300
+case ${VL4_UPDATE_LOCK_WAIT-} in
+'' | *[!0-9]*) ;;
+*) lock_wait=$VL4_UPDATE_LOCK_WAIT ;;
+esac
+unset VL4_UPDATE_LOCK_WAIT
+# Set when another install or settling held the folder past the wait.
+lock_busy=""
 
 # Exit codes of the resume: nothing was pending; the new build was put in place; the install was taken
 # back, or dropped before it touched the program, with its reason left; the stage could not be settled.
@@ -459,8 +466,15 @@ take_lock() {
         reason="cannot open $dir to lock it"
         return 1
     fi
-    flock -w "$lock_wait" -E "$lock_timed_out" 9 && return 0
-    reason="another install or start held $dir for $lock_wait s"
+    flock -w "$lock_wait" -E "$lock_timed_out" 9
+    case $? in
+    0) return 0 ;;
+    "$lock_timed_out")
+        lock_busy=1
+        reason="another install or start held $dir for $lock_wait s"
+        ;;
+    *) reason="cannot lock $dir" ;;
+    esac
     return 1
 }
 
@@ -487,6 +501,11 @@ case "$exe$archives" in
 esac
 
 if ! take_lock; then
+    if [ -n "$lock_busy" ]; then
+        # The report, the stage and the program's start are the work's that holds the folder.
+        echo "Произошла ошибка при обновлении: $reason" >&2
+        exit $unsettled
+    fi
     report "$reason"
     [ "$mode" = install ] && start_program
     exit $unsettled
