@@ -196,8 +196,10 @@ Column {
                 }
             }
 
+            // The tint paints the whole picture over its own box: it lies on the picture, which
+            // keeps its own size whatever the slot's, or the icon shows twice below interface 1.0.
             Loader {
-                anchors.fill: parent
+                anchors.fill: afterImage
                 active: !Theme.isDark && Theme.isEnabledEffects
                 sourceComponent: VLEffect {
                     source: afterImage

@@ -889,6 +889,7 @@ TestCase {
     // is drawn with them in one colour: painted in its background's colour, or its tint painting
     // over its own glyph.
     function iconFaults(out) {
+        tintsApart(topLayer(), out)
         const icons = shownIcons(topLayer(), [])
         if (icons.length === 0)
             return out
@@ -913,6 +914,69 @@ TestCase {
                                         + ") draws its " + pair[1].name + " in the colour of its " + pair[0].name,
                                "detail": hex(b) + " on " + hex(a) })
             }
+        }
+        return out
+    }
+
+    // The tints laid over a shown item that draws a picture of its own (an icon, an icon button's
+    // box), each with that item; a tint drawn as an item's layer takes the item's place instead
+    // and is left out, and so is one over a hidden item or one with no picture to draw.
+    function shownTints(node, found) {
+        if (!node || !node.visible || node.opacity === 0)
+            return found
+        const source = node.tintStage !== undefined && node.colorization !== undefined ? node.source : null
+        if (node.tintStage && node.tintStage.visible && source && source.mapToItem !== undefined
+                && source.sourceItem === undefined && source.visible && source.opacity > 0 && pictureName(source) !== "")
+            found.push({ "tint": node.tintStage, "source": source })
+        for (let i = 0; i < node.children.length; ++i)
+            shownTints(node.children[i], found)
+        return found
+    }
+
+    // Where an item draws its picture, in the window: an image where its fill mode lays the
+    // picture out within it, any other item over its whole box, which is what a tint takes of it.
+    function pictureBox(item) {
+        let x = 0, y = 0, w = item.width, h = item.height
+        if (item.paintedWidth !== undefined && item.fillMode !== undefined) {
+            w = item.paintedWidth
+            h = item.paintedHeight
+            x = item.horizontalAlignment === Image.AlignLeft ? 0
+              : item.horizontalAlignment === Image.AlignRight ? item.width - w : (item.width - w) / 2
+            y = item.verticalAlignment === Image.AlignTop ? 0
+              : item.verticalAlignment === Image.AlignBottom ? item.height - h : (item.height - h) / 2
+        }
+        const p = item.mapToItem(scene, x, y), q = item.mapToItem(scene, x + w, y + h)
+        return { "x": Math.min(p.x, q.x), "y": Math.min(p.y, q.y), "width": Math.abs(q.x - p.x), "height": Math.abs(q.y - p.y) }
+    }
+
+    // The file of the picture an item shows, itself or through an image inside it; "" for none.
+    function pictureName(item) {
+        if (item.source !== undefined && item.fillMode !== undefined)
+            return item.status === Image.Ready ? String(item.source).replace(/.*\//, "") : ""
+        for (let i = 0; i < item.children.length; ++i) {
+            const name = pictureName(item.children[i])
+            if (name !== "")
+                return name
+        }
+        return ""
+    }
+
+    function where(b) {
+        return measures(b) + " at " + Math.round(b.x * 10) / 10 + "," + Math.round(b.y * 10) / 10
+    }
+
+    // A tint paints its item's whole picture over its own box: where that box is not where the item
+    // shows the picture, the waiter sees the icon twice, in its own colours and in the tint's, a
+    // few pixels apart (a field's clear cross in the light theme).
+    function tintsApart(root, out) {
+        for (const found of shownTints(root, [])) {
+            const tint = pictureBox(found.tint), picture = pictureBox(found.source)
+            const apart = Math.max(Math.abs(tint.x - picture.x), Math.abs(tint.y - picture.y),
+                                   Math.abs(tint.width - picture.width), Math.abs(tint.height - picture.height))
+            if (apart >= 0.5)
+                out.push({ "fault": "icon " + pictureName(found.source) + " (" + named(found.source)
+                                    + ") is drawn twice, its tint apart from its picture",
+                           "detail": "tint " + where(tint) + ", picture " + where(picture) })
         }
         return out
     }
