@@ -31,6 +31,12 @@ QtObject {
         return x * dpiScale
     }
 
+    // A line's width: scaled as any length, but never under a pixel, for a line thinner than that
+    // may fall between the pixels and not be drawn at all; no line stays none.
+    function lineScaling(x) {
+        return x > 0 ? Math.max(1, x * dpiScale) : 0
+    }
+
     function fontScaling(x) {
         return x * fontScale * dFontScale
     }

@@ -165,7 +165,7 @@ Rectangle {
 
             Rectangle {
                 width: weekRow.width
-                height: DpiSettings.scaling(1)
+                height: DpiSettings.lineScaling(1)
                 color: Theme.colorStrokeDark
             }
 
@@ -238,7 +238,7 @@ Rectangle {
                             height: day.side
                             radius: day.side / 2
                             color: day.equalsCurrentDate ? Theme.colorBrand : "transparent"
-                            border.width: DpiSettings.scaling(1)
+                            border.width: DpiSettings.lineScaling(1)
                             border.color: dayArea.containsMouse ? Theme.colorBrand : "transparent"
                         }
 

@@ -33,7 +33,7 @@ GridLayout {
         height: root.keySize
         radius: width / 2
         color: keyArea.pressed ? Theme.colorBrand : "transparent"
-        border.width: DpiSettings.scaling(1)
+        border.width: DpiSettings.lineScaling(1)
         border.color: root.attention ? Theme.colorRed
                                      : keyArea.pressed ? Theme.colorBrand : Theme.colorTextSecondary
         Behavior on color {
@@ -93,7 +93,7 @@ GridLayout {
                     height: root.keySize
                     radius: width / 2
                     color: commaArea.pressed ? Theme.colorBrand : "transparent"
-                    border.width: DpiSettings.scaling(1)
+                    border.width: DpiSettings.lineScaling(1)
                     border.color: root.attention ? Theme.colorRed
                                                  : commaArea.pressed ? Theme.colorBrand : Theme.colorTextSecondary
                     Behavior on color {

@@ -64,7 +64,7 @@ Rectangle {
             return style ? style[7] : disabledBorderColor
         return style ? style[6] : enabledBorderColor
     }
-    border.width: DpiSettings.scaling(typeStyle && typeStyle.length > 8 ? typeStyle[8] : 0)
+    border.width: DpiSettings.lineScaling(typeStyle && typeStyle.length > 8 ? typeStyle[8] : 0)
 
     // An icon slot's image and tint exist only while its URL is set.
     Component {

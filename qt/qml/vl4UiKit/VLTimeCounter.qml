@@ -25,7 +25,7 @@ Rectangle {
     height: DpiSettings.scaling(108)
     radius: DpiSettings.scaling(12)
     color: Theme.colorBackgroundBasic
-    border.width: DpiSettings.scaling(1)
+    border.width: DpiSettings.lineScaling(1)
     border.color: Theme.colorStrokeDark
 
     component Colon: Label {

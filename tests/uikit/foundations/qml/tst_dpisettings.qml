@@ -26,7 +26,10 @@ TestCase {
             { tag: "padding reduced then scaled", dpiScale: 2, dFontScale: 1, width: 1100, call: "paddingScaling", x: 20, result: 24 },
             { tag: "side bar equal to reduction stays whole", dpiScale: 1, dFontScale: 1, width: 0, call: "sideBarScaling", x: 56, result: 56 },
             { tag: "side bar reduced", dpiScale: 1, dFontScale: 1, width: 1200, call: "sideBarScaling", x: 100, result: 80 },
-            { tag: "wide screen no reduction", dpiScale: 1.5, dFontScale: 1, width: 1920, call: "sideBarScaling", x: 100, result: 150 }
+            { tag: "wide screen no reduction", dpiScale: 1.5, dFontScale: 1, width: 1920, call: "sideBarScaling", x: 100, result: 150 },
+            { tag: "line never under a pixel", dpiScale: 0.7, dFontScale: 1, width: 1280, call: "lineScaling", x: 1, result: 1 },
+            { tag: "line scaled above a pixel", dpiScale: 0.7, dFontScale: 1, width: 1280, call: "lineScaling", x: 2, result: 1.4 },
+            { tag: "no line stays none", dpiScale: 0.7, dFontScale: 1, width: 1280, call: "lineScaling", x: 0, result: 0 }
         ]
     }
 
