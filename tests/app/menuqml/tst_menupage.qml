@@ -297,6 +297,28 @@ Item {
             waitForTiles("menupage.menuView", ["Суп дня"])
         }
 
+        // The waiter types a search, goes back to the orders and opens the order again: the page
+        // opens as plain as the first time, its search field empty and waiting for no typing, with
+        // no focus frame and no cursor, and it takes his typing again at a tap.
+        function test_comingBackLeavesNoFieldFocused() {
+            const search = page.searchInput
+            const field = findChild(search, "field")
+            for (let visit = 1; visit <= 2; ++visit) {
+                mouseClick(field)
+                keyClick(Qt.Key_B)
+                keyClick(Qt.Key_U)
+                compare(search.text, "bu")
+                verify(field.activeFocus)
+                rootStack.replace(otherPageComponent, {}, StackView.Immediate)
+                rootStack.replace(page, {}, StackView.Immediate)
+                tryCompare(page, "visible", true)
+                compare(search.text, "")
+                verify(!field.activeFocus, "the search field keeps the focus after visit " + visit)
+                compare(field.background.border.width, 0)
+                verify(!field.cursorVisible, "the search field shows its cursor")
+            }
+        }
+
         function test_favouritesIgnoreTheSearch() {
             mouseClick(find("menupage.favorite_button"))
             verify(page.isFavoriteView)

@@ -114,8 +114,12 @@ Page {
         page.visible = true
     }
 
+    // The search field gives its focus up as the page goes: the page keeps it for the field while
+    // away and gives it back when shown again, and the field would open with its frame and cursor
+    // as if the waiter were still typing.
     StackView.onDeactivating: {
         answerWaitingAdd()
+        searchInput.textField.focus = false
         resetModes()
         pageModel.disabled()
         orderItemDialog.reset()
