@@ -70,6 +70,7 @@ ComboBox {
         padding: 0
         implicitHeight: content.implicitHeight
         closePolicy: Popup.CloseOnPressOutsideParent
+        onOpened: UiUtils.showCurrentEntry(hallList, root.highlightedIndex)
 
         background: Rectangle {
             id: popupBackground

@@ -3,7 +3,8 @@ import QtQuick
 import vl4UiKit
 
 // Small helpers shared by the kit and the application's views: money text, status dialogs,
-// names and plurals, a stable colour for a name, and a JSON highlighter for rich-text labels.
+// names and plurals, a stable colour for a name, a JSON highlighter for rich-text labels, and a
+// drop-down's list placed at its current entry.
 QtObject {
     id: root
 
@@ -36,6 +37,25 @@ QtObject {
         for (const word of String(text).split(/\s+/))
             widest = Math.max(widest, metrics.advanceWidth(word))
         return widest
+    }
+
+    // Places an opened drop-down's list at its current entry, at the list's top or as far as the
+    // list scrolls, once its rows stand at their own heights. The control places the list as it
+    // opens, from the rows laid out at the look of the last opening and, for rows not made yet, as
+    // tall as those: a row that wraps, or that grew with a font saved since, then pushes the entry
+    // below the list's bottom or cuts it there. Each placing makes the rows it brings into view, which
+    // may move the entry again.
+    function showCurrentEntry(list, index) {
+        if (!list || index < 0 || index >= list.count)
+            return
+        for (let pass = 0; pass < 4; ++pass) {
+            list.forceLayout()
+            const before = list.contentY
+            list.positionViewAtIndex(index, ListView.Beginning)
+            list.forceLayout()
+            if (Math.abs(list.contentY - before) < 0.5)
+                return
+        }
     }
 
     function calculatePercentage(number, part) {

@@ -84,6 +84,7 @@ ComboBox {
         width: root.width
         y: root.height + DpiSettings.scaling(4)
         implicitHeight: contentItem.implicitHeight
+        onOpened: UiUtils.showCurrentEntry(contentItem, root.highlightedIndex)
 
         background: Rectangle {
             objectName: "vlcombobox.popup_background"

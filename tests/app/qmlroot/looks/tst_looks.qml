@@ -1087,6 +1087,7 @@ TestCase {
         const found = {}
         const order = []
         const icons = effectsDrawn()
+        const chosen = chooseLastEntries()
         const menus = dropDowns(topLayer(), [])
         const note = function (faults, look, prefix) {
             for (const fault of faults) {
@@ -1124,6 +1125,7 @@ TestCase {
                                 seen = faults()
                             }
                             note(seen, look, "opened " + menu.name + ": ")
+                            note(chosenEntryFaults(menu), look, "opened " + menu.name + ": ")
                             if (shot)
                                 Screenshots.save(app.contentItem, screen + "-menu" + (i + 1) + suffix)
                             closeDropDown(menus[i])
@@ -1133,10 +1135,146 @@ TestCase {
             }
         }
         applyLook("phone", "dark", "1.0", "1.0")
+        putBack(chosen)
         return order.map(function (fault) {
             const looks = found[fault]
             return fault + " at " + looks.slice(0, 3).join(", ") + (looks.length > 3 ? " and " + (looks.length - 3) + " more" : "")
         })
+    }
+
+    // --- the entry chosen in a list ----------------------------------------------------------
+
+    // The point's tables beyond the demonstration's two, most of them with names that take several
+    // lines in the table list at the larger fonts.
+    readonly property var longTableNames: [
+        "Стол 3 у окна с видом на набережную и старый мост",
+        "Стол 4 на летней веранде под большим полосатым навесом",
+        "Стол 5 возле барной стойки рядом с кофейной машиной",
+        "Стол 6 в малом зале за колонной напротив камина",
+        "Стол 7 у сцены, где по пятницам играет живая музыка",
+        "Стол 8 в нише у входа на кухню, за ширмой",
+        "Стол 9 в детской комнате рядом с игровым уголком",
+        "Стол 10 на втором этаже у панорамного окна",
+        "Стол 11 в банкетном зале во главе длинного стола",
+        "Стол 12 на террасе у фонтана под старым каштаном",
+        "Стол 13 в тихом углу для деловых встреч у библиотеки",
+        "Стол 14 у лестницы на второй этаж рядом с гардеробом",
+        "Стол 15 в зале для курящих у открытого балкона",
+        "Стол 16 в дальнем углу у аквариума с морскими рыбами"
+    ]
+
+    function addLongTables() {
+        let id = 3
+        for (const name of longTableNames) {
+            sqlOk("INSERT INTO \"table\" (id, uuid, hall_uuid, name, x, y, width, height, shape, max_guests, created_at, updated_at)"
+                  + " VALUES (?,?,'demo-hall-uuid-1',?,10,10,120,80,'rect',4,1,1)", [id, "looks-table-" + id, name])
+            ++id
+        }
+    }
+
+    // The list of a combo box's drop-down: the view over the box's rows.
+    function entryList(combo, node) {
+        const at = node || combo.popup.contentItem
+        if (!at)
+            return null
+        if (at.itemAtIndex !== undefined && at.model === combo.delegateModel)
+            return at
+        for (let i = 0; i < at.children.length; ++i) {
+            const found = entryList(combo, at.children[i])
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // The part of the list the waiter sees: inside the list, the clipping areas around it and the window.
+    function seenPart(list) {
+        let seen = intersection(box(list), box(scene))
+        for (let c = list.parent; c && c !== scene && seen; c = c.parent) {
+            if (c.clip)
+                seen = intersection(seen, box(c))
+        }
+        return seen
+    }
+
+    // Chooses the entry as a waiter does: the list opened, scrolled to it, its row tapped where the
+    // list shows it.
+    function chooseEntry(combo, index) {
+        if (combo.currentIndex === index)
+            return
+        combo.popup.open()
+        tryCompare(combo.popup, "opened", true, 5000)
+        const list = entryList(combo)
+        verify(list, "the list of " + named(combo))
+        let row = null, spot = null
+        tryVerify(function () {
+            list.positionViewAtIndex(index, ListView.Contain)
+            verify(Screenshots.render(testCase.app.contentItem))
+            row = list.itemAtIndex(index)
+            const seen = testCase.seenPart(list)
+            spot = row && seen ? testCase.intersection(testCase.box(row), seen) : null
+            return spot !== null && spot.height >= 8
+        }, 5000, "the row " + index + " of " + named(combo) + " comes into view")
+        const local = row.mapFromItem(scene, spot.x + spot.width / 2, spot.y + spot.height / 2)
+        mouseClick(row, local.x, local.y)
+        tryCompare(combo.popup, "visible", false, 5000)
+    }
+
+    // The combo boxes among the drop-downs of what the waiter has in front, by name.
+    function comboBoxes() {
+        return dropDowns(topLayer(), []).filter(function (menu) {
+            return menu.owner.popup === menu.popup && menu.owner.count !== undefined
+        })
+    }
+
+    function chooseByName(name, index) {
+        const combo = function () {
+            return testCase.comboBoxes().filter(function (m) { return m.name === name })[0]
+        }
+        verify(combo(), name)
+        chooseEntry(combo().owner, index)
+        tryVerify(function () { return combo() && combo().owner.currentIndex === index }, 5000, name + " shows the entry chosen")
+    }
+
+    // The last entry of each combo box chosen, one after the other: a choice may lay the screen out
+    // anew (the settings form), and the boxes are looked up again after each. Gives what each showed
+    // before, for putBack().
+    function chooseLastEntries() {
+        const chosen = []
+        for (let menu = comboBoxes()[0]; menu; ) {
+            chosen.push({ "name": menu.name, "index": menu.owner.currentIndex })
+            if (menu.owner.count > 1)
+                chooseByName(menu.name, menu.owner.count - 1)
+            const done = chosen.map(function (c) { return c.name })
+            menu = comboBoxes().filter(function (m) { return done.indexOf(m.name) < 0 })[0]
+        }
+        return chosen
+    }
+
+    function putBack(chosen) {
+        for (const c of chosen) {
+            if (c.index >= 0)
+                chooseByName(c.name, c.index)
+        }
+    }
+
+    // A list opened after an entry was chosen shows that entry whole, inside the part of the list the
+    // waiter sees.
+    function chosenEntryFaults(menu) {
+        const combo = menu.owner
+        if (combo.popup !== menu.popup || combo.currentIndex === undefined || combo.currentIndex < 0)
+            return []
+        const list = entryList(combo)
+        if (!list)
+            return []
+        const row = list.itemAtIndex(combo.currentIndex)
+        const seen = seenPart(list)
+        if (row && seen && inside(box(row), seen))
+            return []
+        const at = row ? box(row) : null
+        return [{ "fault": named(list) + " does not show its current entry \"" + String(combo.currentText).slice(0, 48) + "\" whole",
+                  "detail": (at ? "the entry at y " + Math.round(at.y) + "–" + Math.round(at.y + at.height) : "the entry not laid out")
+                            + (seen ? ", the list shows y " + Math.round(seen.y) + "–" + Math.round(seen.y + seen.height) : ", the list out of sight") }]
     }
 
     // --- the road ----------------------------------------------------------------------------
@@ -1288,6 +1426,7 @@ TestCase {
         case "orders":
             enterPin("82")
             waitForPage("orders")
+            addLongTables()
             fillBill()
             tryVerify(function () { return testCase.findChild(testCase.app.activePage, "order.details_button") !== null }, 10000)
             break

@@ -27,6 +27,14 @@ Item {
     }
 
     Component {
+        id: choiceComponent
+        VLComboBox {
+            textRole: "name"
+            valueRole: "hallId"
+        }
+    }
+
+    Component {
         id: spyComponent
         SignalSpy {}
     }
@@ -115,6 +123,72 @@ Item {
             verify(!allRow.isCurrentIndex);
             combo.currentIndex = -1;
             compare(all.count, 2, "set from outside: no answer");
+        }
+
+        // Two short names and fourteen that take several lines at a small scale with a large font.
+        function longNames() {
+            const names = createTemporaryQmlObject("import QtQuick; ListModel {}", scene);
+            names.append({ "name": "Стол 1", "hallId": 1 });
+            names.append({ "name": "Стол 2", "hallId": 2 });
+            for (let i = 3; i <= 16; ++i)
+                names.append({ "name": "Стол " + i + " в дальнем углу зала у аквариума с морскими рыбами", "hallId": i });
+            return names;
+        }
+
+        function entryList(combo) {
+            return findChild(combo.popup.contentItem, "hallList") || combo.popup.contentItem;
+        }
+
+        // The row's box inside the list's, in the list's own coordinates.
+        function rowInList(list, index) {
+            const row = list.itemAtIndex(index);
+            if (!row)
+                return null;
+            const at = row.mapToItem(list, 0, 0);
+            return { "top": at.y, "bottom": at.y + row.height };
+        }
+
+        function test_reopenedListShowsItsEntry_data() {
+            return [
+                { tag: "choice list", component: choiceComponent },
+                { tag: "hall list", component: hallComponent }
+            ];
+        }
+
+        // A list opened after its last entry was chosen shows that entry whole, its rows as tall as
+        // their lines make them after a larger font was saved while the list was closed.
+        function test_reopenedListShowsItsEntry(data) {
+            DpiSettings.dpiScale = 0.7;
+            DpiSettings.dFontScale = 1.2;
+            const combo = createTemporaryObject(data.component, scene, { "model": longNames() });
+            const last = combo.count - 1;
+            mouseClick(combo);
+            tryCompare(combo.popup, "opened", true);
+            const list = entryList(combo);
+            // Scrolled to the end, as far as the rows made on the way let it go.
+            let shown = null;
+            tryVerify(() => {
+                list.positionViewAtEnd();
+                shown = rowInList(list, last);
+                return shown !== null && shown.bottom <= list.height + 1;
+            });
+            mouseClick(list.itemAtIndex(last), 10, (list.height - shown.top) / 2);
+            tryCompare(combo.popup, "visible", false);
+            compare(combo.currentIndex, last);
+            DpiSettings.dFontScale = 1.3;
+            mouseClick(combo);
+            tryCompare(combo.popup, "opened", true);
+            waitForRendering(scene);
+            shown = rowInList(list, last);
+            verify(shown, "the entry is laid out");
+            verify(list.itemAtIndex(last).height > DpiSettings.scaling(48) + 1, "the entry takes several lines");
+            verify(shown.top >= -1 && shown.bottom <= list.height + 1,
+                   "the entry at " + shown.top.toFixed(1) + "–" + shown.bottom.toFixed(1) + " in a list of " + list.height.toFixed(1));
+        }
+
+        function cleanup() {
+            DpiSettings.dpiScale = 1;
+            DpiSettings.dFontScale = 1;
         }
 
         function test_hallListHeight_data() {
