@@ -9,9 +9,10 @@ import vl4E2E
 import vl4LiveLooks
 
 // A look changed on the settings page while the program runs, as a waiter changes it: the scale and
-// font picked in their lists, the theme tapped, "Сохранить". The waiter then walks the screens he
-// walked before the change, in the phone's window (375 × 812 design units): the word of the save, the
-// settings page and its list of scales, the drawer, the order list, the order editor with its menu,
+// font picked in their lists and looked at there, the theme tapped, "Сохранить". The waiter then walks
+// the screens he walked before the change, in the phone's window (375 × 812 design units) or on a
+// 1280 × 800 screen: the word of the save, the settings page and its lists of scales and fonts, each
+// opened on the entry chosen, the drawer, the order list, the order editor with its menu,
 // promotions, dishes, a dish's details and the search, the bill with its two menus, the order's
 // comment, a bill line's details and comment, the PIN page. Each must show as it shows after a program
 // start at that look: a window built anew, in a QML engine of its own, over the same core, the same
@@ -28,14 +29,33 @@ TestCase {
     property var live: null
     property string orderUuid: ""
 
-    // Started at 1.0 / 1.0 in the dark theme: the interface scale down alone, then the font with the
-    // theme, then scale and font back together.
+    // Started at 1.0 / 1.0 in the dark theme, in the phone's window: the interface scale down alone,
+    // then the font with the theme, then scale and font back together, then the smallest scale with
+    // the other theme; then on a 1280 × 800 screen the largest font at that scale, with the theme
+    // back.
     function test_looks_data() {
         return [
-            { tag: "s0.8-f1.0-dark", scale: "0.8", font: "1.0", theme: "dark" },
-            { tag: "s0.8-f1.3-light", scale: "0.8", font: "1.3", theme: "light" },
-            { tag: "s1.0-f1.0-dark", scale: "1.0", font: "1.0", theme: "dark" }
+            { tag: "s0.8-f1.0-dark", size: "phone", scale: "0.8", font: "1.0", theme: "dark" },
+            { tag: "s0.8-f1.3-light", size: "phone", scale: "0.8", font: "1.3", theme: "light" },
+            { tag: "s1.0-f1.0-dark", size: "phone", scale: "1.0", font: "1.0", theme: "dark" },
+            { tag: "s0.7-f1.0-light", size: "phone", scale: "0.7", font: "1.0", theme: "light" },
+            { tag: "wide-s0.7-f1.3-dark", size: "wide", scale: "0.7", font: "1.3", theme: "dark" }
         ]
+    }
+
+    // The waiter's screen: the phone's window follows the interface scale, as the program sizes it;
+    // on a 1280 × 800 screen the window fills it.
+    function fitScreen(window, size) {
+        if (size === "wide") {
+            window.width = 1280
+            window.height = 800
+        } else if (window === live) {
+            window.width = Qt.binding(function () { return DpiSettings.scaling(375) })
+            window.height = Qt.binding(function () { return DpiSettings.scaling(812) })
+        }
+        const scene = window.contentItem.parent
+        verify(TestCore.waitFor(function () { return scene.width === window.width && scene.height === window.height }, 5000),
+               "the window's content keeps its size")
     }
 
     function flowOk(name, args) {
@@ -191,13 +211,19 @@ TestCase {
         drawn()
     }
 
-    // Picks the entry of a list on the settings page, the list scrolled to it first.
-    function pick(caption, text) {
+    // The list of the settings page with that caption, the page scrolled to it.
+    function listInView(caption) {
         const flick = item("settings.flickable")
         const box = item("settingsfield.combo_box", item("settings.field_" + caption))
         flick.contentY = Math.min(Math.max(0, box.mapToItem(flick.contentItem, 0, 0).y - 20),
                                   Math.max(0, flick.contentHeight - flick.height))
         drawn()
+        return box
+    }
+
+    // Picks the entry of a list on the settings page, the list scrolled to it first.
+    function pick(caption, text) {
+        const box = listInView(caption)
         if (box.currentText === text)
             return
         tap(box)
@@ -212,6 +238,16 @@ TestCase {
         drawn()
         // The form may be laid out anew with the value: the list is looked up again.
         compare(item("settingsfield.combo_box", item("settings.field_" + caption)).currentText, text)
+    }
+
+    // Opens the list on the entry chosen and closes it again without a choice, as a waiter looks at
+    // what he picked before he saves it: the list is laid out at the look still in force.
+    function lookAt(caption) {
+        const box = listInView(caption)
+        tap(box)
+        waitOpened(box.popup)
+        tap(box)
+        waitClosed(box.popup)
     }
 
     function pickTheme(theme) {
@@ -236,13 +272,20 @@ TestCase {
         verify(TestCore.waitFor(function () { return testCase.shownItems("statusdialog.card").length === 0 }, 5000))
         item("settings.flickable").contentY = 0
         shot(prefix, "settings")
-        // The list the scale was picked from, made before the change on the waiter's page.
+        // The lists the scale and the font were picked from, made before the change on the waiter's
+        // page, each opened on the entry chosen.
         const scale = item("settingsfield.combo_box", item("settings.field_Масштаб интерфейса"))
         tap(scale)
         waitOpened(scale.popup)
         shot(prefix, "settings-choice")
         tap(scale)
         waitClosed(scale.popup)
+        const font = listInView("Масштаб шрифта")
+        tap(font)
+        waitOpened(font.popup)
+        shot(prefix, "settings-font-choice")
+        tap(font)
+        waitClosed(font.popup)
 
         tap(item("header.back_button"))
         const drawer = held("drawer")
@@ -350,9 +393,10 @@ TestCase {
     }
 
     // The window as the program starts it, on the sign-in page, up to its settings page.
-    function startFresh() {
+    function startFresh(size) {
         app = FreshWindow.open("qrc:/qt/qml/vl4App/MMain.qml")
         verify(app, "the window is not built")
+        fitScreen(app, size)
         waitForPage("auth")
         tryVerify(function () { return testCase.held("statusDialog") && testCase.held("drawer") && testCase.held("menuPage") }, 10000)
         tap(item("authpage.manual_button"))
@@ -425,10 +469,13 @@ TestCase {
 
     function test_looks(data) {
         verify(live && kind() === "block", "the walk at the start did not end on the PIN page")
+        fitScreen(live, data.size)
         signInToSettings()
         pick("Масштаб интерфейса", data.scale)
         pick("Масштаб шрифта", data.font)
         pickTheme(data.theme)
+        lookAt("Масштаб интерфейса")
+        lookAt("Масштаб шрифта")
         item("settings.flickable").contentY = 0
         save()
         compare(DpiSettings.dpiScale, Number(data.scale))
@@ -437,7 +484,7 @@ TestCase {
         walk(data.tag + "-live")
         const liveShots = shots
 
-        startFresh()
+        startFresh(data.size)
         save()
         walk(data.tag + "-fresh")
         const freshShots = shots
