@@ -5,6 +5,7 @@
 #include "shared/permissions/permissions.h"
 #include "startup/firstscreen.h"
 #include "startup/textlocale.h"
+#include "startup/textwidths.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
                                      UpdateTerminalService::localUpdateFolder() + QStringLiteral("/archive")))
         return 0;
     chooseTextLocale();
+    keepTextWidthsScalable();
 
     std::unique_ptr<QmlAppCore> core;
     QQmlApplicationEngine engine;

@@ -8,6 +8,7 @@
 #include "qmlappcore.h"
 #include "qmltestkeys.h"
 #include "qmltestscreenshots.h"
+#include "startup/textwidths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,6 +54,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString testName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    // The texts lay out as the program lays them out, whatever hinting this machine asks for.
+    keepTextWidthsScalable();
     // The program's own identity, as main() gives it.
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
     app.setProperty("VERSION_CODE", QStringLiteral("144"));
