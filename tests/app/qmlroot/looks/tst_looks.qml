@@ -772,7 +772,9 @@ TestCase {
 
     // The tints and shadows of the effects are drawn only by a scene graph over a graphics API
     // (OpenGL on a virtual X server in the tests); the software one leaves them out. There the
-    // icons are looked at, and the texts everywhere else.
+    // icons are looked at, and the texts as well, as a waiter's window lays them out with the
+    // effects on; the texts of the other looks are judged on the software one, which lays every
+    // text out alike.
     function effectsDrawn() {
         return GraphicsInfo.api !== GraphicsInfo.Software
     }
@@ -1054,25 +1056,11 @@ TestCase {
         return found
     }
 
-    // Opens it and lays it out by drawing the window, where there is something to look at: for the
-    // icons, only where it shows any.
+    // Opens it and lays it out by drawing the window.
     function openDropDown(menu) {
         menu.popup.open()
         tryCompare(menu.popup, "opened", true, 5000)
-        if (!effectsDrawn() || hasIcons(menu.popup.contentItem.parent))
-            verify(Screenshots.render(app.contentItem))
-    }
-
-    function hasIcons(node) {
-        if (!node || !node.visible || node.opacity === 0)
-            return false
-        if (isIcon(node))
-            return true
-        for (let i = 0; i < node.children.length; ++i) {
-            if (hasIcons(node.children[i]))
-                return true
-        }
-        return false
+        verify(Screenshots.render(app.contentItem))
     }
 
     function closeDropDown(menu) {
@@ -1107,13 +1095,13 @@ TestCase {
                         const look = size + " " + theme + " " + scale + "/" + font
                         const shot = (icons ? iconShotLooks : shotLooks)[size].indexOf(scale + "/" + font) >= 0
                         const suffix = "-" + size + "-" + theme + "-s" + scale + "-f" + font + (icons ? "-effects" : "")
-                        note(icons ? iconFaults([]) : textFaults(scene, []), look, "")
+                        note(icons ? iconFaults(textFaults(scene, [])) : textFaults(scene, []), look, "")
                         if (shot)
                             Screenshots.save(app.contentItem, screen + suffix)
                         for (let i = 0; i < menus.length; ++i) {
                             const menu = menus[i]
                             const faults = function () {
-                                return icons ? iconFaults([]) : textFaults(menu.popup.contentItem.parent, [])
+                                return icons ? iconFaults(textFaults(menu.popup.contentItem.parent, [])) : textFaults(menu.popup.contentItem.parent, [])
                             }
                             openDropDown(menu)
                             let seen = faults()
