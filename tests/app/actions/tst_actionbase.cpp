@@ -1,4 +1,5 @@
 #include "actionharness.h"
+#include "actions/actionending.h"
 #include "actions/actionfactory.h"
 #include "actions/orderdangerousoperationactioncommon.h"
 #include "actions/unknownaction.h"
@@ -94,6 +95,41 @@ private slots:
         QVERIFY(m_dialog->shown.isEmpty()); // shown later, on a turn of the event loop
         QTRY_COMPARE(m_dialog->shown,
                      (QList<QStringList>{{"Неизвестное действие", "Внутренная ошибка приложения", "error"}}));
+    }
+
+    // The step after an action's own work waits for a later turn of the loop even when the work has ended as the
+    // step is chained, so it never runs inside the run() that started the work; a failure passes on without it, and
+    // the step of an action gone by then is never taken.
+    void stepAfterWorkTakesALaterTurn_data()
+    {
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<bool>("actionGone");
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("work ended") << false << false << QStringList{"7"} << "finished";
+        QTest::newRow("work failed") << true << false << QStringList() << "failed: Смена закрыта | Откройте смену";
+        QTest::newRow("action gone before the turn") << false << true << QStringList() << "cancelled";
+    }
+
+    void stepAfterWorkTakesALaterTurn()
+    {
+        QFETCH(bool, failed);
+        QFETCH(bool, actionGone);
+        auto action = std::make_unique<QObject>();
+        const QFuture<int> work =
+            failed ? QtFuture::makeExceptionalFuture<int>(TextException(QStringLiteral("Смена закрыта"),
+                                                                        QStringLiteral("Откройте смену")))
+                   : QtFuture::makeReadyFuture(7);
+        auto taken = std::make_shared<QStringList>();
+        const QFuture<void> step =
+            thenLaterWhileAlive(work, action.get(), [taken](int value) { *taken << QString::number(value); });
+        QVERIFY(taken->isEmpty());
+        QVERIFY(!step.isFinished());
+        if (actionGone)
+            action.reset();
+        QTRY_VERIFY(step.isFinished());
+        QTEST(*taken, "taken");
+        QTEST(outcome(step), "end");
     }
 
     void registryKeepsTheLaterCreatorAndNeverAnswersNull()

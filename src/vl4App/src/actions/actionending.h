@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <type_traits>
 
 // How a failed step of a UI action reaches the waiter.
@@ -75,6 +76,22 @@ void whenSettled(QFuture<T> work, QObject *context, OnResult onResult, OnFailure
                            onResult(value);
                        }
                    }), context, [onFailure]() { onFailure(ActionFailure::backOut()); });
+}
+
+// As thenWhileAlive(work, context, f), and never at once: `f` runs on a later turn of the context's loop even when
+// `work` has already ended as it is attached. The step that follows an action's own work on the pool thus never runs
+// inside the run() that started it, and the view that asked for the action has finished with the tap (a menu tile
+// takes the focus right after asking) before a dialog of the action opens and takes the focus.
+template<typename T, typename F>
+auto thenLaterWhileAlive(QFuture<T> work, QObject *context, F f)
+{
+    // The relay is still running as the continuation is attached, so its end is watched, and a watcher hears of an
+    // end on a later turn of the loop.
+    auto relay = std::make_shared<QPromise<T>>();
+    relay->start();
+    auto continued = thenWhileAlive(relay->future(), context, std::move(f));
+    whenEnded<T>(work, [relay](const QFuture<T> &ended) { alivecontinuation::passOn(*relay, ended); });
+    return continued;
 }
 
 // Which live action a shared dialog binding answers: the one that opened the dialog last, until

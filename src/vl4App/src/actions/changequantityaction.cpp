@@ -1,5 +1,6 @@
 #include "actions/changequantityaction.h"
 
+#include "actions/actionending.h"
 #include "appcore/iappcore.h"
 #include "pages/menu/menupage.h"
 #include "pages/pages.h"
@@ -32,33 +33,46 @@ void ChangeQuantityAction::changed()
     finishAction();
 }
 
+bool ChangeQuantityAction::reasonNeeded() const
+{
+    if (m_oldQuantity <= m_quantity)
+        return false;
+    const QVariantMap value{{QStringLiteral("count"), m_oldQuantity - m_quantity},
+                            {QStringLiteral("item_uuids"), m_uuids}};
+    return !businessAccessService->check(kDeletedReasonRule, value).allowed;
+}
+
+void ChangeQuantityAction::dispatchChange(const QString &flow, const QJsonObject &args)
+{
+    QFuture<void> chain =
+        thenWhileAlive(core->dispatch(flow, onThisOrder(args)), this, [this](FlowResult) { changed(); });
+    endOnFailure(chain, [this]() { setPanelEnabled(m_menuPage, true); });
+}
+
 QFuture<void> ChangeQuantityAction::run()
 {
     promise.start();
-    // Runs in the check's pool task once it passed, and waits there for the rule and the flow.
-    QFuture<void> chain = checkEditOrderThen(QString(), {QStringLiteral("edit_order")}, [this]() {
-        const QJsonObject list =
-            onThisOrder({{QStringLiteral("qty"), m_quantity}, {QStringLiteral("uuids_array"), m_uuids}});
-        const QJsonObject single = onThisOrder(
-            {{QStringLiteral("qty"), m_quantity},
-             {QStringLiteral("uuid"), m_uuids.isEmpty() ? QString() : m_uuids.first().toString()}});
+    // Whether a lower quantity needs a reason is weighed in the check's pool task once it passed, where the
+    // rule's queries wait; the change goes on here, on the thread the action lives and ends on.
+    QFuture<bool> weighed = checkEditOrderThen(QString(), {QStringLiteral("edit_order")}, [this]() {
         setPanelEnabled(m_menuPage, false);
-        const bool lowering = m_oldQuantity > m_quantity;
-        if (lowering) {
-            const QVariantMap value{{QStringLiteral("count"), m_oldQuantity - m_quantity},
-                                    {QStringLiteral("item_uuids"), m_uuids}};
-            if (!businessAccessService->check(kDeletedReasonRule, value).allowed) {
-                m_askedForReason = true;
-                m_menuPage->causeDialogBinding()->open();
-                return;
-            }
+        return reasonNeeded();
+    });
+    QFuture<void> chain = thenLaterWhileAlive(weighed, this, [this](bool needed) {
+        if (needed) {
+            m_askedForReason = true;
+            m_menuPage->causeDialogBinding()->open();
+            return;
         }
-        if (m_isBulk)
-            core->dispatch(QStringLiteral("change_receipt_item_bulk_qty"), single).waitForFinished();
-        else
-            core->dispatch(lowering ? QStringLiteral("down_receipt_item_qty") : QStringLiteral("up_receipt_item_qty"), list)
-                .waitForFinished();
-        changed();
+        if (m_isBulk) {
+            dispatchChange(QStringLiteral("change_receipt_item_bulk_qty"),
+                           {{QStringLiteral("qty"), m_quantity},
+                            {QStringLiteral("uuid"), m_uuids.isEmpty() ? QString() : m_uuids.first().toString()}});
+            return;
+        }
+        const bool lowering = m_oldQuantity > m_quantity;
+        dispatchChange(lowering ? QStringLiteral("down_receipt_item_qty") : QStringLiteral("up_receipt_item_qty"),
+                       {{QStringLiteral("qty"), m_quantity}, {QStringLiteral("uuids_array"), m_uuids}});
     });
     endOnFailure(chain, [this]() { setPanelEnabled(m_menuPage, true); });
     return promise.future();
@@ -69,14 +83,10 @@ void ChangeQuantityAction::causeClicked(QString cause)
     if (!m_askedForReason.exchange(false))
         return;
     m_menuPage->causeDialogBinding()->close();
-    const QJsonObject args = onThisOrder({{QStringLiteral("uuids_array"), m_uuids},
-                                          {QStringLiteral("qty"), m_quantity},
-                                          {QStringLiteral("reason_uuid"), cause}});
-    QFuture<void> chain = thenWhileAlive(
-        core->dispatch(m_isBulk ? QStringLiteral("change_receipt_item_bulk_qty") : QStringLiteral("down_receipt_item_qty"),
-                       args),
-        this, [this](FlowResult) { changed(); });
-    endOnFailure(chain, [this]() { setPanelEnabled(m_menuPage, true); });
+    dispatchChange(m_isBulk ? QStringLiteral("change_receipt_item_bulk_qty") : QStringLiteral("down_receipt_item_qty"),
+                   {{QStringLiteral("uuids_array"), m_uuids},
+                    {QStringLiteral("qty"), m_quantity},
+                    {QStringLiteral("reason_uuid"), cause}});
 }
 
 void ChangeQuantityAction::reject()

@@ -25,6 +25,10 @@ private slots:
     void reject();
 
 private:
+    // Whether the waiter must give a reason: the rule on the quantity that goes, when the quantity is lowered.
+    bool reasonNeeded() const;
+    // Runs `flow` on the action's order; the action ends with it, a failure shown.
+    void dispatchChange(const QString &flow, const QJsonObject &args);
     void changed();
 
     double m_oldQuantity;

@@ -1,5 +1,6 @@
 #include "actions/createreceiptitemaction.h"
 
+#include "actions/actionending.h"
 #include "actions/orderdangerousoperationexception.h"
 #include "appcore/iappcore.h"
 #include "logic/lineprice.h"
@@ -156,35 +157,39 @@ QFuture<void> CreateReceiptItemAction::run()
             other->reject();
         }
     }
-    // The outcome is taken in the same pool task: a then() of its own, attached here as the task ended, could
-    // be run twice. No one else holds the task, so it is never cancelled.
-    QtConcurrent::run(QThreadPool::globalInstance(), [this]() {
-        try {
-            prepare();
-        } catch (const OrderDangerousOperationException &) {
-            finishAction();
-        } catch (const AppException &e) {
-            fail(e.message(), e.description());
-        } catch (...) {
-            fail(AppException().message(), QString());
-        }
-    });
+    // The menu row is read on the pool; the add goes on, or ends with the failure shown, here, on the thread
+    // the action lives and ends on.
+    LogicService *logic = logicService;
+    const int menuId = m_menuId;
+    QFuture<MenuRow> row =
+        QtConcurrent::run(QThreadPool::globalInstance(), [logic, menuId]() { return readMenuRow(logic, menuId); });
+    endOnFailure(thenLaterWhileAlive(row, this, [this](const MenuRow &read) { prepare(read); }), []() {});
     return promise.future();
 }
 
-void CreateReceiptItemAction::prepare()
+CreateReceiptItemAction::MenuRow CreateReceiptItemAction::readMenuRow(LogicService *logic, int menuId)
 {
-    const MenuLogic item = logicService->menuLogic(m_menuId);
+    const MenuLogic item = logic->menuLogic(menuId);
     const Menu menu = item.menu().result();
-    m_freePrice = menu.price();
+    MenuRow row;
+    row.price = menu.price();
+    row.isFreePrice = menu.is_free_price();
     // The menu grid hands over the id of the position's payment object, not its code: whether it is
     // sold with a marking code is read from the payment object of the position itself.
     if (menu.kkt_payment_object_id() != 0) {
         const KktPaymentObject object = item.kktPaymentObject().result();
         if (object.id != 0)
-            m_paymentObject = object.system_code;
+            row.paymentObject = object.system_code;
     }
-    if (menu.is_free_price()) {
+    return row;
+}
+
+void CreateReceiptItemAction::prepare(const MenuRow &row)
+{
+    m_freePrice = row.price;
+    if (row.paymentObject)
+        m_paymentObject = *row.paymentObject;
+    if (row.isFreePrice) {
         openFreePriceKeypad();
         return;
     }

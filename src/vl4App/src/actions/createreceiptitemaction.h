@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <atomic>
+#include <optional>
 
+class LogicService;
 class MathCoreService;
 class Menu;
 class MenuPage;
@@ -54,8 +56,18 @@ private:
     // How a dispatch ends on success or failure besides the common steps.
     enum class Path { Plain, Keg, Marking };
 
-    // The worker step: the menu row, then the free-price keypad or the kind of item.
-    void prepare();
+    // What the menu row tells of the position: its price, whether the waiter types the price, and the code
+    // of its fiscal payment object where it names one.
+    struct MenuRow
+    {
+        qint64 price = 0;
+        bool isFreePrice = false;
+        std::optional<int> paymentObject;
+    };
+    // Read on the pool, where its queries wait.
+    static MenuRow readMenuRow(LogicService *logic, int menuId);
+    // Goes on from the row: the free-price keypad or the kind of item.
+    void prepare(const MenuRow &row);
     void runByKind();
     void openWeightDialog();
     void openFreePriceKeypad();

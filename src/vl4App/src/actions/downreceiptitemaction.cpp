@@ -1,5 +1,6 @@
 #include "actions/downreceiptitemaction.h"
 
+#include "actions/actionending.h"
 #include "appcore/iappcore.h"
 #include "logic/logicservice.h"
 #include "logic/receiptitemlogic.h"
@@ -78,17 +79,17 @@ QFuture<void> DownReceiptItemAction::run()
 {
     promise.start();
     setInfoEnabled(false);
-    // Runs in the check's pool task once it passed, and waits there for its queries.
-    QFuture<void> chain = checkEditOrderThen(QString(), {QStringLiteral("edit_order")}, [this]() {
-        if (reasonNeeded()) {
+    // Whether a reason is needed is weighed in the check's pool task once it passed, where its queries wait;
+    // the removal goes on here, on the thread the action lives and ends on.
+    QFuture<bool> weighed =
+        checkEditOrderThen(QString(), {QStringLiteral("edit_order")}, [this]() { return reasonNeeded(); });
+    QFuture<void> chain = thenLaterWhileAlive(weighed, this, [this](bool needed) {
+        if (needed) {
             m_askedForReason = true;
             m_menuPage->causeDialogBinding()->open();
             return;
         }
-        core->dispatch(flowKey(), flowArgs(m_cause)).waitForFinished();
-        m_menuPage->rewardsMenuViewModel()->updateEnabled();
-        setInfoEnabled(true);
-        finishAction();
+        dispatchRemoval(m_cause);
     });
     endOnFailure(chain, [this]() { setInfoEnabled(true); });
     return promise.future();

@@ -41,13 +41,14 @@ protected:
     // TextException otherwise. An empty uuid stands for the order selected in the environment.
     QFuture<void> checkEditOrder(const QString &orderUuid, const QStringList &rights);
 
-    // The same check, and once it passed `next` in the same task, on the check's pool: work meant to follow
-    // the check off the GUI thread is chained there rather than in a then() of its own, which Qt 6.4 could
-    // run twice when attached here as the check ended.
     // What checkEditOrder() runs on its pool, to be run there within a task of one's own.
     std::function<void()> editOrderCheck(const QString &orderUuid, const QStringList &rights) const;
     static QThreadPool *checkThreads();
 
+    // The same check, and once it passed `next` in the same task, on the check's pool: work meant to follow
+    // the check off the GUI thread is chained there rather than in a then() of its own, which Qt 6.4 could
+    // run twice when attached here as the check ended. `next` only works out its value (queries that wait
+    // there); what the action does with it, and its end, follow on the GUI thread (thenLaterWhileAlive).
     template<typename Next>
     QFuture<std::invoke_result_t<Next &>> checkEditOrderThen(const QString &orderUuid, const QStringList &rights,
                                                              Next next)
@@ -92,7 +93,9 @@ protected:
     // Ends the action on whatever way `chain` fails or is cancelled: `unlock` first, then the
     // failure shown unless the waiter backed out, then the promise finished. Runs on the GUI thread.
     void endOnFailure(QFuture<void> chain, std::function<void()> unlock);
-    // Finishes the action's promise unless it has already ended.
+    // Finishes the action's promise unless it has already ended. GUI thread only: the core releases the action
+    // there on the next turn of its loop once it sees the finish, while QPromise::finish() still reads the
+    // promise to run its continuation, so a finish made on another thread could go on in a freed action.
     void finishAction();
 
     QString orderUuid;
