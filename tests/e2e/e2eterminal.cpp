@@ -118,6 +118,9 @@ bool E2eTerminal::start(const QString &dataHome, const QString &configHome)
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    // The program draws on the render loop Qt picks on a terminal, not on the one the test runner
+    // keeps its own windows on.
+    environment.remove(QStringLiteral("QSG_RENDER_LOOP"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));

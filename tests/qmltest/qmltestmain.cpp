@@ -1,9 +1,10 @@
 // The runner of the QML test suites: every suite imports the build's QML modules from the
-// resources, runs offscreen on the software scene graph with the Russian locale, and may save
-// screenshots through the singleton Screenshots of module vl4QmlTest and send held keys through
-// its KeyEvents.
+// resources, runs offscreen on the software scene graph with the Russian locale, draws its frames
+// on the GUI thread, and may save screenshots through the singleton Screenshots of module vl4QmlTest
+// and send held keys through its KeyEvents.
 #include "qmltestkeys.h"
 #include "qmltestscreenshots.h"
+#include "renderloop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,7 @@ public slots:
     void applicationAvailable()
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        drawFramesOnGuiThread();
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)

@@ -1,13 +1,15 @@
 // The runner of the application's QML test suites. Before any QML is loaded it points the
 // terminal's data home at a fresh temporary folder and makes the real application core there (the
 // QML singleton AppCore), as the program does; then every tst_*.qml of the suite's folder runs
-// offscreen on the software scene graph with the Russian locale. Besides the modules vl4App and
-// vl4UiKit the suites may import vl4QmlTest (Screenshots, KeyEvents) and vl4AppTest (TestCore).
+// offscreen on the software scene graph with the Russian locale, its frames drawn on the GUI thread.
+// Besides the modules vl4App and vl4UiKit the suites may import vl4QmlTest (Screenshots, KeyEvents)
+// and vl4AppTest (TestCore).
 #include "apptestcore.h"
 #include "appdatahome.h"
 #include "qmlappcore.h"
 #include "qmltestkeys.h"
 #include "qmltestscreenshots.h"
+#include "renderloop.h"
 #include "startup/textwidths.h"
 
 #include <QApplication>
@@ -51,6 +53,7 @@ private:
 
 int main(int argc, char **argv)
 {
+    drawFramesOnGuiThread();
     QApplication app(argc, argv);
     const QString testName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
