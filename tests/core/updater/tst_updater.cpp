@@ -24,7 +24,9 @@
 #include <functional>
 #include <memory>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -236,13 +238,52 @@ void startWatched(QProcess &process, const QString &program, const QStringList &
     }
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(program, arguments);
+    // The run's group: the run and every tool it starts, each of which may hold the folder's lock.
+    process.setProperty("group", qint64(process.processId()));
 }
 
-// The exit code of a run that ended, or -1 when it was killed.
+// The processes of this machine that match, read from /proc: each one's id and its status line, past
+// its name ("S 1 1234 ...": state, parent, group).
+QList<pid_t> processesWhere(const std::function<bool(pid_t, const QList<QByteArray> &)> &matches)
+{
+    QList<pid_t> found;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isProcess = false;
+        const pid_t pid = entry.toInt(&isProcess);
+        if (!isProcess || pid == ::getpid())
+            continue;
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && matches(pid, fields))
+            found.append(pid);
+    }
+    return found;
+}
+
+// Whether a process of the group still runs (a zombie's work is over).
+bool groupRuns(pid_t group)
+{
+    return !processesWhere([group](pid_t, const QList<QByteArray> &fields) {
+                return fields.at(0) != "Z" && fields.at(2).toInt() == group;
+            }).isEmpty();
+}
+
+// The exit code of a run once it and all its group have ended, or -1 when it was killed. A tool killed with
+// its run may still be on its way out with the folder's lock when the run itself has ended.
 int endOf(QProcess &process)
 {
     if (process.state() != QProcess::NotRunning && !process.waitForFinished(120000))
         qFatal("a run over the program's folder did not end");
+    const pid_t group = pid_t(process.property("group").toLongLong());
+    const QDeadlineTimer deadline(120000);
+    while (group > 0 && ::kill(-group, 0) == 0 && groupRuns(group)) {
+        if (deadline.hasExpired())
+            qFatal("the tools of a run over the program's folder did not end");
+        QThread::msleep(5);
+    }
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
@@ -319,11 +360,11 @@ int runStart(const Site &site, const Faults *faults = nullptr)
     return endOf(start);
 }
 
-// A start of the program as its main() makes it, over the site, with that time limit for settling: where
-// the program goes on, the site's program runs in its place.
-void beginProgramStart(QProcess &start, const Site &site, int timeoutMs = 60000, const Faults *faults = nullptr)
+// A start of the program as its main() makes it, over the site, that notes a settling slower than the time
+// given: where the program goes on, the site's program runs in its place.
+void beginProgramStart(QProcess &start, const Site &site, int slowAfterMs = 60000, const Faults *faults = nullptr)
 {
-    startWatched(start, VL4_UPDATE_START, {"--as-program", site.program(), site.archives(), QString::number(timeoutMs)},
+    startWatched(start, VL4_UPDATE_START, {"--as-program", site.program(), site.archives(), QString::number(slowAfterMs)},
                  site.folder(), faults);
 }
 
@@ -341,27 +382,6 @@ int startsOf(const Site &site)
     return started.open(QIODevice::ReadOnly) ? int(started.readAll().count('\n')) : 0;
 }
 
-// The processes of this machine that match, read from /proc: each one's id and its status line, past
-// its name ("S 1 1234 ...": state, parent, group).
-QList<pid_t> processesWhere(const std::function<bool(pid_t, const QList<QByteArray> &)> &matches)
-{
-    QList<pid_t> found;
-    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool isProcess = false;
-        const pid_t pid = entry.toInt(&isProcess);
-        if (!isProcess || pid == ::getpid())
-            continue;
-        QFile stat("/proc/" + entry + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 2 && matches(pid, fields))
-            found.append(pid);
-    }
-    return found;
-}
-
 // The processes that hold the folder itself open, as the holder of a lock on it does.
 QList<pid_t> holdersOf(const QString &folder)
 {
@@ -373,14 +393,6 @@ QList<pid_t> holdersOf(const QString &folder)
                 return true;
         return false;
     });
-}
-
-// Whether a process of the group still runs (a zombie's work is over).
-bool groupRuns(pid_t group)
-{
-    return !processesWhere([group](pid_t, const QList<QByteArray> &fields) {
-                return fields.at(0) != "Z" && fields.at(2).toInt() == group;
-            }).isEmpty();
 }
 
 // The process group of the work held after a change, once the shim says which it is; 0 when none is held.
@@ -412,21 +424,26 @@ bool releasedAndEnded(const QString &folder, pid_t group, int ms = 60000)
     return true;
 }
 
-// Each change an install makes over a fresh site of the work folder, its path (a rename's new one) in
-// the order made.
-QStringList changesOf(const QString &script, const QString &work, const QByteArray &archive)
+// The changes the shim wrote in its log, each as its path (a rename's new one), in the order made.
+QStringList changesIn(const QString &logFile)
 {
-    Faults counting;
-    counting.log = work + "/changes";
-    QFile::remove(counting.log);
-    runInstall(script, makeSite(work + "/logged", archive), &counting);
-    QFile log(counting.log);
+    QFile log(logFile);
     log.open(QIODevice::ReadOnly);
     QStringList changes;
     for (const QByteArray &line : log.readAll().split('\n'))
         if (!line.isEmpty())
             changes.append(QString::fromUtf8(line.mid(line.indexOf(' ') + 1)));
     return changes;
+}
+
+// Each change an install makes over a fresh site of the work folder, in the order made.
+QStringList changesOf(const QString &script, const QString &work, const QByteArray &archive)
+{
+    Faults counting;
+    counting.log = work + "/changes";
+    QFile::remove(counting.log);
+    runInstall(script, makeSite(work + "/logged", archive), &counting);
+    return changesIn(counting.log);
 }
 
 bool waitedFor(const QString &path, int ms = 10000)
@@ -558,6 +575,10 @@ private slots:
     void startDuringAnInstallLeavesIt_data();
     void startDuringAnInstallLeavesIt();
     void secondInstallLeavesTheFirstAlone();
+    void startAsAnInstallBeginsLeavesIt_data();
+    void startAsAnInstallBeginsLeavesIt();
+    void programQuitsOnceTheInstallHoldsTheFolder();
+    void slowSettlingIsWaitedFor();
     void quitWhileTheCheckWaits_data();
     void quitWhileTheCheckWaits();
 
@@ -609,8 +630,9 @@ void TestUpdater::init()
     m_service->setHost(kHost);
     m_started.clear();
     m_service->setRunner([this](const QString &program, const QStringList &arguments) {
+        // Only noted: with nothing started, the program has no install to wait for before it quits.
         m_started.append(QStringList{program} + arguments);
-        return true;
+        return false;
     });
     m_requests = std::make_unique<QSignalSpy>(m_service.get(), &IService::request);
 }
@@ -1387,10 +1409,10 @@ void TestUpdater::startDuringAnInstallLeavesIt_data()
     QTest::newRow("slow placing of entries") << "placing";
 }
 
-// The program is started while an install works longer than the start's time limit, in its extraction
-// or while it puts entries in place, and the updater of a copy of the program runs meanwhile: neither shows
-// or logs a failure nor removes the update, the install ends with the new build whole, nothing left and
-// no reason, and the program runs once, the one the install starts.
+// The program is started while an install is held in its extraction or while it puts entries in place,
+// and the updater of a copy of the program runs meanwhile: neither shows or logs a failure nor removes the
+// update, the install ends with the new build whole, nothing left and no reason, and the program runs once,
+// the one the install starts.
 void TestUpdater::startDuringAnInstallLeavesIt()
 {
     QFETCH(QString, slowed);
@@ -1413,7 +1435,7 @@ void TestUpdater::startDuringAnInstallLeavesIt()
     const pid_t held = heldGroup(site.folder());
     QVERIFY(held > 0);
     QProcess start;
-    beginProgramStart(start, site, 300);
+    beginProgramStart(start, site);
     QVERIFY(start.waitForFinished(30000));
     const QString startSaid = QString::fromUtf8(start.readAllStandardError());
     UpdateTerminalService copy(m_env.get());
@@ -1490,6 +1512,216 @@ void TestUpdater::secondInstallLeavesTheFirstAlone()
     if (startsOf(site) != 1)
         found.append(QStringLiteral("the program was started %1 times").arg(startsOf(site)));
     QVERIFY(noneOf(found));
+}
+
+void TestUpdater::startAsAnInstallBeginsLeavesIt_data()
+{
+    QTest::addColumn<QString>("heldAfter"); // the install's write to the update folder it is held after
+    QTest::addColumn<bool>("copy");         // the updater of a running copy comes, else the program's start
+    const std::pair<const char *, const char *> moments[] = {
+        {"its reason's file made", ".*/update\\.failed\\.tmp"},
+        {"its reason in place", ".*/update\\.failed"},
+    };
+    for (const auto &[moment, pattern] : moments) {
+        QTest::addRow("a start, %s", moment) << QString::fromLatin1(pattern) << false;
+        QTest::addRow("a copy's updater, %s", moment) << QString::fromLatin1(pattern) << true;
+    }
+}
+
+// An install is held at each of its first writes, those of the reason it leaves should it not end, and the
+// program is started, as its main() starts, or the updater of a running copy comes: neither works on the
+// folder, runs the program, shows or logs a failure or removes the update, and the install ends with the
+// new build whole, nothing left and no reason, and starts the program once.
+void TestUpdater::startAsAnInstallBeginsLeavesIt()
+{
+    QFETCH(QString, heldAfter);
+    QFETCH(bool, copy);
+    const QString script = writtenInstallerScript();
+    const QString work = m_dir.filePath("install-begins");
+    QDir(work).removeRecursively();
+    // The shim watches the folder of the update, where those writes are.
+    const QString updateFolder = UpdateTerminalService::localUpdateFolder();
+    const auto startInstall = [&](QProcess &install, const Site &site, const Faults &faults) {
+        startWatched(install, "sh", {script, site.program(), site.archives(), QString()}, updateFolder, &faults);
+    };
+    Faults counting;
+    counting.log = work + "/changes";
+    QDir(updateFolder).removeRecursively();
+    QProcess logged;
+    startInstall(logged, makeSite(work + "/logged", m_archive, updateFolder + "/archive"), counting);
+    QCOMPARE(endOf(logged), 0);
+    const int change = numberOf(changesIn(counting.log), heldAfter);
+    QVERIFY(change > 0);
+
+    QDir(updateFolder).removeRecursively();
+    const Site site = makeSite(work + "/site", m_archive, updateFolder + "/archive");
+    const QMap<QString, QByteArray> oldBuild = contentsOf(site.folder());
+    Faults faults;
+    faults.holdAt = change;
+    QProcess install;
+    startInstall(install, site, faults);
+    const pid_t held = heldGroup(updateFolder);
+    QVERIFY(held > 0);
+    const QMap<QString, QByteArray> before = contentsOf(site.folder());
+    QStringList found;
+    if (copy) {
+        UpdateTerminalService running(m_env.get());
+        running.setHost(QString());
+        running.setProgramFile(site.program());
+        QSignalSpy errors(&running, &IService::error);
+        running.run();
+        for (const QList<QVariant> &error : std::as_const(errors))
+            found.append("the copy showed: " + error.value(0).toString() + " / " + error.value(1).toString());
+        for (const QString &line : m_log->lines())
+            if (line.contains("[UPDATER]"))
+                found.append("the copy logged: " + line);
+    } else {
+        QProcess start;
+        beginProgramStart(start, site);
+        endOf(start);
+        const QString said = QString::fromUtf8(start.readAllStandardError()).trimmed();
+        if (said.contains("status=error"))
+            found.append("the start logged: " + said);
+        if (startsOf(site) > 0)
+            found.append("the start ran the program beside the install");
+    }
+    if (contentsOf(site.folder()) != before)
+        found.append("the program's folder was changed beside the install");
+    if (!QFile::exists(site.archives() + "/content.7z"))
+        found.append("the update was removed while it was installed");
+    if (!releasedAndEnded(updateFolder, held) || endOf(install) != 0)
+        found.append("the install did not end");
+    const QString judgement = judged(site, oldBuild);
+    if (judgement != QLatin1String("new"))
+        found.append("the install leaves " + judgement);
+    if (QFileInfo::exists(UpdateStage::folderOf(site.folder())))
+        found.append("the stage is left");
+    if (startsOf(site) != 1)
+        found.append(QStringLiteral("the program was started %1 times").arg(startsOf(site)));
+    QVERIFY(noneOf(found));
+}
+
+// The program quits for the install it started only once the install holds the program's folder, so that
+// a start that follows its end, as a supervisor that restarts it makes one, finds the install at work. The
+// install here waits for the folder first, which another holds until the install is at its lock.
+void TestUpdater::programQuitsOnceTheInstallHoldsTheFolder()
+{
+    const QString updateFolder = UpdateTerminalService::localUpdateFolder();
+    QDir(updateFolder).removeRecursively();
+    const Site site = makeSite(m_dir.filePath("quitting"), m_archive, updateFolder + "/archive");
+    const QMap<QString, QByteArray> oldBuild = contentsOf(site.folder());
+    m_service->setProgramFile(site.program());
+    runCheck(1);
+    if (QTest::currentTestFailed())
+        return;
+    // Held right after its first change to the program's folder, the install holds it until let go.
+    Faults faults;
+    faults.holdAt = 1;
+    QProcess install;
+    m_service->setRunner([&](const QString &program, const QStringList &arguments) {
+        // This process does not quit, so the install is not told to wait for it.
+        startWatched(install, program, arguments.mid(0, arguments.size() - 1) << QString(), site.folder(), &faults);
+        return true;
+    });
+    const int folderLock = ::open(QFile::encodeName(site.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folderLock >= 0 && ::flock(folderLock, LOCK_EX) == 0);
+    std::unique_ptr<QThread> letGo(QThread::create([&site, folderLock] {
+        const QDeadlineTimer deadline(60000);
+        while (holdersOf(site.folder()).isEmpty() && !deadline.hasExpired())
+            QThread::msleep(5);
+        ::close(folderLock);
+    }));
+    letGo->start();
+    auto callback = m_requests->first().at(2).value<std::function<void(bool)>>();
+    callback(true);
+    const bool heldAtQuit = UpdateStage::installAtWork(site.folder());
+    letGo->wait();
+    QStringList found;
+    if (!heldAtQuit)
+        found.append("the program quit before the install held its folder");
+    if (!releasedAndEnded(site.folder(), heldGroup(site.folder())) || endOf(install) != 0)
+        found.append("the install did not end");
+    if (judged(site, oldBuild) != QLatin1String("new"))
+        found.append("the install leaves " + judged(site, oldBuild));
+    if (startsOf(site) != 1)
+        found.append(QStringLiteral("the program was started %1 times").arg(startsOf(site)));
+    QVERIFY(noneOf(found));
+}
+
+// An install cut right after its plan is settled by the program's start, as its main() starts, and each
+// change of the settling in turn is held past the time after which the start counts it slow, while the
+// program is started again: no start goes on as the program before the settling has put one build in place
+// whole, and the program then runs once, on the new build.
+void TestUpdater::slowSettlingIsWaitedFor()
+{
+    const QString script = writtenInstallerScript();
+    const QString work = m_dir.filePath("slow-settling");
+    QDir(work).removeRecursively();
+    const int planned = numberOf(changesOf(script, work, m_archive), ".*/\\.update_stage/plan");
+    QVERIFY(planned > 0);
+    const Site cut = makeSite(work + "/cut", m_archive);
+    const QMap<QString, QByteArray> oldBuild = contentsOf(cut.folder());
+    Faults cutting;
+    cutting.cutAt = planned;
+    QVERIFY(runInstall(script, cut, &cutting) < 0);
+    QFile::remove(cut.archives() + "/content.7z");
+    const Site probe = copySite(cut, work + "/probe");
+    const Faults counting;
+    QCOMPARE(runStart(probe, &counting), 1);
+    const int settlingChanges = countedOver(probe.folder()).changes;
+    QVERIFY(settlingChanges > 1);
+    constexpr int slowAfterMs = 300;
+
+    const QStringList faults = sideBySide(settlingChanges, [&](int change) {
+        const QString road = QStringLiteral("the settling held after change %1: ").arg(change);
+        const Site site = copySite(cut, work + '/' + QString::number(change));
+        QStringList found;
+        Faults faults;
+        faults.holdAt = change;
+        QProcess start;
+        beginProgramStart(start, site, slowAfterMs, &faults);
+        const pid_t held = heldGroup(site.folder());
+        if (held == 0)
+            return QStringList{road + "the settling never made that change"};
+        // Past that time the start notes that it waits on; a start that gives the settling up ends instead.
+        QByteArray said;
+        const QDeadlineTimer deadline(60000);
+        while (!said.contains("op=resume status=slow") && start.state() != QProcess::NotRunning
+               && !deadline.hasExpired()) {
+            start.waitForReadyRead(10);
+            said += start.readAllStandardError();
+        }
+        if (startsOf(site) > 0)
+            found.append(road + "the start went on as the program over " + judged(site, oldBuild));
+        // Held once it removed the stage, the settling is done with the folder, and the next start runs.
+        const bool settling = QFileInfo::exists(UpdateStage::folderOf(site.folder()));
+        const int startsBefore = startsOf(site);
+        runProgramStart(site);
+        if (settling && startsOf(site) > startsBefore)
+            found.append(road + "the next start ran the program while the folder was settled");
+        if (!releasedAndEnded(site.folder(), held))
+            found.append(road + "the settling did not end");
+        endOf(start);
+        said += start.readAllStandardError();
+        if (said.contains("status=error"))
+            found.append(road + "the start logged: " + QString::fromUtf8(said).trimmed());
+        // The start that settled a new build starts it apart from itself.
+        const int expectedStarts = settling ? 1 : 2;
+        const QDeadlineTimer started(20000);
+        while (startsOf(site) < expectedStarts && !started.hasExpired())
+            QThread::msleep(5);
+        const QString judgement = judged(site, oldBuild);
+        if (judgement != QLatin1String("new"))
+            found.append(road + "the folder holds " + judgement);
+        if (QFileInfo::exists(UpdateStage::folderOf(site.folder())))
+            found.append(road + "the stage is left");
+        if (startsOf(site) != expectedStarts)
+            found.append(road + QStringLiteral("the program was started %1 times").arg(startsOf(site)));
+        QDir(site.root).removeRecursively();
+        return found;
+    });
+    QVERIFY2(noneOf(faults),
+             qPrintable(QStringLiteral("%1 faults over %2 slow settlings").arg(faults.size()).arg(settlingChanges)));
 }
 
 void TestUpdater::quitWhileTheCheckWaits_data()

@@ -1,8 +1,9 @@
 // The program's start as far as an update goes: settles the stage beside the program file given, as the
-// program does before anything else. Arguments: the program file, the archive folder, the time limit in
-// milliseconds. It answers with the outcome as its exit code (0 nothing, 1 the new build, 2 the old build,
-// 3 unsettled, 4 an install at work); with "--as-program" first it goes on as the program's main() does instead, and where the
-// program would go on running it runs the program file given, in its place.
+// program does before anything else. Arguments: the program file, the archive folder, the milliseconds after
+// which a settling is noted as slow. It answers with the outcome as its exit code (0 nothing, 1 the new
+// build, 2 the old build, 3 unsettled, 4 an install at work); with "--as-program" first it goes on as the
+// program's main() does instead, and where the program would go on running it runs the program file given,
+// in its place.
 #include "services/updater/updatestage.h"
 
 #include <QCoreApplication>
@@ -18,10 +19,10 @@ int main(int argc, char *argv[])
         arguments.removeFirst();
     const QString program = arguments.value(0);
     const QString archives = arguments.value(1);
-    const int timeoutMs = arguments.value(2, QStringLiteral("60000")).toInt();
+    const int slowAfterMs = arguments.value(2, QStringLiteral("60000")).toInt();
     if (!asProgram)
-        return int(UpdateStage::settle(program, archives, timeoutMs));
-    if (!UpdateStage::settleForStart(program, {}, archives, timeoutMs))
+        return int(UpdateStage::settle(program, archives, slowAfterMs));
+    if (!UpdateStage::settleForStart(program, {}, archives, slowAfterMs))
         return 0;
     return QProcess::execute(program, {});
 }

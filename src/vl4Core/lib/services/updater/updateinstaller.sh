@@ -20,8 +20,10 @@
 # itself, on a descriptor of its own, for as long as it works, and the tools it runs hold it with it while
 # they work; whoever started the script may end meanwhile, and the program it starts holds none of it. The
 # lock leaves nothing in the folder and goes with the script however it ends; the script killed is a cut,
-# which the next start settles. A start that finds the folder locked leaves the work alone and does not
-# run: the install starts the program when it ends, as the start that runs a settling does.
+# which the next start settles. A start looks for the stage and tries the lock only where there is one, so
+# the stage is the first thing an install makes under the lock. A start that finds the folder locked leaves
+# the work alone and does not run: the install starts the program when it ends, as the start that runs a
+# settling does.
 # The stage is only ever a folder this script made: a link in its place, or among its own entries, is
 # removed as a link and never followed.
 #
@@ -381,10 +383,16 @@ link_archive() {
 }
 
 install() {
-    step "cannot make $new" mkdir -- "$stage" &&
+    # The stage is the first change under the lock, so that a start that looks finds the install at work
+    # from its first moment. It is made closed, with no right for its owner to write in it, until the
+    # install's reason is on the disk: a stage left closed is an install cut before it could say why, and the
+    # start that settles it says so in its place.
+    step "cannot make $new" mkdir -m 0500 -- "$stage" || return 1
+    report_pending
+    step "cannot make $new" chmod u+w -- "$stage" &&
         step "cannot make $new" keep_script &&
         step "cannot make $new" mkdir -- "$new" || return 1
-    # From here a start that comes while the program quits finds the install at work, and leaves it alone.
+    # The program quits once the stage is there, so that a start that follows it finds the install at work.
     wait_for_program
     for archive in "$archives"/*.7z; do
         [ -f "$archive" ] || continue
@@ -440,7 +448,6 @@ install_locked() {
             return 1
         fi
     fi
-    report_pending
     install
 }
 

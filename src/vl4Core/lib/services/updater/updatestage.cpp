@@ -7,21 +7,31 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
+#include <QThread>
 
 #include <cerrno>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// The installer script's own answers when it settles a stage.
+// The installer script's own answers when it settles a stage, and the one of a settling whose tools were
+// still at work on the folder when they were given up.
 constexpr int kSettledUnchanged = 0;
 constexpr int kSettledNew = 3;
 constexpr int kSettledOld = 4;
+constexpr int kToolsLeftAtWork = -2;
+
+// How long what is left of a cut settling may take to end once it is told to: a tool killed inside a write
+// to a failing card ends only when the card answers.
+constexpr int kLeftToolsEndMs = 60000;
 
 // The stage's own entries; any of them that is a link was not made by the installer.
 const char *const kStageEntries[] = {"update.sh", "update.sh.tmp", "plan", "plan.tmp", "placed",
@@ -81,18 +91,54 @@ private:
     bool m_busy = false;
 };
 
-// What is left of the time limit for a wait: -1 for a start that waits as long as it takes.
-int msLeft(const QDeadlineTimer &deadline)
+// While it lives, this process takes in the kept script's tools that outlive the script, as their parent,
+// so that it can wait for them; the process is as it was again afterwards.
+class ToolsAdopted
 {
-    return deadline.isForever() ? -1 : int(qMax<qint64>(deadline.remainingTime(), 0));
+public:
+    ToolsAdopted()
+    {
+        if (::prctl(PR_GET_CHILD_SUBREAPER, &m_before) != 0)
+            m_before = 0;
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    }
+    ~ToolsAdopted() { ::prctl(PR_SET_CHILD_SUBREAPER, m_before); }
+    ToolsAdopted(const ToolsAdopted &) = delete;
+    ToolsAdopted &operator=(const ToolsAdopted &) = delete;
+
+private:
+    int m_before = 0;
+};
+
+// Ends what is left of the kept script's process group and waits until none of it is left, at most the
+// time given. A script killed on its way (a cut, the system short of memory) ends before the tool it ran,
+// which may still change the folder with the lock open; a script that ended itself leaves nothing.
+bool toolsEnded(pid_t group, int ms)
+{
+    ::kill(-group, SIGKILL);
+    const QDeadlineTimer deadline(ms);
+    for (;;) {
+        // The tools left are this process's own, taken in when the script ended.
+        const pid_t ended = ::waitpid(-group, nullptr, WNOHANG);
+        if (ended > 0 || (ended < 0 && errno == EINTR))
+            continue;
+        // None is this process's own any more: one that was not taken in is waited for until it is gone.
+        if (ended < 0 && ::kill(-group, 0) != 0 && errno == ESRCH)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
 }
 
-// Runs the script the cut install kept, in a process group of its own so that a time limit stops its
-// tools with it, and hands it the folder's lock: the script holds the lock with this start, and on its own
-// should the start be killed, until its work is done.
+// Runs the script the cut install kept, in a process group of its own, and hands it the folder's lock: the
+// script holds the lock with this start, and on its own should the start be killed, until its work is
+// done. It is waited for as long as it works, however slow the card: a settling stopped on its way would
+// leave the program a mix of two builds. Past the time given, the wait is noted in the log.
 int runKeptScript(const QString &script, const QString &programFile, const QString &archiveFolder,
-                  const FolderLock &lock, const QDeadlineTimer &deadline)
+                  const FolderLock &lock, int slowAfterMs)
 {
+    const ToolsAdopted adopted;
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -108,15 +154,36 @@ int runKeptScript(const QString &script, const QString &programFile, const QStri
             ::dup2(lockFd, kHandedLock);
     });
     run.start(QStringLiteral("sh"), {script, QStringLiteral("--resume"), programFile, archiveFolder});
-    if (!run.waitForStarted(deadline.isForever() ? -1 : qMax(msLeft(deadline), 1000)))
+    if (!run.waitForStarted(-1))
         return -1;
-    // A resume cut by the time limit is one more cut, which the next start settles again.
-    if (!run.waitForFinished(msLeft(deadline))) {
-        ::kill(-pid_t(run.processId()), SIGKILL);
-        run.waitForFinished(5000);
-        return -1;
+    const pid_t group = pid_t(run.processId());
+    if (!run.waitForFinished(slowAfterMs)) {
+        logSettled(QStringLiteral("slow"), QStringLiteral("ms=%1").arg(slowAfterMs));
+        run.waitForFinished(-1);
     }
+    // A killed script is one more cut, which the next start settles again, once nothing of it is at work.
+    if (!toolsEnded(group, kLeftToolsEndMs))
+        return kToolsLeftAtWork;
     return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+}
+
+// Leaves the reason of an install that did not happen where the installer leaves it, beside the archive
+// folder, on the disk before the stage that tells it goes.
+void leaveReason(const QString &archiveFolder, const QString &reason)
+{
+    const QString folder = QFileInfo(QDir::cleanPath(archiveFolder)).absolutePath();
+    QDir().mkpath(folder);
+    QSaveFile failure(folder + QStringLiteral("/update.failed"));
+    if (failure.open(QIODevice::WriteOnly) && failure.write(reason.toUtf8() + '\n') > 0)
+        failure.commit();
+}
+
+// Whether the install that made the stage was cut before its reason was on the disk: it makes the stage
+// closed to its owner's writes until then.
+bool madeClosed(const QString &stagePath)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(stagePath).constData(), &info) == 0 && (info.st_mode & S_IWUSR) == 0;
 }
 
 // Removes the stage's own entries that are links, as links; false when one stays.
@@ -131,7 +198,7 @@ bool removeLinkedEntries(const QString &stage)
 }
 
 UpdateStage::Outcome settleLocked(const QString &stagePath, const QString &programFile, const QString &archiveFolder,
-                                  const FolderLock &lock, const QDeadlineTimer &deadline)
+                                  const FolderLock &lock, int slowAfterMs)
 {
     using Outcome = UpdateStage::Outcome;
     // Another start may have settled it between the look at the stage and the lock.
@@ -157,10 +224,18 @@ UpdateStage::Outcome settleLocked(const QString &stagePath, const QString &progr
             logSettled(QStringLiteral("error"), QStringLiteral("code=no-installer"));
             return Outcome::Unsettled;
         }
+        // The program was not touched either way; an install cut before it said why is said to have been
+        // cut, as the installer's own settling says it.
+        const bool cutUnsaid = madeClosed(stagePath);
+        if (cutUnsaid)
+            leaveReason(archiveFolder, QStringLiteral("the install was cut before it put anything in place"));
         QDir(stagePath).removeRecursively();
-        return Outcome::Nothing;
+        if (!cutUnsaid)
+            return Outcome::Nothing;
+        logSettled(QStringLiteral("ok"), QStringLiteral("build=old"));
+        return Outcome::OldBuild;
     }
-    const int answer = runKeptScript(keptScript, programFile, archiveFolder, lock, deadline);
+    const int answer = runKeptScript(keptScript, programFile, archiveFolder, lock, slowAfterMs);
     switch (answer) {
     case kSettledUnchanged:
         return Outcome::Nothing;
@@ -170,6 +245,10 @@ UpdateStage::Outcome settleLocked(const QString &stagePath, const QString &progr
     case kSettledOld:
         logSettled(QStringLiteral("ok"), QStringLiteral("build=old"));
         return Outcome::OldBuild;
+    case kToolsLeftAtWork:
+        // A tool of the settling still changes the folder: the program must not run over it.
+        logSettled(QStringLiteral("error"), QStringLiteral("code=tools-at-work"));
+        return Outcome::InstallAtWork;
     default:
         logSettled(QStringLiteral("error"), QStringLiteral("code=%1").arg(answer));
         return Outcome::Unsettled;
@@ -183,14 +262,13 @@ QString UpdateStage::folderOf(const QString &programFolder)
     return programFolder + QStringLiteral("/.update_stage");
 }
 
-UpdateStage::Outcome UpdateStage::settle(const QString &programFile, const QString &archiveFolder, int timeoutMs)
+UpdateStage::Outcome UpdateStage::settle(const QString &programFile, const QString &archiveFolder, int slowAfterMs)
 {
     const QString programFolder = QFileInfo(programFile).absolutePath();
     const QString stage = folderOf(programFolder);
     // The usual start, with nothing to settle, takes one look and no lock.
     if (!entryExists(stage))
         return Outcome::Nothing;
-    const QDeadlineTimer deadline(timeoutMs);
     const FolderLock lock(programFolder);
     if (lock.busy()) {
         // An install, or another start's settling, is at work: nothing of what it has written so far says
@@ -202,7 +280,7 @@ UpdateStage::Outcome UpdateStage::settle(const QString &programFile, const QStri
         logSettled(QStringLiteral("error"), QStringLiteral("code=unlockable"));
         return Outcome::Unsettled;
     }
-    return settleLocked(stage, programFile, archiveFolder, lock, deadline);
+    return settleLocked(stage, programFile, archiveFolder, lock, slowAfterMs);
 }
 
 bool UpdateStage::installAtWork(const QString &programFolder)
@@ -212,15 +290,16 @@ bool UpdateStage::installAtWork(const QString &programFolder)
 }
 
 bool UpdateStage::settleForStart(const QString &programFile, const QStringList &arguments, const QString &archiveFolder,
-                                 int timeoutMs)
+                                 int slowAfterMs)
 {
-    switch (settle(programFile, archiveFolder, timeoutMs)) {
+    switch (settle(programFile, archiveFolder, slowAfterMs)) {
     case Outcome::NewBuild:
         // This process may still be the build it started as: the new build starts in its place.
         QProcess::startDetached(programFile, arguments);
         return false;
     case Outcome::InstallAtWork:
-        // The folder is changing under this process; the install starts the program once it is done.
+        // The folder is changing under this process; the install starts the program once it is done, and
+        // once the tools of a cut settling have ended, the next start settles what they left.
         return false;
     default:
         return true;

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtConcurrent>
@@ -31,6 +33,9 @@ namespace {
 const QString kDefaultHost = QStringLiteral("updates.velmora.ru");
 const QString kIndexPath = QStringLiteral("/terminal/master/repository/Updates.xml");
 const QString kArchiveBase = QStringLiteral("/waiter/master/repository/");
+// How long the program that starts an install waits for the install to hold the program's folder: it takes
+// the folder at once unless another install or settling works there.
+constexpr int kInstallTakesOverMs = 30000;
 
 QString quoted(const QString &text)
 {
@@ -362,8 +367,14 @@ void UpdateTerminalService::installUpdate()
         return;
     }
     script.close();
-    m_runner(QStringLiteral("sh"), {scriptPath, m_programFile, m_archiveFolder,
-                                    QString::number(QCoreApplication::applicationPid())});
+    const bool started = m_runner(QStringLiteral("sh"), {scriptPath, m_programFile, m_archiveFolder,
+                                                         QString::number(QCoreApplication::applicationPid())});
+    // A start that comes once the program has ended, as a supervisor that restarts it makes one, must find
+    // the install at work: the program quits only once the install holds its folder.
+    const QString programFolder = QFileInfo(m_programFile).absolutePath();
+    const QDeadlineTimer deadline(kInstallTakesOverMs);
+    while (started && !UpdateStage::installAtWork(programFolder) && !deadline.hasExpired())
+        QThread::msleep(10);
     QCoreApplication::quit();
 }
 
