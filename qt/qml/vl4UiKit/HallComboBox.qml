@@ -70,7 +70,8 @@ ComboBox {
         padding: 0
         implicitHeight: content.implicitHeight
         closePolicy: Popup.CloseOnPressOutsideParent
-        onOpened: UiUtils.showCurrentEntry(hallList, root.highlightedIndex)
+        // On the hall chosen: the highlighted row may be the one under a resting mouse pointer.
+        onOpened: UiUtils.showCurrentEntry(hallList, root.currentIndex)
 
         background: Rectangle {
             id: popupBackground
@@ -116,6 +117,8 @@ ComboBox {
                 implicitHeight: Math.min(contentHeight + spacing, root.popupHeight)
                 height: implicitHeight
                 model: root.delegateModel
+                displayMarginBeginning: UiUtils.rowsMargin(count)
+                displayMarginEnd: UiUtils.rowsMargin(count)
                 ScrollBar.vertical: ScrollBar {
                     policy: ScrollBar.AsNeeded
                 }

@@ -39,6 +39,20 @@ QtObject {
         return widest
     }
 
+    // A drop-down of up to this many rows lays them all out at once.
+    readonly property int wholeListRows: 100
+
+    // How far past its visible part a drop-down's list lays its rows out: all of them in a list of
+    // tens of rows. A list takes the length it scrolls from the rows it has laid out and, for the
+    // others, from their average height; rows that wrap differ in height, and that guess let the
+    // list stop short of its last entry, or move its end while a finger drags it. Longer lists lay
+    // out the rows in view, as lists do.
+    function rowsMargin(count) {
+        // Farther than the rows of any drop-down reach.
+        const everyRow = 1e6
+        return count <= wholeListRows ? everyRow : 0
+    }
+
     // Places an opened drop-down's list at its current entry, at the list's top or as far as the
     // list scrolls, once its rows stand at their own heights. The control places the list as it
     // opens, from the rows laid out at the look of the last opening and, for rows not made yet, as

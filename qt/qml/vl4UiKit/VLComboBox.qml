@@ -84,7 +84,8 @@ ComboBox {
         width: root.width
         y: root.height + DpiSettings.scaling(4)
         implicitHeight: contentItem.implicitHeight
-        onOpened: UiUtils.showCurrentEntry(contentItem, root.highlightedIndex)
+        // On the entry chosen: the highlighted row may be the one under a resting mouse pointer.
+        onOpened: UiUtils.showCurrentEntry(contentItem, root.currentIndex)
 
         background: Rectangle {
             objectName: "vlcombobox.popup_background"
@@ -106,6 +107,8 @@ ComboBox {
             implicitHeight: Math.min(contentHeight + spacing, root.popupHeight)
             model: root.delegateModel
             currentIndex: root.highlightedIndex
+            displayMarginBeginning: UiUtils.rowsMargin(count)
+            displayMarginEnd: UiUtils.rowsMargin(count)
             ScrollBar.vertical: ScrollBar {
                 objectName: "vlcombobox.scrollbar"
                 policy: ScrollBar.AsNeeded

@@ -33,6 +33,10 @@ ItemDelegate {
                                : Math.max(DpiSettings.scaling(48), textLabel.implicitHeight + DpiSettings.scaling(16))
     width: ListView.view ? ListView.view.width : implicitWidth
     padding: 0
+    // The row shows the pointer over it through its own handler. Hovered as a control, it would
+    // have its combo box highlight it and scroll the list to it: a pointer resting on a row cut at
+    // the list's edge would pull the list away from the entry chosen, or back from its end.
+    hoverEnabled: false
 
     HoverHandler {
         id: hover

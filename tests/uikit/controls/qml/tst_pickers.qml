@@ -186,6 +186,78 @@ Item {
                    "the entry at " + shown.top.toFixed(1) + "–" + shown.bottom.toFixed(1) + " in a list of " + list.height.toFixed(1));
         }
 
+        function test_longListMeasuresItsRows_data() {
+            return [
+                { tag: "choice list", component: choiceComponent },
+                { tag: "hall list", component: hallComponent }
+            ];
+        }
+
+        // A list whose rows wrap to different heights scrolls as far as its rows reach: from its first
+        // opening on it measures them all, at its start, at its end and after the font changes while
+        // it is open, instead of taking the rows it has not laid out as tall as those it has.
+        function test_longListMeasuresItsRows(data) {
+            DpiSettings.dpiScale = 0.7;
+            DpiSettings.dFontScale = 1.3;
+            const combo = createTemporaryObject(data.component, scene, { "model": longNames() });
+            mouseClick(combo);
+            tryCompare(combo.popup, "opened", true);
+            const list = entryList(combo);
+            const measured = (when) => {
+                waitForRendering(scene);
+                let rows = 0;
+                for (let i = 0; i < list.count; ++i) {
+                    const row = list.itemAtIndex(i);
+                    verify(row, when + ": row " + i + " is not laid out");
+                    rows += row.height;
+                }
+                verify(Math.abs(list.contentHeight - rows) < 0.5,
+                       when + ": the list takes " + list.contentHeight.toFixed(1) + " for rows of " + rows.toFixed(1));
+            };
+            measured("opened");
+            list.positionViewAtEnd();
+            measured("at its end");
+            DpiSettings.dFontScale = 1.0;
+            measured("with a smaller font");
+        }
+
+        function test_restingPointerLeavesTheList_data() {
+            return [
+                { tag: "choice list", component: choiceComponent },
+                { tag: "hall list", component: hallComponent }
+            ];
+        }
+
+        // A list opened on its last entry stays at its end under a mouse pointer that comes to rest
+        // over the row cut at its upper edge: the row is drawn highlighted, and the list neither
+        // scrolls to it nor lets the chosen entry go.
+        function test_restingPointerLeavesTheList(data) {
+            DpiSettings.dpiScale = 0.7;
+            DpiSettings.dFontScale = 1.3;
+            const combo = createTemporaryObject(data.component, scene, { "model": longNames() });
+            const last = combo.count - 1;
+            combo.currentIndex = last;
+            combo.popup.open();
+            tryCompare(combo.popup, "opened", true);
+            waitForRendering(scene);
+            const list = entryList(combo);
+            const end = list.contentY;
+            let cut = -1;
+            for (let i = 0; i < list.count && cut < 0; ++i) {
+                const row = rowInList(list, i);
+                if (row && row.top < 0 && row.bottom > 2)
+                    cut = i;
+            }
+            verify(cut >= 0, "a row is cut at the list's upper edge");
+            mouseMove(list, list.width / 2, 1);
+            const hovered = findChild(list.itemAtIndex(cut), "vlcomboboxdelegate.background");
+            tryVerify(() => Qt.colorEqual(hovered.color, Theme.colorBrand), 5000, "the row under the pointer is highlighted");
+            waitForRendering(scene);
+            compare(list.contentY, end, "the list stays at its end");
+            const shown = rowInList(list, last);
+            verify(shown && shown.bottom <= list.height + 1, "the chosen entry stays whole");
+        }
+
         function cleanup() {
             DpiSettings.dpiScale = 1;
             DpiSettings.dFontScale = 1;
