@@ -7,6 +7,7 @@ import vl4QmlTest
 import vl4AppTest
 import vl4E2E
 import vl4LiveLooks
+import "../qmlroot/looks/listgestures.js" as Gestures
 
 // A look changed on the settings page while the program runs, as a waiter changes it: the scale and
 // font picked in their lists and looked at there, the theme tapped, "Сохранить". The waiter then walks
@@ -262,6 +263,30 @@ TestCase {
         tryVerify(function () { return testCase.item("settings.option_" + theme).checked }, 5000)
     }
 
+    // The entry of the list whole inside the part of it the window shows.
+    function showsWhole(list, index, what) {
+        const scene = app.contentItem.parent
+        const row = list.itemAtIndex(index)
+        verify(row, what + ": the entry is not laid out")
+        const at = Gestures.box(row, scene), seen = Gestures.box(list, scene)
+        verify(at.y >= seen.y - 1 && at.y + at.height <= seen.y + seen.height + 1,
+               what + ": the entry at y " + Math.round(at.y) + "–" + Math.round(at.y + at.height)
+               + ", the list shows y " + Math.round(seen.y) + "–" + Math.round(seen.y + seen.height))
+    }
+
+    // A list with more entries than room, dragged to its end by a finger and the mouse passing over
+    // it: its last entry stands whole.
+    function draggedToEnd(list, what) {
+        const scene = app.contentItem.parent
+        verify(list.contentHeight > list.height + 1, what + " has room for every entry")
+        Gestures.dragToEnd(testCase, scene, list)
+        Gestures.passOver(testCase, scene, list, DpiSettings.scaling(24))
+        showsWhole(list, list.count - 1, what + ", its last entry once dragged to its end")
+        // The mouse is put aside, off the window: the rest of the walk taps as a finger does, and
+        // a pointer left over the window would show its hover on the screens compared.
+        mouseMove(scene, -1, -1)
+    }
+
     // The walk, from the settings page with the word of the save on it to the PIN page.
     function walk(prefix) {
         shots = []
@@ -284,6 +309,7 @@ TestCase {
         tap(font)
         waitOpened(font.popup)
         shot(prefix, "settings-font-choice")
+        draggedToEnd(item("vlcombobox.list", font.popup.contentItem.parent), "the font list")
         tap(font)
         waitClosed(font.popup)
 

@@ -5,6 +5,7 @@ import vl4UiKit
 import vl4App
 import vl4QmlTest
 import vl4AppTest
+import "listgestures.js" as Gestures
 
 // Every page and dialog a waiter reaches, over the demonstration point with a bill that carries a
 // receipt discount, comments and a guest with a long name, in every look the settings page offers:
@@ -12,8 +13,11 @@ import vl4AppTest
 // units) and on a 1280 × 800 screen, each screen also with each of its drop-down lists and menus
 // open. No shown text may be cut (elided or short of lines) or painted outside the item it lies in,
 // nor outside the card or clipping area around it; none may break a word inside, nor take more lines
-// than the pop-up, list or row around it leaves it room for. One window and one core serve every
-// look: the scales and the theme change in place, as the settings page changes them.
+// than the pop-up, list or row around it leaves it room for. A list with more rows than room opens
+// on its chosen entry wherever the mouse pointer rests, and shows its last entry whole once a finger
+// has dragged it to its end. In the run with the effects drawn, every empty field is also looked at
+// with some text in it, for the icon it then shows after the text. One window and one core serve
+// every look: the scales and the theme change in place, as the settings page changes them.
 // Screenshots: <build>/screenshots/tst_qmlroot_looks/<screen>[-menu<n>]-<size>-<theme>-s<scale>-f<font>.png.
 TestCase {
     id: testCase
@@ -890,9 +894,10 @@ TestCase {
     // An icon whose parts the waiter tells apart in its picture (a glyph and what lies around it)
     // is drawn with them in one colour: painted in its background's colour, or its tint painting
     // over its own glyph.
-    function iconFaults(out) {
-        tintsApart(topLayer(), out)
-        const icons = shownIcons(topLayer(), [])
+    function iconFaults(out, root) {
+        const layer = root || topLayer()
+        tintsApart(layer, out)
+        const icons = shownIcons(layer, [])
         if (icons.length === 0)
             return out
         const shot = grabImage(scene)
@@ -980,6 +985,38 @@ TestCase {
                                     + ") is drawn twice, its tint apart from its picture",
                            "detail": "tint " + where(tint) + ", picture " + where(picture) })
         }
+        return out
+    }
+
+    // The shown text fields that are empty, of the kit's kind that may show an icon after the text
+    // once they hold some (a clear cross).
+    function emptyFields(node, found) {
+        if (!node || !node.visible || node.opacity === 0)
+            return found
+        if (node.afterIconVisible !== undefined && node.textField !== undefined && node.isEmpty)
+            found.push(node)
+        for (let i = 0; i < node.children.length; ++i)
+            emptyFields(node.children[i], found)
+        return found
+    }
+
+    // Each empty field of the screen with some text in it, as a waiter leaves it typed: the icon it
+    // then shows after the text looked at as the others are, the field emptied again afterwards.
+    function typedFieldFaults() {
+        const fields = emptyFields(topLayer(), [])
+        if (fields.length === 0)
+            return []
+        for (const field of fields)
+            field.text = "12"
+        verify(Screenshots.render(app.contentItem))
+        const out = []
+        for (const field of fields) {
+            if (field.afterIcon !== "" && field.afterIconVisible)
+                iconFaults(out, field)
+        }
+        for (const field of fields)
+            field.text = ""
+        verify(Screenshots.render(app.contentItem))
         return out
     }
 
@@ -1076,7 +1113,7 @@ TestCase {
         const order = []
         const icons = effectsDrawn()
         const chosen = chooseLastEntries()
-        const menus = dropDowns(topLayer(), [])
+        let menus = dropDowns(topLayer(), [])
         const note = function (faults, look, prefix) {
             for (const fault of faults) {
                 const key = prefix + fault.fault
@@ -1096,14 +1133,24 @@ TestCase {
                         const shot = (icons ? iconShotLooks : shotLooks)[size].indexOf(scale + "/" + font) >= 0
                         const suffix = "-" + size + "-" + theme + "-s" + scale + "-f" + font + (icons ? "-effects" : "")
                         note(icons ? iconFaults(textFaults(scene, [])) : textFaults(scene, []), look, "")
+                        if (icons)
+                            note(typedFieldFaults(), look, "typed in: ")
                         if (shot)
                             Screenshots.save(app.contentItem, screen + suffix)
                         for (let i = 0; i < menus.length; ++i) {
-                            const menu = menus[i]
+                            let menu = menus[i]
+                            openDropDown(menu)
+                            if (isLongList(menu)) {
+                                const dragged = []
+                                menu = dragLongList(menu, dragged)
+                                note(dragged, look, "opened " + menu.name + ": ")
+                                menus = dropDowns(topLayer(), [])
+                                // Opened again with the pointer resting where the tap left it.
+                                openDropDown(menu)
+                            }
                             const faults = function () {
                                 return icons ? iconFaults(textFaults(menu.popup.contentItem.parent, [])) : textFaults(menu.popup.contentItem.parent, [])
                             }
-                            openDropDown(menu)
                             let seen = faults()
                             // A list that opens moves to its current entry over a moment (a
                             // calendar to its month): only what it still shows then counts.
@@ -1116,7 +1163,7 @@ TestCase {
                             note(chosenEntryFaults(menu), look, "opened " + menu.name + ": ")
                             if (shot)
                                 Screenshots.save(app.contentItem, screen + "-menu" + (i + 1) + suffix)
-                            closeDropDown(menus[i])
+                            closeDropDown(menu)
                         }
                     }
                 }
@@ -1185,6 +1232,16 @@ TestCase {
         return seen
     }
 
+    // Where the mouse pointer rests: where the last tap of the looks left it.
+    property var restingPointer: null
+
+    // A tap with the mouse at that point of the window, the pointer left resting there.
+    function tapAt(x, y) {
+        mouseClick(scene, x, y)
+        mouseMove(scene, x, y)
+        restingPointer = { "x": x, "y": y }
+    }
+
     // Chooses the entry as a waiter does: the list opened, scrolled to it, its row tapped where the
     // list shows it.
     function chooseEntry(combo, index) {
@@ -1203,8 +1260,7 @@ TestCase {
             spot = row && seen ? testCase.intersection(testCase.box(row), seen) : null
             return spot !== null && spot.height >= 8
         }, 5000, "the row " + index + " of " + named(combo) + " comes into view")
-        const local = row.mapFromItem(scene, spot.x + spot.width / 2, spot.y + spot.height / 2)
-        mouseClick(row, local.x, local.y)
+        tapAt(spot.x + spot.width / 2, spot.y + spot.height / 2)
         tryCompare(combo.popup, "visible", false, 5000)
     }
 
@@ -1255,6 +1311,10 @@ TestCase {
         const list = entryList(combo)
         if (!list)
             return []
+        // The pointer has not moved since: the window sees it over what now lies under it.
+        if (restingPointer)
+            mouseMove(scene, restingPointer.x, restingPointer.y)
+        Gestures.comeToRest(testCase, list)
         const row = list.itemAtIndex(combo.currentIndex)
         const seen = seenPart(list)
         if (row && seen && inside(box(row), seen))
@@ -1263,6 +1323,101 @@ TestCase {
         return [{ "fault": named(list) + " does not show its current entry \"" + String(combo.currentText).slice(0, 48) + "\" whole",
                   "detail": (at ? "the entry at y " + Math.round(at.y) + "–" + Math.round(at.y + at.height) : "the entry not laid out")
                             + (seen ? ", the list shows y " + Math.round(seen.y) + "–" + Math.round(seen.y + seen.height) : ", the list out of sight") }]
+    }
+
+    // --- a long list dragged to its end, and opened again on the entry tapped there ----------
+
+    // The rows of a drop-down that shows them in a list running down: a combo box's list, a field's
+    // own list (the country list); null for a calendar.
+    function rowsView(menu) {
+        if (isComboBox(menu))
+            return entryList(menu.owner)
+        const find = function (node) {
+            if (!node)
+                return null
+            if (node.itemAtIndex !== undefined && node.orientation === ListView.Vertical)
+                return node
+            for (let i = 0; i < node.children.length; ++i) {
+                const found = find(node.children[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+        return find(menu.popup.contentItem)
+    }
+
+    function isComboBox(menu) {
+        return menu.owner.popup === menu.popup && menu.owner.count !== undefined
+    }
+
+    function entryText(menu, list, index) {
+        if (isComboBox(menu))
+            return menu.owner.textAt(index)
+        const row = list.itemAtIndex(index)
+        return row && row.text !== undefined ? row.text : String(index)
+    }
+
+    // A list with more rows than it has room for, opened on the look at its first rows and dragged by
+    // a finger to its end, shows its last entry whole inside the part the waiter sees, also once the
+    // mouse has passed over it.
+    function draggedToEndFaults(menu, list) {
+        Gestures.comeToRest(testCase, list)
+        Gestures.dragToEnd(testCase, scene, list)
+        Gestures.passOver(testCase, scene, list, DpiSettings.scaling(24))
+        const last = list.count - 1
+        const row = list.itemAtIndex(last)
+        const seen = seenPart(list)
+        if (row && seen && inside(box(row), seen))
+            return []
+        const at = row ? box(row) : null
+        return [{ "fault": named(list) + " does not show its last entry \"" + String(entryText(menu, list, last)).slice(0, 48)
+                           + "\" whole once dragged to its end",
+                  "detail": (at ? "the entry at y " + Math.round(at.y) + "–" + Math.round(at.y + at.height) : "the entry not laid out")
+                            + (seen ? ", the list shows y " + Math.round(seen.y) + "–" + Math.round(seen.y + seen.height) : ", the list out of sight") }]
+    }
+
+    // Taps the list's last entry as a waiter taps a long name, on its last line where the list shows
+    // it, and leaves the pointer resting there; the list closes on the choice.
+    function tapLastEntry(menu, list) {
+        const row = list.itemAtIndex(list.count - 1)
+        const seen = seenPart(list)
+        const spot = row && seen ? Gestures.lastLineSpot(scene, row, seen) : null
+        if (!spot) {
+            closeDropDown(menu)
+            return
+        }
+        tapAt(spot.x, spot.y)
+        tryCompare(menu.popup, "visible", false, 5000)
+    }
+
+    // Whether the drop-down, opened, shows a list with more rows than it has room for.
+    function isLongList(menu) {
+        const list = rowsView(menu)
+        return list !== null && list.contentHeight > list.height + 1
+    }
+
+    // At each look, a drop-down whose list has more rows than room, opened: it shows its chosen
+    // entry with the pointer resting where the last tap left it; then, put back to its first rows as
+    // a list opened on its first entry, it is dragged to its end and its last entry tapped there.
+    // Adds the faults to `out` and gives the drop-down as the screen has it after the choice, which
+    // may have made it anew (the settings form lays itself out again).
+    function dragLongList(menu, out) {
+        const list = rowsView(menu)
+        let faults = isComboBox(menu) ? chosenEntryFaults(menu) : []
+        list.positionViewAtBeginning()
+        faults = faults.concat(draggedToEndFaults(menu, list))
+        for (const fault of faults)
+            out.push(fault)
+        if (!isComboBox(menu)) {
+            closeDropDown(menu)
+            return menu
+        }
+        const name = menu.name
+        tapLastEntry(menu, list)
+        const found = dropDowns(topLayer(), []).filter(function (m) { return m.name === name })[0]
+        verify(found, name + " after its choice")
+        return found
     }
 
     // --- the road ----------------------------------------------------------------------------
