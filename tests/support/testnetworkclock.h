@@ -6,13 +6,18 @@
 #include <QDeadlineTimer>
 #include <QFuture>
 #include <QList>
+#include <QMetaObject>
 #include <QMutex>
+#include <QPointer>
+#include <QTimer>
 
 #include <atomic>
+#include <utility>
 
 // The clock of the cloud requests as a test drives it: the current second stands where the test puts
-// it, and every request's time-out is recorded and, when asked, cut short so that a server that never
-// answers costs a fraction of a second. Installed while it lives.
+// it, and every request's time-out is recorded and, when asked, cut short, or held until the test runs
+// it out: a server that never answers then times out once it has the request, however slowly the
+// machine brings it there. Installed while it lives.
 class TestNetworkClock : public NetworkClock
 {
 public:
@@ -20,17 +25,43 @@ public:
     ~TestNetworkClock() override { install(nullptr); }
 
     qint64 currentSecsSinceEpoch() const override { return m_now.load(); }
-    int timeoutMs(int requestedMs) const override
+    void armTimeout(QObject *request, int requestedMs, std::function<void()> expire) const override
     {
         QMutexLocker locker(&m_lock);
         m_requested.append(requestedMs);
+        if (m_hold) {
+            m_held.append({QPointer<QObject>(request), std::move(expire)});
+            return;
+        }
         const int cut = m_shortTimeoutMs.load();
-        return cut > 0 ? cut : requestedMs;
+        QTimer::singleShot(cut > 0 ? cut : requestedMs, request, std::move(expire));
     }
 
     void setNow(qint64 seconds) { m_now.store(seconds); }
     // Time-outs armed from now on last this long; 0 keeps the requested length.
     void cutTimeoutsTo(int ms) { m_shortTimeoutMs = ms; }
+    // Time-outs armed from now on wait for runOutTimeouts(), whatever their length.
+    void holdTimeouts()
+    {
+        QMutexLocker locker(&m_lock);
+        m_hold = true;
+    }
+    // Every time-out held so far whose request is still there runs out, on its request's thread, as
+    // when its time has passed. Returns how many ran out.
+    int runOutTimeouts()
+    {
+        QList<Held> held;
+        {
+            QMutexLocker locker(&m_lock);
+            held.swap(m_held);
+        }
+        int ranOut = 0;
+        for (Held &timeout : held) {
+            if (timeout.request && QMetaObject::invokeMethod(timeout.request, std::move(timeout.expire)))
+                ++ranOut;
+        }
+        return ranOut;
+    }
     QList<int> requestedTimeouts() const
     {
         QMutexLocker locker(&m_lock);
@@ -43,10 +74,18 @@ public:
     }
 
 private:
+    struct Held
+    {
+        QPointer<QObject> request;
+        std::function<void()> expire;
+    };
+
     std::atomic<qint64> m_now;
     std::atomic<int> m_shortTimeoutMs{0};
     mutable QMutex m_lock;
     mutable QList<int> m_requested;
+    bool m_hold = false;
+    mutable QList<Held> m_held;
 };
 
 namespace TestSupport {

@@ -117,6 +117,7 @@ private:
     APIFuture signIn(const QString &access = QStringLiteral("access-1"));
     APIFuture call(const QString &name);
     APIFuture finished(const APIFuture &future);
+    bool runOutOnceReceived();
 
     std::unique_ptr<FakeCloudServer> m_server;
     std::unique_ptr<TestNetworkClock> m_clock;
@@ -168,6 +169,14 @@ APIFuture TestVLAPI::finished(const APIFuture &future)
     if (!TestSupport::waitForFuture(future))
         qFatal("a cloud request never finished");
     return future;
+}
+
+// The held time-out of a request that the back end leaves unanswered runs out once the back end has
+// it, as it does after its length: the test then judges what followed, not how fast the machine is.
+bool TestVLAPI::runOutOnceReceived()
+{
+    return QTest::qWaitFor([this] { return m_server->requestCount() > 0; }, 30000)
+           && m_clock->runOutTimeouts() == 1;
 }
 
 APIFuture TestVLAPI::signIn(const QString &access)
@@ -544,12 +553,16 @@ void TestVLAPI::answers()
     QFETCH(int, successSignals);
 
     signIn();
-    if (answer.delivery == Answer::Delivery::Never)
-        m_clock->cutTimeoutsTo(300);
+    const bool unanswered = answer.delivery == Answer::Delivery::Never;
+    if (unanswered)
+        m_clock->holdTimeouts();
     m_reply = answer;
     QSignalSpy errors(m_api.get(), &VLAPI::errorRequest);
     QSignalSpy successes(m_api.get(), &VLAPI::successRequest);
-    const APIFuture future = finished(call(name));
+    const APIFuture pending = call(name);
+    if (unanswered)
+        QVERIFY2(runOutOnceReceived(), "the request did not reach the back end with its time-out held");
+    const APIFuture future = finished(pending);
 
     const std::optional<Failure> failed = failureOf(future);
     QCOMPARE(failed ? failed->kind : QString(), failure);
@@ -671,12 +684,16 @@ void TestVLAPI::failedRefreshSendsNothing()
 
     signIn();
     m_clock->setNow(T0 + 4000);
-    if (refreshAnswer.delivery == Answer::Delivery::Never)
-        m_clock->cutTimeoutsTo(300);
+    const bool unanswered = refreshAnswer.delivery == Answer::Delivery::Never;
+    if (unanswered)
+        m_clock->holdTimeouts();
     m_tokenReply = refreshAnswer;
     QSignalSpy errors(m_api.get(), &VLAPI::errorRequest);
 
-    const APIFuture future = finished(m_api->requestGet("/halls"));
+    const APIFuture pending = m_api->requestGet("/halls");
+    if (unanswered)
+        QVERIFY2(runOutOnceReceived(), "the request did not reach the back end with its time-out held");
+    const APIFuture future = finished(pending);
     const std::optional<Failure> failed = failureOf(future);
     QVERIFY(failed);
     QCOMPARE(failed->kind, failure);

@@ -9,7 +9,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QPromise>
-#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -34,7 +33,7 @@ void runRequest(const ReplyPromise &promise, const Issue &issue, bool ignoreSslE
         reply->ignoreSslErrors();
     auto settled = std::make_shared<std::atomic<bool>>(false);
 
-    QTimer::singleShot(NetworkClock::instance().timeoutMs(timeoutMs), reply, [promise, settled, reply] {
+    NetworkClock::instance().armTimeout(reply, timeoutMs, [promise, settled, reply] {
         if (settled->exchange(true))
             return;
         // The flag is set first: the abort emits finished, which must not settle the promise again.

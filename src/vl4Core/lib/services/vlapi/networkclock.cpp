@@ -1,6 +1,7 @@
 #include "services/vlapi/networkclock.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 #include <atomic>
 
@@ -16,9 +17,9 @@ qint64 NetworkClock::currentSecsSinceEpoch() const
     return QDateTime::currentSecsSinceEpoch();
 }
 
-int NetworkClock::timeoutMs(int requestedMs) const
+void NetworkClock::armTimeout(QObject *request, int requestedMs, std::function<void()> expire) const
 {
-    return requestedMs;
+    QTimer::singleShot(requestedMs, request, std::move(expire));
 }
 
 const NetworkClock &NetworkClock::instance()
