@@ -415,17 +415,19 @@ void TestLogService::onlineFlagStartsAndPausesThePush()
     QVERIFY(!m_service->isTimerActive());
 }
 
-// A back end that does not answer: the ticks meanwhile send nothing twice.
+// A back end that does not answer: the ticks meanwhile send nothing twice. The push runs out of time
+// only once the ticks are done, however long the machine takes to bring the push to the back end.
 void TestLogService::tickWhilePushWaitsStartsNone()
 {
     m_logsAnswer.delivery = Answer::Delivery::Never;
-    m_clock->cutTimeoutsTo(500);
+    m_clock->holdTimeouts();
     write(QStringLiteral("once"), 2);
     QMetaObject::invokeMethod(m_service.get(), "update");
     QTRY_COMPARE_WITH_TIMEOUT(logRequests().size(), 1, 30000);
     QVERIFY(m_service->isPushing());
     for (int i = 0; i < 3; ++i)
         QMetaObject::invokeMethod(m_service.get(), "update");
+    QCOMPARE(m_clock->runOutTimeouts(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(!m_service->isPushing(), 30000);
     QCOMPARE(logRequests().size(), 1);
 }

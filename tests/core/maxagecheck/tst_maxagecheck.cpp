@@ -219,19 +219,21 @@ private slots:
     void aTimeOutEndsTheCheck()
     {
         configure({{"le-a", entity(true, "tok-a")}, {"le-b", entity(true, "tok-b")}});
-        // Long enough for the TLS handshake through the proxy on a loaded machine, so that the request
-        // reaches the server before the client gives up; the server reads it on this thread, and may
-        // count it only after that.
-        m_clock->cutTimeoutsTo(2000);
+        // The first entity's request runs out of time once the back end has it, however long the
+        // machine takes to bring it there.
+        m_clock->holdTimeouts();
         m_server->setHandler([](const Request &) {
             Answer answer;
             answer.delivery = Answer::Delivery::Never;
             return answer;
         });
-        const MaxLog log = finished(m_service->check("s"));
+        const QFuture<MaxLog> pending = m_service->check("s");
+        QVERIFY(QTest::qWaitFor([this] { return m_server->requestCount() > 0; }, 30000));
+        QCOMPARE(m_clock->runOutTimeouts(), 1);
+        const MaxLog log = finished(pending);
         QVERIFY(log.uuid().isEmpty());
         QCOMPARE(m_clock->requestedTimeouts(), QList<int>{30000});
-        QTRY_COMPARE(m_server->requestCount(), 1);
+        QCOMPARE(m_server->requestCount(), 1);
         QCOMPARE(rowCount("max_logs"), 0);
         QCOMPARE(m_log->count("[MAXAGECHECKSERVICE] op=check status=error msg=", LogLevel::Warning), 1);
         QVERIFY(pushes().isEmpty());

@@ -670,11 +670,17 @@ void TestVLApiService::sendDb()
 
     finished(m_service->requestToken("point"));
     m_server->clearRequests();
-    if (answer.delivery == Answer::Delivery::Never)
-        m_clock->cutTimeoutsTo(500);
+    // The upload that is never answered runs out of time once the back end has it whole.
+    const bool unanswered = answer.delivery == Answer::Delivery::Never;
+    if (unanswered)
+        m_clock->holdTimeouts();
     m_reply = answer;
     JsCallback callback;
     m_service->sendDb(callback.function());
+    if (unanswered) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount(), 1, 20000);
+        QCOMPARE(m_clock->runOutTimeouts(), 1);
+    }
     QTRY_COMPARE_WITH_TIMEOUT(callback.calls().size(), 1, 20000);
     if (setup == QLatin1String("nothing"))
         QVERIFY(QFile::rename(logAside, logFile));
