@@ -40,11 +40,12 @@ public:
     void setNow(qint64 seconds) { m_now.store(seconds); }
     // Time-outs armed from now on last this long; 0 keeps the requested length.
     void cutTimeoutsTo(int ms) { m_shortTimeoutMs = ms; }
-    // Time-outs armed from now on wait for runOutTimeouts(), whatever their length.
-    void holdTimeouts()
+    // Time-outs armed from now on wait for runOutTimeouts(), whatever their length; with false, they
+    // run in time again.
+    void holdTimeouts(bool hold = true)
     {
         QMutexLocker locker(&m_lock);
-        m_hold = true;
+        m_hold = hold;
     }
     // Every time-out held so far whose request is still there runs out, on its request's thread, as
     // when its time has passed. Returns how many ran out.

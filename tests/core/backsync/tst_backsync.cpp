@@ -206,6 +206,9 @@ private:
     QString addDocument(const QString &name, const QString &entity, const QJsonObject &body);
     void pass();
     void documentPass();
+    // While on, a request that the back end leaves unanswered runs out of time as soon as the back end
+    // has it, on the next turn of the event loop.
+    void runOutUnanswered(bool on);
     void setBatchRows(int rows);
     QStringList uploadedEntities();
     QList<Request> syncRequests() const;
@@ -220,6 +223,7 @@ private:
     std::unique_ptr<LocalSync::SyncJournal> m_journal;
     std::unique_ptr<BackSyncDBService> m_service;
     FakeCloudServer::Handler m_handler;
+    bool m_runOutUnanswered = false;
     std::atomic<qint64> m_monotonicMs{1000};
 };
 
@@ -241,7 +245,15 @@ void TestBackSync::init()
     QVERIFY(m_server->start());
     sharedNetworkAccessManager()->clearConnectionCache();
     m_handler = [](const Request &) { return Answer::json(200, R"({"tables":{},"timestamp":0})"); };
-    m_server->setHandler([this](const Request &request) { return isToken(request) ? tokenAnswer() : m_handler(request); });
+    m_runOutUnanswered = false;
+    m_server->setHandler([this](const Request &request) {
+        if (isToken(request))
+            return tokenAnswer();
+        const Answer answer = m_handler(request);
+        if (m_runOutUnanswered && answer.delivery == Answer::Delivery::Never)
+            QTimer::singleShot(0, m_server.get(), [this] { m_clock->runOutTimeouts(); });
+        return answer;
+    });
 }
 
 void TestBackSync::cleanup()
@@ -336,6 +348,12 @@ void TestBackSync::pass()
 void TestBackSync::documentPass()
 {
     pass();
+}
+
+void TestBackSync::runOutUnanswered(bool on)
+{
+    m_clock->holdTimeouts(on);
+    m_runOutUnanswered = on;
 }
 
 void TestBackSync::setBatchRows(int rows)
@@ -463,16 +481,19 @@ void TestBackSync::stopDuringAPassWaitsForItAndKeepsTheRows()
     SyncConfig config;
     config.http_sync_ms = 0; // a pass's end would start the next cycle at once
     m_env->syncConfig.set(config);
-    m_clock->cutTimeoutsTo(300);
+    m_clock->holdTimeouts();
     m_handler = [](const Request &) { return silence(); };
     m_service->run();
     QTRY_COMPARE(syncRequests().size(), 1);
     QVERIFY(!m_log->contains("[SYNC][HTTP] op=sent status=error"));
+    // The request runs out of time while stop() waits for the pass.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [this] { m_clock->runOutTimeouts(); });
     m_service->stop();
     // The pass ended (by its time-out) before stop() returned.
     QVERIFY(m_log->contains("[SYNC][HTTP] op=sent status=error"));
     QVERIFY(m_service->waitingFirstSync());
-    m_clock->cutTimeoutsTo(0);
+    m_clock->holdTimeouts(false);
     m_handler = [](const Request &) { return accepted(); };
     QTest::qWait(100);
     QCOMPARE(syncRequests().size(), 1); // no cycle after stop()
@@ -547,16 +568,20 @@ void TestBackSync::stopWaitsForAForcedSyncToEnd()
     addJournalRow("client", "c1", {{"uuid", "c1"}});
     addDocument("orders", "o1", {{"type_operation", "post"}, {"uuid", "o1"}});
     const bool answers = journalEnd == QLatin1String("answer");
-    if (journalEnd == QLatin1String("time-out"))
-        m_clock->cutTimeoutsTo(300);
+    const bool timesOut = journalEnd == QLatin1String("time-out");
+    if (timesOut)
+        m_clock->holdTimeouts();
     m_handler = [answers](const Request &) { return answers ? accepted() : silence(); };
 
     QObject scope;
     QFuture<void> forced = m_service->forciblySync();
     if (!answers) {
-        // The back end holds the journal request while stop() waits.
+        // The back end holds the journal request while stop() waits; it runs out of time, or the
+        // quit gives it up, only then.
         QTRY_COMPARE(syncRequests().size(), 1);
-        if (journalEnd == QLatin1String("give up"))
+        if (timesOut)
+            QTimer::singleShot(0, &scope, [this] { m_clock->runOutTimeouts(); });
+        else
             QTimer::singleShot(0, &scope, [this] { m_monotonicMs += BackSyncDBService::quitWaitMs; });
     }
     m_service->stop();
@@ -951,15 +976,12 @@ void TestBackSync::batchShrinksAfterTransportFailures()
     QFETCH(Answer, failure);
     QFETCH(int, nextBatch);
     makeService("tr", true);
-    // Only a back end that never answers needs a short time-out; an answered request under a slow
-    // build must not run into it.
-    if (failure.delivery == Answer::Delivery::Never)
-        m_clock->cutTimeoutsTo(300);
+    runOutUnanswered(true);
     addClients("c", 80);
     m_handler = [failure](const Request &) { return failure; };
     pass();
     QCOMPARE(m_log->count("[SYNC] op=batch status=shrink rows=40"), nextBatch == 40 ? 1 : 0);
-    m_clock->cutTimeoutsTo(0);
+    runOutUnanswered(false);
     m_handler = [](const Request &) { return accepted(); };
     m_server->clearRequests();
     pass();
@@ -969,12 +991,12 @@ void TestBackSync::batchShrinksAfterTransportFailures()
 void TestBackSync::batchGrowsBackAfterTwentyFullBatches()
 {
     makeService("tr", true);
-    m_clock->cutTimeoutsTo(300);
+    runOutUnanswered(true);
     addClients("a", 80);
     m_handler = [](const Request &) { return silence(); };
     pass(); // 80 rows read, then a time-out: 40 from now on
     QCOMPARE(m_log->count("[SYNC] op=batch status=shrink rows=40"), 1);
-    m_clock->cutTimeoutsTo(0);
+    runOutUnanswered(false);
     m_handler = [](const Request &) { return accepted(); };
     addClients("b", 20 * 40 - 80 + 20 * 80 + 150);
     m_server->clearRequests();
@@ -1043,11 +1065,10 @@ void TestBackSync::backlogGoesOutOnceAcrossFailures()
         taken.append(sent);
         return accepted();
     };
-    for (int i = 0; i < 20 && count("SELECT COUNT(*) FROM sync WHERE is_sync = 0 AND upload_error IS NULL") > 0; ++i) {
-        // Only the exchange that is never answered runs into a short time-out.
-        m_clock->cutTimeoutsTo(i == 2 && failure.delivery == Answer::Delivery::Never ? 300 : 0);
+    runOutUnanswered(true);
+    for (int i = 0; i < 20 && count("SELECT COUNT(*) FROM sync WHERE is_sync = 0 AND upload_error IS NULL") > 0; ++i)
         pass();
-    }
+    runOutUnanswered(false);
     QStringList expected;
     for (int i = 0; i < 23; ++i)
         if (QStringLiteral("c%1").arg(i) != refused)
@@ -1243,10 +1264,9 @@ void TestBackSync::failedBatchLeavesTheBatchAfterItUnsentAndUnmarked()
         return accepted();
     };
     pass();
-    if (failure.delivery == Answer::Delivery::Never)
-        m_clock->cutTimeoutsTo(300);
+    runOutUnanswered(true);
     pass();
-    m_clock->cutTimeoutsTo(0);
+    runOutUnanswered(false);
     QCOMPARE(withChanges, 2);
     QCOMPARE(uploadedEntities(), named("c", 0, 4));
     QCOMPARE(taken, named("c", 0, 4));
@@ -1407,11 +1427,10 @@ void TestBackSync::documentFailuresAreCountedToFive()
                 ++pushes;
         },
         Qt::DirectConnection);
+    runOutUnanswered(true);
     QString seen;
     for (int i = 0; i < passes.size(); ++i) {
         outcome = passes.at(i);
-        // Only the passes whose back end never answers get the short time-out.
-        m_clock->cutTimeoutsTo(outcome == u'n' ? 100 : 0);
         addDocument("orders", QStringLiteral("d%1").arg(i), {{"type_operation", "post"}, {"uuid", "d"}});
         const int before = pushes;
         documentPass();
@@ -1420,7 +1439,7 @@ void TestBackSync::documentFailuresAreCountedToFive()
     QCOMPARE(seen, notices);
     // Failed rows stay pending and go with the next completed pass.
     outcome = u'o';
-    m_clock->cutTimeoutsTo(0);
+    runOutUnanswered(false);
     documentPass();
     QCOMPARE(count("SELECT COUNT(*) FROM http_sync WHERE is_sync = 0"), 0);
 }
