@@ -14,6 +14,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QThreadPool>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -221,22 +222,36 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(changed.size(), 1); // inactive: only order changes reload
 
-        bill.activate(); // reloads at once
-        exec(QStringLiteral("UPDATE receipt_item SET total = total * 2"));
-        emit m_env->tablesChanged({QStringLiteral("receipt_item")});
-        emit m_env->tablesChanged({QStringLiteral("receipt_item"), QStringLiteral("order")});
-        emit m_env->tablesChanged({QStringLiteral("receipt_item")});
-        emit m_env->tablesChanged({QStringLiteral("order")});
-        QTRY_COMPARE(bill.totalSum(), 360000);
+        {
+            // The pool is held, so that the four notices come while the activation's load is still in
+            // flight (a load that ends at once is taken at once, and the next notice loads again).
+            QThreadPool *pool = QThreadPool::globalInstance();
+            const int threads = pool->maxThreadCount();
+            QSemaphore gate;
+            const auto restore = qScopeGuard([&] {
+                gate.release();
+                pool->waitForDone();
+                pool->setMaxThreadCount(threads);
+            });
+            pool->setMaxThreadCount(1);
+            pool->start([&gate] { gate.acquire(); });
+            bill.activate(); // reloads at once
+            exec(QStringLiteral("UPDATE receipt_item SET total = total * 2"));
+            emit m_env->tablesChanged({QStringLiteral("receipt_item")});
+            emit m_env->tablesChanged({QStringLiteral("receipt_item"), QStringLiteral("order")});
+            emit m_env->tablesChanged({QStringLiteral("receipt_item")});
+            emit m_env->tablesChanged({QStringLiteral("order")});
+            QCOMPARE(changed.size(), 1);
+        }
+        // The activation's own load, then one more that served all four notices, announced once.
+        QTRY_COMPARE(changed.size(), 2);
+        QCOMPARE(bill.totalSum(), 360000);
         QTest::qWait(50);
-        // The activation's own load, and at most one more that served all four notices: whether the
-        // notices came while that load was still running depends on the machine.
-        const int loads = changed.size();
-        QVERIFY2(loads >= 2 && loads <= 3, qPrintable(QString::number(loads)));
+        QCOMPARE(changed.size(), 2);
 
         selectOrder(QString());
         QCoreApplication::processEvents();
-        QCOMPARE(changed.size(), loads); // no order: nothing loads and the figures stay
+        QCOMPARE(changed.size(), 2); // no order: nothing loads and the figures stay
         QCOMPARE(bill.totalSum(), 360000);
     }
 
