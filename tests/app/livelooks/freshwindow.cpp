@@ -1,13 +1,18 @@
 #include "freshwindow.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 #include <QtQml>
 
 namespace {
@@ -123,6 +128,33 @@ bool FreshWindow::waitForStill(QQuickItem *item, int timeoutMs) const
         last = now;
     }
     return still >= 3;
+}
+
+QString FreshWindow::saveWhole(QQuickItem *item, const QString &file, int timeoutMs) const
+{
+    if (!item || !item->window() || file.isEmpty())
+        return {};
+    // The window's root holds its content and, above it, the overlay where the pop-ups lie.
+    QQuickItem *root = item->window()->contentItem();
+    const QSharedPointer<QQuickItemGrabResult> grab = root->grabToImage();
+    if (!grab)
+        return {};
+    QEventLoop loop;
+    bool ready = false;
+    connect(grab.data(), &QQuickItemGrabResult::ready, &loop, [&] {
+        ready = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!ready)
+        loop.exec();
+    const QImage whole = grab->image();
+    if (!ready || whole.isNull())
+        return {};
+    const QRect area = root->mapRectFromItem(item, item->boundingRect()).toAlignedRect().intersected(whole.rect());
+    if (area.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath()))
+        return {};
+    return whole.copy(area).save(file, "PNG") ? file : QString();
 }
 
 QVariantMap FreshWindow::difference(const QString &shownPng, const QString &referencePng, const QString &marked) const

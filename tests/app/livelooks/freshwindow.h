@@ -38,6 +38,13 @@ public:
     // time (its animations ended); false when it is still moving after timeoutMs.
     Q_INVOKABLE bool waitForStill(QQuickItem *item, int timeoutMs = 5000) const;
 
+    // Draws the whole window of the item anew, its overlay with its pop-ups included, and saves the
+    // part the item covers as the PNG `file`; returns the file, or an empty string when nothing was
+    // drawn or it cannot be written. The window's own frames repaint only what changed since the last
+    // one: a window that went through many changes and one just built could then part on a pixel at
+    // an item's fractional edge, where a waiter's window (drawn whole every frame) shows none.
+    Q_INVOKABLE QString saveWhole(QQuickItem *item, const QString &file, int timeoutMs = 5000) const;
+
     // The two screenshots pixel by pixel: {"width", "height", "differing": pixels of either whose
     // colour the other has neither there nor on a pixel beside it, nor between the colours it has
     // there (red, green and blue each within a step of text blending): a text drawn a fraction of a

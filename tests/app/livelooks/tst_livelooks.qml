@@ -184,7 +184,7 @@ TestCase {
     function shot(prefix, screen) {
         verify(FreshWindow.waitForStill(app.contentItem), screen + " does not come to rest")
         tryVerify(function () { return testCase.cursorsShown(testCase.app.contentItem.parent) }, 2000, "a cursor shows")
-        const file = Screenshots.save(app.contentItem, prefix + "-" + screen)
+        const file = FreshWindow.saveWhole(app.contentItem, Screenshots.directory + "/" + prefix + "-" + screen + ".png")
         verify(file !== "", screen)
         shots.push([screen, file])
     }
