@@ -74,8 +74,10 @@ int main(int argc, char **argv)
     if (core->startFailed())
         qFatal("the application core did not start");
 
+    // A program that CTest runs in several shares names each share's folder of screenshots.
+    const QString screenshots = qEnvironmentVariable("VL4_SCREENSHOTS", testName);
     AppQmlTestSetup setup(core.get(), dataHome.path(),
-                          QmlTestScreenshots::heldFolder(QStringLiteral(VL4_BINARY_DIR "/screenshots"), testName));
+                          QmlTestScreenshots::heldFolder(QStringLiteral(VL4_BINARY_DIR "/screenshots"), screenshots));
     const int status = quick_test_main_with_setup(argc, argv, qPrintable(testName), nullptr, &setup);
     core.reset();
     return status;

@@ -170,3 +170,8 @@ int AppTestCore::defaultRemoteDeadline() const
 {
     return AppCore::RemoteDeadlineMs;
 }
+
+QString AppTestCore::environment(const QString &name) const
+{
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}

@@ -66,6 +66,10 @@ public:
     Q_INVOKABLE void setRemoteDeadline(int ms);
     Q_INVOKABLE int defaultRemoteDeadline() const;
 
+    // The test program's environment variable of that name; empty when it is not set. For a road
+    // that CTest runs in several shares, each named by a variable.
+    Q_INVOKABLE QString environment(const QString &name) const;
+
 private:
     QmlAppCore *m_core;
     QString m_dataHome;

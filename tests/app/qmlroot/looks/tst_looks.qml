@@ -18,7 +18,7 @@ import "listgestures.js" as Gestures
 // has dragged it to its end. In the run with the effects drawn, every empty field is also looked at
 // with some text in it, for the icon it then shows after the text. One window and one core serve
 // every look: the scales and the theme change in place, as the settings page changes them.
-// Screenshots: <build>/screenshots/tst_qmlroot_looks/<screen>[-menu<n>]-<size>-<theme>-s<scale>-f<font>.png.
+// Screenshots: <build>/screenshots/<the CTest entry>/<screen>[-menu<n>]-<size>-<theme>-s<scale>-f<font>.png.
 TestCase {
     id: testCase
     name: "Looks"
@@ -35,7 +35,10 @@ TestCase {
 
     readonly property var scales: ["0.7", "0.8", "0.9", "1.0"]
     readonly property var fonts: ["0.8", "0.9", "1.0", "1.1", "1.2", "1.3"]
-    readonly property var themes: ["dark", "light"]
+    readonly property var themes: share("VL4_LOOKS_THEMES", ["dark", "light"])
+    // The window sizes and themes this run judges: CTest walks the road once per share of the looks,
+    // each naming its own, so that no run carries all of them; a run by hand judges them all.
+    readonly property var sizes: share("VL4_LOOKS_SIZES", ["phone", "wide"])
     // The looks of which a screenshot is kept, in both themes: the default and the largest texts.
     readonly property var shotLooks: ({ "phone": ["0.7/1.3", "1.0/1.0", "1.0/1.3"], "wide": ["1.0/1.3"] })
     // The looks in which the icons are looked at: each interface scale in both themes and sizes;
@@ -64,6 +67,15 @@ TestCase {
                 anchors.fill: parent
             }
         }
+    }
+
+    function namedIn(variable) {
+        return TestCore.environment(variable).split(" ").filter(function (one) { return one !== "" })
+    }
+
+    function share(variable, all) {
+        const chosen = namedIn(variable)
+        return chosen.length > 0 ? chosen : all
     }
 
     function sqlOk(statement, values) {
@@ -1124,7 +1136,7 @@ TestCase {
                 found[key].push(look + " (" + fault.detail + ")")
             }
         }
-        for (const size of ["phone", "wide"]) {
+        for (const size of sizes) {
             for (const theme of themes) {
                 for (const scale of scales) {
                     for (const font of (icons ? iconFonts : fonts)) {
@@ -1423,6 +1435,10 @@ TestCase {
     // --- the road ----------------------------------------------------------------------------
 
     function initTestCase() {
+        for (const one of namedIn("VL4_LOOKS_SIZES"))
+            verify(["phone", "wide"].indexOf(one) >= 0, "no window size is named " + one)
+        for (const one of namedIn("VL4_LOOKS_THEMES"))
+            verify(["dark", "light"].indexOf(one) >= 0, "no theme is named " + one)
         const component = Qt.createComponent("qrc:/qt/qml/vl4App/MMain.qml")
         compare(component.status, Component.Ready, component.errorString())
         app = component.createObject(null)
