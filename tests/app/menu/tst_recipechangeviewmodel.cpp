@@ -1,5 +1,6 @@
 #include "appcore/envmathcorecontext.h"
 #include "fixturerows.h"
+#include "heldpool.h"
 #include "logic/logicservice.h"
 #include "logic/mathcoreservice.h"
 #include "pages/menu/models/recipechangeviewmodel.h"
@@ -11,9 +12,7 @@
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QSignalSpy>
-#include <QThreadPool>
 #include <QtTest>
 
 #include <limits>
@@ -587,16 +586,7 @@ private slots:
                 resetsWhenReady << resets.count();
         });
         // The pool is held, so that no read lands before the taps below.
-        QThreadPool *pool = QThreadPool::globalInstance();
-        const int threads = pool->maxThreadCount();
-        QSemaphore gate;
-        const auto restore = qScopeGuard([&] {
-            gate.release();
-            pool->waitForDone();
-            pool->setMaxThreadCount(threads);
-        });
-        pool->setMaxThreadCount(1);
-        pool->start([&gate] { gate.acquire(); });
+        TestSupport::HeldPool held;
 
         if (how == QLatin1String("hidden"))
             model.setActive(false);
@@ -610,7 +600,7 @@ private slots:
         QVERIFY(!tap(model, "add:Бекон|quantity|1"));
         QCOMPARE(emitted.size(), 0);
         QCOMPARE(state(model, "add:Салат"), QStringLiteral("add:Салат|1|1|999"));
-        gate.release();
+        held.release();
 
         if (how == QLatin1String("hidden")) {
             QCoreApplication::processEvents();

@@ -1,4 +1,5 @@
 #include "emptymathcorecontext.h"
+#include "heldpool.h"
 #include "logic/logicservice.h"
 #include "logic/mathcoreservice.h"
 #include "logic/menuviewlogic.h"
@@ -14,7 +15,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QThreadPool>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -225,16 +225,7 @@ private slots:
         {
             // The pool is held, so that the four notices come while the activation's load is still in
             // flight (a load that ends at once is taken at once, and the next notice loads again).
-            QThreadPool *pool = QThreadPool::globalInstance();
-            const int threads = pool->maxThreadCount();
-            QSemaphore gate;
-            const auto restore = qScopeGuard([&] {
-                gate.release();
-                pool->waitForDone();
-                pool->setMaxThreadCount(threads);
-            });
-            pool->setMaxThreadCount(1);
-            pool->start([&gate] { gate.acquire(); });
+            const TestSupport::HeldPool held;
             bill.activate(); // reloads at once
             exec(QStringLiteral("UPDATE receipt_item SET total = total * 2"));
             emit m_env->tablesChanged({QStringLiteral("receipt_item")});

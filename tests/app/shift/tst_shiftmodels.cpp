@@ -1,3 +1,4 @@
+#include "heldpool.h"
 #include "logic/shiftlogic.h"
 #include "orderfixture.h"
 #include "pages/order/models/receiptamountviewmodel.h"
@@ -12,8 +13,6 @@
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QSignalSpy>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <QtTest>
 
 using TestSupport::OrderFixture;
@@ -118,16 +117,9 @@ private slots:
         {
             // The pool is held, so that the load the showing starts is still in flight when it is looked
             // at (a load that ends at once is taken at once).
-            QThreadPool *pool = QThreadPool::globalInstance();
-            const int threads = pool->maxThreadCount();
-            QSemaphore gate;
-            pool->setMaxThreadCount(1);
-            pool->start([&gate] { gate.acquire(); });
+            const TestSupport::HeldPool held;
             model.setActive(true);
             loading = model.isLoading();
-            gate.release();
-            pool->waitForDone();
-            pool->setMaxThreadCount(threads);
         }
         QVERIFY(loading);
         settle(model.update());
@@ -158,16 +150,9 @@ private slots:
         {
             // The pool is held, so that the first load is still in flight when the second is asked for
             // (a load that ends at once is taken at once).
-            QThreadPool *pool = QThreadPool::globalInstance();
-            const int threads = pool->maxThreadCount();
-            QSemaphore gate;
-            pool->setMaxThreadCount(1);
-            pool->start([&gate] { gate.acquire(); });
+            const TestSupport::HeldPool held;
             receipts.update();
             receipts.update(); // dropped while the first is in flight
-            gate.release();
-            pool->waitForDone();
-            pool->setMaxThreadCount(threads);
         }
         QTRY_COMPARE(receiptsChanged.count(), 2);
         QCOMPARE(receipts.receiptCount(), 8);

@@ -1,10 +1,10 @@
+#include "heldpool.h"
 #include "pointdbfixture.h"
 
 #include "models/usermodel.h"
 #include "services/env/appenv.h"
 
 #include <QAbstractItemModelTester>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -363,18 +363,12 @@ private slots:
     // the late rows go nowhere and the load's future is cancelled; nothing reaches the freed model.
     void loadOutlivingItsModelIsDropped()
     {
-        QThreadPool* pool = QThreadPool::globalInstance();
-        const int threads = pool->maxThreadCount();
-        pool->setMaxThreadCount(1);
-        QSemaphore gate;
-        pool->start([&gate] { gate.acquire(); });
+        TestSupport::HeldPool held;
 
         auto* model = new UserModel;
         const QFuture<void> load = model->update();
         delete model;
-        gate.release();
-        pool->waitForDone();
-        pool->setMaxThreadCount(threads);
+        held.release();
         QCoreApplication::processEvents();
         QTRY_VERIFY(load.isCanceled());
     }
