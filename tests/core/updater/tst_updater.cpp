@@ -469,6 +469,22 @@ bool settledWhole(const QString &judgement)
     return judgement == QLatin1String("old reported") || judgement == QLatin1String("new");
 }
 
+// What keeps an install from having ended as it should: with the new build whole and no failure left,
+// its stage gone and the program started once.
+QStringList endedNewAndStartedOnce(const Site &site, const QMap<QString, QByteArray> &oldBuild,
+                                   const QString &install = QStringLiteral("the install"))
+{
+    QStringList found;
+    const QString judgement = judged(site, oldBuild);
+    if (judgement != QLatin1String("new"))
+        found.append(install + " leaves " + judgement);
+    if (QFileInfo::exists(UpdateStage::folderOf(site.folder())))
+        found.append("the stage is left");
+    if (startsOf(site) != 1)
+        found.append(QStringLiteral("the program was started %1 times").arg(startsOf(site)));
+    return found;
+}
+
 // Runs the cases, numbered from 1, side by side on as many threads as the machine has cores, and gathers
 // what each found wrong, in their order.
 QStringList sideBySide(int count, const std::function<QStringList(int)> &runCase)
@@ -1457,13 +1473,7 @@ void TestUpdater::startDuringAnInstallLeavesIt()
     for (const QString &line : m_log->lines())
         if (line.contains("[UPDATER]"))
             found.append("the copy logged: " + line);
-    const QString judgement = judged(site, oldBuild);
-    if (judgement != QLatin1String("new"))
-        found.append("the install leaves " + judgement);
-    if (QFileInfo::exists(UpdateStage::folderOf(site.folder())))
-        found.append("the stage is left");
-    if (startsOf(site) != 1)
-        found.append(QStringLiteral("the program was started %1 times").arg(startsOf(site)));
+    found += endedNewAndStartedOnce(site, oldBuild);
     QVERIFY(noneOf(found));
 }
 
@@ -1507,10 +1517,7 @@ void TestUpdater::secondInstallLeavesTheFirstAlone()
         found.append("the second install started the program while the first worked");
     if (!releasedAndEnded(site.folder(), held) || endOf(first) != 0)
         found.append("the first install did not end");
-    if (judged(site, oldBuild) != QLatin1String("new"))
-        found.append("the first install leaves " + judged(site, oldBuild));
-    if (startsOf(site) != 1)
-        found.append(QStringLiteral("the program was started %1 times").arg(startsOf(site)));
+    found += endedNewAndStartedOnce(site, oldBuild, QStringLiteral("the first install"));
     QVERIFY(noneOf(found));
 }
 
@@ -1591,13 +1598,7 @@ void TestUpdater::startAsAnInstallBeginsLeavesIt()
         found.append("the update was removed while it was installed");
     if (!releasedAndEnded(updateFolder, held) || endOf(install) != 0)
         found.append("the install did not end");
-    const QString judgement = judged(site, oldBuild);
-    if (judgement != QLatin1String("new"))
-        found.append("the install leaves " + judgement);
-    if (QFileInfo::exists(UpdateStage::folderOf(site.folder())))
-        found.append("the stage is left");
-    if (startsOf(site) != 1)
-        found.append(QStringLiteral("the program was started %1 times").arg(startsOf(site)));
+    found += endedNewAndStartedOnce(site, oldBuild);
     QVERIFY(noneOf(found));
 }
 
@@ -1641,10 +1642,7 @@ void TestUpdater::programQuitsOnceTheInstallHoldsTheFolder()
         found.append("the program quit before the install held its folder");
     if (!releasedAndEnded(site.folder(), heldGroup(site.folder())) || endOf(install) != 0)
         found.append("the install did not end");
-    if (judged(site, oldBuild) != QLatin1String("new"))
-        found.append("the install leaves " + judged(site, oldBuild));
-    if (startsOf(site) != 1)
-        found.append(QStringLiteral("the program was started %1 times").arg(startsOf(site)));
+    found += endedNewAndStartedOnce(site, oldBuild);
     QVERIFY(noneOf(found));
 }
 
