@@ -219,6 +219,11 @@ private slots:
     // is made on the GUI thread, where the action lives: the action is released once, and its outcome reaches the
     // waiter. A finish on a worker is held there until the action is gone (under the address sanitizer the worker
     // read the freed action).
+    //
+    // The menu table gone, the add's read of its row fails in one of two ways, both the database's failure: on a
+    // pool thread whose connection read the schema before the table went, the statement is prepared and fails at
+    // its first row (a connection error); on one that opens its connection after, as a thread does when the one
+    // that ran the bench's reads is still busy, it fails as a statement. Which thread reads is the pool's choice.
     void outcomeIsMadeWhereTheActionLives_data()
     {
         QTest::addColumn<QString>("action");
@@ -228,24 +233,27 @@ private slots:
         // What the flow left, read with the item's uuid as %1 and the order's as %2; empty where nothing changes.
         QTest::addColumn<QString>("effect");
         QTest::addColumn<QVariant>("expected");
-        QTest::addColumn<QList<QStringList>>("shown");
+        // What the status dialog may show: one of these.
+        QTest::addColumn<QList<QList<QStringList>>>("shownOneOf");
+        const QList<QList<QStringList>> nothingShown{QList<QStringList>()};
 
         QTest::newRow("removal of a dish not yet in work")
             << "down_receipt_item_clicked" << "i2" << QJsonObject{{"qty", 0}, {"is_bulk", false}, {"cause", ""}} << ""
             << "SELECT COUNT(*) FROM receipt_item WHERE uuid = '%1' AND deleted_at IS NULL" << QVariant(0)
-            << QList<QStringList>();
+            << nothingShown;
         QTest::newRow("quantity raised")
             << "change_quantity_clicked" << "i3"
             << QJsonObject{{"old_qty", 1}, {"qty", 2}, {"is_bulk", false}, {"cause", ""}} << ""
             << "SELECT SUM(ri.quantity) FROM receipt_item ri JOIN receipt r ON r.uuid = ri.receipt_uuid"
                " WHERE r.order_uuid = '%2' AND ri.deleted_at IS NULL"
                " AND ri.menu_id = (SELECT menu_id FROM receipt_item WHERE uuid = '%1')"
-            << QVariant(2.0) << QList<QStringList>();
+            << QVariant(2.0) << nothingShown;
         QTest::newRow("add whose menu row cannot be read")
             << "create_receipt_item_clicked" << "" << QJsonObject{{"menu_id", 10}}
             << "ALTER TABLE menu RENAME TO menu_away" << "" << QVariant()
-            << QList<QStringList>{
-                   {"Ошибка подключения к базе данных", "no such table: menu Unable to fetch row", "error"}};
+            << QList<QList<QStringList>>{
+                   {{"Ошибка подключения к базе данных", "no such table: menu Unable to fetch row", "error"}},
+                   {{"Синтаксическая ошибка SQL", "no such table: menu Unable to execute statement", "error"}}};
     }
 
     void outcomeIsMadeWhereTheActionLives()
@@ -256,7 +264,7 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(QString, effect);
         QFETCH(QVariant, expected);
-        QFETCH(QList<QStringList>, shown);
+        QFETCH(QList<QList<QStringList>>, shownOneOf);
         ActionBench bench;
         QVERIFY(bench.isValid());
         bench.selectOrder(bench.u("o1"));
@@ -282,7 +290,11 @@ private slots:
         QCOMPARE(outcomeOf(done), QStringLiteral("finished"));
         if (!effect.isEmpty())
             QCOMPARE(bench.value(effect.arg(bench.u(qPrintable(item)), bench.u("o1"))), expected);
-        QCOMPARE(bench.shown(), shown);
+        const QList<QStringList> shown = bench.shown();
+        QStringList told;
+        for (const QStringList &status : shown)
+            told << status.join(QStringLiteral(" | "));
+        QVERIFY2(shownOneOf.contains(shown), qPrintable(QStringLiteral("shown: [%1]").arg(told.join(QStringLiteral("; ")))));
         QCoreApplication::processEvents();
         QCOMPARE(releases.size(), 1);
         // Work the action left to the menu page (the rewards recount) ends before the page goes.
