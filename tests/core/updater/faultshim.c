@@ -5,6 +5,11 @@
 //                     would stop the work there;
 //   VL4_HOLD_AT=N     right after change N the process makes "<counter>.held", holding its process group,
 //                     and waits until it is removed, so that a test can run something else at that point;
+//   VL4_KILL_SHELL_AT=N  right after change N only the leader of the process group is killed: the shell of
+//                     a script run in a group of its own, ended as the system short of memory or a kill ends
+//                     it, while the tool that made the change goes on (with VL4_STOP_TOOL=1 it stops itself
+//                     there and goes on no more); VL4_KILL_SHELL_FROM=N kills it so after change N and after
+//                     every change past it, so that each later run of the script is killed at its first change;
 //   VL4_REFUSE_AT=N   the attempt numbered N at a change, or at the first write of a file, fails with an I/O
 //                     error and changes nothing, as a failing card would refuse it;
 //   VL4_FULL_AFTER=N  once change N is made the disk is full but for VL4_FULL_ROOM bytes: writes past them
@@ -173,7 +178,16 @@ static void hold(void)
         nanosleep(&pause, NULL);
 }
 
-// After a change inside the folder was made: counts it, and cuts or holds there when asked.
+// The shell of the script the change was made for is killed, and the tool that made it goes on or stops.
+static void kill_shell(void)
+{
+    const pid_t shell = getpgrp();
+    kill(shell, SIGKILL);
+    if (shell != getpid() && setting("VL4_STOP_TOOL"))
+        raise(SIGSTOP);
+}
+
+// After a change inside the folder was made: counts it, and cuts, kills its shell or holds there when asked.
 static void changed(const char *full)
 {
     struct counts counts;
@@ -185,6 +199,9 @@ static void changed(const char *full)
     log_change(number, full);
     if (number == setting("VL4_CUT_AT"))
         kill(0, SIGKILL);
+    const long kill_from = setting("VL4_KILL_SHELL_FROM");
+    if (number == setting("VL4_KILL_SHELL_AT") || (kill_from > 0 && number >= kill_from))
+        kill_shell();
     if (number == setting("VL4_HOLD_AT"))
         hold();
 }

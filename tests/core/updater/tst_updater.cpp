@@ -134,11 +134,10 @@ QMap<QString, QByteArray> newBuildOf(QMap<QString, QByteArray> oldBuild)
     return oldBuild;
 }
 
-// "old" or "new" when the folder holds one build whole and nothing else, else the entries that differ from
+// "old" or "new" when the contents are one build whole and nothing else, else the entries that differ from
 // either build: each as it is in the old or the new one, missing from both, or in neither.
-QString buildIn(const QString &folder, const QMap<QString, QByteArray> &oldBuild)
+QString buildOf(const QMap<QString, QByteArray> &contents, const QMap<QString, QByteArray> &oldBuild)
 {
-    const QMap<QString, QByteArray> contents = contentsOf(folder);
     const QMap<QString, QByteArray> newBuild = newBuildOf(oldBuild);
     if (contents == oldBuild)
         return QStringLiteral("old");
@@ -165,6 +164,12 @@ QString buildIn(const QString &folder, const QMap<QString, QByteArray> &oldBuild
     return QStringLiteral("a mix: ") + entries.join(QStringLiteral(", "));
 }
 
+// The build the folder holds, as buildOf tells it.
+QString buildIn(const QString &folder, const QMap<QString, QByteArray> &oldBuild)
+{
+    return buildOf(contentsOf(folder), oldBuild);
+}
+
 QByteArray damaged(QByteArray archive)
 {
     archive.replace(archive.size() / 2, 64, QByteArray(64, '\0'));
@@ -182,11 +187,14 @@ bool copyFolder(const QString &from, const QString &to)
 // installer script or a start of the program, and every tool they run. A run with none only counts.
 struct Faults
 {
-    int cutAt = 0;     // the run's process group is killed right after this change
-    int holdAt = 0;    // the run waits right after this change until it is released
-    int refuseAt = 0;  // this attempt at a change, or at a file's first write, fails with an I/O error
-    int fullAfter = 0; // once this change is made the disk is full...
-    int room = 0;      // ...but for this many bytes
+    int cutAt = 0;         // the run's process group is killed right after this change
+    int holdAt = 0;        // the run waits right after this change until it is released
+    int killShellAt = 0;   // the shell of a script the run started is killed alone right after this change...
+    int killShellFrom = 0; // ...or after this one and every one past it...
+    bool stopTool = false; // ...and the tool that made the change stops there
+    int refuseAt = 0;      // this attempt at a change, or at a file's first write, fails with an I/O error
+    int fullAfter = 0;     // once this change is made the disk is full...
+    int room = 0;          // ...but for this many bytes
     QString log;       // where each change is written, its number and path a line
 };
 
@@ -226,6 +234,9 @@ void startWatched(QProcess &process, const QString &program, const QStringList &
         environment.insert("VL4_CUT_COUNTER", counterOf(folder));
         const std::pair<const char *, int> settings[] = {{"VL4_CUT_AT", faults->cutAt},
                                                          {"VL4_HOLD_AT", faults->holdAt},
+                                                         {"VL4_KILL_SHELL_AT", faults->killShellAt},
+                                                         {"VL4_KILL_SHELL_FROM", faults->killShellFrom},
+                                                         {"VL4_STOP_TOOL", int(faults->stopTool)},
                                                          {"VL4_REFUSE_AT", faults->refuseAt},
                                                          {"VL4_FULL_AFTER", faults->fullAfter},
                                                          {"VL4_FULL_ROOM", faults->room}};
@@ -469,6 +480,16 @@ bool settledWhole(const QString &judgement)
     return judgement == QLatin1String("old reported") || judgement == QLatin1String("new");
 }
 
+// The build the site's folder holds beside its stage, as judged tells it: what a program run there reads.
+QString judgedBesideStage(const Site &site, const QMap<QString, QByteArray> &oldBuild)
+{
+    QMap<QString, QByteArray> contents = contentsOf(site.folder());
+    contents.removeIf([](const auto &entry) {
+        return entry.key() == QLatin1String(".update_stage") || entry.key().startsWith(QLatin1String(".update_stage/"));
+    });
+    return buildOf(contents, oldBuild) + (QFile::exists(site.report()) ? " reported" : "");
+}
+
 // What keeps an install from having ended as it should: with the new build whole and no failure left,
 // its stage gone and the program started once.
 QStringList endedNewAndStartedOnce(const Site &site, const QMap<QString, QByteArray> &oldBuild,
@@ -549,6 +570,17 @@ QList<int> cutInstalls(const QString &script, const QString &work, const QByteAr
     return settlingChanges;
 }
 
+// An install cut on its way, left for a start to settle with the script it kept: the site it was cut in, the
+// old build it replaces, what the folder holds once it is settled, and each change the settling makes, as its
+// path in the program's folder.
+struct CutInstall
+{
+    Site site;
+    QMap<QString, QByteArray> oldBuild;
+    QString settled;
+    QStringList settlingChanges;
+};
+
 // Reports each fault on its own line, so that a failure shows every step that breaks.
 bool noneOf(const QStringList &faults)
 {
@@ -595,6 +627,8 @@ private slots:
     void startAsAnInstallBeginsLeavesIt();
     void programQuitsOnceTheInstallHoldsTheFolder();
     void slowSettlingIsWaitedFor();
+    void killedSettlingIsSettledAgain_data();
+    void killedSettlingIsSettledAgain();
     void quitWhileTheCheckWaits_data();
     void quitWhileTheCheckWaits();
 
@@ -606,6 +640,8 @@ private:
     QList<QList<QVariant>> errorsAtNextStart();
     // The installer script as the accepted update writes it, in a folder of its own.
     QString writtenInstallerScript();
+    // The installs cut on their way that killedSettlingIsSettledAgain settles, made on first use.
+    const QMap<QString, CutInstall> &cutInstallsToSettle();
 
     QTemporaryDir m_dir;
     QByteArray m_archive;
@@ -616,6 +652,7 @@ private:
     std::unique_ptr<QSignalSpy> m_requests;
     QMap<QString, Answer> m_answers;
     QList<QStringList> m_started;
+    QMap<QString, CutInstall> m_cutInstalls;
 };
 
 void TestUpdater::initTestCase()
@@ -1720,6 +1757,115 @@ void TestUpdater::slowSettlingIsWaitedFor()
     });
     QVERIFY2(noneOf(faults),
              qPrintable(QStringLiteral("%1 faults over %2 slow settlings").arg(faults.size()).arg(settlingChanges)));
+}
+
+// Two installs cut on their way: one right after its plan was on the disk, which the kept script finishes, and
+// one cut just as it began to take itself back after a step that failed (its "back" marker made right after it
+// put content/ in place), which the kept script takes back, its reason left.
+const QMap<QString, CutInstall> &TestUpdater::cutInstallsToSettle()
+{
+    if (!m_cutInstalls.isEmpty())
+        return m_cutInstalls;
+    const QString script = writtenInstallerScript();
+    const QString work = m_dir.filePath("killed-settling");
+    QDir(work).removeRecursively();
+    const QStringList changes = changesOf(script, work, m_archive);
+    const std::tuple<QString, int, bool, QString> roads[] = {
+        {"finished", numberOf(changes, ".*/\\.update_stage/plan"), false, "new"},
+        {"taken back", numberOf(changes, ".*/program/content"), true, "old reported"},
+    };
+    for (const auto &[road, cutAt, takenBack, settled] : roads) {
+        if (cutAt == 0)
+            qFatal("the install made no change to cut %s at", qPrintable(road));
+        CutInstall cut{makeSite(work + '/' + road, m_archive)};
+        cut.oldBuild = contentsOf(cut.site.folder());
+        cut.settled = settled;
+        Faults cutting;
+        cutting.cutAt = cutAt;
+        runInstall(script, cut.site, &cutting);
+        QFile::remove(cut.site.archives() + "/content.7z");
+        if (takenBack)
+            writeFile(UpdateStage::folderOf(cut.site.folder()) + "/back", QByteArray());
+        const Site probe = copySite(cut.site, work + "/probe");
+        Faults counting;
+        counting.log = work + "/settling";
+        QFile::remove(counting.log);
+        runStart(probe, &counting);
+        if (judged(probe, cut.oldBuild) != settled)
+            qFatal("the %s install settles to %s", qPrintable(road), qPrintable(judged(probe, cut.oldBuild)));
+        for (const QString &change : changesIn(counting.log))
+            cut.settlingChanges.append(QDir(probe.folder()).relativeFilePath(change));
+        QDir(probe.root).removeRecursively();
+        m_cutInstalls.insert(road, cut);
+    }
+    return m_cutInstalls;
+}
+
+void TestUpdater::killedSettlingIsSettledAgain_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("change"); // the settling's change after which its shell is killed; 0: at every run
+    QTest::addColumn<bool>("toolStopped");
+    const QMap<QString, CutInstall> &cuts = cutInstallsToSettle();
+    for (auto cut = cuts.cbegin(); cut != cuts.cend(); ++cut) {
+        const QString road = cut.key();
+        const QStringList &changes = cut->settlingChanges;
+        for (int change = 1; change <= changes.size(); ++change)
+            for (const bool toolStopped : {false, true})
+                QTest::addRow("%s, shell killed after change %d (%s)%s", qPrintable(road), change,
+                              qPrintable(changes.at(change - 1)), toolStopped ? ", its tool stopped" : "")
+                    << road << change << toolStopped;
+        QTest::addRow("%s, shell killed at every run", qPrintable(road)) << road << 0 << false;
+    }
+}
+
+// A start settles a cut install with the script it kept, and that script's shell alone is killed right after
+// one of its changes, as the system short of memory or a kill ends it, while the tool that made the change
+// goes on or stops there; or it is killed so at every run. No start goes on as the program over a folder that
+// is not one build whole: the start settles again, or, where it cannot, leaves the program unstarted, and the
+// next start settles it. After at most that one more start the folder holds the build the settling leaves,
+// the old one with the install's reason still there to report, and no stage.
+void TestUpdater::killedSettlingIsSettledAgain()
+{
+    QFETCH(QString, road);
+    QFETCH(int, change);
+    QFETCH(bool, toolStopped);
+    const CutInstall cut = cutInstallsToSettle().value(road);
+    const Site site = copySite(cut.site, m_dir.filePath("killed-settling/site"));
+    const QString stage = UpdateStage::folderOf(site.folder());
+    const QStringList outcomes{"nothing to settle", "the new build", "the old build", "unsettled"};
+    // Every outcome but an install at work lets the program run over the folder.
+    const auto startRoad = [&](const QString &which, int outcome, QStringList &found) {
+        if (outcome < 0) {
+            found.append(which + " was killed");
+            return false;
+        }
+        if (outcome >= outcomes.size())
+            return false;
+        const QString over = " went on as the program (" + outcomes.at(outcome) + ") over ";
+        const QString judgement = judgedBesideStage(site, cut.oldBuild);
+        if (!settledWhole(judgement))
+            found.append(which + over + judgement);
+        else if (QFileInfo::exists(stage))
+            found.append(which + over + judgement + " with the stage left to settle");
+        return true;
+    };
+    Faults faults;
+    faults.killShellAt = change;
+    faults.killShellFrom = change == 0 ? 1 : 0;
+    faults.stopTool = toolStopped;
+    QProcess killed;
+    beginStart(killed, site, &faults);
+    QStringList found;
+    if (!startRoad("the start", endOf(killed), found) && !startRoad("the next start", runStart(site), found))
+        found.append("the next start did not run the program either");
+    const QString judgement = judged(site, cut.oldBuild);
+    if (judgement != cut.settled)
+        found.append("the folder holds " + judgement + " instead of " + cut.settled);
+    if (QFileInfo::exists(stage))
+        found.append("the stage is left");
+    QDir(site.root).removeRecursively();
+    QVERIFY(noneOf(found));
 }
 
 void TestUpdater::quitWhileTheCheckWaits_data()

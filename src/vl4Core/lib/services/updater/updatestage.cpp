@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -22,12 +23,16 @@
 
 namespace {
 
-// The installer script's own answers when it settles a stage, and the one of a settling whose tools were
-// still at work on the folder when they were given up.
+// The installer script's own answers when it settles a stage, the one of a settling whose tools were still
+// at work on the folder when they were given up, and the one of a kept script ended by a signal.
 constexpr int kSettledUnchanged = 0;
 constexpr int kSettledNew = 3;
 constexpr int kSettledOld = 4;
 constexpr int kToolsLeftAtWork = -2;
+constexpr int kKeptScriptKilled = -3;
+
+// How many times a start runs the kept script when it is killed on its way each time.
+constexpr int kKeptScriptRuns = 3;
 
 // How long what is left of a cut settling may take to end once it is told to: a tool killed inside a write
 // to a failing card ends only when the card answers.
@@ -161,19 +166,25 @@ int runKeptScript(const QString &script, const QString &programFile, const QStri
         logSettled(QStringLiteral("slow"), QStringLiteral("ms=%1").arg(slowAfterMs));
         run.waitForFinished(-1);
     }
-    // A killed script is one more cut, which the next start settles again, once nothing of it is at work.
+    // A killed script is one more cut, which is settled again once nothing of it is at work.
     if (!toolsEnded(group, kLeftToolsEndMs))
         return kToolsLeftAtWork;
-    return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+    return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : kKeptScriptKilled;
+}
+
+// Where the installer leaves the reason of an install that did not happen: beside the archive folder.
+QString reasonFileOf(const QString &archiveFolder)
+{
+    return QFileInfo(QDir::cleanPath(archiveFolder)).absolutePath() + QStringLiteral("/update.failed");
 }
 
 // Leaves the reason of an install that did not happen where the installer leaves it, beside the archive
 // folder, on the disk before the stage that tells it goes.
 void leaveReason(const QString &archiveFolder, const QString &reason)
 {
-    const QString folder = QFileInfo(QDir::cleanPath(archiveFolder)).absolutePath();
-    QDir().mkpath(folder);
-    QSaveFile failure(folder + QStringLiteral("/update.failed"));
+    const QString reasonFile = reasonFileOf(archiveFolder);
+    QDir().mkpath(QFileInfo(reasonFile).path());
+    QSaveFile failure(reasonFile);
     if (failure.open(QIODevice::WriteOnly) && failure.write(reason.toUtf8() + '\n') > 0)
         failure.commit();
 }
@@ -197,8 +208,9 @@ bool removeLinkedEntries(const QString &stage)
     return true;
 }
 
-UpdateStage::Outcome settleLocked(const QString &stagePath, const QString &programFile, const QString &archiveFolder,
-                                  const FolderLock &lock, int slowAfterMs)
+// Settles the stage once; nothing when the kept script was killed on its way.
+std::optional<UpdateStage::Outcome> settleOnce(const QString &stagePath, const QString &programFile,
+                                               const QString &archiveFolder, const FolderLock &lock, int slowAfterMs)
 {
     using Outcome = UpdateStage::Outcome;
     // Another start may have settled it between the look at the stage and the lock.
@@ -249,10 +261,40 @@ UpdateStage::Outcome settleLocked(const QString &stagePath, const QString &progr
         // A tool of the settling still changes the folder: the program must not run over it.
         logSettled(QStringLiteral("error"), QStringLiteral("code=tools-at-work"));
         return Outcome::InstallAtWork;
+    case kKeptScriptKilled:
+        return std::nullopt;
     default:
         logSettled(QStringLiteral("error"), QStringLiteral("code=%1").arg(answer));
         return Outcome::Unsettled;
     }
+}
+
+// Settles the stage with the folder's lock held. A kept script killed on its way (the system short of memory, a
+// kill) is one more cut, and the script is made to be run again from whatever it left: the start settles again
+// before it decides, so that it goes on as the program only over one build whole.
+UpdateStage::Outcome settleLocked(const QString &stagePath, const QString &programFile, const QString &archiveFolder,
+                                  const FolderLock &lock, int slowAfterMs)
+{
+    using Outcome = UpdateStage::Outcome;
+    for (int run = 1; run <= kKeptScriptRuns; ++run) {
+        const std::optional<Outcome> settled = settleOnce(stagePath, programFile, archiveFolder, lock, slowAfterMs);
+        if (!settled) {
+            logSettled(QStringLiteral("killed"), QStringLiteral("run=%1").arg(run));
+            continue;
+        }
+        if (run == 1 || *settled != Outcome::Nothing)
+            return *settled;
+        // The killed script was removing the stage of the install it had settled: one it finished leaves no
+        // reason, one it took back leaves its reason. This process may still be the build it started as, so
+        // a new build is started in its place.
+        const bool takenBack = QFileInfo::exists(reasonFileOf(archiveFolder));
+        logSettled(QStringLiteral("ok"), takenBack ? QStringLiteral("build=old") : QStringLiteral("build=new"));
+        return takenBack ? Outcome::OldBuild : Outcome::NewBuild;
+    }
+    // Killed at every run, it may have left the folder a mix: the program does not run over it, and the next
+    // start settles it.
+    logSettled(QStringLiteral("error"), QStringLiteral("code=killed runs=%1").arg(kKeptScriptRuns));
+    return Outcome::InstallAtWork;
 }
 
 } // namespace

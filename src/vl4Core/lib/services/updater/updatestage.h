@@ -14,7 +14,8 @@
 //
 // The kept script finishes the install from its plan, or takes it back when a step of it fails; an
 // install taken back is reported by the updater as any failed one. The start waits for it as long as it
-// works, and for every tool it ran, so that the program never runs over a folder that is changing. One
+// works, and for every tool it ran, so that the program never runs over a folder that is changing; a kept
+// script killed on its way is one more cut, which the start settles again before it decides. One
 // install or settling works on a program's folder at a time, holding a lock on the folder for as long as it
 // works: a start that finds one at work leaves it alone and does not run, since the install, or the
 // settling start, starts the program when it is done. A stage, or an entry of it, that is a link is
@@ -28,7 +29,8 @@ public:
         OldBuild,  // the cut install is taken back, its reason left for the updater to report
         Unsettled, // the stage could not be settled; it stays, with what it keeps of the old build
         InstallAtWork, // an install or another start's settling is at work on the folder, and left alone, or a
-                       // tool of this start's own cut settling would not end
+                       // tool of this start's own cut settling would not end, or its kept script was killed at
+                       // every run: the next start settles what they left
     };
 
     // The stage of the program in that folder.
