@@ -219,9 +219,10 @@ Counted countedOver(const QString &folder)
     return {numbers.value(0).toInt(), numbers.value(1).toInt()};
 }
 
-// Starts the program in a process group of its own; with faults, the shim watches the folder for them.
+// Starts the program in a process group of its own; with faults, the shim watches the folder for them. An
+// install's watch, when given, is handed to it as the program that starts an install hands it over.
 void startWatched(QProcess &process, const QString &program, const QStringList &arguments, const QString &folder,
-                  const Faults *faults)
+                  const Faults *faults, int installWatch = -1)
 {
     if (faults) {
         writeFile(counterOf(folder), "0 0 0\n");
@@ -247,7 +248,11 @@ void startWatched(QProcess &process, const QString &program, const QStringList &
             environment.insert("VL4_CUT_LOG", faults->log);
         process.setProcessEnvironment(environment);
     }
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.setChildProcessModifier([installWatch] {
+        ::setpgid(0, 0);
+        if (installWatch >= 0)
+            ::dup2(installWatch, 8);
+    });
     process.start(program, arguments);
     // The run's group: the run and every tool it starts, each of which may hold the folder's lock.
     process.setProperty("group", qint64(process.processId()));
@@ -626,6 +631,7 @@ private slots:
     void startAsAnInstallBeginsLeavesIt_data();
     void startAsAnInstallBeginsLeavesIt();
     void programQuitsOnceTheInstallHoldsTheFolder();
+    void programQuitsAsARefusedInstallEnds();
     void slowSettlingIsWaitedFor();
     void killedSettlingIsSettledAgain_data();
     void killedSettlingIsSettledAgain();
@@ -640,6 +646,9 @@ private:
     QList<QList<QVariant>> errorsAtNextStart();
     // The installer script as the accepted update writes it, in a folder of its own.
     QString writtenInstallerScript();
+    // The waiter's yes to the offered update, in the application's event loop, which turns until the program
+    // quits it.
+    bool acceptAndRunUntilQuit(const std::function<void()> &step = {});
     // The installs cut on their way that killedSettlingIsSettledAgain settles, made on first use.
     const QMap<QString, CutInstall> &cutInstallsToSettle();
 
@@ -682,7 +691,7 @@ void TestUpdater::init()
     m_service = std::make_unique<UpdateTerminalService>(m_env.get());
     m_service->setHost(kHost);
     m_started.clear();
-    m_service->setRunner([this](const QString &program, const QStringList &arguments) {
+    m_service->setRunner([this](const QString &program, const QStringList &arguments, int) {
         // Only noted: with nothing started, the program has no install to wait for before it quits.
         m_started.append(QStringList{program} + arguments);
         return false;
@@ -1639,9 +1648,31 @@ void TestUpdater::startAsAnInstallBeginsLeavesIt()
     QVERIFY(noneOf(found));
 }
 
+// Taps yes on the offered update inside the application's event loop, as the waiter does, and turns the loop
+// until the program quits it; the step given runs on the loop's timer every few milliseconds meanwhile. False
+// when the program never quit.
+bool TestUpdater::acceptAndRunUntilQuit(const std::function<void()> &step)
+{
+    const auto callback = m_requests->first().at(2).value<std::function<void(bool)>>();
+    QTimer::singleShot(0, [callback] { callback(true); });
+    QTimer turns;
+    if (step) {
+        connect(&turns, &QTimer::timeout, step);
+        turns.start(10);
+    }
+    // Only a guard against a program that never quits: it quits at the latest when its own wait has passed.
+    QTimer hung;
+    hung.setSingleShot(true);
+    connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    hung.start(120000);
+    return QCoreApplication::exec() == 0;
+}
+
 // The program quits for the install it started only once the install holds the program's folder, so that
-// a start that follows its end, as a supervisor that restarts it makes one, finds the install at work. The
-// install here waits for the folder first, which another holds until the install is at its lock.
+// a start that follows its end, as a supervisor that restarts it makes one, finds the install at work, and its
+// event loop turns meanwhile, so that its window draws and answers. The install here waits for the folder
+// first, which another holds until the install is at its lock, and it is the program's loop that lets it go:
+// the install takes the folder only if the loop turns while the program waits.
 void TestUpdater::programQuitsOnceTheInstallHoldsTheFolder()
 {
     const QString updateFolder = UpdateTerminalService::localUpdateFolder();
@@ -1656,30 +1687,99 @@ void TestUpdater::programQuitsOnceTheInstallHoldsTheFolder()
     Faults faults;
     faults.holdAt = 1;
     QProcess install;
-    m_service->setRunner([&](const QString &program, const QStringList &arguments) {
+    m_service->setRunner([&](const QString &program, const QStringList &arguments, int installWatch) {
         // This process does not quit, so the install is not told to wait for it.
-        startWatched(install, program, arguments.mid(0, arguments.size() - 1) << QString(), site.folder(), &faults);
+        startWatched(install, program, arguments.mid(0, arguments.size() - 1) << QString(), site.folder(), &faults,
+                     installWatch);
         return true;
     });
-    const int folderLock = ::open(QFile::encodeName(site.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int folderLock = ::open(QFile::encodeName(site.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QVERIFY(folderLock >= 0 && ::flock(folderLock, LOCK_EX) == 0);
-    std::unique_ptr<QThread> letGo(QThread::create([&site, folderLock] {
-        const QDeadlineTimer deadline(60000);
-        while (holdersOf(site.folder()).isEmpty() && !deadline.hasExpired())
-            QThread::msleep(5);
-        ::close(folderLock);
-    }));
-    letGo->start();
-    auto callback = m_requests->first().at(2).value<std::function<void(bool)>>();
-    callback(true);
+    const bool quit = acceptAndRunUntilQuit([&] {
+        if (folderLock >= 0 && !holdersOf(site.folder()).isEmpty()) {
+            ::close(folderLock);
+            folderLock = -1;
+        }
+    });
     const bool heldAtQuit = UpdateStage::installAtWork(site.folder());
-    letGo->wait();
     QStringList found;
+    if (!quit)
+        found.append("the program never quit");
+    if (folderLock >= 0) {
+        found.append("the program's loop did not turn while it waited for the install");
+        ::close(folderLock);
+    }
     if (!heldAtQuit)
         found.append("the program quit before the install held its folder");
     if (!releasedAndEnded(site.folder(), heldGroup(site.folder())) || endOf(install) != 0)
         found.append("the install did not end");
     found += endedNewAndStartedOnce(site, oldBuild);
+    QVERIFY(noneOf(found));
+}
+
+// The program's folder refuses the install's first change, as a folder that the terminal's user may not
+// write refuses it (the shim refuses it to a test run as root too): the install leaves its reason and starts
+// the program again. The program that started it quits as soon as the install has ended, while the install
+// waits for it, and before the install starts the program again, so that two programs never run at once on
+// the point database; and the program then started reports the failure.
+void TestUpdater::programQuitsAsARefusedInstallEnds()
+{
+    const QString updateFolder = UpdateTerminalService::localUpdateFolder();
+    QDir(updateFolder).removeRecursively();
+    const Site site = makeSite(m_dir.filePath("refused-install"), m_archive, updateFolder + "/archive");
+    const QMap<QString, QByteArray> oldBuild = contentsOf(site.folder());
+    m_service->setProgramFile(site.program());
+    runCheck(1);
+    if (QTest::currentTestFailed())
+        return;
+    // This process goes on once it has quit: a process of its own stands for the program's life, for the
+    // install to wait for, and ends once the program has quit.
+    QProcess running;
+    running.start("sleep", {"600"});
+    QVERIFY(running.waitForStarted());
+    Faults faults;
+    faults.refuseAt = 1;
+    QProcess install;
+    m_service->setRunner([&](const QString &program, const QStringList &arguments, int installWatch) {
+        startWatched(install, program,
+                     arguments.mid(0, arguments.size() - 1) << QString::number(running.processId()), site.folder(),
+                     &faults, installWatch);
+        return true;
+    });
+    const bool quit = acceptAndRunUntilQuit();
+    const int startsAtQuit = startsOf(site);
+    const bool installEndedAtQuit = QFile::exists(site.report());
+    const bool installWaitedAtQuit = groupRuns(pid_t(install.property("group").toLongLong()));
+    running.kill();
+    running.waitForFinished();
+    QStringList found;
+    if (!quit)
+        found.append("the program never quit");
+    if (startsAtQuit > 0)
+        found.append("the install started the program again before the first one quit: two ran at once");
+    if (!installEndedAtQuit)
+        found.append("the program quit before the install had ended");
+    if (!installWaitedAtQuit)
+        found.append("the program quit only after the install had ended and gone");
+    if (endOf(install) != 0)
+        found.append("the install failed");
+    waitedFor(site.started());
+    if (judged(site, oldBuild) != QLatin1String("old reported"))
+        found.append("the install leaves " + judged(site, oldBuild));
+    if (QFileInfo::exists(UpdateStage::folderOf(site.folder())))
+        found.append("the stage is left");
+    if (startsOf(site) != 1)
+        found.append(QStringLiteral("the program was started %1 times").arg(startsOf(site)));
+    UpdateTerminalService next(m_env.get());
+    next.setHost(QString());
+    next.setProgramFile(site.program());
+    QSignalSpy errors(&next, &IService::error);
+    next.run();
+    if (errors.size() != 1 || errors.first().at(0).toString() != QStringLiteral("Не удалось установить обновление"))
+        found.append(QStringLiteral("the program then started showed %1 errors").arg(errors.size()));
+    if (m_log->count("[UPDATER] op=install status=error msg=\"cannot make " + UpdateStage::folderOf(site.folder()), 2)
+        != 1)
+        found.append("the program then started logged: " + m_log->lines().join(" | "));
     QVERIFY(noneOf(found));
 }
 

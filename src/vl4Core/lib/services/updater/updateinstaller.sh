@@ -1,6 +1,9 @@
 #!/bin/sh
 # Installs the downloaded archives into the program's folder and starts the program again.
 # Arguments: the program file, the folder of the archives, the process id of the running program.
+# The running program hands it descriptor 8 and watches it: the install holds it, with the tools it runs, for
+# as long as it works, and closes it once it is over, so that the program, which quits as soon as the install
+# holds its folder, quits as well when the install ends without, and before the install starts it again.
 # With "--resume" before the program file and the archive folder, it only settles what a cut install left
 # (the program's start runs it so, from the copy kept beside the work) and starts nothing.
 #
@@ -452,9 +455,12 @@ install_locked() {
 }
 
 # The program starts once the folder's lock is let go: it holds none of it, and its own start may settle
-# what this script could not.
+# what this script could not. The running program is told first that the install is over, and is waited for,
+# so that one program runs at a time.
 start_program() {
     release_lock
+    exec 8>&-
+    wait_for_program
     cd -- "$dir" && nohup "$exe" >/dev/null 2>&1 &
 }
 
@@ -489,13 +495,15 @@ release_lock() {
     exec 9<&-
 }
 
-# Waits until the program has quit: up to 20 attempts, 500 ms apart, then goes on regardless.
+# Waits until the program has quit: up to 20 attempts, 500 ms apart, then goes on regardless. It is waited
+# for once: the process id may be another's afterwards.
 wait_for_program() {
     attempt=0
     while [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && [ "$attempt" -lt 20 ]; do
         sleep 0.5
         attempt=$((attempt + 1))
     done
+    pid=""
 }
 
 # A line end in a path is the one thing the plan and the report cannot hold.

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -17,16 +16,23 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtConcurrent>
 
+#include <cerrno>
+#include <csignal>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +42,10 @@ const QString kArchiveBase = QStringLiteral("/waiter/master/repository/");
 // How long the program that starts an install waits for the install to hold the program's folder: it takes
 // the folder at once unless another install or settling works there.
 constexpr int kInstallTakesOverMs = 30000;
+// How often that program looks whether the install holds the folder meanwhile.
+constexpr int kInstallLookMs = 10;
+// The descriptor on which the installer holds the program's watch on it for as long as it works.
+constexpr int kInstallWatch = 8;
 
 QString quoted(const QString &text)
 {
@@ -50,6 +60,121 @@ bool isPlainFileName(const QString &name)
     return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.startsWith(u'.')
            && name != QLatin1String("..");
 }
+
+// Starts the program detached, as QProcess::startDetached does (in a session of its own, with no input and
+// the signals as a fresh process has them), and hands it the descriptor given as kInstallWatch, which that
+// one cannot. The program is this process's child until this process quits, which it does once the program
+// has taken over; the system takes it in then.
+bool startDetachedHanding(const QString &program, const QStringList &arguments, int handed)
+{
+    QList<QByteArray> words{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        words.append(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (handed >= 0)
+        posix_spawn_file_actions_adddup2(&actions, handed, kInstallWatch);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t fresh;
+    sigemptyset(&fresh);
+    posix_spawnattr_setsigmask(&attributes, &fresh);
+    sigaddset(&fresh, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &fresh);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int failed = ::posix_spawnp(&pid, argv.front(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed == 0;
+}
+
+// The watch on an install: the end this process keeps, and the end it hands the install, which holds it while
+// it works; both -1 when there is no descriptor to spare. Neither is left open in what this process starts
+// otherwise, and the one handed over is never the install's own number, which a runner hands it on.
+std::pair<int, int> openInstallWatch()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return {-1, -1};
+    if (ends[1] == kInstallWatch) {
+        const int moved = ::fcntl(ends[1], F_DUPFD_CLOEXEC, kInstallWatch + 1);
+        ::close(ends[1]);
+        if (moved < 0) {
+            ::close(ends[0]);
+            return {-1, -1};
+        }
+        ends[1] = moved;
+    }
+    return {ends[0], ends[1]};
+}
+
+// Waits on the GUI thread, its loop turning, for the install that the program started to take over, and then
+// quits the program: once the install holds the program's folder, so that a start that follows the program's
+// end finds the install at work, or once the install has ended without (its watch closed), whichever comes
+// first, and at the latest after kInstallTakesOverMs.
+class InstallTakeOver : public QObject
+{
+public:
+    InstallTakeOver(const QString &programFolder, int installWatch, QObject *parent)
+        : QObject(parent), m_programFolder(programFolder), m_watch(installWatch)
+    {
+        if (m_watch >= 0) {
+            ::fcntl(m_watch, F_SETFL, ::fcntl(m_watch, F_GETFL) | O_NONBLOCK);
+            m_ended = new QSocketNotifier(m_watch, QSocketNotifier::Read, this);
+            connect(m_ended, &QSocketNotifier::activated, this, [this] {
+                if (installEnded())
+                    quit();
+            });
+        }
+        auto *look = new QTimer(this);
+        connect(look, &QTimer::timeout, this, [this] {
+            if (UpdateStage::installAtWork(m_programFolder))
+                quit();
+        });
+        look->start(kInstallLookMs);
+        QTimer::singleShot(kInstallTakesOverMs, this, [this] { quit(); });
+    }
+    ~InstallTakeOver() override
+    {
+        delete m_ended;
+        if (m_watch >= 0)
+            ::close(m_watch);
+    }
+
+private:
+    // The install writes nothing there: the watch reads its end once every holder has closed it.
+    bool installEnded() const
+    {
+        char unused[64];
+        for (;;) {
+            const ssize_t got = ::read(m_watch, unused, sizeof unused);
+            if (got > 0 || (got < 0 && errno == EINTR))
+                continue;
+            return got == 0 || errno != EAGAIN;
+        }
+    }
+    void quit()
+    {
+        if (m_quitting)
+            return;
+        m_quitting = true;
+        if (m_ended)
+            m_ended->setEnabled(false);
+        deleteLater();
+        QCoreApplication::quit();
+    }
+
+    QString m_programFolder;
+    int m_watch;
+    QSocketNotifier *m_ended = nullptr;
+    bool m_quitting = false;
+};
 
 } // namespace
 
@@ -71,9 +196,7 @@ QString UpdaterException::description() const
 UpdateTerminalService::UpdateTerminalService(AppEnv *env, QObject *parent)
     : IService(parent), m_env(env), m_host(configuredHost()), m_programFile(QCoreApplication::applicationFilePath())
 {
-    m_runner = [](const QString &program, const QStringList &arguments) {
-        return QProcess::startDetached(program, arguments);
-    };
+    m_runner = startDetachedHanding;
 }
 
 UpdateTerminalService::~UpdateTerminalService()
@@ -367,15 +490,30 @@ void UpdateTerminalService::installUpdate()
         return;
     }
     script.close();
-    const bool started = m_runner(QStringLiteral("sh"), {scriptPath, m_programFile, m_archiveFolder,
-                                                         QString::number(QCoreApplication::applicationPid())});
-    // A start that comes once the program has ended, as a supervisor that restarts it makes one, must find
-    // the install at work: the program quits only once the install holds its folder.
-    const QString programFolder = QFileInfo(m_programFile).absolutePath();
-    const QDeadlineTimer deadline(kInstallTakesOverMs);
-    while (started && !UpdateStage::installAtWork(programFolder) && !deadline.hasExpired())
-        QThread::msleep(10);
-    QCoreApplication::quit();
+    const auto [kept, handed] = openInstallWatch();
+    const bool started = m_runner(QStringLiteral("sh"),
+                                  {scriptPath, m_programFile, m_archiveFolder,
+                                   QString::number(QCoreApplication::applicationPid())},
+                                  handed);
+    if (handed >= 0)
+        ::close(handed);
+    if (!started) {
+        if (kept >= 0)
+            ::close(kept);
+        QCoreApplication::quit();
+        return;
+    }
+    // With no descriptor to spare for the watch, the install is seen only once it holds the folder.
+    quitOnceTheInstallTakesOver(kept);
+}
+
+// A start that comes once the program has ended, as a supervisor that restarts it makes one, must find the
+// install at work: the program quits only once the install holds its folder, unless the install has already
+// ended, and it draws and answers meanwhile. The install waits for this program to quit before it starts
+// the program again, so that one program runs at a time.
+void UpdateTerminalService::quitOnceTheInstallTakesOver(int installWatch)
+{
+    new InstallTakeOver(QFileInfo(m_programFile).absolutePath(), installWatch, this);
 }
 
 void UpdateTerminalService::discardUpdate()

@@ -53,8 +53,10 @@ class UpdateTerminalService : public IService
 {
     Q_OBJECT
 public:
-    // Starts a detached program with its arguments; true when it started.
-    using Runner = std::function<bool(const QString &program, const QStringList &arguments)>;
+    // Starts the installer detached with its arguments, and hands it the descriptor given (never 8 itself) as
+    // its descriptor 8, which it holds for as long as it works: the program sees the install's end as that
+    // descriptor closes; -1 hands nothing. True when it started.
+    using Runner = std::function<bool(const QString &program, const QStringList &arguments, int installWatch)>;
 
     explicit UpdateTerminalService(AppEnv *env, QObject *parent = nullptr);
     // Stops a check that is still running and waits for it: its waits for the network end at once.
@@ -93,6 +95,7 @@ private:
     QString fetchSha1(const QUrl &url);
     QByteArray download(const QUrl &url, const QString &toFile);
     void installUpdate();
+    void quitOnceTheInstallTakesOver(int installWatch);
     void discardUpdate();
 
     AppEnv *m_env;
