@@ -54,12 +54,27 @@ ComboBox {
         }
     }
 
+    // The open list's row drawn apart, which Enter takes; "Все" among them.
+    ComboBoxHighlight {
+        id: rowHighlight
+        comboBox: root
+        list: hallList
+        onRowAboveChosen: allRow.clicked()
+    }
+
+    onHighlightedIndexChanged: rowHighlight.highlightMoved()
+    Keys.onReturnPressed: (event) => { event.accepted = rowHighlight.enter() }
+    Keys.onEnterPressed: (event) => { event.accepted = rowHighlight.enter() }
+
     delegate: VLComboBoxDelegate {
         required property var model
 
         width: root.width
         text: model[root.textRole]
         isCurrentIndex: root.currentIndex === index
+        highlighted: rowHighlight.isDrawn(index)
+        onPointerOver: (scenePosition) => rowHighlight.pointerOver(index, scenePosition)
+        onPointerLeft: rowHighlight.pointerLeft(index)
     }
 
     popup: Popup {
@@ -70,6 +85,7 @@ ComboBox {
         padding: 0
         implicitHeight: content.implicitHeight
         closePolicy: Popup.CloseOnPressOutsideParent
+        onAboutToShow: rowHighlight.reset()
         // On the hall chosen: the highlighted row may be the one under a resting mouse pointer.
         onOpened: UiUtils.showCurrentEntry(hallList, root.currentIndex)
 
@@ -97,6 +113,9 @@ ComboBox {
                 width: root.width
                 text: qsTr("Все")
                 isCurrentIndex: root.currentIndex === -1
+                highlighted: rowHighlight.isDrawn(-1)
+                onPointerOver: (scenePosition) => rowHighlight.pointerOver(-1, scenePosition)
+                onPointerLeft: rowHighlight.pointerLeft(-1)
                 layer.enabled: Theme.isEnabledEffects
                 layer.effect: VLEffect {
                     maskEnabled: true

@@ -70,11 +70,25 @@ ComboBox {
         }
     }
 
+    // The open list's row drawn apart, which Enter takes.
+    ComboBoxHighlight {
+        id: rowHighlight
+        comboBox: root
+        list: root.popup.contentItem
+    }
+
+    onHighlightedIndexChanged: rowHighlight.highlightMoved()
+    Keys.onReturnPressed: (event) => { event.accepted = rowHighlight.enter() }
+    Keys.onEnterPressed: (event) => { event.accepted = rowHighlight.enter() }
+
     delegate: VLComboBoxDelegate {
         required property var model
         isCurrentIndex: root.currentIndex === index
+        highlighted: rowHighlight.isDrawn(index)
         text: root.rowText(model)
         width: root.width
+        onPointerOver: (scenePosition) => rowHighlight.pointerOver(index, scenePosition)
+        onPointerLeft: rowHighlight.pointerLeft(index)
     }
 
     popup: Popup {
@@ -84,6 +98,7 @@ ComboBox {
         width: root.width
         y: root.height + DpiSettings.scaling(4)
         implicitHeight: contentItem.implicitHeight
+        onAboutToShow: rowHighlight.reset()
         // On the entry chosen: the highlighted row may be the one under a resting mouse pointer.
         onOpened: UiUtils.showCurrentEntry(contentItem, root.currentIndex)
 
@@ -106,7 +121,10 @@ ComboBox {
             width: parent ? parent.width : 0
             implicitHeight: Math.min(contentHeight + spacing, root.popupHeight)
             model: root.delegateModel
-            currentIndex: root.highlightedIndex
+            // No current row of the list's own: the list would scroll to it, and the highlight it
+            // would follow moves with the pointer. The rows draw the highlight themselves, and the
+            // keys' row is kept in view by rowHighlight.
+            currentIndex: -1
             displayMarginBeginning: UiUtils.rowsMargin(count)
             displayMarginEnd: UiUtils.rowsMargin(count)
             ScrollBar.vertical: ScrollBar {

@@ -33,20 +33,35 @@ ItemDelegate {
                                : Math.max(DpiSettings.scaling(48), textLabel.implicitHeight + DpiSettings.scaling(16))
     width: ListView.view ? ListView.view.width : implicitWidth
     padding: 0
-    // The row shows the pointer over it through its own handler. Hovered as a control, it would
+    // The row reports the pointer over it through its own handler. Hovered as a control, it would
     // have its combo box highlight it and scroll the list to it: a pointer resting on a row cut at
     // the list's edge would pull the list away from the entry chosen, or back from its end.
     hoverEnabled: false
+    // Drawn apart in the brand colour. A combo box's list draws apart its highlighted row (see
+    // ComboBoxHighlight); a row on its own, the row under the pointer.
+    highlighted: hover.hovered
+
+    // The pointer moved over the row, or the row moved under a resting pointer.
+    signal pointerOver(point scenePosition)
+    signal pointerLeft()
 
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor
+        onPointChanged: {
+            if (hovered)
+                root.pointerOver(point.scenePosition)
+        }
+        onHoveredChanged: {
+            if (!hovered)
+                root.pointerLeft()
+        }
     }
 
     background: Rectangle {
         objectName: "vlcomboboxdelegate.background"
-        color: hover.hovered ? Theme.colorBrand : root.popupColor
-        opacity: hover.hovered && !root.isCurrentIndex ? 0.5 : 1
+        color: root.highlighted ? Theme.colorBrand : root.popupColor
+        opacity: root.highlighted && !root.isCurrentIndex ? 0.5 : 1
     }
 
     contentItem: Item {

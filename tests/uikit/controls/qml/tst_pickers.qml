@@ -258,6 +258,173 @@ Item {
             verify(shown && shown.bottom <= list.height + 1, "the chosen entry stays whole");
         }
 
+        // Thirty tables, more than the list shows at once.
+        function tables() {
+            const names = createTemporaryQmlObject("import QtQuick; ListModel {}", scene);
+            for (let i = 1; i <= 30; ++i)
+                names.append({ "name": "Стол " + i, "hallId": i });
+            return names;
+        }
+
+        // The rows drawn apart in the brand colour, the hall list's "Все" as -1.
+        function drawnRows(combo) {
+            const list = entryList(combo);
+            const drawn = [];
+            const allRow = findChild(combo.popup.contentItem, "allRow");
+            if (allRow && Qt.colorEqual(findChild(allRow, "vlcomboboxdelegate.background").color, Theme.colorBrand))
+                drawn.push(-1);
+            for (let i = 0; i < list.count; ++i) {
+                const row = list.itemAtIndex(i);
+                if (row && Qt.colorEqual(findChild(row, "vlcomboboxdelegate.background").color, Theme.colorBrand))
+                    drawn.push(i);
+            }
+            return drawn;
+        }
+
+        // Opens the list by a tap on the field, which takes the keys, and leaves the pointer there.
+        function openList(component, current) {
+            const combo = createTemporaryObject(component, scene, { "model": tables() });
+            combo.currentIndex = current;
+            mouseMove(combo);
+            mouseClick(combo);
+            tryCompare(combo.popup, "opened", true);
+            waitForRendering(scene);
+            verify(combo.activeFocus);
+            return combo;
+        }
+
+        // Rests the pointer on the middle of a row that the list shows whole, "Все" for -1.
+        function restPointerOn(combo, index) {
+            const row = index < 0 ? findChild(combo.popup.contentItem, "allRow") : entryList(combo).itemAtIndex(index);
+            const list = entryList(combo);
+            if (index >= 0) {
+                const box = rowInList(list, index);
+                verify(box.top >= 0 && box.bottom <= list.height + 0.5, "row " + index + " is shown whole");
+            }
+            mouseMove(row, row.width / 2, row.height / 2);
+            tryVerify(() => drawnRows(combo).indexOf(index) >= 0, 5000, "the row under the pointer is drawn apart");
+            waitForRendering(scene);
+        }
+
+        function test_enterTakesTheRowUnderThePointer_data() {
+            return [
+                { tag: "choice list opened on its first entry", component: choiceComponent, current: 0, row: 3 },
+                { tag: "choice list opened on its last entry", component: choiceComponent, current: 29, row: 26 },
+                { tag: "hall list opened on its first entry", component: hallComponent, current: 0, row: 3 },
+                { tag: "hall list opened on its last entry", component: hallComponent, current: 29, row: 26 },
+                { tag: "hall list, all halls", component: hallComponent, current: 2, row: -1 }
+            ];
+        }
+
+        // With the pointer resting on a row, that row alone is drawn apart, and Enter chooses it.
+        function test_enterTakesTheRowUnderThePointer(data) {
+            const combo = openList(data.component, data.current);
+            const activated = spy(combo, "activated");
+            const allHalls = data.row < 0 ? spy(combo, "clickAllButton") : null;
+            restPointerOn(combo, data.row);
+            compare(drawnRows(combo), [data.row]);
+            keyClick(Qt.Key_Return);
+            tryCompare(combo.popup, "visible", false);
+            compare(combo.currentIndex, data.row);
+            if (allHalls) {
+                compare(allHalls.count, 1);
+                compare(activated.count, 0);
+            } else {
+                compare(activated.count, 1);
+                compare(activated.signalArguments[0][0], data.row);
+            }
+        }
+
+        function test_arrowKeysMoveTheDrawnRow_data() {
+            const rows = [];
+            for (const list of [{ name: "choice list", component: choiceComponent },
+                                { name: "hall list", component: hallComponent }]) {
+                rows.push({ tag: list.name + ", from the entry chosen", component: list.component, current: 6,
+                            pointer: -2, downs: 2, row: 8 });
+                rows.push({ tag: list.name + ", from the row under the pointer", component: list.component, current: 0,
+                            pointer: 3, downs: 2, row: 5 });
+                // The list scrolls to the keys' row and brings other rows under the pointer.
+                rows.push({ tag: list.name + ", past the list's end under a resting pointer", component: list.component,
+                            current: 0, pointer: 4, downs: 4, row: 8 });
+            }
+            return rows;
+        }
+
+        // The arrow keys move the row drawn apart, over the pointer's, keep it in view, and Enter
+        // chooses it.
+        function test_arrowKeysMoveTheDrawnRow(data) {
+            const combo = openList(data.component, data.current);
+            const list = entryList(combo);
+            if (data.pointer > -2)
+                restPointerOn(combo, data.pointer);
+            compare(drawnRows(combo), data.pointer > -2 ? [data.pointer] : [], "drawn before the keys");
+            for (let i = 0; i < data.downs; ++i)
+                keyClick(Qt.Key_Down);
+            waitForRendering(scene);
+            compare(drawnRows(combo), [data.row], "drawn after the keys");
+            const shown = rowInList(list, data.row);
+            verify(shown.top >= -0.5 && shown.bottom <= list.height + 0.5,
+                   "the row at " + shown.top.toFixed(1) + "–" + shown.bottom.toFixed(1) + " in a list of " + list.height.toFixed(1));
+            keyClick(Qt.Key_Return);
+            tryCompare(combo.popup, "visible", false);
+            compare(combo.currentIndex, data.row);
+        }
+
+        function test_pointerPassingOverLeavesTheList_data() {
+            return [
+                { tag: "choice list", component: choiceComponent },
+                { tag: "hall list", component: hallComponent }
+            ];
+        }
+
+        // The pointer passing up over the rows of a list whose chosen entry is cut at its upper edge,
+        // and on out of it, leaves the list where it stands: the highlight goes back to the chosen
+        // entry without the list scrolling to it, and Enter keeps the entry.
+        function test_pointerPassingOverLeavesTheList(data) {
+            const combo = openList(data.component, 1);
+            const activated = spy(combo, "activated");
+            const list = entryList(combo);
+            list.contentY = list.contentY + DpiSettings.scaling(20);
+            waitForRendering(scene);
+            const stands = list.contentY;
+            verify(rowInList(list, 1).top < 0, "the entry chosen is cut at the list's upper edge");
+            for (let y = list.height - 2; y > 2; y -= 20)
+                mouseMove(list, list.width / 2, y);
+            mouseMove(list, list.width / 2, 2);
+            tryVerify(() => drawnRows(combo).indexOf(1) >= 0, 5000, "the entry under the pointer is drawn apart");
+            // Down again to a row below, and out.
+            mouseMove(list, list.width / 2, list.height / 2);
+            tryVerify(() => drawnRows(combo).length === 1 && drawnRows(combo)[0] > 1, 5000,
+                      "a row below is drawn apart");
+            mouseMove(scene, scene.width - 1, scene.height - 1);
+            tryVerify(() => drawnRows(combo).length === 0, 5000, "no row is drawn apart once the pointer left");
+            waitForRendering(scene);
+            compare(list.contentY, stands, "the list stays where it stood");
+            keyClick(Qt.Key_Return);
+            tryCompare(combo.popup, "visible", false);
+            compare(combo.currentIndex, 1);
+            compare(activated.count, 1);
+        }
+
+        function test_escapeKeepsTheEntry_data() {
+            return [
+                { tag: "choice list", component: choiceComponent },
+                { tag: "hall list", component: hallComponent }
+            ];
+        }
+
+        function test_escapeKeepsTheEntry(data) {
+            const combo = openList(data.component, 6);
+            const activated = spy(combo, "activated");
+            restPointerOn(combo, 7);
+            keyClick(Qt.Key_Down);
+            compare(drawnRows(combo), [8]);
+            keyClick(Qt.Key_Escape);
+            tryCompare(combo.popup, "visible", false);
+            compare(combo.currentIndex, 6);
+            compare(activated.count, 0);
+        }
+
         function cleanup() {
             DpiSettings.dpiScale = 1;
             DpiSettings.dFontScale = 1;
