@@ -23,7 +23,12 @@ Dialog {
     }
 
     parent: Overlay.overlay
-    modal: true
+    // Not modal while its list is open. Qt Quick 6.4 lets no mouse wheel through to a pop-up opened
+    // over a modal one: the overlay offers each wheel to the open pop-ups from the top, and the modal
+    // dialog under the list took it, so the list of tables stood still under the wheel and scrolled
+    // only when dragged. Meanwhile the dimming beside the dialog holds what the modality holds
+    // otherwise: the presses, the wheel and the hover of the page beneath.
+    modal: !combo.popup.visible
     dim: true
     closePolicy: Popup.NoAutoClose
     padding: 0
@@ -34,10 +39,26 @@ Dialog {
     y: ((parent ? parent.height : 0) - height) / 2
     background: Item {}
 
-    Overlay.modal: Rectangle {
-        color: "#AA000000"
-        DialogBlur {
-            source: root.backgroundItem
+    // The same dimming, modal or not.
+    Overlay.modal: dimming
+    Overlay.modeless: dimming
+
+    Component {
+        id: dimming
+
+        Rectangle {
+            color: "#AA000000"
+            DialogBlur {
+                source: root.backgroundItem
+            }
+            // A press here closes the open list, as a press beside a list does, and goes no further.
+            MouseArea {
+                anchors.fill: parent
+                enabled: !root.modal
+                hoverEnabled: true
+                acceptedButtons: Qt.AllButtons
+                onWheel: (wheel) => { wheel.accepted = true }
+            }
         }
     }
 
