@@ -1,10 +1,16 @@
 #include "actionbench.h"
+#include "heldpool.h"
 #include "actions/changerecipechangeaction.h"
 #include "actions/createreceiptitemaction.h"
 
+#include <QFutureWatcher>
 #include <QJsonArray>
+#include <QSet>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
+
+#include <utility>
 
 namespace {
 
@@ -88,6 +94,19 @@ public:
         });
     }
 
+    // Runs `next` right after the next answer is given, in the same turn, as a finger that goes on at once:
+    // the reads the answer starts are held on the pool until then, so that `next` comes before the next
+    // question however fast they are.
+    void rightAfterTheAnswer(std::function<void()> next) { m_afterAnswer = std::move(next); }
+    // The answers wait until the test gives them (giveHeldAnswer()), as a waiter who looks at the screen first.
+    void holdAnswers() { m_holding = true; }
+    // Gives the first answer held, if there is one.
+    void giveHeldAnswer()
+    {
+        if (!m_held.isEmpty())
+            m_held.takeFirst()();
+    }
+
     QStringList asked;
 
 private:
@@ -97,10 +116,79 @@ private:
         const QString how = m_answers.isEmpty() ? QStringLiteral("-") : m_answers.takeFirst();
         if (how == QLatin1String("-"))
             return;
-        QMetaObject::invokeMethod(this, [give, how]() { give(how); }, Qt::QueuedConnection);
+        const auto given = [this, give, how]() {
+            const std::function<void()> next = std::exchange(m_afterAnswer, {});
+            if (!next) {
+                give(how);
+                return;
+            }
+            TestSupport::HeldPool held;
+            give(how);
+            next();
+        };
+        if (m_holding)
+            m_held << given;
+        else
+            QMetaObject::invokeMethod(this, given, Qt::QueuedConnection);
     }
 
     QStringList m_answers;
+    std::function<void()> m_afterAnswer;
+    bool m_holding = false;
+    QList<std::function<void()>> m_held;
+};
+
+// Lets the work under way go as far as it goes without the waiter: until the pool has been idle and the
+// loop has had nothing to do for a few turns (bounded, so that a pool that never rests fails the test's own
+// checks rather than hanging it).
+void settle()
+{
+    QDeadlineTimer bound(20000);
+    for (int quiet = 0; quiet < 5 && !bound.hasExpired();) {
+        const bool busy = QThreadPool::globalInstance()->activeThreadCount() > 0;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        quiet = busy ? 0 : quiet + 1;
+    }
+}
+
+// Runs adds as the core does: an add is released on a later turn of the loop once its future has ended,
+// and the releases of each add are counted. Adds that never ended are let go with the taps.
+class CoreTaps : public QObject
+{
+public:
+    ~CoreTaps() override
+    {
+        const QSet<IAction *> unreleased = m_running;
+        for (IAction *add : unreleased)
+            delete add;
+    }
+
+    QFuture<void> run(std::unique_ptr<IAction> made)
+    {
+        IAction *add = made.release();
+        const qsizetype index = released.size();
+        released << 0;
+        m_running.insert(add);
+        connect(add, &QObject::destroyed, this, [this, index, add]() {
+            ++released[index];
+            m_running.remove(add);
+        });
+        auto *watcher = new QFutureWatcher<void>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, add]() {
+            watcher->deleteLater();
+            QTimer::singleShot(0, this, [add]() { delete add; });
+        });
+        const QFuture<void> done = add->run();
+        watcher->setFuture(done);
+        ends << done;
+        return done;
+    }
+
+    QList<QFuture<void>> ends;
+    QList<int> released;
+
+private:
+    QSet<IAction *> m_running;
 };
 
 QJsonObject merged(QJsonObject base, const QJsonObject &more)
@@ -405,6 +493,118 @@ private slots:
         QCOMPARE(added(28), 0);
         QCOMPARE(m_core->names().count("create_receipt_item"), ending == QLatin1String("page left") ? 0 : 1);
         QVERIFY(m_dialog->shown.isEmpty());
+    }
+
+    // An add still on its way to a dialog (its menu row, recipes, modifiers or kegs still being read) when the
+    // menu page is left or the dish is tapped again ends there without asking: no dialog of the order left opens
+    // over the order list, and one answer adds one dish. The leave or the second tap comes before the add's later
+    // turn, as a quick finger's does, or right after the waiter's first answer where a second dialog follows.
+    void addOvertakenOnItsWayToADialog_data()
+    {
+        QTest::addColumn<QJsonObject>("args");
+        // The waiter's answers in turn; "tap <keg> <quantity>" for a keg tapped on the taps view.
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("overtaking");
+        // What the waiter is asked in all, as he notes it; nothing where an add waits on the taps view.
+        QTest::addColumn<QStringList>("asked");
+
+        const auto tile = [](int menuId, QJsonObject more = {}) {
+            return merged({{"menu_id", menuId}, {"measurement", "шт"}, {"is_bulk", false}, {"is_mod", false},
+                           {"payment_object", 1}, {"sale_specification", "simple"}},
+                          more);
+        };
+        const QString notice =
+            QStringLiteral("marking: После добавления позиции необходимо отсканировать маркировку на терминале оплаты");
+        const struct
+        {
+            const char *name;
+            QJsonObject args;
+            QString question;
+            QString answer;
+        } kinds[] = {
+            {"free price", tile(29), "Свободная цена 250,00", "99,90"},
+            {"marked", tile(30, {{"payment_object", 31}}), notice, "accept"},
+            {"weighed", tile(24, {{"is_bulk", true}, {"measurement", "кг"}}), "weight 1 кг", "0.35"},
+            {"two recipes", tile(22), "recipe", "53"},
+            {"modifiers", tile(23, {{"is_mod", true}}), "modifiers to add", "sauce"},
+            {"one keg", tile(27, {{"sale_specification", "keg_alcohol"}}), "keg ka", "0.5"},
+            {"two kegs", tile(28, {{"sale_specification", "keg_non_alcohol"}}), "", "tap kc 0.4"},
+        };
+        for (const auto &kind : kinds) {
+            const QStringList question = kind.question.isEmpty() ? QStringList() : QStringList{kind.question};
+            QTest::addRow("%s, the page left", kind.name)
+                << kind.args << QStringList{kind.answer} << "page left" << QStringList();
+            QTest::addRow("%s, tapped twice", kind.name) << kind.args << QStringList{kind.answer} << "tapped again" << question;
+        }
+        // The weight answered, the modifiers are read before their dialog opens.
+        const QJsonObject weighedWithSauce = tile(25, {{"is_bulk", true}, {"is_mod", true}, {"measurement", "кг"}});
+        QTest::newRow("weighed with modifiers, the page left after the weight")
+            << weighedWithSauce << QStringList{"0.5", "sauce"} << "page left after the first answer"
+            << QStringList{"weight 1 кг"};
+        QTest::newRow("weighed with modifiers, tapped again after the weight")
+            << weighedWithSauce << QStringList{"0.5", "0.5", "sauce"} << "tapped again after the first answer"
+            << QStringList{"weight 1 кг", "weight 1 кг", "modifiers to add"};
+    }
+
+    void addOvertakenOnItsWayToADialog()
+    {
+        QFETCH(QJsonObject, args);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, overtaking);
+        QFETCH(QStringList, asked);
+        const int menuId = args.value("menu_id").toInt();
+        const bool leaves = overtaking.startsWith(QLatin1String("page left"));
+        const QString kegTap = answers.first().startsWith(QLatin1String("tap ")) ? answers.takeFirst() : QString();
+        Waiter waiter(m_menuPage, answers);
+        CoreTaps taps;
+
+        const auto overtake = [&]() {
+            if (leaves)
+                m_menuPage->disabled();
+            else
+                taps.run(create(args));
+        };
+        taps.run(create(args));
+        if (overtaking.endsWith(QLatin1String("after the first answer"))) {
+            waiter.rightAfterTheAnswer(overtake);
+        } else {
+            overtake();
+            if (!leaves) {
+                // The waiter answers once both taps have gone as far as they go.
+                waiter.holdAnswers();
+                settle();
+                waiter.giveHeldAnswer();
+            }
+        }
+        if (!kegTap.isEmpty() && !leaves) {
+            // A keg tapped on the taps view: taps before an add waits for one are not heard, the first after is.
+            const QStringList parts = kegTap.split(u' ');
+            QDeadlineTimer tapped(20000);
+            while (m_core->names().isEmpty() && !tapped.hasExpired()) {
+                emit m_menuPage->selectKegDialogBinding()->addClicked(parts.at(1), parts.at(2).toDouble());
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+        }
+
+        // The second tap after the first answer comes once the waiter has answered.
+        QTRY_COMPARE_WITH_TIMEOUT(taps.ends.size(), leaves ? 1 : 2, 20000);
+        for (const QFuture<void> &end : QList<QFuture<void>>(taps.ends)) {
+            QVERIFY2(TestSupport::awaitEnd(end), qPrintable(QStringLiteral("an add still waits; the waiter was asked: ")
+                                                            + waiter.asked.join(QStringLiteral(" / "))));
+            QVERIFY(!end.isCanceled());
+        }
+        // What the waiter went through: the adds sent, the dishes on the order, then the questions asked.
+        const int dishes = leaves ? 0 : 1;
+        const QStringList seen =
+            QStringList{QStringLiteral("sent %1").arg(m_core->names().count(QStringLiteral("create_receipt_item"))),
+                        QStringLiteral("dishes %1").arg(added(menuId))}
+            + waiter.asked;
+        const QStringList meant =
+            QStringList{QStringLiteral("sent %1").arg(dishes), QStringLiteral("dishes %1").arg(dishes)} + asked;
+        QCOMPARE(seen.join(QStringLiteral(" / ")), meant.join(QStringLiteral(" / ")));
+        QTRY_COMPARE_WITH_TIMEOUT(taps.released, QList<int>(taps.ends.size(), 1), 20000);
+        QVERIFY(!m_menuPage->tapKegViewModel()->isActive());
+        QCOMPARE(m_dialog->shown, QList<QStringList>());
     }
 
     // Failures are shown and end the add; the flow keeps the order's rules.

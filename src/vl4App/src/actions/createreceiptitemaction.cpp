@@ -114,11 +114,14 @@ CreateReceiptItemAction::CreateReceiptItemAction(const QJsonObject &args, IAppCo
         if (answered(Dialog::Keg))
             reject();
     });
-    // Leaving the menu page ends an add still waiting there.
+    // Leaving the menu page ends an add still waiting there, and one still on its way to a dialog where
+    // it would open it.
     connect(m_menuPage, &MenuPage::pageLeft, this, [this]() {
         if (isWaiting()) {
             waitFor(Dialog::None);
             reject();
+        } else {
+            overtakenBy(Overtaken::PageLeft);
         }
     });
 }
@@ -126,6 +129,18 @@ CreateReceiptItemAction::CreateReceiptItemAction(const QJsonObject &args, IAppCo
 CreateReceiptItemAction::~CreateReceiptItemAction()
 {
     liveAdds().remove(this);
+}
+
+bool CreateReceiptItemAction::endIfOvertaken()
+{
+    if (m_overtaken == Overtaken::No)
+        return false;
+    // No dialog of the add is open: those it opened were answered and closed. The taps stop reloading, as
+    // when a waiting add ends with the page; after a later add they are that add's to show.
+    if (m_overtaken == Overtaken::PageLeft)
+        m_menuPage->tapKegViewModel()->setActive(false);
+    finishAction();
+    return true;
 }
 
 bool CreateReceiptItemAction::answered(Dialog dialog)
@@ -150,11 +165,16 @@ qint64 CreateReceiptItemAction::typedPrice(const QString &typed, bool isPercent)
 QFuture<void> CreateReceiptItemAction::run()
 {
     promise.start();
-    // An add still waiting on the taps view or a dialog is over: this tap starts anew.
+    // An add still waiting on the taps view or a dialog is over: this tap starts anew. One still on its way
+    // to a dialog ends where it would open it; one that asks nothing more goes on.
     for (CreateReceiptItemAction *other : liveAdds()) {
-        if (other != this && other->isWaiting()) {
+        if (other == this)
+            continue;
+        if (other->isWaiting()) {
             other->waitFor(Dialog::None);
             other->reject();
+        } else {
+            other->overtakenBy(Overtaken::LaterAdd);
         }
     }
     // The menu row is read on the pool; the add goes on, or ends with the failure shown, here, on the thread
@@ -217,6 +237,8 @@ void CreateReceiptItemAction::runSimple()
     QFuture<void> chain = thenWhileAlive(recipes->update(m_menuId), this, [this, recipes]() {
         const int rows = recipes->rowCount();
         if (rows >= 2) {
+            if (endIfOvertaken())
+                return;
             waitFor(Dialog::Recipe);
             m_menuPage->recipeDialogBinding()->open();
         } else {
@@ -274,12 +296,18 @@ LinePrice CreateReceiptItemAction::priceInfo(const Menu &menu) const
 
 void CreateReceiptItemAction::loadModifiers()
 {
+    // The modifier choice is the page's, shared with a later add: an add overtaken on this path ends
+    // before it sets the choice up, whether or not its recipe turns out to have modifiers.
+    if (endIfOvertaken())
+        return;
     // The menu row and the price are worked out on the pool, never on the GUI thread; the choices are
     // then set up for that price. Nothing of the add changes until the choices are there.
     QFuture<LinePrice> priced = QtConcurrent::run(QThreadPool::globalInstance(), [this]() {
         return priceInfo(logicService->menuLogic(m_menuId).menu().result());
     });
     QFuture<void> chain = unwrapOnce(thenWhileAlive(priced, this, [this](const LinePrice &price) {
+                              if (endIfOvertaken())
+                                  return QtFuture::makeReadyFuture();
                               return m_menuPage->recipeChangeViewModel()->filterByMenuId(m_menuId, m_recipeId,
                                                                                          QString(), price);
                           }));
@@ -288,6 +316,8 @@ void CreateReceiptItemAction::loadModifiers()
 
 void CreateReceiptItemAction::runRecipeChange()
 {
+    if (endIfOvertaken())
+        return;
     QJsonObject args{{QStringLiteral("id"), m_menuId},
                      {QStringLiteral("recipe_id"), m_recipeId},
                      {QStringLiteral("qty"), m_quantity == 0 ? 1.0 : m_quantity},
@@ -330,6 +360,8 @@ void CreateReceiptItemAction::modifAccepted()
 
 void CreateReceiptItemAction::openWeightDialog()
 {
+    if (endIfOvertaken())
+        return;
     BulkDialogBinding *weight = m_menuPage->bulkDialog();
     weight->setWeight(1.0);
     weight->setCurrency(m_measurement);
@@ -361,8 +393,13 @@ void CreateReceiptItemAction::runKeg()
         QMetaObject::invokeMethod(this, "runKeg", Qt::QueuedConnection);
         return;
     }
+    // The taps view is the page's: an overtaken add neither filters it nor waits on it.
+    if (endIfOvertaken())
+        return;
     TapKegViewModel *kegs = m_menuPage->tapKegViewModel();
     QFuture<void> chain = thenWhileAlive(kegs->filterByMenuId(m_menuId), this, [this, kegs]() {
+        if (endIfOvertaken())
+            return;
         SelectKegDialogBinding *dialog = m_menuPage->selectKegDialogBinding();
         const int rows = kegs->rowCount();
         waitFor(Dialog::Keg);
@@ -391,6 +428,8 @@ void CreateReceiptItemAction::addKegClicked(QString kegUuid, double quantity)
 
 void CreateReceiptItemAction::openFreePriceKeypad()
 {
+    if (endIfOvertaken())
+        return;
     DiscountNumpadDialogBinding *keypad = m_menuPage->discountNumpadDialogBinding();
     keypad->setType(QStringLiteral("free_price"));
     // The keypad edits roubles: the accepted text is read as roubles.
@@ -418,6 +457,8 @@ void CreateReceiptItemAction::runFreePrice()
 
 void CreateReceiptItemAction::openMarkingNotice()
 {
+    if (endIfOvertaken())
+        return;
     RequiredScanDialogBinding *notice = m_menuPage->requiredScanDialogBinding();
     notice->setText(tr("После добавления позиции необходимо отсканировать маркировку на терминале оплаты"));
     notice->setEnabledSkipScan(true);

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 
@@ -22,7 +23,9 @@ struct LinePrice;
 // The dialogs are shared by every action of the menu page: the action hears a dialog only while it
 // waits on one it opened itself. An add left waiting (a keg not chosen yet on the taps view) ends
 // when another add starts or the menu page is left, so a later answer never adds a second item or
-// another item's choices.
+// another item's choices. An add that another add or the page's leaving overtakes on its way to a
+// dialog (its menu row, recipes, modifiers or kegs still being read) ends where it would ask, without
+// asking: its dialog never opens over the page shown next, nor beside the later add's.
 class CreateReceiptItemAction : public IEditOrderAction
 {
     Q_OBJECT
@@ -53,6 +56,9 @@ public slots:
 
 private:
     enum class Dialog { None, Recipe, Modifiers, Weight, Keg, FreePrice, Marking };
+    // What overtook the add while it waited on no dialog. A later add outweighs the page's leaving: the
+    // page's dialogs and taps are that add's then, while after a leave alone they are no one's.
+    enum class Overtaken { No, PageLeft, LaterAdd };
     // How a dispatch ends on success or failure besides the common steps.
     enum class Path { Plain, Keg, Marking };
 
@@ -81,6 +87,11 @@ private:
     // Shows the failure of a step and ends the action.
     void fail(const QString &message, const QString &description);
 
+    void overtakenBy(Overtaken cause) { m_overtaken = std::max(m_overtaken, cause); }
+    // Ends the add, true, when it has been overtaken; called where it would next ask the waiter,
+    // before it sets up anything of the page for that.
+    bool endIfOvertaken();
+
     void waitFor(Dialog dialog) { m_waiting.store(dialog); }
     // True, once, when the action waits on that dialog; the wait is over then.
     bool answered(Dialog dialog);
@@ -101,4 +112,5 @@ private:
     MenuPage *m_menuPage;
     MathCoreService *m_mathCore;
     std::atomic<Dialog> m_waiting{Dialog::None};
+    Overtaken m_overtaken = Overtaken::No;
 };
