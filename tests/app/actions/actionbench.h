@@ -20,7 +20,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFutureWatcher>
+#include <QSet>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -47,6 +50,59 @@ inline bool awaitEnd(const QFuture<void> &done)
     QCoreApplication::processEvents();
     return done.isFinished();
 }
+
+// Lets the work under way go as far as it goes without the waiter: until the pool has been idle and the
+// loop has had nothing to do for a few turns (bounded, so that a pool that never rests fails the test's own
+// checks rather than hanging it).
+inline void settle()
+{
+    QDeadlineTimer bound(20000);
+    for (int quiet = 0; quiet < 5 && !bound.hasExpired();) {
+        const bool busy = QThreadPool::globalInstance()->activeThreadCount() > 0;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        quiet = busy ? 0 : quiet + 1;
+    }
+}
+
+// Runs actions as the core does: an action is released on a later turn of the loop once its future has
+// ended, and the releases of each action are counted. Actions that never ended are let go with the taps.
+class CoreTaps : public QObject
+{
+public:
+    ~CoreTaps() override
+    {
+        const QSet<IAction *> unreleased = m_running;
+        for (IAction *action : unreleased)
+            delete action;
+    }
+
+    QFuture<void> run(std::unique_ptr<IAction> made)
+    {
+        IAction *action = made.release();
+        const qsizetype index = released.size();
+        released << 0;
+        m_running.insert(action);
+        connect(action, &QObject::destroyed, this, [this, index, action]() {
+            ++released[index];
+            m_running.remove(action);
+        });
+        auto *watcher = new QFutureWatcher<void>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, action]() {
+            watcher->deleteLater();
+            QTimer::singleShot(0, this, [action]() { delete action; });
+        });
+        const QFuture<void> done = action->run();
+        watcher->setFuture(done);
+        ends << done;
+        return done;
+    }
+
+    QList<QFuture<void>> ends;
+    QList<int> released;
+
+private:
+    QSet<IAction *> m_running;
+};
 
 // The recording core with one more kind of answer: a key that fails with an exception outside the
 // application's family, as a bug in a flow would.

@@ -12,6 +12,9 @@
 
 #include <utility>
 
+using TestSupport::CoreTaps;
+using TestSupport::settle;
+
 namespace {
 
 const QString kFuture = QStringLiteral("2099-01-01T00:00:00.000Z");
@@ -136,59 +139,6 @@ private:
     std::function<void()> m_afterAnswer;
     bool m_holding = false;
     QList<std::function<void()>> m_held;
-};
-
-// Lets the work under way go as far as it goes without the waiter: until the pool has been idle and the
-// loop has had nothing to do for a few turns (bounded, so that a pool that never rests fails the test's own
-// checks rather than hanging it).
-void settle()
-{
-    QDeadlineTimer bound(20000);
-    for (int quiet = 0; quiet < 5 && !bound.hasExpired();) {
-        const bool busy = QThreadPool::globalInstance()->activeThreadCount() > 0;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        quiet = busy ? 0 : quiet + 1;
-    }
-}
-
-// Runs adds as the core does: an add is released on a later turn of the loop once its future has ended,
-// and the releases of each add are counted. Adds that never ended are let go with the taps.
-class CoreTaps : public QObject
-{
-public:
-    ~CoreTaps() override
-    {
-        const QSet<IAction *> unreleased = m_running;
-        for (IAction *add : unreleased)
-            delete add;
-    }
-
-    QFuture<void> run(std::unique_ptr<IAction> made)
-    {
-        IAction *add = made.release();
-        const qsizetype index = released.size();
-        released << 0;
-        m_running.insert(add);
-        connect(add, &QObject::destroyed, this, [this, index, add]() {
-            ++released[index];
-            m_running.remove(add);
-        });
-        auto *watcher = new QFutureWatcher<void>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, add]() {
-            watcher->deleteLater();
-            QTimer::singleShot(0, this, [add]() { delete add; });
-        });
-        const QFuture<void> done = add->run();
-        watcher->setFuture(done);
-        ends << done;
-        return done;
-    }
-
-    QList<QFuture<void>> ends;
-    QList<int> released;
-
-private:
-    QSet<IAction *> m_running;
 };
 
 QJsonObject merged(QJsonObject base, const QJsonObject &more)
