@@ -1,6 +1,7 @@
 #include "actions/actionending.h"
 
 #include "actions/orderdangerousoperationexception.h"
+#include "pages/menu/menupage.h"
 #include "shared/exceptions/appexception.h"
 
 #include <QCoreApplication>
@@ -55,4 +56,10 @@ void DialogClaim::release(const QObject *binding, const QObject *action)
 {
     if (holds(binding, action))
         claims().remove(binding);
+}
+
+void PageLeaving::watch(MenuPage *page, QObject *owner)
+{
+    if (page)
+        QObject::connect(page, &MenuPage::pageLeft, owner, [this]() { m_left = true; });
 }

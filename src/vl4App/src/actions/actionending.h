@@ -12,6 +12,8 @@
 #include <memory>
 #include <type_traits>
 
+class MenuPage;
+
 // How a failed step of a UI action reaches the waiter.
 struct ActionFailure
 {
@@ -104,4 +106,22 @@ public:
     static bool holds(const QObject *binding, const QObject *action);
     // Lets go of the binding if `action` holds it.
     static void release(const QObject *binding, const QObject *action);
+};
+
+// Whether the waiter has left the menu page since an action began. An action that opens one of the page's
+// dialogs after a step that takes its time (the rights check, which may wait for another employee's PIN, or a
+// read on the pool) looks here first: once the page is left, the dialog would stand over the page shown next,
+// for an order no longer open. The action then ends where it would have opened it, as the waiter's cancel of
+// that dialog ends it: nothing is written and nothing is shown. A dialog already open when the page goes is
+// left to its own answer, and what an action has already sent goes on.
+class PageLeaving
+{
+public:
+    // Notes the leaving of `page` from now on, as long as `owner` lives (no page: it is never left). GUI thread.
+    void watch(MenuPage *page, QObject *owner);
+    // Any thread.
+    bool isLeft() const { return m_left.load(); }
+
+private:
+    std::atomic_bool m_left{false};
 };

@@ -61,6 +61,11 @@ QFuture<void> ChangeQuantityAction::run()
     QFuture<void> chain = thenLaterWhileAlive(weighed, this, [this](bool needed) {
         if (needed) {
             m_askedForReason = true;
+            // The reasons are asked on the menu page: with the page left, the change ends as on their cancel.
+            if (menuPageLeft()) {
+                reject();
+                return;
+            }
             m_menuPage->causeDialogBinding()->open();
             return;
         }

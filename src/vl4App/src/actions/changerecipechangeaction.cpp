@@ -29,14 +29,22 @@ QFuture<void> ChangeRecipeChangeAction::run()
     // The item is read off the GUI thread; its price then sets up the choices.
     QFuture<ReceiptItem> loaded = unwrapOnce(thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this,
                                                  [this]() { return logicService->receiptItemLogic(m_itemUuid).item(); }));
+    // The choices and the dialog are the menu page's: with the page left before they are set up, or while they
+    // are, the change ends as on the dialog's cancel, and the choices are left to the page's next visit.
     QFuture<void> filtered = unwrapOnce(thenWhileAlive(loaded, this,
                                             [this, choices, none](const ReceiptItem &item) {
+                                                if (menuPageLeft())
+                                                    return QtFuture::makeReadyFuture();
                                                 if (item.uuid().isEmpty() || m_recipeId == 0)
                                                     throw none();
                                                 return choices->filterByMenuId(m_menuId, m_recipeId, m_itemUuid,
                                                                                LinePrice::fromItem(item));
                                             }));
     QFuture<void> chain = thenWhileAlive(filtered, this, [this, choices, none]() {
+                if (menuPageLeft()) {
+                    finishAction();
+                    return;
+                }
                 if (choices->rowCount() == 0)
                     throw none();
                 ModDialogBinding *mods = m_menuPage->modDialogBinding();

@@ -16,6 +16,7 @@ ChangeStopListAction::ChangeStopListAction(const QJsonObject &args, IAppCore *co
         connect(m_binding, &IDialogBinding::accepted, this, &ChangeStopListAction::commentAccepted);
         connect(m_binding, &IDialogBinding::rejected, this, &ChangeStopListAction::reject);
     }
+    m_menuPageLeaving.watch(m_menuPage, this);
 }
 
 ChangeStopListAction::~ChangeStopListAction()
@@ -49,6 +50,12 @@ QFuture<void> ChangeStopListAction::run()
             // Taking a position off the stop list needs no comment.
             if (m_isStopped || !m_binding) {
                 changeStopList();
+                return;
+            }
+            // The comment is asked on the menu page: with the page left during the check, the position stays
+            // as it is, as on the comment's cancel.
+            if (m_menuPageLeaving.isLeft()) {
+                finish();
                 return;
             }
             DialogClaim::claim(m_binding, this);

@@ -34,4 +34,5 @@ private:
     MenuPage *m_menuPage;
     TextAreaDialogBinding *m_binding = nullptr;
     ActionResult m_result;
+    PageLeaving m_menuPageLeaving;
 };

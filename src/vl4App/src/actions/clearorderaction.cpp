@@ -53,7 +53,12 @@ QFuture<void> ClearOrderAction::run()
                   [this](BusinessRuleResult rule) {
                       if (!rule.allowed) {
                           m_askedForReason = true;
-                          m_menuPage->causeDialogBinding()->open();
+                          // The reasons are asked on the menu page: with the page left, the clearing ends as
+                          // on their cancel.
+                          if (menuPageLeft())
+                              reject();
+                          else
+                              m_menuPage->causeDialogBinding()->open();
                           return QtFuture::makeReadyFuture();
                       }
                       return thenWhileAlive(

@@ -86,6 +86,11 @@ QFuture<void> DownReceiptItemAction::run()
     QFuture<void> chain = thenLaterWhileAlive(weighed, this, [this](bool needed) {
         if (needed) {
             m_askedForReason = true;
+            // The reasons are asked on the menu page: with the page left, the removal ends as on their cancel.
+            if (menuPageLeft()) {
+                reject();
+                return;
+            }
             m_menuPage->causeDialogBinding()->open();
             return;
         }

@@ -31,6 +31,11 @@ QFuture<void> FreeDiscountReceiptAction::run()
     QFuture<void> chain =
         thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order"), QStringLiteral("apply_free_discount")}),
                        this, [this]() {
+                // The keypad is the menu page's: with the page left during the check, it ends as on its cancel.
+                if (menuPageLeft()) {
+                    finishAction();
+                    return;
+                }
                 const OrderBillOverview *bill = m_menuPage->billOverview();
                 const int sum = bill->totalSum();
                 const int discount = bill->totalDiscountReceipt();

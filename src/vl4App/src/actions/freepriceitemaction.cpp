@@ -57,7 +57,8 @@ QFuture<void> FreePriceItemAction::run()
 
 void FreePriceItemAction::openDialog()
 {
-    if (!m_binding) {
+    // The keypad is the menu page's: with the page left during the check it is not opened, as if cancelled.
+    if (!m_binding || menuPageLeft()) {
         end();
         return;
     }

@@ -57,6 +57,7 @@ IEditOrderAction::IEditOrderAction(IAppCore *core, const AppEnv *env, const Page
       m_confirmation(orderUuid, core, pages, services), m_checkState(std::make_shared<CheckState>())
 {
     m_checkState->confirmation = &m_confirmation;
+    m_menuPageLeaving.watch(pages.menuPage, this);
 }
 
 IEditOrderAction::IEditOrderAction(const QString &orderUuid, IAppCore *core, const AppEnv *env, const Pages &pages,
@@ -65,6 +66,7 @@ IEditOrderAction::IEditOrderAction(const QString &orderUuid, IAppCore *core, con
       m_confirmation(orderUuid, core, pages, services), m_checkState(std::make_shared<CheckState>())
 {
     m_checkState->confirmation = &m_confirmation;
+    m_menuPageLeaving.watch(pages.menuPage, this);
 }
 
 IEditOrderAction::~IEditOrderAction()

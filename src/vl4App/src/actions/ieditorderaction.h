@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/actionending.h"
 #include "actions/iaction.h"
 #include "actions/orderdangerousoperationactioncommon.h"
 #include "flows/flowresult.h"
@@ -98,6 +99,10 @@ protected:
     // promise to run its continuation, so a finish made on another thread could go on in a freed action.
     void finishAction();
 
+    // Whether the waiter has left the menu page since the action was made: an action on its way to one of the
+    // page's dialogs then ends where it would open it, as on the waiter's cancel of it (see PageLeaving).
+    bool menuPageLeft() const { return m_menuPageLeaving.isLeft(); }
+
     QString orderUuid;
     // The action's own promise; run() starts it and returns its future.
     QPromise<void> promise;
@@ -107,4 +112,5 @@ private:
 
     OrderDangerousOperationActionCommon m_confirmation;
     std::shared_ptr<CheckState> m_checkState;
+    PageLeaving m_menuPageLeaving;
 };

@@ -47,6 +47,12 @@ QFuture<void> ItemDiscountAction::openWithBase(const QStringList &rights, std::f
         return math->itemDiscountBase(firstUuid).result();
     });
     QFuture<void> chain = thenWhileAlive(discountBase, this, [this, prepare = std::move(prepare)](int base) {
+        // The dialogs are the menu page's: with the page left during the check, the action ends as on a cancel,
+        // before the dialog is filled.
+        if (menuPageLeft()) {
+            finishAction();
+            return;
+        }
         IDialogBinding *dialog = prepare(base);
         m_opened = true;
         dialog->open();

@@ -22,7 +22,10 @@ OrderDangerousOperationActionCommon::OrderDangerousOperationActionCommon(const Q
     : QObject(nullptr), m_userAccess(services.userAccessService), m_core(core),
       m_promise(std::make_shared<QPromise<void>>()), m_orderUuid(orderUuid)
 {
-    attachBinding(pages.menuPage ? pages.menuPage->statusDialogBinding() : nullptr);
+    if (pages.menuPage)
+        m_menuPageQuestion = pages.menuPage->statusDialogBinding();
+    m_menuPageLeaving.watch(pages.menuPage, this);
+    attachBinding(m_menuPageQuestion);
 }
 
 OrderDangerousOperationActionCommon::~OrderDangerousOperationActionCommon()
@@ -71,6 +74,12 @@ QFuture<void> OrderDangerousOperationActionCommon::confirm(int rule)
     }
 
     StatusDialogBinding *binding = m_binding;
+    // Put on the menu page once the waiter has left it, the question would stand over the page shown next: the
+    // edit is declined instead, as on its cancel.
+    if (binding && binding == m_menuPageQuestion && m_menuPageLeaving.isLeft()) {
+        cancel(promise);
+        return promise->future();
+    }
     if (!binding || !binding->hasView()) {
         promise->setException(TextException(title, tr("Откройте заказ, чтобы продолжить")));
         promise->finish();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/actionending.h"
 #include "pages/pages.h"
 #include "pages/pageservices.h"
 
@@ -19,7 +20,8 @@ class UserAccessService;
 // Asks the waiter whether to edit an order whose pre-check is printed (rule 7) or whose receipt
 // awaits correction (rule 8), on the menu page's status dialog. Going on after a printed pre-check
 // cancels the pre-check first. Only the question this object asked itself is answered here: the
-// dialog is shared with other actions.
+// dialog is shared with other actions. Once the waiter has left the menu page, a question due there
+// is not put: the edit is declined, as on its cancel.
 class OrderDangerousOperationActionCommon : public QObject
 {
     Q_OBJECT
@@ -49,6 +51,8 @@ private:
     UserAccessService *m_userAccess;
     IAppCore *m_core;
     StatusDialogBinding *m_binding = nullptr;
+    StatusDialogBinding *m_menuPageQuestion = nullptr;
+    PageLeaving m_menuPageLeaving;
     mutable QMutex m_mutex;
     Promise m_promise;
     QString m_orderUuid;

@@ -28,6 +28,12 @@ QFuture<void> ReadyDiscountReceiptAction::run()
 {
     promise.start();
     QFuture<void> chain = thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this, [this]() {
+        // The list is the menu page's: with the page left during the check, it is neither kept up to the minute nor
+        // opened, as if cancelled.
+        if (menuPageLeft()) {
+            finishAction();
+            return;
+        }
         const OrderBillOverview *bill = m_menuPage->billOverview();
         DiscountPriceContext prices;
         prices.includedServiceFee = bill->totalServiceFee();

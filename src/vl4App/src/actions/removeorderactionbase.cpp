@@ -56,6 +56,10 @@ QFuture<void> RemoveOrderActionBase::run()
                                                  enablePage(false);
                                                  return removeOrder();
                                              }
+                                             if (pageLeft()) {
+                                                 endDeclined();
+                                                 return QtFuture::makeReadyFuture();
+                                             }
                                              m_question->setText(text("Необходимо очистить заказ"));
                                              m_question->setBody(QString());
                                              m_question->setAcceptType(QStringLiteral("attention"));
@@ -82,6 +86,10 @@ void RemoveOrderActionBase::clearAccepted()
         unwrapOnce(thenWhileAlive(logicService->orderLogic(removedUuid).haveItemsInWork(), this,
                        [this](bool inWork) {
                            if (inWork) {
+                               if (pageLeft()) {
+                                   endDeclined();
+                                   return QtFuture::makeReadyFuture();
+                               }
                                m_asking = Asking::Reason;
                                m_reason->open();
                                return QtFuture::makeReadyFuture();
@@ -107,6 +115,11 @@ void RemoveOrderActionBase::rejected()
     if (m_asking == Asking::Nothing)
         return;
     m_asking = Asking::Nothing;
+    endDeclined();
+}
+
+void RemoveOrderActionBase::endDeclined()
+{
     enablePage(true);
     promise.future().cancel();
     finishAction();

@@ -38,6 +38,9 @@ protected:
     void rejected();
 
     virtual void enablePage(bool enabled) = 0;
+    // Whether the page whose dialogs ask has been left since the action was made: its questions are then not
+    // put, and the removal ends as on their cancel (see PageLeaving). A page that tells no leaving is never left.
+    virtual bool pageLeft() const { return false; }
     // Clears the order with the reason the waiter picked.
     virtual QFuture<void> clearWithReason(const QString &reasonUuid);
     // The order is gone; the action ends next.
@@ -52,6 +55,8 @@ private:
     enum class Asking { Nothing, ClearOrder, Reason };
 
     QFuture<void> removeOrder();
+    // Ends the removal as the waiter's cancel of its question or of the reasons does.
+    void endDeclined();
     // A text in the translation context of the action that shows it.
     QString text(const char *source) const;
 

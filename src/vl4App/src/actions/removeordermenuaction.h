@@ -22,6 +22,7 @@ private slots:
 
 private:
     void enablePage(bool enabled) override;
+    bool pageLeft() const override { return menuPageLeft(); }
     void orderRemoved() override;
 
     MenuPage *m_menuPage;
