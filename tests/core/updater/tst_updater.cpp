@@ -613,6 +613,7 @@ private slots:
     void failedInstallLeavesTheProgramAsItWas_data();
     void failedInstallLeavesTheProgramAsItWas();
     void unwritableScriptIsReported();
+    void installThatCannotStartKeepsTheProgram();
     void cutInstallIsSettled();
     void installPathIsTakenAsItIs_data();
     void installPathIsTakenAsItIs();
@@ -692,7 +693,7 @@ void TestUpdater::init()
     m_service->setHost(kHost);
     m_started.clear();
     m_service->setRunner([this](const QString &program, const QStringList &arguments, int) {
-        // Only noted: with nothing started, the program has no install to wait for before it quits.
+        // Only noted: the tests run the script themselves where they need it.
         m_started.append(QStringList{program} + arguments);
         return false;
     });
@@ -970,6 +971,24 @@ void TestUpdater::unwritableScriptIsReported()
     QCOMPARE(errors.first().at(0).toString(), QStringLiteral("Невозможно записать файл"));
     QVERIFY(m_started.isEmpty());
     QFile::remove(m_service->updateFolder());
+}
+
+// An installer that cannot be started would never start the program again: the program stays, and says that
+// the update was not installed, instead of quitting for good.
+void TestUpdater::installThatCannotStartKeepsTheProgram()
+{
+    runCheck(1);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy errors(m_service.get(), &IService::error);
+    // The loop ends otherwise than by the program's quit once the failure is reported.
+    connect(m_service.get(), &IService::error, this, [] { QCoreApplication::exit(2); }, Qt::QueuedConnection);
+    const bool quit = acceptAndRunUntilQuit();
+    QCOMPARE(m_started.size(), 1);
+    QVERIFY2(!quit, "the program quit with no install to start it again");
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().at(0).toString(), QStringLiteral("Не удалось установить обновление"));
+    QCOMPARE(errors.first().at(1).toString(), QStringLiteral("Программа осталась в прежней версии."));
 }
 
 QString TestUpdater::writtenInstallerScript()

@@ -500,7 +500,8 @@ void UpdateTerminalService::installUpdate()
     if (!started) {
         if (kept >= 0)
             ::close(kept);
-        QCoreApplication::quit();
+        // With no install running, nothing would start the program again: it stays as it is, and says so.
+        emit error(tr("Не удалось установить обновление"), tr("Программа осталась в прежней версии."));
         return;
     }
     // With no descriptor to spare for the watch, the install is seen only once it holds the folder.
