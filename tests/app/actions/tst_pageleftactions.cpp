@@ -1,9 +1,15 @@
 #include "actionbench.h"
+#include "actions/ieditorderaction.h"
 #include "heldpool.h"
 
 #include <QJsonArray>
 #include <QtTest>
 
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -17,9 +23,30 @@ constexpr int kEditMenuRight = 18;
 // The manager's, who holds every right.
 const QString kManagerPin = QStringLiteral("3333");
 
-// The menu page's dialogs as its view shows them: each opening is noted with what it asks, and on a later
-// turn the waiter cancels it, as he would on finding it over the order list, so that no action waits on it
-// for good. The next opening may be answered otherwise, as the test says.
+// The check's own pool, where the edits' rights and rules are judged.
+struct EditCheck : IEditOrderAction
+{
+    using IEditOrderAction::checkThreads;
+};
+
+// Lets the work under way go as far as it goes without the waiter: until the application's pool and the edit
+// check's pool have been idle and the loop has had nothing to do for a few turns (bounded). `asking` edit checks
+// wait on the check's pool for the waiter's answer to their question.
+void settleBothPools(const std::function<int()> &asking)
+{
+    QDeadlineTimer bound(20000);
+    for (int quiet = 0; quiet < 5 && !bound.hasExpired();) {
+        const bool busy = QThreadPool::globalInstance()->activeThreadCount() > 0
+                          || EditCheck::checkThreads()->activeThreadCount() > asking();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        quiet = busy ? 0 : quiet + 1;
+    }
+}
+
+// The menu page's dialogs as its view shows them, one at a time: each opening is noted with what it asks, and the
+// dialog last opened and not closed since is the one on screen. On a later turn the waiter cancels it, as he would
+// on finding it over the order list, so that no action waits on it for good; the next opening may be answered
+// otherwise, as the test says. Told to hold his answers, the waiter answers only when the test says.
 class PageDialogs : public QObject
 {
 public:
@@ -37,14 +64,54 @@ public:
 
     // The next dialog that opens is answered by `answer` instead of a cancel.
     void answerNext(std::function<void(IDialogBinding *)> answer) { m_next = std::move(answer); }
+    void holdAnswers() { m_holding = true; }
+    // The waiter cancels every dialog that opens from now on.
+    void cancelFromNowOn() { m_holding = false; }
+    // From now on the page is not the waiter's: what opens is noted apart.
+    void pageGone() { m_gone = true; }
+
+    // The waiter answers the dialog on screen, if one is: a keypad gets 10,00, a reason the first one, a comment
+    // its text; the question and the modifiers are accepted as they stand, and the ready discounts, which this
+    // point does not offer, are closed.
+    void answerTheDialogOnScreen()
+    {
+        IDialogBinding *shown = std::exchange(m_onScreen, nullptr);
+        if (!shown)
+            return;
+        answered << m_onScreenAsked;
+        if (auto *keypad = qobject_cast<DiscountNumpadDialogBinding *>(shown)) {
+            keypad->setCash(QStringLiteral("10,00"));
+            emit keypad->accepted();
+        } else if (auto *reasons = qobject_cast<CauseDialogBinding *>(shown)) {
+            emit reasons->causeClicked(QStringLiteral("wr9"));
+        } else if (auto *comment = qobject_cast<TextAreaDialogBinding *>(shown)) {
+            comment->setText(QStringLiteral("нет в наличии"));
+            emit comment->accepted();
+        } else if (qobject_cast<DiscountReadyDialogBinding *>(shown)) {
+            emit shown->rejected();
+        } else {
+            emit shown->accepted();
+        }
+    }
+    // An edit's check waits for the answer to the question on screen.
+    int questionsOnScreen() const { return qobject_cast<StatusDialogBinding *>(m_onScreen.data()) ? 1 : 0; }
 
     QStringList asked;
+    QStringList askedOverAnotherPage;
+    QStringList answered;
 
 private:
     void note(IDialogBinding *binding, std::function<QString()> question)
     {
         connect(binding, &IDialogBinding::openRequested, this, [this, binding, question]() {
-            asked << question();
+            const QString text = question();
+            asked << text;
+            if (m_gone)
+                askedOverAnotherPage << text;
+            m_onScreen = binding;
+            m_onScreenAsked = text;
+            if (m_holding)
+                return;
             std::function<void(IDialogBinding *)> answer = std::exchange(m_next, {});
             QMetaObject::invokeMethod(
                 this,
@@ -56,9 +123,17 @@ private:
                 },
                 Qt::QueuedConnection);
         });
+        connect(binding, &IDialogBinding::closeRequested, this, [this, binding]() {
+            if (m_onScreen == binding)
+                m_onScreen = nullptr;
+        });
     }
 
     std::function<void(IDialogBinding *)> m_next;
+    QPointer<IDialogBinding> m_onScreen;
+    QString m_onScreenAsked;
+    bool m_holding = false;
+    bool m_gone = false;
 };
 
 } // namespace
@@ -120,6 +195,28 @@ private:
         QVERIFY(run("change_recipe_change_clicked", {{"uuid", u("i30")}, {"menu_id", 23}, {"recipe_id", 54}}));
         QCOMPARE(closed.asked, QStringList{"modifiers"});
         QCOMPARE(m_menuPage->recipeChangeViewModel()->rowCount(), 1);
+    }
+
+    // A plain dish (menu 20) and one at a free price of 250.00 (menu 29) on the menu, and the open order o8 beside
+    // o1, with nothing on it yet.
+    void addDishesAndAnotherOrder()
+    {
+        const TestSupport::OrderFixture &fixture = m_bench->fixture();
+        const QString created = TestSupport::OrderFixture::at(QStringLiteral("00:00"));
+        QVERIFY(fixture.insert("nomenclature", {{"id", 200}, {"uuid", "n200"}, {"name", "Товар"}, {"type", "goods"},
+                                                {"sale_specification", "simple"}, {"created_at", created},
+                                                {"updated_at", created}}));
+        for (const auto &[id, freePrice] : {std::pair{20, 0}, std::pair{29, 1}}) {
+            QVERIFY(fixture.insert("menu", {{"id", id}, {"uuid", QStringLiteral("m%1").arg(id)},
+                                            {"name", QStringLiteral("Позиция %1").arg(id)}, {"nomenclature_id", 200},
+                                            {"price", 25000}, {"is_bulk", 0}, {"is_active", 1},
+                                            {"is_free_price", freePrice}, {"sort_position", 0}, {"created_at", created},
+                                            {"updated_at", created}}));
+        }
+        QVERIFY(fixture.addOrder(u("o8"), {{"shift_uuid", u("g2")}, {"number", "20"}, {"created_by", 1},
+                                           {"created_at", TestSupport::OrderFixture::at("18:00")}}));
+        const QFuture<void> loaded = m_bench->env()->menuModel.update();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), 20000);
     }
 
     // The row's arguments with the fixture's names of items and orders made uuids.
@@ -270,6 +367,203 @@ private slots:
         QCOMPARE(seen, meant);
         QTRY_COMPARE_WITH_TIMEOUT(taps.released, QList<int>{1}, 20000);
         // Nothing the action held of the page is left held.
+        QTRY_VERIFY(m_menuPage->isPageEnabled());
+        QVERIFY(!m_menuPage->panelLock()->isHeld());
+        QVERIFY(m_menuPage->receiptItemInfoDialogBinding()->enabled());
+    }
+
+    // The actions of the menu page that ask the waiter on one of its shared dialogs after a step, and two that ask
+    // nothing, overtaken during that step: the page left, the same tap again, another action asking on the same
+    // dialog, the waiter signed out (the point's data dropped, the sign-in page shown), another order opened. The
+    // step ends while the GUI thread is busy (a catalogue reload, a burst from the hub) and that thread takes the
+    // overtaking first. The waiter then answers the one dialog on screen, once, and cancels whatever opens after.
+    // One answer makes one change or none, every action ends and is released once, no dialog opens once the page
+    // is gone, and nothing is shown: a refusal or a failure would stand on the next screen.
+    void actionOvertakenOnItsWayToASharedDialog_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<QString>("setup");
+        // "page left", "tapped again", "shared with", "signed out", "another order opened".
+        QTest::addColumn<QString>("overtaking");
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<QJsonObject>("partnerArgs");
+        // The flows that make the changes of the action and of its partner.
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<int>("changed");
+
+        struct Kind
+        {
+            const char *name;
+            QString action;
+            QJsonObject args;
+            QString setup;
+            QString change;
+            // Its dialog's answer changes something; an action that asks nothing makes its change at each tap, and
+            // on the order still open once the page is left.
+            int answered = 1;
+            int tappedTwice = 1;
+            // The kind it shares its dialog with, by name.
+            const char *partner = nullptr;
+            int pageLeft = 0;
+            // Its step ends within the tap here, so that its dialog is open before anything can overtake it; that
+            // dialog, open when the page goes, keeps to its own order.
+            bool asksAtOnce = false;
+        };
+        const QJsonObject addTile{{"measurement", "шт"}, {"is_bulk", false}, {"is_mod", false}, {"payment_object", 1},
+                                  {"sale_specification", "simple"}};
+        const auto tile = [&addTile](int menuId, bool isMod = false) {
+            QJsonObject args = addTile;
+            args.insert("menu_id", menuId);
+            args.insert("is_mod", isMod);
+            return args;
+        };
+        const QList<Kind> kinds{
+            {"free price of a line", "free_price_item_clicked",
+             {{"uuids_array", QJsonArray{"i17"}}, {"menu_price", 10000}, {"minimum_price", 500}}, "",
+             "change_free_price_item", 1, 1, "free discount of a line"},
+            {"free discount of a line", "free_discount_item_clicked", {{"uuids_array", QJsonArray{"i2", "i1"}}}, "",
+             "change_free_discount_receipt_item", 1, 1, "dish at a free price"},
+            {"free discount of the receipt", "free_discount_receipt_clicked", {}, "", "change_free_discount_receipt", 1,
+             1, "free price of a line"},
+            {"dish at a free price", "create_receipt_item_clicked", tile(29), "dishes", "create_receipt_item", 1, 1,
+             "free discount of a line"},
+            {"ready discount of a line", "ready_discount_item_clicked", {{"uuids_array", QJsonArray{"i2"}}}, "",
+             "change_discount_receipt_item", 0, 0, "ready discount of the receipt"},
+            {"ready discount of the receipt", "ready_discount_receipt_clicked", {}, "", "change_discount_receipt", 0, 0,
+             "ready discount of a line"},
+            {"quantity of a dish in work lowered", "change_quantity_clicked",
+             {{"uuid", "i1"}, {"uuids_array", QJsonArray{"i1"}}, {"old_qty", 1}, {"qty", 0}, {"is_bulk", false}}, "",
+             "down_receipt_item_qty", 1, 1, "line with a dish in work removed"},
+            {"line with a dish in work removed", "down_receipt_item_clicked",
+             {{"uuid", "i1"}, {"uuids_array", QJsonArray{"i1", "i2"}}, {"qty", 0}, {"is_bulk", false}, {"cause", ""}}, "",
+             "down_receipt_item_qty", 1, 1, "order with a dish in work cleared"},
+            {"order with a dish in work cleared", "clear_order_clicked", {}, "", "clear_order", 1, 1,
+             "quantity of a dish in work lowered"},
+            {"modifiers of a line", "change_recipe_change_clicked", {{"uuid", "i30"}, {"menu_id", 23}, {"recipe_id", 54}},
+             "sauce", "change_receipt_item_recipe", 1, 1, "dish with a sauce"},
+            {"dish with a sauce", "create_receipt_item_clicked", tile(23, true), "sauce", "create_receipt_item", 1, 1,
+             "modifiers of a line"},
+            {"position put on the stop list", "change_stop_list_action",
+             {{"menu_ids", QJsonArray{14}}, {"is_stopped", false}}, "", "change_stop_list_menu_flow", 1, 1, nullptr, 0,
+             true},
+            {"order removed", "remove_order_menu_clicked", {{"order_uuid", "o1"}}, "out of work", "remove_order"},
+            {"comment on a line, the pre-check printed", "comment_receipt_item_clicked",
+             {{"comment", "без лука"}, {"uuids_array", QJsonArray{"i2"}}}, "printed", "change_receipt_item_comment", 1, 1,
+             "receipt discount taken off, the pre-check printed"},
+            {"receipt discount taken off, the pre-check printed", "cancel_discount_receipt_clicked", {}, "printed",
+             "undo_discount_receipt", 1, 1, "comment on a line, the pre-check printed"},
+            {"comment on a line", "comment_receipt_item_clicked",
+             {{"comment", "без лука"}, {"uuids_array", QJsonArray{"i2"}}}, "", "change_receipt_item_comment", 1, 2,
+             nullptr, 1},
+            {"plain dish", "create_receipt_item_clicked", tile(20), "dishes", "create_receipt_item", 1, 2, nullptr, 1},
+        };
+        const auto kindNamed = [&kinds](const char *name) {
+            return *std::find_if(kinds.cbegin(), kinds.cend(), [name](const Kind &kind) { return qstrcmp(kind.name, name) == 0; });
+        };
+        for (const Kind &kind : kinds) {
+            for (const char *overtaking : {"page left", "signed out", "another order opened"}) {
+                if (kind.asksAtOnce)
+                    break;
+                const bool left = qstrcmp(overtaking, "page left") == 0;
+                QTest::addRow("%s, %s", kind.name, overtaking)
+                    << kind.action << kind.args << kind.setup << overtaking << QString() << QJsonObject()
+                    << QStringList{kind.change} << (left ? kind.pageLeft : 0);
+            }
+            QTest::addRow("%s, tapped again", kind.name) << kind.action << kind.args << kind.setup << "tapped again"
+                                                         << kind.action << kind.args << QStringList{kind.change}
+                                                         << kind.tappedTwice;
+            if (kind.partner) {
+                const Kind partner = kindNamed(kind.partner);
+                QTest::addRow("%s, then %s", kind.name, partner.name)
+                    << kind.action << kind.args << kind.setup + QLatin1Char(' ') + partner.setup << "shared with"
+                    << partner.action << partner.args << QStringList{kind.change, partner.change} << kind.answered;
+            }
+        }
+    }
+
+    void actionOvertakenOnItsWayToASharedDialog()
+    {
+        QFETCH(QString, action);
+        QFETCH(QJsonObject, args);
+        QFETCH(QString, setup);
+        QFETCH(QString, overtaking);
+        QFETCH(QString, partner);
+        QFETCH(QJsonObject, partnerArgs);
+        QFETCH(QStringList, changes);
+        QFETCH(int, changed);
+        addDishesAndAnotherOrder();
+        if (setup.contains(QLatin1String("sauce")))
+            addLineWithASauce();
+        if (setup.contains(QLatin1String("printed")))
+            exec(QStringLiteral("UPDATE `order` SET is_printed_predcheck = 1 WHERE uuid = '%1'").arg(u("o1")));
+        if (setup.contains(QLatin1String("out of work")))
+            exec(QStringLiteral("UPDATE receipt_item SET in_work = 0"));
+        if (QTest::currentTestFailed())
+            return;
+        selectOrder(u("o1"));
+        // The flows answer at once as done: what is judged here is what the actions send.
+        for (const char *flow : {"change_free_price_item", "change_free_discount_receipt_item", "change_free_discount_receipt",
+                                 "change_discount_receipt_item", "change_discount_receipt", "create_receipt_item",
+                                 "down_receipt_item_qty", "clear_order", "remove_order", "change_receipt_item_recipe",
+                                 "change_stop_list_menu_flow", "cancel_precheck", "change_receipt_item_comment",
+                                 "undo_discount_receipt"})
+            m_core->answer(QString::fromLatin1(flow), {});
+
+        PageDialogs view(m_menuPage);
+        view.holdAnswers();
+        CoreTaps taps;
+        taps.run(create(action, withUuids(args)));
+        // The step ends while the GUI thread is busy, and the waiter's next move is taken first.
+        QThread::msleep(200);
+        if (overtaking == QLatin1String("tapped again") || overtaking == QLatin1String("shared with")) {
+            taps.run(create(partner, withUuids(partnerArgs)));
+        } else {
+            m_menuPage->disabled();
+            view.pageGone();
+            if (overtaking == QLatin1String("signed out")) {
+                m_bench->env()->reset();
+            } else if (overtaking == QLatin1String("another order opened")) {
+                selectOrder(u("o8"));
+                m_menuPage->enabled();
+            }
+        }
+        const auto asking = [&view]() { return view.questionsOnScreen(); };
+        settleBothPools(asking);
+        view.answerTheDialogOnScreen();
+        view.cancelFromNowOn();
+        settleBothPools(asking);
+
+        for (const QFuture<void> &end : QList<QFuture<void>>(taps.ends))
+            TestSupport::awaitEnd(end);
+        int ended = 0;
+        for (const QFuture<void> &end : QList<QFuture<void>>(taps.ends))
+            ended += end.isFinished() ? 1 : 0;
+        int made = 0;
+        for (const QString &sent : m_core->names())
+            made += changes.contains(sent) ? 1 : 0;
+        QStringList shown;
+        for (const QStringList &status : m_fixture->shown())
+            shown << status.join(QStringLiteral(" | "));
+        // What the waiter went through: the dialogs asked, and those asked over the page that came next, the
+        // changes one answer made, what was shown and how many actions ended.
+        const QString seen = QStringLiteral("over another page: [%1] / changes: %2 / shown: [%3] / ended: %4 of %5")
+                                 .arg(view.askedOverAnotherPage.join(QStringLiteral("; ")))
+                                 .arg(made)
+                                 .arg(shown.join(QStringLiteral("; ")))
+                                 .arg(ended)
+                                 .arg(taps.ends.size());
+        const QString meant = QStringLiteral("over another page: [] / changes: %1 / shown: [] / ended: %2 of %2")
+                                  .arg(changed)
+                                  .arg(taps.ends.size());
+        QVERIFY2(seen == meant, qPrintable(QStringLiteral("%1\n   asked: %2; answered: %3; sent: %4")
+                                               .arg(seen, view.asked.join(QStringLiteral("; ")),
+                                                    view.answered.join(QStringLiteral("; ")),
+                                                    m_core->names().join(QStringLiteral("; ")))));
+        // Once the page is gone, nothing but those changes is sent for the order left.
+        if (partner.isEmpty())
+            QCOMPARE(m_core->names(), QStringList(changed, changes.first()));
+        QTRY_COMPARE_WITH_TIMEOUT(taps.released, QList<int>(taps.ends.size(), 1), 20000);
         QTRY_VERIFY(m_menuPage->isPageEnabled());
         QVERIFY(!m_menuPage->panelLock()->isHeld());
         QVERIFY(m_menuPage->receiptItemInfoDialogBinding()->enabled());

@@ -302,6 +302,59 @@ TestCase {
         step("4-7-discount-cancelled")
     }
 
+    // The live lines of the order, as the point database holds them.
+    function linesOn(orderUuid) {
+        const rows = TestCore.sql("SELECT COUNT(*) AS n FROM receipt_item ri JOIN receipt r ON r.uuid = ri.receipt_uuid"
+                                  + " WHERE r.order_uuid = ? AND ri.deleted_at IS NULL", [orderUuid])
+        verify(rows.length === 1 && rows[0].error === undefined, JSON.stringify(rows))
+        return rows[0].n
+    }
+
+    function printedPrecheckAsked() {
+        return visibleItems().some(item => item.objectName === "statusdialog.title" && item.text === "Предчек распечатан")
+    }
+
+    // 4a. The hub has printed the order's pre-check. Бургер is deleted from the bill, which asks first whether to
+    // cancel the pre-check; but the waiter goes back to the order list at once, while the edit's check is still on
+    // its way to that question. The check is held until the bill has given way to the menu, and let go right before
+    // the back arrow is tapped, with the GUI thread busy meanwhile as a burst from the hub keeps it: the check
+    // reaches the question after the page is gone. No question stands over the order list, and Бургер stays.
+    function test_4a_printedPrecheckQuestionStaysWithItsPage() {
+        if (kind() !== "menu" || byName("menupage.inner_stack").currentItem !== byName("menupage.order_items"))
+            skip("the road stopped before the bill")
+        const order = AppCore.qmlEnv.orderUuid
+        compare(TestCore.sql("UPDATE `order` SET is_printed_predcheck = 1 WHERE uuid = ?", [order]), [])
+        verify(TestCore.dispatch("select_order", {"uuid": order}).ok)
+        const lines = linesOn(order)
+
+        tap(billLine("Бургер"))
+        tryCompare(details(), "opened", true)
+        TestCore.holdEditChecks()
+        tap(byName("receipt_item.delete_button"))
+        tryCompare(details(), "visible", false)
+        tap(findChild(byName("menupage.order_items_header"), "header.back_button"))
+        tryCompare(byName("menupage.inner_stack"), "busy", false)
+        const back = findChild(byName("menupage.header"), "header.back_button")
+        verify(back && back.visible, "the menu's back arrow is shown")
+        waitForRendering(app.contentItem)
+        TestCore.releaseEditChecks()
+        for (const busyUntil = Date.now() + 300; Date.now() < busyUntil;) {}
+        mouseClick(back)
+        waitForPage("orders")
+        verify(!TestCore.waitFor(function () { return road.printedPrecheckAsked() }, 2000),
+               "the question of the order left stands over the order list")
+        step("4a-1-order-list")
+        compare(linesOn(order), lines)
+
+        // The pre-check is cancelled at the hub; the waiter goes back to the bill.
+        compare(TestCore.sql("UPDATE `order` SET is_printed_predcheck = 0 WHERE uuid = ?", [order]), [])
+        openListedOrder("1 200,00")
+        tap(byName("menupage.next_button"))
+        tryCompare(byName("menupage.inner_stack"), "busy", false)
+        tryVerify(function () { return road.billLine("Бургер") !== null }, 10000, "the bill lists Бургер")
+        waitForBillTotal("1 200,00")
+    }
+
     // The division screen's row of that dish.
     function divideRow(dish) {
         const list = byName("divideorderpage.order_list")

@@ -1,5 +1,6 @@
 #include "apptestcore.h"
 
+#include "actions/ieditorderaction.h"
 #include "appdatahome.h"
 #include "flows/flowresult.h"
 #include "qmlappcore.h"
@@ -20,6 +21,8 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
+
+#include <utility>
 
 AppTestCore::AppTestCore(QmlAppCore *core, const QString &dataHome, QObject *parent)
     : QObject(parent)
@@ -174,4 +177,33 @@ int AppTestCore::defaultRemoteDeadline() const
 QString AppTestCore::environment(const QString &name) const
 {
     return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
+
+namespace {
+
+// The edits' own check pool.
+struct EditCheck : IEditOrderAction
+{
+    using IEditOrderAction::checkThreads;
+};
+
+} // namespace
+
+void AppTestCore::holdEditChecks()
+{
+    if (m_editChecksGate)
+        return;
+    QThreadPool *pool = EditCheck::checkThreads();
+    m_editCheckThreads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    m_editChecksGate = std::make_shared<QSemaphore>();
+    pool->start([gate = m_editChecksGate]() { gate->acquire(); });
+}
+
+void AppTestCore::releaseEditChecks()
+{
+    if (!m_editChecksGate)
+        return;
+    std::exchange(m_editChecksGate, nullptr)->release();
+    EditCheck::checkThreads()->setMaxThreadCount(m_editCheckThreads);
 }

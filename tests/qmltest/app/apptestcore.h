@@ -3,6 +3,7 @@
 #include <QJSValue>
 #include <QJsonObject>
 #include <QObject>
+#include <QSemaphore>
 #include <QString>
 #include <QVariantList>
 
@@ -70,8 +71,16 @@ public:
     // that CTest runs in several shares, each named by a variable.
     Q_INVOKABLE QString environment(const QString &name) const;
 
+    // Holds the pool on which the edits of an order check the waiter's rights and the order's rules
+    // to one busy thread, so that an edit tapped meanwhile waits there until releaseEditChecks();
+    // released, the checks go on without being waited for (they may wait for the waiter).
+    Q_INVOKABLE void holdEditChecks();
+    Q_INVOKABLE void releaseEditChecks();
+
 private:
     QmlAppCore *m_core;
     QString m_dataHome;
     std::unique_ptr<LocalSync::SyncJournal> m_journal;
+    std::shared_ptr<QSemaphore> m_editChecksGate;
+    int m_editCheckThreads = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/dialogclaim.h"
 #include "shared/alivecontinuation.h"
 
 #include <QFuture>
@@ -96,30 +97,20 @@ auto thenLaterWhileAlive(QFuture<T> work, QObject *context, F f)
     return continued;
 }
 
-// Which live action a shared dialog binding answers: the one that opened the dialog last, until
-// it lets go. Other actions alive at the same time (still in a rights check, or ending) ignore the
-// dialog's answers, so one tap is never taken by two actions. GUI thread only.
-class DialogClaim
-{
-public:
-    static void claim(const QObject *binding, const QObject *action);
-    static bool holds(const QObject *binding, const QObject *action);
-    // Lets go of the binding if `action` holds it.
-    static void release(const QObject *binding, const QObject *action);
-};
-
 // Whether the waiter has left the menu page since an action began. An action that opens one of the page's
 // dialogs after a step that takes its time (the rights check, which may wait for another employee's PIN, or a
-// read on the pool) looks here first: once the page is left, the dialog would stand over the page shown next,
-// for an order no longer open. The action then ends where it would have opened it, as the waiter's cancel of
-// that dialog ends it: nothing is written and nothing is shown. A dialog already open when the page goes is
-// left to its own answer, and what an action has already sent goes on.
+// read on the pool) looks here where it would open it, on the GUI thread, where the leaving is noted: a look
+// taken earlier, or on another thread, leaves the page time to go before the dialog opens. Once the page is
+// left, the dialog would stand over the page shown next, for an order no longer open; the action then ends
+// where it would have opened it, as the waiter's cancel of that dialog ends it: nothing is written and nothing
+// is shown. A dialog already open when the page goes is left to its own answer, and what an action has already
+// sent goes on.
 class PageLeaving
 {
 public:
     // Notes the leaving of `page` from now on, as long as `owner` lives (no page: it is never left). GUI thread.
     void watch(MenuPage *page, QObject *owner);
-    // Any thread.
+    // Tells the truth of the moment on the GUI thread only.
     bool isLeft() const { return m_left.load(); }
 
 private:

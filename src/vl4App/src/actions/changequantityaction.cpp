@@ -19,7 +19,8 @@ ChangeQuantityAction::ChangeQuantityAction(const QJsonObject &args, IAppCore *co
       m_oldQuantity(args.value(QStringLiteral("old_qty")).toDouble()),
       m_quantity(args.value(QStringLiteral("qty")).toDouble()),
       m_isBulk(args.value(QStringLiteral("is_bulk")).toBool()),
-      m_uuids(args.value(QStringLiteral("uuids_array")).toArray()), m_menuPage(pages.menuPage)
+      m_uuids(args.value(QStringLiteral("uuids_array")).toArray()), m_menuPage(pages.menuPage),
+      m_reasons(m_menuPage->causeDialogBinding(), this)
 {
     CauseDialogBinding *cause = m_menuPage->causeDialogBinding();
     connect(cause, &CauseDialogBinding::causeClicked, this, &ChangeQuantityAction::causeClicked);
@@ -45,7 +46,7 @@ bool ChangeQuantityAction::reasonNeeded() const
 void ChangeQuantityAction::dispatchChange(const QString &flow, const QJsonObject &args)
 {
     QFuture<void> chain =
-        thenWhileAlive(core->dispatch(flow, onThisOrder(args)), this, [this](FlowResult) { changed(); });
+        thenWhileAlive(dispatchOnOrder(flow, onThisOrder(args)), this, [this](FlowResult) { changed(); });
     endOnFailure(chain, [this]() { setPanelEnabled(m_menuPage, true); });
 }
 
@@ -60,13 +61,14 @@ QFuture<void> ChangeQuantityAction::run()
     });
     QFuture<void> chain = thenLaterWhileAlive(weighed, this, [this](bool needed) {
         if (needed) {
-            m_askedForReason = true;
-            // The reasons are asked on the menu page: with the page left, the change ends as on their cancel.
-            if (menuPageLeft()) {
-                reject();
+            // The reasons are asked on the menu page: with the page left or the order changed, the change ends as
+            // on their cancel.
+            if (!mayAskOnMenuPage()) {
+                cancelled();
                 return;
             }
-            m_menuPage->causeDialogBinding()->open();
+            m_reasons.claim([this]() { cancelled(); });
+            m_reasons.open();
             return;
         }
         if (m_isBulk) {
@@ -85,9 +87,9 @@ QFuture<void> ChangeQuantityAction::run()
 
 void ChangeQuantityAction::causeClicked(QString cause)
 {
-    if (!m_askedForReason.exchange(false))
+    if (!m_reasons.isHeld())
         return;
-    m_menuPage->causeDialogBinding()->close();
+    m_reasons.close();
     dispatchChange(m_isBulk ? QStringLiteral("change_receipt_item_bulk_qty") : QStringLiteral("down_receipt_item_qty"),
                    {{QStringLiteral("uuids_array"), m_uuids},
                     {QStringLiteral("qty"), m_quantity},
@@ -96,9 +98,12 @@ void ChangeQuantityAction::causeClicked(QString cause)
 
 void ChangeQuantityAction::reject()
 {
-    if (!m_askedForReason.exchange(false))
-        return;
-    disconnect(m_menuPage->causeDialogBinding(), &IDialogBinding::rejected, this, &ChangeQuantityAction::reject);
+    if (m_reasons.isHeld())
+        cancelled();
+}
+
+void ChangeQuantityAction::cancelled()
+{
     setPanelEnabled(m_menuPage, true);
     finishAction();
 }

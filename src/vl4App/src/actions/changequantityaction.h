@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <atomic>
 
 class MenuPage;
 
@@ -30,11 +29,13 @@ private:
     // Runs `flow` on the action's order; the action ends with it, a failure shown.
     void dispatchChange(const QString &flow, const QJsonObject &args);
     void changed();
+    // The reasons' cancel, or their claim by another action.
+    void cancelled();
 
     double m_oldQuantity;
     double m_quantity;
     bool m_isBulk;
     QJsonArray m_uuids;
     MenuPage *m_menuPage;
-    std::atomic_bool m_askedForReason{false};
+    SharedDialog m_reasons;
 };

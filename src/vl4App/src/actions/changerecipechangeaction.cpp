@@ -14,7 +14,7 @@ ChangeRecipeChangeAction::ChangeRecipeChangeAction(const QJsonObject &args, IApp
                                                    const Pages &pages, const PageServices &services, QObject *root)
     : IEditOrderAction(core, env, pages, services, root), m_itemUuid(args.value(QStringLiteral("uuid")).toString()),
       m_menuId(args.value(QStringLiteral("menu_id")).toInt()), m_recipeId(args.value(QStringLiteral("recipe_id")).toInt()),
-      m_menuPage(pages.menuPage)
+      m_menuPage(pages.menuPage), m_modifiers(m_menuPage->modDialogBinding(), this)
 {
     ModDialogBinding *mods = m_menuPage->modDialogBinding();
     connect(mods, &IDialogBinding::accepted, this, &ChangeRecipeChangeAction::modifClicked);
@@ -29,19 +29,23 @@ QFuture<void> ChangeRecipeChangeAction::run()
     // The item is read off the GUI thread; its price then sets up the choices.
     QFuture<ReceiptItem> loaded = unwrapOnce(thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this,
                                                  [this]() { return logicService->receiptItemLogic(m_itemUuid).item(); }));
-    // The choices and the dialog are the menu page's: with the page left before they are set up, or while they
-    // are, the change ends as on the dialog's cancel, and the choices are left to the page's next visit.
+    // The choices and the dialog are the menu page's: with the page left or the order changed before they are set
+    // up, or while they are, the change ends as on the dialog's cancel, and the choices are left to the page's
+    // next visit. They are this line's from the claim on, which another action's claim ends.
     QFuture<void> filtered = unwrapOnce(thenWhileAlive(loaded, this,
                                             [this, choices, none](const ReceiptItem &item) {
-                                                if (menuPageLeft())
+                                                if (!mayAskOnMenuPage())
                                                     return QtFuture::makeReadyFuture();
                                                 if (item.uuid().isEmpty() || m_recipeId == 0)
                                                     throw none();
+                                                m_modifiers.claim([this]() { cancelled(); });
                                                 return choices->filterByMenuId(m_menuId, m_recipeId, m_itemUuid,
                                                                                LinePrice::fromItem(item));
                                             }));
     QFuture<void> chain = thenWhileAlive(filtered, this, [this, choices, none]() {
-                if (menuPageLeft()) {
+                if (promise.future().isFinished())
+                    return;
+                if (!mayAskOnMenuPage() || !m_modifiers.isHeld()) {
                     finishAction();
                     return;
                 }
@@ -50,7 +54,7 @@ QFuture<void> ChangeRecipeChangeAction::run()
                 ModDialogBinding *mods = m_menuPage->modDialogBinding();
                 mods->setIsCreateItem(false);
                 m_asking = true;
-                mods->open();
+                m_modifiers.open();
             });
     endOnFailure(chain, []() {});
     return promise.future();
@@ -58,8 +62,10 @@ QFuture<void> ChangeRecipeChangeAction::run()
 
 void ChangeRecipeChangeAction::modifClicked()
 {
-    if (!m_asking.exchange(false))
+    if (!m_asking || !m_modifiers.isHeld())
         return;
+    m_asking = false;
+    m_modifiers.release();
     RecipeChangeViewModel *choices = m_menuPage->recipeChangeViewModel();
     const QString missing = choices->missingRequiredGroup();
     if (!missing.isEmpty()) {
@@ -67,7 +73,7 @@ void ChangeRecipeChangeAction::modifClicked()
         finishAction();
         return;
     }
-    QFuture<void> chain = thenWhileAlive(core->dispatch(QStringLiteral("change_receipt_item_recipe"),
+    QFuture<void> chain = thenWhileAlive(dispatchOnOrder(QStringLiteral("change_receipt_item_recipe"),
                                                         onThisOrder({{QStringLiteral("receipt_item_uuid"), m_itemUuid},
                                                                      {QStringLiteral("mod_items"), choices->modItems()}})),
                                          this, [this](FlowResult) { finishAction(); });
@@ -76,8 +82,13 @@ void ChangeRecipeChangeAction::modifClicked()
 
 void ChangeRecipeChangeAction::reject()
 {
-    if (!m_asking.exchange(false))
-        return;
-    m_menuPage->modDialogBinding()->close();
+    if (m_asking && m_modifiers.isHeld())
+        cancelled();
+}
+
+void ChangeRecipeChangeAction::cancelled()
+{
+    m_asking = false;
+    m_modifiers.close();
     finishAction();
 }

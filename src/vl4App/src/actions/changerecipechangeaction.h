@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <atomic>
 
 class MenuPage;
 
@@ -25,10 +24,15 @@ private slots:
     void reject();
 
 private:
+    // The dialog's cancel, or its claim by another action.
+    void cancelled();
+
     QString m_itemUuid;
     int m_menuId;
     int m_recipeId;
     MenuPage *m_menuPage;
-    // Set while the dialog this action opened waits for its answer.
-    std::atomic_bool m_asking{false};
+    // Claimed from the moment the page's choices are set up for this line: they go with the dialog.
+    SharedDialog m_modifiers;
+    // The dialog is open for this action and waits for its answer.
+    bool m_asking = false;
 };

@@ -9,26 +9,19 @@
 ChangeStopListAction::ChangeStopListAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
                                            const Pages &pages, const PageServices &services, QObject *root)
     : IAction(core, env, pages, services, root), m_menuIds(args.value(QStringLiteral("menu_ids")).toArray()),
-      m_isStopped(args.value(QStringLiteral("is_stopped")).toBool()), m_menuPage(pages.menuPage)
+      m_isStopped(args.value(QStringLiteral("is_stopped")).toBool()), m_menuPage(pages.menuPage),
+      m_binding(m_menuPage ? m_menuPage->textAreaDialogBinding() : nullptr), m_comment(m_binding, this)
 {
-    if (m_menuPage) {
-        m_binding = m_menuPage->textAreaDialogBinding();
+    if (m_binding) {
         connect(m_binding, &IDialogBinding::accepted, this, &ChangeStopListAction::commentAccepted);
         connect(m_binding, &IDialogBinding::rejected, this, &ChangeStopListAction::reject);
     }
     m_menuPageLeaving.watch(m_menuPage, this);
 }
 
-ChangeStopListAction::~ChangeStopListAction()
-{
-    if (m_binding)
-        DialogClaim::release(m_binding, this);
-}
-
 void ChangeStopListAction::finish()
 {
-    if (m_binding)
-        DialogClaim::release(m_binding, this);
+    m_comment.release();
     m_result.finish();
 }
 
@@ -53,13 +46,13 @@ QFuture<void> ChangeStopListAction::run()
                 return;
             }
             // The comment is asked on the menu page: with the page left during the check, the position stays
-            // as it is, as on the comment's cancel.
+            // as it is, as on the comment's cancel; so it does when another action takes the comment over.
             if (m_menuPageLeaving.isLeft()) {
                 finish();
                 return;
             }
-            DialogClaim::claim(m_binding, this);
-            m_binding->open();
+            m_comment.claim([this]() { finish(); });
+            m_comment.open();
         },
         [this](const ActionFailure &failure) { end(failure); });
     return m_result.future();
@@ -67,9 +60,9 @@ QFuture<void> ChangeStopListAction::run()
 
 void ChangeStopListAction::commentAccepted()
 {
-    if (!m_binding || !DialogClaim::holds(m_binding, this) || m_result.isEnded())
+    if (!m_comment.isHeld() || m_result.isEnded())
         return;
-    DialogClaim::release(m_binding, this);
+    m_comment.release();
     changeStopList();
 }
 
@@ -92,7 +85,7 @@ void ChangeStopListAction::changeStopList()
 
 void ChangeStopListAction::reject()
 {
-    if (!m_binding || !DialogClaim::holds(m_binding, this) || m_result.isEnded())
+    if (!m_comment.isHeld() || m_result.isEnded())
         return;
     finish();
 }

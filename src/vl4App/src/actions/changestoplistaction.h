@@ -16,7 +16,6 @@ class ChangeStopListAction : public IAction
 public:
     ChangeStopListAction(const QJsonObject &args, IAppCore *core, const AppEnv *env, const Pages &pages,
                          const PageServices &services, QObject *root);
-    ~ChangeStopListAction() override;
 
     QFuture<void> run() override;
 
@@ -33,6 +32,7 @@ private:
     bool m_isStopped;
     MenuPage *m_menuPage;
     TextAreaDialogBinding *m_binding = nullptr;
+    SharedDialog m_comment;
     ActionResult m_result;
     PageLeaving m_menuPageLeaving;
 };

@@ -18,7 +18,8 @@ constexpr int kDeletedReasonRule = 14;
 
 ClearOrderAction::ClearOrderAction(const QJsonObject &, IAppCore *core, const AppEnv *env, const Pages &pages,
                                    const PageServices &services, QObject *root)
-    : IEditOrderAction(core, env, pages, services, root), m_menuPage(pages.menuPage)
+    : IEditOrderAction(core, env, pages, services, root), m_menuPage(pages.menuPage),
+      m_reasons(m_menuPage->causeDialogBinding(), this)
 {
     connect(m_menuPage->causeDialogBinding(), &CauseDialogBinding::causeClicked, this, &ClearOrderAction::causeClicked);
     connect(m_menuPage->causeDialogBinding(), &IDialogBinding::rejected, this, &ClearOrderAction::reject);
@@ -52,17 +53,18 @@ QFuture<void> ClearOrderAction::run()
         unwrapOnce(thenWhileAlive(judged, this,
                   [this](BusinessRuleResult rule) {
                       if (!rule.allowed) {
-                          m_askedForReason = true;
-                          // The reasons are asked on the menu page: with the page left, the clearing ends as
-                          // on their cancel.
-                          if (menuPageLeft())
-                              reject();
-                          else
-                              m_menuPage->causeDialogBinding()->open();
+                          // The reasons are asked on the menu page: with the page left or the order changed, the
+                          // clearing ends as on their cancel.
+                          if (!mayAskOnMenuPage()) {
+                              cancelled();
+                          } else {
+                              m_reasons.claim([this]() { cancelled(); });
+                              m_reasons.open();
+                          }
                           return QtFuture::makeReadyFuture();
                       }
                       return thenWhileAlive(
-                          core->dispatch(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), orderUuid}}),
+                          dispatchOnOrder(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), orderUuid}}),
                           this, [this](FlowResult) {
                               setPanelEnabled(m_menuPage, true);
                               finishAction();
@@ -74,12 +76,11 @@ QFuture<void> ClearOrderAction::run()
 
 void ClearOrderAction::causeClicked(QString reasonUuid)
 {
-    if (!m_askedForReason || promise.future().isFinished())
+    if (!m_reasons.isHeld() || promise.future().isFinished())
         return;
-    m_askedForReason = false;
-    m_menuPage->causeDialogBinding()->close();
+    m_reasons.close();
     QFuture<void> printed =
-        unwrapOnce(thenWhileAlive(core->dispatch(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), orderUuid},
+        unwrapOnce(thenWhileAlive(dispatchOnOrder(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), orderUuid},
                                                                                   {QStringLiteral("reason_uuid"), reasonUuid}}),
                        this, [this](FlowResult) { return printCancelToDepartments(); }));
     QFuture<void> chain = thenWhileAlive(printed, this, [this]() {
@@ -91,10 +92,14 @@ void ClearOrderAction::causeClicked(QString reasonUuid)
 
 void ClearOrderAction::reject()
 {
-    if (!m_askedForReason || promise.future().isFinished())
+    if (m_reasons.isHeld())
+        cancelled();
+}
+
+void ClearOrderAction::cancelled()
+{
+    if (promise.future().isFinished())
         return;
-    m_askedForReason = false;
-    disconnect(m_menuPage->causeDialogBinding(), &IDialogBinding::rejected, this, &ClearOrderAction::reject);
     setPanelEnabled(m_menuPage, true);
     finishAction();
 }

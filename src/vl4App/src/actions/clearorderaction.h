@@ -22,6 +22,9 @@ private slots:
     void reject();
 
 private:
+    // The reasons' cancel, or their claim by another action.
+    void cancelled();
+
     MenuPage *m_menuPage;
-    bool m_askedForReason = false;
+    SharedDialog m_reasons;
 };

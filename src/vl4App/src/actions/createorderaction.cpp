@@ -52,7 +52,11 @@ void CreateOrderAction::chooseTable()
         m_result.finish();
         return;
     }
-    DialogClaim::claim(m_binding, this);
+    // A later tap that reaches the list first takes it over; this order is then not made, as on the list's cancel.
+    DialogClaim::claim(m_binding, this, [this]() {
+        setPageEnabled(true);
+        m_result.finish();
+    });
     m_binding->open();
 }
 

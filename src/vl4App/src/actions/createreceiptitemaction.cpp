@@ -56,73 +56,71 @@ CreateReceiptItemAction::CreateReceiptItemAction(const QJsonObject &args, IAppCo
                       {QStringLiteral("have_reward"), args.value(QStringLiteral("have_reward")).toBool()},
                       {QStringLiteral("n_plus_one_qtys"), args.value(QStringLiteral("n_plus_one_qtys")).toArray()},
                       {QStringLiteral("discount_id"), args.value(QStringLiteral("discount_id")).toInt()}},
-      m_menuPage(pages.menuPage), m_mathCore(services.mathCoreService)
+      m_menuPage(pages.menuPage), m_mathCore(services.mathCoreService),
+      m_recipes(m_menuPage->recipeDialogBinding(), this), m_modifiers(m_menuPage->modDialogBinding(), this),
+      m_weight(m_menuPage->bulkDialog(), this), m_kegs(m_menuPage->selectKegDialogBinding(), this),
+      m_keypad(m_menuPage->discountNumpadDialogBinding(), this),
+      m_marking(m_menuPage->requiredScanDialogBinding(), this)
 {
     liveAdds().insert(this);
 
+    // A cancel closes what the add holds and ends it; an answer is taken once, by the add holding the dialog.
+    const auto cancelOf = [this](SharedDialog &dialog) {
+        return [this, &dialog]() {
+            if (dialog.isHeld())
+                reject();
+        };
+    };
     ModDialogBinding *mods = m_menuPage->modDialogBinding();
     connect(mods, &IDialogBinding::accepted, this, [this]() {
-        if (answered(Dialog::Modifiers))
-            modifAccepted();
+        if (!m_modifiers.isHeld())
+            return;
+        m_modifiers.release();
+        modifAccepted();
     });
-    connect(mods, &IDialogBinding::rejected, this, [this]() {
-        if (answered(Dialog::Modifiers))
-            reject();
-    });
+    connect(mods, &IDialogBinding::rejected, this, cancelOf(m_modifiers));
     DiscountNumpadDialogBinding *keypad = m_menuPage->discountNumpadDialogBinding();
     connect(keypad, &IDialogBinding::accepted, this, [this]() {
-        if (answered(Dialog::FreePrice))
+        if (m_keypad.isHeld())
             runFreePrice();
     });
-    connect(keypad, &IDialogBinding::rejected, this, [this]() {
-        if (answered(Dialog::FreePrice))
-            reject();
-    });
+    connect(keypad, &IDialogBinding::rejected, this, cancelOf(m_keypad));
     RecipeDialogBinding *recipes = m_menuPage->recipeDialogBinding();
     connect(recipes, &RecipeDialogBinding::clicked, this, [this](int recipeId) {
-        if (answered(Dialog::Recipe))
+        if (m_recipes.isHeld())
             createReceiptItem(recipeId);
     });
-    connect(recipes, &IDialogBinding::rejected, this, [this]() {
-        if (answered(Dialog::Recipe))
-            reject();
-    });
+    connect(recipes, &IDialogBinding::rejected, this, cancelOf(m_recipes));
     BulkDialogBinding *weight = m_menuPage->bulkDialog();
     connect(weight, &BulkDialogBinding::addClicked, this, [this](double count) {
-        if (answered(Dialog::Weight))
+        if (m_weight.isHeld())
             bulkAddClicked(count);
     });
-    connect(weight, &IDialogBinding::rejected, this, [this]() {
-        if (answered(Dialog::Weight))
-            reject();
-    });
+    connect(weight, &IDialogBinding::rejected, this, cancelOf(m_weight));
     RequiredScanDialogBinding *marking = m_menuPage->requiredScanDialogBinding();
     connect(marking, &IDialogBinding::accepted, this, [this]() {
-        if (answered(Dialog::Marking))
-            markcodeLaterAccepted();
+        if (!m_marking.isHeld())
+            return;
+        // The notice stays until the add ends (see dispatchAdd()).
+        m_marking.release();
+        markcodeLaterAccepted();
     });
-    connect(marking, &IDialogBinding::rejected, this, [this]() {
-        if (answered(Dialog::Marking))
-            reject();
-    });
+    connect(marking, &IDialogBinding::rejected, this, cancelOf(m_marking));
     SelectKegDialogBinding *kegs = m_menuPage->selectKegDialogBinding();
     connect(kegs, &SelectKegDialogBinding::addClicked, this, [this](const QString &kegUuid, double quantity) {
-        if (answered(Dialog::Keg))
-            addKegClicked(kegUuid, quantity);
+        if (!m_kegs.isHeld())
+            return;
+        m_kegs.release();
+        addKegClicked(kegUuid, quantity);
     });
-    connect(kegs, &IDialogBinding::rejected, this, [this]() {
-        if (answered(Dialog::Keg))
-            reject();
-    });
+    connect(kegs, &IDialogBinding::rejected, this, cancelOf(m_kegs));
     // Leaving the menu page ends an add still waiting there, and one still on its way to a dialog where
     // it would open it.
     connect(m_menuPage, &MenuPage::pageLeft, this, [this]() {
-        if (isWaiting()) {
-            waitFor(Dialog::None);
+        if (isWaiting())
             reject();
-        } else {
+        else
             overtakenBy(Overtaken::PageLeft);
-        }
     });
 }
 
@@ -133,20 +131,28 @@ CreateReceiptItemAction::~CreateReceiptItemAction()
 
 bool CreateReceiptItemAction::endIfOvertaken()
 {
-    if (m_overtaken == Overtaken::No)
+    if (m_overtaken == Overtaken::No && isOrderOpen())
         return false;
     // No dialog of the add is open: those it opened were answered and closed. The taps stop reloading, as
     // when a waiting add ends with the page; after a later add they are that add's to show.
-    if (m_overtaken == Overtaken::PageLeft)
+    if (m_overtaken != Overtaken::LaterAdd)
         m_menuPage->tapKegViewModel()->setActive(false);
     finishAction();
     return true;
 }
 
-bool CreateReceiptItemAction::answered(Dialog dialog)
+void CreateReceiptItemAction::claim(SharedDialog &dialog)
 {
-    Dialog expected = dialog;
-    return m_waiting.compare_exchange_strong(expected, Dialog::None);
+    dialog.claim([this]() { reject(); });
+}
+
+bool CreateReceiptItemAction::isWaiting() const
+{
+    for (const SharedDialog *dialog : {&m_recipes, &m_modifiers, &m_weight, &m_kegs, &m_keypad, &m_marking}) {
+        if (dialog->isHeld())
+            return true;
+    }
+    return false;
 }
 
 QString CreateReceiptItemAction::priceText(qint64 kopecks)
@@ -171,7 +177,6 @@ QFuture<void> CreateReceiptItemAction::run()
         if (other == this)
             continue;
         if (other->isWaiting()) {
-            other->waitFor(Dialog::None);
             other->reject();
         } else {
             other->overtakenBy(Overtaken::LaterAdd);
@@ -239,8 +244,8 @@ void CreateReceiptItemAction::runSimple()
         if (rows >= 2) {
             if (endIfOvertaken())
                 return;
-            waitFor(Dialog::Recipe);
-            m_menuPage->recipeDialogBinding()->open();
+            claim(m_recipes);
+            m_recipes.open();
         } else {
             createReceiptItem(rows == 1 ? recipes->rowAt(0).id : 0);
         }
@@ -259,8 +264,7 @@ void CreateReceiptItemAction::createReceiptItem(int recipeId)
                             {QStringLiteral("is_bulk"), m_isBulk},
                             {QStringLiteral("free_price"), m_freePrice}};
     m_recipeId = recipeId;
-    if (m_menuPage->recipeViewModel()->rowCount() > 1)
-        m_menuPage->recipeDialogBinding()->close();
+    m_recipes.close();
     if (m_isMod) {
         if (!m_isBulk && recipeId != 0) {
             loadModifiers();
@@ -275,8 +279,8 @@ void CreateReceiptItemAction::createReceiptItem(int recipeId)
 
 void CreateReceiptItemAction::reject()
 {
-    m_menuPage->modDialogBinding()->close();
-    m_menuPage->recipeDialogBinding()->close();
+    m_modifiers.close();
+    m_recipes.close();
     m_menuPage->tapKegViewModel()->setActive(false);
     finishAction();
 }
@@ -297,7 +301,8 @@ LinePrice CreateReceiptItemAction::priceInfo(const Menu &menu) const
 void CreateReceiptItemAction::loadModifiers()
 {
     // The modifier choice is the page's, shared with a later add: an add overtaken on this path ends
-    // before it sets the choice up, whether or not its recipe turns out to have modifiers.
+    // before it sets the choice up, whether or not its recipe turns out to have modifiers. Set up, the
+    // choice goes with the modifier dialog, so the dialog is claimed from then on.
     if (endIfOvertaken())
         return;
     // The menu row and the price are worked out on the pool, never on the GUI thread; the choices are
@@ -308,6 +313,7 @@ void CreateReceiptItemAction::loadModifiers()
     QFuture<void> chain = unwrapOnce(thenWhileAlive(priced, this, [this](const LinePrice &price) {
                               if (endIfOvertaken())
                                   return QtFuture::makeReadyFuture();
+                              claim(m_modifiers);
                               return m_menuPage->recipeChangeViewModel()->filterByMenuId(m_menuId, m_recipeId,
                                                                                          QString(), price);
                           }));
@@ -316,6 +322,9 @@ void CreateReceiptItemAction::loadModifiers()
 
 void CreateReceiptItemAction::runRecipeChange()
 {
+    // Another action took the choice over while it was being set up: this add has ended.
+    if (promise.future().isFinished())
+        return;
     if (endIfOvertaken())
         return;
     QJsonObject args{{QStringLiteral("id"), m_menuId},
@@ -328,10 +337,10 @@ void CreateReceiptItemAction::runRecipeChange()
     if (m_menuPage->recipeChangeViewModel()->rowCount() != 0) {
         ModDialogBinding *mods = m_menuPage->modDialogBinding();
         mods->setIsCreateItem(true);
-        waitFor(Dialog::Modifiers);
-        mods->open();
+        m_modifiers.open();
         return;
     }
+    m_modifiers.release();
     args.insert(QStringLiteral("is_mod"), false);
     dispatchAdd(args, Path::Plain);
 }
@@ -362,16 +371,16 @@ void CreateReceiptItemAction::openWeightDialog()
 {
     if (endIfOvertaken())
         return;
+    claim(m_weight);
     BulkDialogBinding *weight = m_menuPage->bulkDialog();
     weight->setWeight(1.0);
     weight->setCurrency(m_measurement);
-    waitFor(Dialog::Weight);
-    weight->open();
+    m_weight.open();
 }
 
 void CreateReceiptItemAction::bulkAddClicked(double count)
 {
-    m_menuPage->bulkDialog()->close();
+    m_weight.close();
     m_quantity = count;
     if (m_isMod && m_recipeId != 0) {
         loadModifiers();
@@ -402,7 +411,7 @@ void CreateReceiptItemAction::runKeg()
             return;
         SelectKegDialogBinding *dialog = m_menuPage->selectKegDialogBinding();
         const int rows = kegs->rowCount();
-        waitFor(Dialog::Keg);
+        claim(m_kegs);
         if (rows == 0) {
             emit dialog->showEmptyRequested();
         } else if (rows == 1) {
@@ -430,6 +439,7 @@ void CreateReceiptItemAction::openFreePriceKeypad()
 {
     if (endIfOvertaken())
         return;
+    claim(m_keypad);
     DiscountNumpadDialogBinding *keypad = m_menuPage->discountNumpadDialogBinding();
     keypad->setType(QStringLiteral("free_price"));
     // The keypad edits roubles: the accepted text is read as roubles.
@@ -441,15 +451,14 @@ void CreateReceiptItemAction::openFreePriceKeypad()
     keypad->setFooterText(QString());
     keypad->setIsOnlyPriceInput(true);
     keypad->setPriceContext(DiscountPriceContext());
-    waitFor(Dialog::FreePrice);
-    keypad->open();
+    m_keypad.open();
 }
 
 void CreateReceiptItemAction::runFreePrice()
 {
     DiscountNumpadDialogBinding *keypad = m_menuPage->discountNumpadDialogBinding();
     m_freePrice = typedPrice(keypad->cash(), keypad->isPercent());
-    keypad->close();
+    m_keypad.close();
     runByKind();
 }
 
@@ -459,11 +468,11 @@ void CreateReceiptItemAction::openMarkingNotice()
 {
     if (endIfOvertaken())
         return;
+    claim(m_marking);
     RequiredScanDialogBinding *notice = m_menuPage->requiredScanDialogBinding();
     notice->setText(tr("После добавления позиции необходимо отсканировать маркировку на терминале оплаты"));
     notice->setEnabledSkipScan(true);
-    waitFor(Dialog::Marking);
-    notice->open();
+    m_marking.open();
 }
 
 void CreateReceiptItemAction::markcodeLaterAccepted()
@@ -531,7 +540,7 @@ void CreateReceiptItemAction::dispatchAdd(const QJsonObject &args, Path path)
     // The end is taken on the application's thread, whatever the path: ended on the worker thread that
     // ran the flow, it finished the action's promise inside the flow future's own continuation, and
     // adds in quick succession left the worker threads waiting on each other for good.
-    onCanceledWhileAlive(thenWhileAlive(core->dispatch(kFlow, onThisOrder(withPromotionArgs(args))), this, settle), this, [this, path]() {
+    onCanceledWhileAlive(thenWhileAlive(dispatchOnOrder(kFlow, onThisOrder(withPromotionArgs(args))), this, settle), this, [this, path]() {
         if (path == Path::Marking)
             m_menuPage->requiredScanDialogBinding()->close();
         finishAction();

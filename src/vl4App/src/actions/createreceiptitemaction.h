@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <atomic>
 #include <optional>
 
 class LogicService;
@@ -20,12 +19,14 @@ struct LinePrice;
 // marking code is scanned later, then hands everything to the "create_receipt_item" flow, which
 // applies the order's rules.
 //
-// The dialogs are shared by every action of the menu page: the action hears a dialog only while it
-// waits on one it opened itself. An add left waiting (a keg not chosen yet on the taps view) ends
-// when another add starts or the menu page is left, so a later answer never adds a second item or
-// another item's choices. An add that another add or the page's leaving overtakes on its way to a
-// dialog (its menu row, recipes, modifiers or kegs still being read) ends where it would ask, without
-// asking: its dialog never opens over the page shown next, nor beside the later add's.
+// The dialogs are shared by every action of the menu page: the add hears a dialog only while it holds
+// the claim it took to open it, and another action's claim of that dialog ends the add as the dialog's
+// cancel does. An add left waiting (a keg not chosen yet on the taps view) ends when another add
+// starts or the menu page is left, so a later answer never adds a second item or another item's
+// choices. An add that another add, the page's leaving or another order opened overtakes on its way
+// to a dialog (its menu row, recipes, modifiers or kegs still being read) ends where it would ask,
+// without asking: its dialog never opens over the page shown next, nor beside the later add's; and
+// one whose order is no longer open sends nothing.
 class CreateReceiptItemAction : public IEditOrderAction
 {
     Q_OBJECT
@@ -55,7 +56,6 @@ public slots:
     void runFreePrice();
 
 private:
-    enum class Dialog { None, Recipe, Modifiers, Weight, Keg, FreePrice, Marking };
     // What overtook the add while it waited on no dialog. A later add outweighs the page's leaving: the
     // page's dialogs and taps are that add's then, while after a leave alone they are no one's.
     enum class Overtaken { No, PageLeft, LaterAdd };
@@ -88,14 +88,14 @@ private:
     void fail(const QString &message, const QString &description);
 
     void overtakenBy(Overtaken cause) { m_overtaken = std::max(m_overtaken, cause); }
-    // Ends the add, true, when it has been overtaken; called where it would next ask the waiter,
-    // before it sets up anything of the page for that.
+    // Ends the add, true, when it has been overtaken or its order is no longer the open one; called where it
+    // would next ask the waiter, before it sets up anything of the page for that.
     bool endIfOvertaken();
 
-    void waitFor(Dialog dialog) { m_waiting.store(dialog); }
-    // True, once, when the action waits on that dialog; the wait is over then.
-    bool answered(Dialog dialog);
-    bool isWaiting() const { return m_waiting.load() != Dialog::None; }
+    // Takes `dialog` for the add, which waits on it then: another action's claim ends the add as its cancel.
+    void claim(SharedDialog &dialog);
+    // Whether the add waits on one of the page's dialogs.
+    bool isWaiting() const;
 
     int m_menuId;
     QString m_measurement;
@@ -111,6 +111,11 @@ private:
 
     MenuPage *m_menuPage;
     MathCoreService *m_mathCore;
-    std::atomic<Dialog> m_waiting{Dialog::None};
+    SharedDialog m_recipes;
+    SharedDialog m_modifiers;
+    SharedDialog m_weight;
+    SharedDialog m_kegs;
+    SharedDialog m_keypad;
+    SharedDialog m_marking;
     Overtaken m_overtaken = Overtaken::No;
 };

@@ -47,7 +47,9 @@ QFuture<void> DivideOrderAction::run()
         checked, this,
         [this]() {
             enableMenuPage();
-            if (m_menuPage)
+            // The division screen opens from the menu page, for its order: not once the waiter has left it or
+            // opened another order.
+            if (m_menuPage && mayAskOnMenuPage())
                 emit m_menuPage->divideOrderClicked();
             finishAction();
         },

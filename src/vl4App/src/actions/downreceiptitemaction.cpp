@@ -20,7 +20,8 @@ DownReceiptItemAction::DownReceiptItemAction(const QJsonObject &args, IAppCore *
     : IEditOrderAction(core, env, pages, services, root), m_itemUuid(args.value(QStringLiteral("uuid")).toString()),
       m_cause(args.value(QStringLiteral("cause")).toString()), m_quantity(args.value(QStringLiteral("qty")).toDouble()),
       m_isBulk(args.value(QStringLiteral("is_bulk")).toBool()),
-      m_uuids(args.value(QStringLiteral("uuids_array")).toArray()), m_menuPage(pages.menuPage)
+      m_uuids(args.value(QStringLiteral("uuids_array")).toArray()), m_menuPage(pages.menuPage),
+      m_reasons(m_menuPage->causeDialogBinding(), this)
 {
     CauseDialogBinding *cause = m_menuPage->causeDialogBinding();
     connect(cause, &CauseDialogBinding::causeClicked, this, &DownReceiptItemAction::causeClicked);
@@ -67,7 +68,7 @@ bool DownReceiptItemAction::reasonNeeded() const
 
 void DownReceiptItemAction::dispatchRemoval(const QString &reasonUuid)
 {
-    QFuture<void> chain = thenWhileAlive(core->dispatch(flowKey(), flowArgs(reasonUuid)), this, [this](FlowResult) {
+    QFuture<void> chain = thenWhileAlive(dispatchOnOrder(flowKey(), flowArgs(reasonUuid)), this, [this](FlowResult) {
         m_menuPage->rewardsMenuViewModel()->updateEnabled();
         setInfoEnabled(true);
         finishAction();
@@ -85,13 +86,14 @@ QFuture<void> DownReceiptItemAction::run()
         checkEditOrderThen(QString(), {QStringLiteral("edit_order")}, [this]() { return reasonNeeded(); });
     QFuture<void> chain = thenLaterWhileAlive(weighed, this, [this](bool needed) {
         if (needed) {
-            m_askedForReason = true;
-            // The reasons are asked on the menu page: with the page left, the removal ends as on their cancel.
-            if (menuPageLeft()) {
-                reject();
+            // The reasons are asked on the menu page: with the page left or the order changed, the removal ends as
+            // on their cancel.
+            if (!mayAskOnMenuPage()) {
+                cancelled();
                 return;
             }
-            m_menuPage->causeDialogBinding()->open();
+            m_reasons.claim([this]() { cancelled(); });
+            m_reasons.open();
             return;
         }
         dispatchRemoval(m_cause);
@@ -102,17 +104,20 @@ QFuture<void> DownReceiptItemAction::run()
 
 void DownReceiptItemAction::causeClicked(QString cause)
 {
-    if (!m_askedForReason.exchange(false))
+    if (!m_reasons.isHeld())
         return;
-    m_menuPage->causeDialogBinding()->close();
+    m_reasons.close();
     dispatchRemoval(cause);
 }
 
 void DownReceiptItemAction::reject()
 {
-    if (!m_askedForReason.exchange(false))
-        return;
-    disconnect(m_menuPage->causeDialogBinding(), &IDialogBinding::rejected, this, &DownReceiptItemAction::reject);
+    if (m_reasons.isHeld())
+        cancelled();
+}
+
+void DownReceiptItemAction::cancelled()
+{
     setInfoEnabled(true);
     finishAction();
 }

@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <atomic>
 
 class MenuPage;
 
@@ -32,6 +31,8 @@ private:
     bool reasonNeeded() const;
     void dispatchRemoval(const QString &reasonUuid);
     void setInfoEnabled(bool enabled);
+    // The reasons' cancel, or their claim by another action.
+    void cancelled();
 
     QString m_itemUuid;
     QString m_cause;
@@ -39,5 +40,5 @@ private:
     bool m_isBulk;
     QJsonArray m_uuids;
     MenuPage *m_menuPage;
-    std::atomic_bool m_askedForReason{false};
+    SharedDialog m_reasons;
 };

@@ -7,11 +7,10 @@
 
 FreeDiscountItemAction::FreeDiscountItemAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
                                                const Pages &pages, const PageServices &services, QObject *root)
-    : ItemDiscountAction(args, core, env, pages, services, root)
+    : ItemDiscountAction(args, pages.menuPage->discountNumpadDialogBinding(), core, env, pages, services, root)
 {
-    DiscountNumpadDialogBinding *keypad = m_menuPage->discountNumpadDialogBinding();
-    connect(keypad, &IDialogBinding::accepted, this, &FreeDiscountItemAction::discountAccepted);
-    connect(keypad, &IDialogBinding::rejected, this, &FreeDiscountItemAction::reject);
+    connect(m_menuPage->discountNumpadDialogBinding(), &IDialogBinding::accepted, this,
+            &FreeDiscountItemAction::discountAccepted);
 }
 
 QJsonObject FreeDiscountItemAction::discountArgs(const QString &typed, bool isPercent, const QJsonArray &uuids)
@@ -33,7 +32,7 @@ QFuture<void> FreeDiscountItemAction::run()
 {
     return openWithBase(
         {QStringLiteral("edit_order"), QStringLiteral("apply_free_discount")},
-        [this](int base) -> IDialogBinding * {
+        [this](int base) {
             DiscountNumpadDialogBinding *keypad = m_menuPage->discountNumpadDialogBinding();
             keypad->setType(QStringLiteral("free_discount"));
             keypad->setTitle(tr("Свободная скидка"));
@@ -45,7 +44,6 @@ QFuture<void> FreeDiscountItemAction::run()
             keypad->setCurrentPrice(base);
             keypad->setIsOnlyPriceInput(false);
             keypad->setPriceContext(DiscountPriceContext());
-            return keypad;
         },
         [this]() { return missingRightTitle(); });
 }
@@ -56,5 +54,5 @@ void FreeDiscountItemAction::discountAccepted()
         return;
     DiscountNumpadDialogBinding *keypad = m_menuPage->discountNumpadDialogBinding();
     applyDiscount(QStringLiteral("change_free_discount_receipt_item"),
-                  discountArgs(keypad->cash(), keypad->isPercent(), m_uuids), keypad);
+                  discountArgs(keypad->cash(), keypad->isPercent(), m_uuids));
 }

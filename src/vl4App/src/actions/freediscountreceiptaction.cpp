@@ -10,7 +10,8 @@
 
 FreeDiscountReceiptAction::FreeDiscountReceiptAction(const QJsonObject &, IAppCore *core, const AppEnv *env,
                                                      const Pages &pages, const PageServices &services, QObject *root)
-    : IEditOrderAction(core, env, pages, services, root), m_menuPage(pages.menuPage)
+    : IEditOrderAction(core, env, pages, services, root), m_menuPage(pages.menuPage),
+      m_keypad(m_menuPage->discountNumpadDialogBinding(), this)
 {
     DiscountNumpadDialogBinding *numpad = m_menuPage->discountNumpadDialogBinding();
     connect(numpad, &IDialogBinding::accepted, this, &FreeDiscountReceiptAction::discountAccepted);
@@ -31,11 +32,13 @@ QFuture<void> FreeDiscountReceiptAction::run()
     QFuture<void> chain =
         thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order"), QStringLiteral("apply_free_discount")}),
                        this, [this]() {
-                // The keypad is the menu page's: with the page left during the check, it ends as on its cancel.
-                if (menuPageLeft()) {
+                // The keypad is the menu page's: with the page left or the order changed during the check, it ends
+                // as on its cancel.
+                if (!mayAskOnMenuPage()) {
                     finishAction();
                     return;
                 }
+                m_keypad.claim([this]() { cancelled(); });
                 const OrderBillOverview *bill = m_menuPage->billOverview();
                 const int sum = bill->totalSum();
                 const int discount = bill->totalDiscountReceipt();
@@ -50,8 +53,7 @@ QFuture<void> FreeDiscountReceiptAction::run()
                 numpad->setCurrentPrice(sum - serviceFee);
                 numpad->setIsOnlyPriceInput(false);
                 numpad->setPriceContext(prices);
-                m_opened = true;
-                numpad->open();
+                m_keypad.open();
             });
     endOnFailure(chain, []() {});
     return promise.future();
@@ -59,19 +61,24 @@ QFuture<void> FreeDiscountReceiptAction::run()
 
 void FreeDiscountReceiptAction::discountAccepted()
 {
-    if (!m_opened || m_applying || promise.future().isFinished())
+    if (!m_keypad.isHeld() || m_applying || promise.future().isFinished())
         return;
     DiscountNumpadDialogBinding *numpad = m_menuPage->discountNumpadDialogBinding();
     // The typed value is read once the right is granted.
     applyReceiptDiscount(QStringLiteral("change_free_discount_receipt"),
-                         [numpad]() { return discountArgs(numpad->cash(), numpad->isPercent()); }, numpad, &m_applying);
+                         [numpad]() { return discountArgs(numpad->cash(), numpad->isPercent()); }, &m_keypad,
+                         &m_applying);
 }
 
 void FreeDiscountReceiptAction::reject()
 {
-    // While a value is being applied, its outcome ends the action.
-    if (!m_opened || m_applying || promise.future().isFinished())
+    if (m_keypad.isHeld())
+        cancelled();
+}
+
+void FreeDiscountReceiptAction::cancelled()
+{
+    if (m_applying || promise.future().isFinished())
         return;
-    disconnect(m_menuPage->discountNumpadDialogBinding(), nullptr, this, nullptr);
     finishAction();
 }

@@ -24,7 +24,11 @@ private slots:
     void reject();
 
 private:
+    // The keypad's cancel, or its claim by another action: while a value is being applied, its outcome ends the
+    // action.
+    void cancelled();
+
     MenuPage *m_menuPage;
-    bool m_opened = false;
+    SharedDialog m_keypad;
     bool m_applying = false;
 };

@@ -13,21 +13,15 @@
 FreePriceItemAction::FreePriceItemAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
                                          const Pages &pages, const PageServices &services, QObject *root)
     : IEditOrderAction(core, env, pages, services, root), m_menuPage(pages.menuPage),
+      m_binding(m_menuPage ? m_menuPage->discountNumpadDialogBinding() : nullptr), m_keypad(m_binding, this),
       m_menuPrice(args.value(QStringLiteral("menu_price")).toInt()),
       m_minimumPrice(args.value(QStringLiteral("minimum_price")).toInt()),
       m_itemUuids(args.value(QStringLiteral("uuids_array")).toArray())
 {
-    if (m_menuPage) {
-        m_binding = m_menuPage->discountNumpadDialogBinding();
+    if (m_binding) {
         connect(m_binding, &IDialogBinding::accepted, this, &FreePriceItemAction::discountAccepted);
         connect(m_binding, &IDialogBinding::rejected, this, &FreePriceItemAction::reject);
     }
-}
-
-FreePriceItemAction::~FreePriceItemAction()
-{
-    if (m_binding)
-        DialogClaim::release(m_binding, this);
 }
 
 std::optional<int> FreePriceItemAction::typedPrice(const QString &cash, bool isPercent)
@@ -37,8 +31,6 @@ std::optional<int> FreePriceItemAction::typedPrice(const QString &cash, bool isP
 
 void FreePriceItemAction::end()
 {
-    if (m_binding)
-        DialogClaim::release(m_binding, this);
     finishAction();
 }
 
@@ -57,11 +49,14 @@ QFuture<void> FreePriceItemAction::run()
 
 void FreePriceItemAction::openDialog()
 {
-    // The keypad is the menu page's: with the page left during the check it is not opened, as if cancelled.
-    if (!m_binding || menuPageLeft()) {
+    // The keypad is the menu page's: with the page left or the order changed during the check it is not opened,
+    // as if cancelled.
+    if (!m_binding || !mayAskOnMenuPage()) {
         end();
         return;
     }
+    // Another action on its way to the keypad takes it from here on, and this price is not set, as on a cancel.
+    m_keypad.claim([this]() { end(); });
     m_binding->setType(QStringLiteral("free_price"));
     m_binding->setCash(QString::number(m_menuPrice));
     m_binding->setFooterPrice(m_minimumPrice);
@@ -70,13 +65,12 @@ void FreePriceItemAction::openDialog()
     m_binding->setTitle(tr("Свободная цена"));
     m_binding->setFooterText(tr("Минимальная цена"));
     m_binding->setIsOnlyPriceInput(true);
-    DialogClaim::claim(m_binding, this);
-    m_binding->open();
+    m_keypad.open();
 }
 
 void FreePriceItemAction::discountAccepted()
 {
-    if (!m_binding || !DialogClaim::holds(m_binding, this) || promise.future().isFinished())
+    if (!m_keypad.isHeld() || promise.future().isFinished())
         return;
     QFuture<void> granted = userAccessService ? userAccessService->can(QStringLiteral("edit_order"))
                                               : QtFuture::makeExceptionalFuture(AppException());
@@ -103,12 +97,12 @@ void FreePriceItemAction::applyPrice()
     }
     const QJsonObject parameters{{QStringLiteral("value"), *price}, {QStringLiteral("uuids_array"), m_itemUuids}};
     whenSettled(
-        core->dispatch(QStringLiteral("change_free_price_item"), onThisOrder(parameters)), this,
+        dispatchOnOrder(QStringLiteral("change_free_price_item"), onThisOrder(parameters)), this,
         [this](const FlowResult &) {
             // The waiter may have cancelled meanwhile: the keypad is then closed already.
             if (promise.future().isFinished())
                 return;
-            m_binding->close();
+            m_keypad.close();
             end();
         },
         [this](const ActionFailure &failure) {
@@ -122,7 +116,7 @@ void FreePriceItemAction::applyPrice()
 
 void FreePriceItemAction::reject()
 {
-    if (!m_binding || !DialogClaim::holds(m_binding, this))
+    if (!m_keypad.isHeld())
         return;
     end();
 }

@@ -18,7 +18,6 @@ class FreePriceItemAction : public IEditOrderAction
 public:
     FreePriceItemAction(const QJsonObject &args, IAppCore *core, const AppEnv *env, const Pages &pages,
                         const PageServices &services, QObject *root);
-    ~FreePriceItemAction() override;
 
     QFuture<void> run() override;
 
@@ -37,6 +36,7 @@ private:
 
     MenuPage *m_menuPage;
     DiscountNumpadDialogBinding *m_binding = nullptr;
+    SharedDialog m_keypad;
     int m_menuPrice;
     int m_minimumPrice;
     QJsonArray m_itemUuids;

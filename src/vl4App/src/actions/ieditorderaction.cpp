@@ -54,16 +54,20 @@ struct IEditOrderAction::CheckState
 IEditOrderAction::IEditOrderAction(IAppCore *core, const AppEnv *env, const Pages &pages, const PageServices &services,
                                    QObject *root)
     : IAction(core, env, pages, services, root), orderUuid(currentOrderUuid(env)),
-      m_confirmation(orderUuid, core, pages, services), m_checkState(std::make_shared<CheckState>())
+      m_confirmation(orderUuid, core, pages, services), m_checkState(std::make_shared<CheckState>()),
+      m_onOpenOrder(!orderUuid.isEmpty())
 {
     m_checkState->confirmation = &m_confirmation;
     m_menuPageLeaving.watch(pages.menuPage, this);
+    if (m_onOpenOrder)
+        m_confirmation.keepToOpenOrder(env);
 }
 
 IEditOrderAction::IEditOrderAction(const QString &orderUuid, IAppCore *core, const AppEnv *env, const Pages &pages,
                                    const PageServices &services, QObject *root)
     : IAction(core, env, pages, services, root), orderUuid(orderUuid),
-      m_confirmation(orderUuid, core, pages, services), m_checkState(std::make_shared<CheckState>())
+      m_confirmation(orderUuid, core, pages, services), m_checkState(std::make_shared<CheckState>()),
+      m_onOpenOrder(false)
 {
     m_checkState->confirmation = &m_confirmation;
     m_menuPageLeaving.watch(pages.menuPage, this);
@@ -145,7 +149,7 @@ QFuture<FlowResult> IEditOrderAction::changeOrderClient(const QString &clientUui
         args.insert(QStringLiteral("un_pin_client"), true);
     else
         args.insert(QStringLiteral("client_uuid"), clientUuid);
-    return core->dispatch(QStringLiteral("change_order_client"), onThisOrder(args));
+    return dispatchOnOrder(QStringLiteral("change_order_client"), onThisOrder(args));
 }
 
 QJsonObject IEditOrderAction::onThisOrder(QJsonObject args) const
@@ -173,7 +177,7 @@ QFuture<void> IEditOrderAction::runMenuEdit(MenuPage *page, const QString &flow,
     QFuture<FlowResult> dispatched =
         unwrapOnce(thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this, [this, enable, flow, args]() {
             enable(false);
-            return core->dispatch(flow, onThisOrder(args));
+            return dispatchOnOrder(flow, onThisOrder(args));
         }));
     QFuture<void> chain = thenWhileAlive(dispatched, this, [this, enable](FlowResult) {
         enable(true);
@@ -184,11 +188,12 @@ QFuture<void> IEditOrderAction::runMenuEdit(MenuPage *page, const QString &flow,
 }
 
 void IEditOrderAction::applyReceiptDiscount(const QString &flow, std::function<QJsonObject()> args,
-                                            IDialogBinding *dialog, bool *applying)
+                                            SharedDialog *dialog, bool *applying)
 {
     *applying = true;
     const auto ended = [this, dialog](const QString &title, const QString &text) {
-        // The dialog goes with the action, so no later answer reaches an ended action.
+        // The dialog goes with the action, so no later answer reaches an ended action; one another action has
+        // claimed stays for it.
         dialog->close();
         showStatus(title, text);
         finishAction();
@@ -205,7 +210,7 @@ void IEditOrderAction::applyReceiptDiscount(const QString &flow, std::function<Q
                                                                                "Недостаточно прав"),
                                                    QString());
                            }
-                           return core->dispatch(flow, onThisOrder(args()));
+                           return dispatchOnOrder(flow, onThisOrder(args()));
                        }));
     onCanceledWhileAlive(thenWhileAlive(applied, this,
                    [this, dialog, ended](QFuture<FlowResult> done) {
@@ -220,9 +225,14 @@ void IEditOrderAction::applyReceiptDiscount(const QString &flow, std::function<Q
                        }
                        dialog->close();
                        finishAction();
-                   }), this, [applying]() {
-            // The PIN request was dismissed: the dialog stays open for another try.
+                   }), this, [this, dialog, applying]() {
             *applying = false;
+            // The PIN request was dismissed: the dialog stays open for another try, unless it has gone to another
+            // action meanwhile or the order is no longer open, and nothing was sent.
+            if (!dialog->isHeld() || !isOrderOpen()) {
+                dialog->close();
+                finishAction();
+            }
         });
 }
 
@@ -233,8 +243,27 @@ void IEditOrderAction::setPanelEnabled(MenuPage *page, bool enabled)
 
 void IEditOrderAction::finishAction()
 {
+    DialogClaim::releaseAll(this);
     if (!promise.future().isFinished())
         promise.finish();
+}
+
+bool IEditOrderAction::isOrderOpen() const
+{
+    return !m_onOpenOrder || currentOrderUuid(env) == orderUuid;
+}
+
+QFuture<FlowResult> IEditOrderAction::dispatchOnOrder(const QString &flow, const QJsonObject &args)
+{
+    if (!m_sent && !isOrderOpen()) {
+        QPromise<FlowResult> dropped;
+        dropped.start();
+        dropped.future().cancel();
+        dropped.finish();
+        return dropped.future();
+    }
+    m_sent = true;
+    return core->dispatch(flow, args);
 }
 
 void IEditOrderAction::endOnFailure(QFuture<void> chain, std::function<void()> unlock)

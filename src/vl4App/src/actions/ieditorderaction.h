@@ -15,7 +15,6 @@
 #include <memory>
 #include <type_traits>
 
-class IDialogBinding;
 class MenuPage;
 class QJsonObject;
 
@@ -82,8 +81,9 @@ protected:
     // Applies the receipt discount the waiter chose on `dialog`: the right "edit_order" asked once more
     // (another waiter's PIN may be asked), then `flow` with the arguments `args` gives once it is
     // granted. The dialog closes and the action ends with the flow, a failure shown first; a dismissed
-    // PIN request leaves the dialog open for another try and `applying` false again.
-    void applyReceiptDiscount(const QString &flow, std::function<QJsonObject()> args, IDialogBinding *dialog,
+    // PIN request leaves the dialog open for another try and `applying` false again, while the action
+    // still holds it.
+    void applyReceiptDiscount(const QString &flow, std::function<QJsonObject()> args, SharedDialog *dialog,
                               bool *applying);
 
     // Holds the menu page (enabled false) for this action or lets it go (enabled true); see holdPage().
@@ -94,14 +94,25 @@ protected:
     // Ends the action on whatever way `chain` fails or is cancelled: `unlock` first, then the
     // failure shown unless the waiter backed out, then the promise finished. Runs on the GUI thread.
     void endOnFailure(QFuture<void> chain, std::function<void()> unlock);
-    // Finishes the action's promise unless it has already ended. GUI thread only: the core releases the action
+    // Finishes the action's promise unless it has already ended, and lets go of the dialogs it holds. GUI thread only: the core releases the action
     // there on the next turn of its loop once it sees the finish, while QPromise::finish() still reads the
     // promise to run its continuation, so a finish made on another thread could go on in a freed action.
     void finishAction();
 
-    // Whether the waiter has left the menu page since the action was made: an action on its way to one of the
-    // page's dialogs then ends where it would open it, as on the waiter's cancel of it (see PageLeaving).
-    bool menuPageLeft() const { return m_menuPageLeaving.isLeft(); }
+    // Whether the action may still ask the waiter on one of the menu page's dialogs: the page has not been left
+    // since the action was made (see PageLeaving) and the order is still the open one. Asked on the GUI thread at
+    // the moment the dialog would open; where it is false, the action ends there as on the waiter's cancel of
+    // that dialog.
+    bool mayAskOnMenuPage() const { return !m_menuPageLeaving.isLeft() && isOrderOpen(); }
+    // Whether the order the action was made for is still the one open: the waiter has neither signed out nor
+    // opened another order since. An action on an order it was given by name is always on it. GUI thread.
+    bool isOrderOpen() const;
+
+    // Sends `flow` with `args` as they are. Until the action has sent anything, only while its order is still the
+    // open one: once the waiter has signed out or opened another order, nothing is sent and the future is
+    // cancelled, which ends the action as the waiter's backing out, with nothing shown on the screen he went on
+    // to. A flow sent before is not taken back, and the steps that follow it go on. GUI thread.
+    QFuture<FlowResult> dispatchOnOrder(const QString &flow, const QJsonObject &args);
 
     QString orderUuid;
     // The action's own promise; run() starts it and returns its future.
@@ -113,4 +124,7 @@ private:
     OrderDangerousOperationActionCommon m_confirmation;
     std::shared_ptr<CheckState> m_checkState;
     PageLeaving m_menuPageLeaving;
+    // Made for the order open at the time, rather than for one named.
+    bool m_onOpenOrder;
+    bool m_sent = false;
 };

@@ -25,11 +25,14 @@ void showAccessFailure(IAction *action, const AppException &failure, const QStri
         action->showStatus(message, failure.description());
 }
 
-ItemDiscountAction::ItemDiscountAction(const QJsonObject &args, IAppCore *core, const AppEnv *env, const Pages &pages,
-                                       const PageServices &services, QObject *root)
+ItemDiscountAction::ItemDiscountAction(const QJsonObject &args, IDialogBinding *dialog, IAppCore *core,
+                                       const AppEnv *env, const Pages &pages, const PageServices &services,
+                                       QObject *root)
     : IEditOrderAction(core, env, pages, services, root), m_menuPage(pages.menuPage),
-      m_mathCore(services.mathCoreService), m_uuids(args.value(QStringLiteral("uuids_array")).toArray())
+      m_mathCore(services.mathCoreService), m_uuids(args.value(QStringLiteral("uuids_array")).toArray()),
+      m_dialog(dialog, this)
 {
+    connect(dialog, &IDialogBinding::rejected, this, &ItemDiscountAction::reject);
 }
 
 QString ItemDiscountAction::editOrderTitle() const
@@ -37,7 +40,7 @@ QString ItemDiscountAction::editOrderTitle() const
     return QCoreApplication::translate(metaObject()->className(), "Редактировать заказ");
 }
 
-QFuture<void> ItemDiscountAction::openWithBase(const QStringList &rights, std::function<IDialogBinding *(int)> prepare,
+QFuture<void> ItemDiscountAction::openWithBase(const QStringList &rights, std::function<void(int)> prepare,
                                                std::function<QString()> missingRight)
 {
     promise.start();
@@ -47,15 +50,16 @@ QFuture<void> ItemDiscountAction::openWithBase(const QStringList &rights, std::f
         return math->itemDiscountBase(firstUuid).result();
     });
     QFuture<void> chain = thenWhileAlive(discountBase, this, [this, prepare = std::move(prepare)](int base) {
-        // The dialogs are the menu page's: with the page left during the check, the action ends as on a cancel,
-        // before the dialog is filled.
-        if (menuPageLeft()) {
+        // The dialogs are the menu page's: with the page left or the order changed during the check, the action
+        // ends as on a cancel, before the dialog is filled.
+        if (!mayAskOnMenuPage()) {
             finishAction();
             return;
         }
-        IDialogBinding *dialog = prepare(base);
+        m_dialog.claim([this]() { cancelled(); });
+        prepare(base);
         m_opened = true;
-        dialog->open();
+        m_dialog.open();
     });
     // The check's own texts, with the refused right named.
     onCanceledWhileAlive(thenWhileAlive(chain, this,
@@ -75,13 +79,13 @@ QFuture<void> ItemDiscountAction::openWithBase(const QStringList &rights, std::f
     return promise.future();
 }
 
-void ItemDiscountAction::applyDiscount(const QString &flow, const QJsonObject &args, IDialogBinding *dialog)
+void ItemDiscountAction::applyDiscount(const QString &flow, const QJsonObject &args)
 {
     m_busy = true;
     const auto failed = [this](const AppException &e) {
         m_busy = false;
         showAccessFailure(this, e, editOrderTitle());
-        // The dialog stays for another try, unless the waiter closed it meanwhile.
+        // The dialog stays for another try, unless the waiter closed it meanwhile or another action took it.
         if (m_closedWhileBusy)
             finishAction();
     };
@@ -90,10 +94,10 @@ void ItemDiscountAction::applyDiscount(const QString &flow, const QJsonObject &a
         unwrapOnce(thenWhileAlive(userAccessService->can(QStringLiteral("edit_order")), this,
                        [this, flow, args](QFuture<void> granted) {
                            granted.waitForFinished();
-                           return core->dispatch(flow, onThisOrder(args));
+                           return dispatchOnOrder(flow, onThisOrder(args));
                        }));
     onCanceledWhileAlive(thenWhileAlive(applied, this,
-                   [this, dialog, failed](QFuture<FlowResult> done) {
+                   [this, failed](QFuture<FlowResult> done) {
                        try {
                            done.waitForFinished();
                        } catch (const AppException &e) {
@@ -103,17 +107,24 @@ void ItemDiscountAction::applyDiscount(const QString &flow, const QJsonObject &a
                            failed(AppException());
                            return;
                        }
-                       dialog->close();
+                       m_dialog.close();
                        finishAction();
-                   }), this, [this, dialog]() {
-            dialog->close();
+                   }), this, [this]() {
+            m_dialog.close();
             finishAction();
         });
 }
 
 void ItemDiscountAction::reject()
 {
-    if (!m_opened || promise.future().isFinished())
+    if (!m_dialog.isHeld())
+        return;
+    cancelled();
+}
+
+void ItemDiscountAction::cancelled()
+{
+    if (promise.future().isFinished())
         return;
     if (m_busy) {
         m_closedWhileBusy = true;

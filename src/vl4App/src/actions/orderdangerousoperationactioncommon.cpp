@@ -3,6 +3,7 @@
 #include "appcore/iappcore.h"
 #include "dialogs/statusdialogbinding.h"
 #include "pages/menu/menupage.h"
+#include "services/env/appenv.h"
 #include "services/useraccess/useraccessservice.h"
 #include "shared/alivecontinuation.h"
 #include "shared/exceptions/textexception.h"
@@ -45,8 +46,10 @@ void OrderDangerousOperationActionCommon::cancel(const Promise &promise)
 
 void OrderDangerousOperationActionCommon::attachBinding(StatusDialogBinding *binding)
 {
-    if (m_binding)
+    if (m_binding) {
         disconnect(m_binding, nullptr, this, nullptr);
+        DialogClaim::release(m_binding, this);
+    }
     m_binding = binding;
     if (m_binding)
         connect(m_binding, &IDialogBinding::rejected, this, &OrderDangerousOperationActionCommon::reject);
@@ -62,6 +65,17 @@ QFuture<void> OrderDangerousOperationActionCommon::confirm(int rule)
         m_promise = promise;
         m_rule = rule;
     }
+    // The check asks from its pool thread. The question is put on the GUI thread, where the waiter leaves the
+    // page or opens another order: judged on the pool, either could still come before the dialog opened.
+    QMetaObject::invokeMethod(this, [this, promise, rule]() { ask(promise, rule); });
+    return promise->future();
+}
+
+void OrderDangerousOperationActionCommon::ask(const Promise &promise, int rule)
+{
+    // A later question, or the end of the object, declined this one before it was put.
+    if (promise->future().isFinished())
+        return;
 
     QString title = tr("Заголовок");
     QString text = tr("Описание");
@@ -74,19 +88,20 @@ QFuture<void> OrderDangerousOperationActionCommon::confirm(int rule)
     }
 
     StatusDialogBinding *binding = m_binding;
-    // Put on the menu page once the waiter has left it, the question would stand over the page shown next: the
-    // edit is declined instead, as on its cancel.
-    if (binding && binding == m_menuPageQuestion && m_menuPageLeaving.isLeft()) {
+    // Put on the menu page once the waiter has left it or opened another order, the question would stand over the
+    // page shown next, or speak of an order no longer open: the edit is declined instead, as on its cancel.
+    const bool orderOpen = !m_env || m_env->order.get().uuid() == m_orderUuid;
+    if (binding && binding == m_menuPageQuestion && (m_menuPageLeaving.isLeft() || !orderOpen)) {
         cancel(promise);
-        return promise->future();
+        return;
     }
     if (!binding || !binding->hasView()) {
         promise->setException(TextException(title, tr("Откройте заказ, чтобы продолжить")));
         promise->finish();
-        return promise->future();
+        return;
     }
 
-    m_awaiting = true;
+    DialogClaim::claim(binding, this, [this]() { declined(); });
     binding->setText(title);
     binding->setIsError(true);
     binding->setAcceptText(tr("Продолжить"));
@@ -106,12 +121,20 @@ QFuture<void> OrderDangerousOperationActionCommon::confirm(int rule)
         connect(binding, &IDialogBinding::accepted, this, &OrderDangerousOperationActionCommon::reject);
     }
     binding->open();
-    return promise->future();
 }
 
 bool OrderDangerousOperationActionCommon::takeAnswer()
 {
-    return m_awaiting.exchange(false);
+    if (!m_binding || !DialogClaim::holds(m_binding, this))
+        return false;
+    DialogClaim::release(m_binding, this);
+    return true;
+}
+
+void OrderDangerousOperationActionCommon::declined()
+{
+    QMutexLocker locker(&m_mutex);
+    cancel(m_promise);
 }
 
 void OrderDangerousOperationActionCommon::accept()
@@ -165,6 +188,5 @@ void OrderDangerousOperationActionCommon::reject()
 {
     if (!takeAnswer())
         return;
-    QMutexLocker locker(&m_mutex);
-    cancel(m_promise);
+    declined();
 }

@@ -10,18 +10,20 @@
 #include <QPromise>
 #include <QString>
 
-#include <atomic>
 #include <memory>
 
+class AppEnv;
 class IAppCore;
 class StatusDialogBinding;
 class UserAccessService;
 
 // Asks the waiter whether to edit an order whose pre-check is printed (rule 7) or whose receipt
 // awaits correction (rule 8), on the menu page's status dialog. Going on after a printed pre-check
-// cancels the pre-check first. Only the question this object asked itself is answered here: the
-// dialog is shared with other actions. Once the waiter has left the menu page, a question due there
-// is not put: the edit is declined, as on its cancel.
+// cancels the pre-check first. The dialog is shared with the page's other actions: the question is
+// put once this object has claimed it, and only its own answer is taken here; another action's claim
+// declines it. The question is put on the GUI thread, and whether it still may be is judged there at
+// that moment: once the waiter has left the menu page, or the order is no longer the open one, a
+// question due there is not put, and the edit is declined, as on its cancel.
 class OrderDangerousOperationActionCommon : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,8 @@ public:
 
     // Detaches from the dialog attached before and listens to `binding` instead.
     void attachBinding(StatusDialogBinding *binding);
+    // A question on the menu page is put only while the order is still the one open in `env`.
+    void keepToOpenOrder(const AppEnv *env) { m_env = env; }
 
     // Puts the question for `rule`; may be called from any thread. The future finishes when the
     // waiter went on, is cancelled when the waiter declined, and fails with a TextException when no
@@ -45,17 +49,21 @@ private:
     using Promise = std::shared_ptr<QPromise<void>>;
 
     static void cancel(const Promise &promise);
+    // Puts the question for `rule` that `promise` waits on. GUI thread.
+    void ask(const Promise &promise, int rule);
     // Takes the pending question over: true when it was still waiting for its answer.
     bool takeAnswer();
+    // The question was declined, or given to another action.
+    void declined();
 
     UserAccessService *m_userAccess;
     IAppCore *m_core;
     StatusDialogBinding *m_binding = nullptr;
     StatusDialogBinding *m_menuPageQuestion = nullptr;
     PageLeaving m_menuPageLeaving;
+    const AppEnv *m_env = nullptr;
     mutable QMutex m_mutex;
     Promise m_promise;
     QString m_orderUuid;
     int m_rule = 0;
-    std::atomic_bool m_awaiting{false};
 };

@@ -7,17 +7,18 @@
 
 ReadyDiscountItemAction::ReadyDiscountItemAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
                                                  const Pages &pages, const PageServices &services, QObject *root)
-    : ItemDiscountAction(args, core, env, pages, services, root),
+    : ItemDiscountAction(args, pages.menuPage->discountReadyDialogBinding(), core, env, pages, services, root),
       m_discounts(services.mathCoreService ? services.mathCoreService->discountReceiptItemViewModel() : nullptr)
 {
-    DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
-    connect(ready, &DiscountReadyDialogBinding::applyDiscount, this, &ReadyDiscountItemAction::discountAccepted);
-    connect(ready, &IDialogBinding::rejected, this, &ReadyDiscountItemAction::reject);
+    connect(m_menuPage->discountReadyDialogBinding(), &DiscountReadyDialogBinding::applyDiscount, this,
+            &ReadyDiscountItemAction::discountAccepted);
 }
 
 ReadyDiscountItemAction::~ReadyDiscountItemAction()
 {
-    if (m_discounts && m_opened)
+    // The list is kept up to the minute while its dialog shows it, also for the action that took the dialog over.
+    const DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
+    if (m_discounts && m_opened && !(DialogClaim::isClaimed(ready) && ready->model() == m_discounts))
         m_discounts->stopMinuteTimer();
 }
 
@@ -25,7 +26,7 @@ QFuture<void> ReadyDiscountItemAction::run()
 {
     return openWithBase(
         {QStringLiteral("edit_order")},
-        [this](int base) -> IDialogBinding * {
+        [this](int base) {
             DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
             // The list offers what the schedules allow now, and again at every minute.
             if (m_discounts) {
@@ -36,7 +37,6 @@ QFuture<void> ReadyDiscountItemAction::run()
             ready->setDiscount(0);
             ready->setCurrentPrice(base);
             ready->setPriceContext(DiscountPriceContext());
-            return ready;
         },
         [this]() { return editOrderTitle(); });
 }
@@ -63,6 +63,5 @@ void ReadyDiscountItemAction::discountAccepted(int discountId)
         return;
     }
     applyDiscount(QStringLiteral("change_discount_receipt_item"),
-                  {{QStringLiteral("id"), discountId}, {QStringLiteral("uuids_array"), m_uuids}},
-                  m_menuPage->discountReadyDialogBinding());
+                  {{QStringLiteral("id"), discountId}, {QStringLiteral("uuids_array"), m_uuids}});
 }

@@ -3,6 +3,7 @@
 #include "appcore/iappcore.h"
 #include "logic/mathcoreservice.h"
 #include "logic/servicefee.h"
+#include "models/discountdialogmodel.h"
 #include "pages/menu/menupage.h"
 #include "pages/pageservices.h"
 #include "services/env/appenv.h"
@@ -11,7 +12,8 @@
 ReadyDiscountReceiptAction::ReadyDiscountReceiptAction(const QJsonObject &, IAppCore *core, const AppEnv *env,
                                                        const Pages &pages, const PageServices &services, QObject *root)
     : IEditOrderAction(core, env, pages, services, root), m_menuPage(pages.menuPage),
-      m_discounts(services.mathCoreService ? services.mathCoreService->discountReceiptViewModel() : nullptr)
+      m_discounts(services.mathCoreService ? services.mathCoreService->discountReceiptViewModel() : nullptr),
+      m_list(m_menuPage->discountReadyDialogBinding(), this)
 {
     DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
     connect(ready, &DiscountReadyDialogBinding::applyDiscount, this, &ReadyDiscountReceiptAction::discountAccepted);
@@ -20,7 +22,9 @@ ReadyDiscountReceiptAction::ReadyDiscountReceiptAction(const QJsonObject &, IApp
 
 ReadyDiscountReceiptAction::~ReadyDiscountReceiptAction()
 {
-    if (m_discounts && m_opened)
+    // The list is kept up to the minute while its dialog shows it, also for the action that took the dialog over.
+    const DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
+    if (m_discounts && m_opened && !(DialogClaim::isClaimed(ready) && ready->model() == m_discounts))
         m_discounts->stopMinuteTimer();
 }
 
@@ -28,12 +32,13 @@ QFuture<void> ReadyDiscountReceiptAction::run()
 {
     promise.start();
     QFuture<void> chain = thenWhileAlive(checkEditOrder(QString(), {QStringLiteral("edit_order")}), this, [this]() {
-        // The list is the menu page's: with the page left during the check, it is neither kept up to the minute nor
-        // opened, as if cancelled.
-        if (menuPageLeft()) {
+        // The list is the menu page's: with the page left or the order changed during the check, it is neither kept
+        // up to the minute nor opened, as if cancelled.
+        if (!mayAskOnMenuPage()) {
             finishAction();
             return;
         }
+        m_list.claim([this]() { cancelled(); });
         const OrderBillOverview *bill = m_menuPage->billOverview();
         DiscountPriceContext prices;
         prices.includedServiceFee = bill->totalServiceFee();
@@ -49,7 +54,7 @@ QFuture<void> ReadyDiscountReceiptAction::run()
         ready->setCurrentPrice(bill->totalSum() - bill->totalServiceFee());
         ready->setPriceContext(prices);
         m_opened = true;
-        ready->open();
+        m_list.open();
     });
     endOnFailure(chain, []() {});
     return promise.future();
@@ -57,12 +62,11 @@ QFuture<void> ReadyDiscountReceiptAction::run()
 
 void ReadyDiscountReceiptAction::discountAccepted(int discountId)
 {
-    if (!m_opened || m_applying || promise.future().isFinished())
+    if (!m_list.isHeld() || m_applying || promise.future().isFinished())
         return;
-    DiscountReadyDialogBinding *ready = m_menuPage->discountReadyDialogBinding();
-    const auto ended = [this, ready](const QString &title, const QString &text) {
+    const auto ended = [this](const QString &title, const QString &text) {
         // The dialog goes with the action, so no later choice reaches an ended action.
-        ready->close();
+        m_list.close();
         showStatus(title, text);
         finishAction();
     };
@@ -71,12 +75,19 @@ void ReadyDiscountReceiptAction::discountAccepted(int discountId)
         return;
     }
     applyReceiptDiscount(QStringLiteral("change_discount_receipt"),
-                         [discountId]() { return QJsonObject{{QStringLiteral("id"), discountId}}; }, ready, &m_applying);
+                         [discountId]() { return QJsonObject{{QStringLiteral("id"), discountId}}; }, &m_list,
+                         &m_applying);
 }
 
 void ReadyDiscountReceiptAction::reject()
 {
-    if (!m_opened || m_applying || promise.future().isFinished())
+    if (m_list.isHeld())
+        cancelled();
+}
+
+void ReadyDiscountReceiptAction::cancelled()
+{
+    if (m_applying || promise.future().isFinished())
         return;
     finishAction();
 }

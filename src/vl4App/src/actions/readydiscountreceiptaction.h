@@ -23,8 +23,14 @@ private slots:
     void reject();
 
 private:
+    // The list's cancel, or its claim by another action: while a discount is being applied, its outcome ends the
+    // action.
+    void cancelled();
+
     MenuPage *m_menuPage;
     DiscountReceiptViewModel *m_discounts;
+    SharedDialog m_list;
+    // The list was filled for this action.
     bool m_opened = false;
     bool m_applying = false;
 };

@@ -11,28 +11,7 @@ RemoveOrderAction::RemoveOrderAction(const QJsonObject &args, IAppCore *core, co
                             pages, services, root),
       m_orderPage(pages.orderPage)
 {
-    StatusDialogBinding *question = m_orderPage->statusDialogBinding();
-    CauseDialogBinding *reason = m_orderPage->causeDialogBinding();
-    attachConfirmationBinding(question);
-    connect(question, &IDialogBinding::accepted, this, &RemoveOrderAction::clearOrderClicked);
-    connect(reason, &CauseDialogBinding::causeClicked, this, &RemoveOrderAction::causeClicked);
-    connect(question, &IDialogBinding::rejected, this, &RemoveOrderAction::reject);
-    connect(reason, &IDialogBinding::rejected, this, &RemoveOrderAction::reject);
-}
-
-void RemoveOrderAction::clearOrderClicked()
-{
-    clearAccepted();
-}
-
-void RemoveOrderAction::causeClicked(QString reasonUuid)
-{
-    reasonPicked(reasonUuid);
-}
-
-void RemoveOrderAction::reject()
-{
-    rejected();
+    attachConfirmationBinding(m_orderPage->statusDialogBinding());
 }
 
 void RemoveOrderAction::enablePage(bool enabled)

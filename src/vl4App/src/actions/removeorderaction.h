@@ -16,11 +16,6 @@ public:
     RemoveOrderAction(const QJsonObject &args, IAppCore *core, const AppEnv *env, const Pages &pages,
                       const PageServices &services, QObject *root);
 
-private slots:
-    void clearOrderClicked();
-    void causeClicked(QString reasonUuid);
-    void reject();
-
 private:
     void enablePage(bool enabled) override;
     QFuture<void> clearWithReason(const QString &reasonUuid) override;

@@ -14,16 +14,42 @@ RemoveOrderActionBase::RemoveOrderActionBase(const QString &removedUuid, StatusD
                                              CauseDialogBinding *reason, IAppCore *core, const AppEnv *env,
                                              const Pages &pages, const PageServices &services, QObject *root)
     : IEditOrderAction(core, env, pages, services, root), removedUuid(removedUuid), m_question(question),
-      m_reason(reason)
+      m_reason(reason), m_clearQuestion(question, this), m_reasons(reason, this)
 {
+    connectAnswers();
 }
 
 RemoveOrderActionBase::RemoveOrderActionBase(OnRemovedOrder, const QString &removedUuid, StatusDialogBinding *question,
                                              CauseDialogBinding *reason, IAppCore *core, const AppEnv *env,
                                              const Pages &pages, const PageServices &services, QObject *root)
     : IEditOrderAction(removedUuid, core, env, pages, services, root), removedUuid(removedUuid),
-      m_question(question), m_reason(reason)
+      m_question(question), m_reason(reason), m_clearQuestion(question, this), m_reasons(reason, this)
 {
+    connectAnswers();
+}
+
+void RemoveOrderActionBase::connectAnswers()
+{
+    connect(m_question, &IDialogBinding::accepted, this, [this]() {
+        if (!m_clearQuestion.isHeld())
+            return;
+        m_clearQuestion.release();
+        clearAccepted();
+    });
+    connect(m_question, &IDialogBinding::rejected, this, [this]() {
+        if (m_clearQuestion.isHeld())
+            endDeclined();
+    });
+    connect(m_reason, &CauseDialogBinding::causeClicked, this, [this](const QString &reasonUuid) {
+        if (!m_reasons.isHeld())
+            return;
+        m_reasons.close();
+        reasonPicked(reasonUuid);
+    });
+    connect(m_reason, &IDialogBinding::rejected, this, [this]() {
+        if (m_reasons.isHeld())
+            endDeclined();
+    });
 }
 
 QString RemoveOrderActionBase::text(const char *source) const
@@ -56,10 +82,11 @@ QFuture<void> RemoveOrderActionBase::run()
                                                  enablePage(false);
                                                  return removeOrder();
                                              }
-                                             if (pageLeft()) {
+                                             if (!mayAsk()) {
                                                  endDeclined();
                                                  return QtFuture::makeReadyFuture();
                                              }
+                                             m_clearQuestion.claim([this]() { endDeclined(); });
                                              m_question->setText(text("Необходимо очистить заказ"));
                                              m_question->setBody(QString());
                                              m_question->setAcceptType(QStringLiteral("attention"));
@@ -67,8 +94,7 @@ QFuture<void> RemoveOrderActionBase::run()
                                              m_question->setIsError(true);
                                              m_question->setVisibleCancel(true);
                                              m_question->setVisibleAccept(true);
-                                             m_asking = Asking::ClearOrder;
-                                             m_question->open();
+                                             m_clearQuestion.open();
                                              return QtFuture::makeReadyFuture();
                                          }));
     endOnFailure(chain, [this]() { enablePage(true); });
@@ -77,21 +103,18 @@ QFuture<void> RemoveOrderActionBase::run()
 
 void RemoveOrderActionBase::clearAccepted()
 {
-    if (m_asking != Asking::ClearOrder)
-        return;
-    m_asking = Asking::Nothing;
     // Every failure here ends the action, the question's own too: no action is left waiting on a
     // later answer.
     QFuture<void> chain =
         unwrapOnce(thenWhileAlive(logicService->orderLogic(removedUuid).haveItemsInWork(), this,
                        [this](bool inWork) {
                            if (inWork) {
-                               if (pageLeft()) {
+                               if (!mayAsk()) {
                                    endDeclined();
                                    return QtFuture::makeReadyFuture();
                                }
-                               m_asking = Asking::Reason;
-                               m_reason->open();
+                               m_reasons.claim([this]() { endDeclined(); });
+                               m_reasons.open();
                                return QtFuture::makeReadyFuture();
                            }
                            enablePage(false);
@@ -102,24 +125,14 @@ void RemoveOrderActionBase::clearAccepted()
 
 void RemoveOrderActionBase::reasonPicked(const QString &reasonUuid)
 {
-    if (m_asking != Asking::Reason)
-        return;
-    m_asking = Asking::Nothing;
-    m_reason->close();
     QFuture<void> chain = unwrapOnce(thenWhileAlive(clearWithReason(reasonUuid), this, [this]() { return removeOrder(); }));
     endOnFailure(chain, [this]() { enablePage(true); });
 }
 
-void RemoveOrderActionBase::rejected()
-{
-    if (m_asking == Asking::Nothing)
-        return;
-    m_asking = Asking::Nothing;
-    endDeclined();
-}
-
 void RemoveOrderActionBase::endDeclined()
 {
+    if (promise.future().isFinished())
+        return;
     enablePage(true);
     promise.future().cancel();
     finishAction();
@@ -127,7 +140,7 @@ void RemoveOrderActionBase::endDeclined()
 
 QFuture<FlowResult> RemoveOrderActionBase::clearOrder(const QString &reasonUuid)
 {
-    return core->dispatch(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), removedUuid},
+    return dispatchOnOrder(QStringLiteral("clear_order"), QJsonObject{{QStringLiteral("uuid"), removedUuid},
                                                                      {QStringLiteral("reason_uuid"), reasonUuid}});
 }
 
@@ -139,10 +152,10 @@ QFuture<void> RemoveOrderActionBase::clearWithReason(const QString &reasonUuid)
 QFuture<void> RemoveOrderActionBase::removeOrder()
 {
     return thenWhileAlive(
-        core->dispatch(QStringLiteral("remove_order"), QJsonObject{{QStringLiteral("uuid"), removedUuid}}), this,
+        dispatchOnOrder(QStringLiteral("remove_order"), QJsonObject{{QStringLiteral("uuid"), removedUuid}}), this,
         [this](FlowResult) {
             enablePage(true);
-            m_reason->close();
+            m_reasons.close();
             orderRemoved();
             finishAction();
         });

@@ -32,15 +32,11 @@ protected:
                           CauseDialogBinding *reason, IAppCore *core, const AppEnv *env, const Pages &pages,
                           const PageServices &services, QObject *root);
 
-    // The waiter's answers, as the actions' slots receive them.
-    void clearAccepted();
-    void reasonPicked(const QString &reasonUuid);
-    void rejected();
-
     virtual void enablePage(bool enabled) = 0;
-    // Whether the page whose dialogs ask has been left since the action was made: its questions are then not
-    // put, and the removal ends as on their cancel (see PageLeaving). A page that tells no leaving is never left.
-    virtual bool pageLeft() const { return false; }
+    // Whether the page whose dialogs ask may still put the removal's questions, judged where one would open: on
+    // the menu page, not once the waiter has left it or opened another order since the action was made (see
+    // mayAskOnMenuPage()). Where it may not, the removal ends as on their cancel. By default it always may.
+    virtual bool mayAsk() const { return true; }
     // Clears the order with the reason the waiter picked.
     virtual QFuture<void> clearWithReason(const QString &reasonUuid);
     // The order is gone; the action ends next.
@@ -51,9 +47,11 @@ protected:
     const QString removedUuid;
 
 private:
-    // The question this action put and waits on; answers to any other are not its own.
-    enum class Asking { Nothing, ClearOrder, Reason };
-
+    void connectAnswers();
+    // The waiter's answers to the questions this action put; the dialogs are shared with the page's other
+    // actions, and only the one this action holds answers it.
+    void clearAccepted();
+    void reasonPicked(const QString &reasonUuid);
     QFuture<void> removeOrder();
     // Ends the removal as the waiter's cancel of its question or of the reasons does.
     void endDeclined();
@@ -62,5 +60,6 @@ private:
 
     StatusDialogBinding *m_question;
     CauseDialogBinding *m_reason;
-    Asking m_asking = Asking::Nothing;
+    SharedDialog m_clearQuestion;
+    SharedDialog m_reasons;
 };

@@ -9,27 +9,6 @@ RemoveOrderMenuAction::RemoveOrderMenuAction(const QJsonObject &args, IAppCore *
                             pages.menuPage->causeDialogBinding(), core, env, pages, services, root),
       m_menuPage(pages.menuPage)
 {
-    StatusDialogBinding *question = m_menuPage->statusDialogBinding();
-    CauseDialogBinding *reason = m_menuPage->causeDialogBinding();
-    connect(question, &IDialogBinding::accepted, this, &RemoveOrderMenuAction::clearOrderClicked);
-    connect(question, &IDialogBinding::rejected, this, &RemoveOrderMenuAction::reject);
-    connect(reason, &CauseDialogBinding::causeClicked, this, &RemoveOrderMenuAction::causeClicked);
-    connect(reason, &IDialogBinding::rejected, this, &RemoveOrderMenuAction::reject);
-}
-
-void RemoveOrderMenuAction::clearOrderClicked()
-{
-    clearAccepted();
-}
-
-void RemoveOrderMenuAction::causeClicked(QString reasonUuid)
-{
-    reasonPicked(reasonUuid);
-}
-
-void RemoveOrderMenuAction::reject()
-{
-    rejected();
 }
 
 void RemoveOrderMenuAction::enablePage(bool enabled)

@@ -15,14 +15,9 @@ public:
     RemoveOrderMenuAction(const QJsonObject &args, IAppCore *core, const AppEnv *env, const Pages &pages,
                           const PageServices &services, QObject *root);
 
-private slots:
-    void clearOrderClicked();
-    void causeClicked(QString reasonUuid);
-    void reject();
-
 private:
     void enablePage(bool enabled) override;
-    bool pageLeft() const override { return menuPageLeft(); }
+    bool mayAsk() const override { return mayAskOnMenuPage(); }
     void orderRemoved() override;
 
     MenuPage *m_menuPage;

@@ -55,7 +55,7 @@ QFuture<void> RepeatItemAction::run()
                                        {QStringLiteral("recipe_id"), m_recipeId},
                                        {QStringLiteral("mod_items"), m_modItems},
                                        {QStringLiteral("keg_uuid"), m_kegUuid}};
-                return core->dispatch(QStringLiteral("create_receipt_item"), onThisOrder(args));
+                return dispatchOnOrder(QStringLiteral("create_receipt_item"), onThisOrder(args));
             }));
     QFuture<void> chain = thenWhileAlive(created, this, [this](FlowResult) {
         if (m_menuHaveDiscount)
