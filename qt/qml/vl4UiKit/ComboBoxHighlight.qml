@@ -12,6 +12,10 @@ import QtQuick.Templates as T
 // leaves the list where it stands. The arrow keys move the highlight themselves; their row is then
 // drawn apart and kept in view, and the rows that this brings under a pointer resting over the list
 // do not take the highlight back until the pointer moves.
+//
+// Rows the model removes or inserts while the list is open leave the highlight and the entry chosen
+// on their rows. One whose own row went takes the row that came to its place, or the last row, so
+// that Enter takes a row the list has and the field shows an entry the list has.
 QtObject {
     id: root
 
@@ -31,6 +35,13 @@ QtObject {
 
     // Enter took the row of the list's own above the entries.
     signal rowAboveChosen()
+
+    property Connections rowChanges: Connections {
+        target: root.comboBox.delegateModel?.items ?? null
+        function onChanged(removed, inserted) {
+            root.rowsChanged(removed, inserted)
+        }
+    }
 
     function isDrawn(index) {
         return drawn && drawnIndex === index
@@ -91,6 +102,64 @@ QtObject {
         else
             comboBox.popup.close()
         return true
+    }
+
+    // The model removed and inserted rows: `removed` and `inserted` come in the order the list
+    // applies them, each at its index after the changes before it. The control itself leaves its
+    // entry and its highlight at the indexes they had, past the list's end too. A closed field's
+    // entry stays with the control and its caller, who may bind it to a value.
+    function rowsChanged(removed, inserted) {
+        if (!comboBox.popup.visible)
+            return
+        // Moving the entry chosen is no move of the keys.
+        stepping = true
+        const chosen = rowAfter(comboBox.currentIndex, removed, inserted)
+        if (chosen !== comboBox.currentIndex)
+            comboBox.currentIndex = chosen
+        if (drawn && drawnIndex >= 0) {
+            drawnIndex = rowAfter(drawnIndex, removed, inserted)
+            drawn = drawnIndex >= 0
+            keysHold = keysHold && drawn
+        }
+        stepping = false
+        highlightEntry(drawn && drawnIndex >= 0 ? drawnIndex : comboBox.currentIndex)
+        if (keysHold)
+            Qt.callLater(showKeysRow)
+    }
+
+    // Where the row at `index` stands after the changes. A removed row gives way to the row that
+    // takes its place, or to the last row when none does; on an emptied list there is none (-1).
+    function rowAfter(index, removed, inserted) {
+        if (index < 0)
+            return index
+        // The changes come as array-like lists, which for...of does not walk.
+        let count = comboBox.count
+        for (let i = 0; i < inserted.length; ++i)
+            count -= inserted[i].count
+        for (let i = 0; i < removed.length; ++i)
+            count += removed[i].count
+        for (let i = 0; i < removed.length; ++i) {
+            const change = removed[i]
+            count -= change.count
+            if (index >= change.index + change.count)
+                index -= change.count
+            else if (index >= change.index)
+                index = Math.min(change.index, count - 1)
+        }
+        for (let i = 0; i < inserted.length; ++i) {
+            const change = inserted[i]
+            if (index >= change.index)
+                index += change.count
+            count += change.count
+        }
+        return index
+    }
+
+    // The list takes in the model's changes after this object hears of them: the keys' row is shown
+    // on a later turn, over the rows as they now stand.
+    function showKeysRow() {
+        if (list && keysHold && comboBox.popup.visible)
+            list.positionViewAtIndex(drawnIndex, ListView.Contain)
     }
 
     // While the list is open, the control's stepping moves its highlight and nothing else; on a

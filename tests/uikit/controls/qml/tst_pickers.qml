@@ -425,6 +425,87 @@ Item {
             compare(activated.count, 0);
         }
 
+        // The tables of the rows drawn apart.
+        function drawnTables(combo) {
+            return drawnRows(combo).map(index => index < 0 ? "Все" : combo.textAt(index));
+        }
+
+        // The list's rows stand where the model's changes put them: a list draws a change on its
+        // next layout, and until then its rows stand at their former places.
+        function laidOut(list) {
+            for (let i = 0; i < list.count; ++i) {
+                const row = list.itemAtIndex(i);
+                if (row && row.index !== i)
+                    return false;
+            }
+            return true;
+        }
+
+        // The hub deletes or adds tables while the list stands open on "Стол 25", with the keys on
+        // "Стол 27" or untouched. A table that stays keeps the highlight or the choice; one that went
+        // gives it to a table beside it.
+        function test_rowsChangeUnderTheOpenList_data() {
+            const changes = [
+                { name: "keys, rows after theirs removed", downs: 2, remove: [27, 3], drawn: ["Стол 27"] },
+                { name: "keys, rows before theirs removed", downs: 2, remove: [0, 5], drawn: ["Стол 27"] },
+                { name: "keys, their row removed", downs: 2, remove: [26, 1], drawn: ["Стол 26", "Стол 28"] },
+                { name: "keys, their row and the list's end removed", downs: 2, remove: [20, 10], drawn: ["Стол 20"] },
+                { name: "keys, rows inserted before theirs", downs: 2, insert: [0, 3], drawn: ["Стол 27"] },
+                { name: "entry, rows before it removed", downs: 0, remove: [0, 5], entry: ["Стол 25"] },
+                { name: "entry, its row removed", downs: 0, remove: [24, 1], entry: ["Стол 24", "Стол 26"] },
+                { name: "entry, its row and the list's end removed", downs: 0, remove: [20, 10], entry: ["Стол 20"] },
+                { name: "entry, rows inserted before it", downs: 0, insert: [0, 3], entry: ["Стол 25"] }
+            ];
+            const rows = [];
+            for (const list of [{ name: "choice list", component: choiceComponent },
+                                { name: "hall list", component: hallComponent }]) {
+                for (const change of changes)
+                    rows.push(Object.assign({ tag: list.name + ", " + change.name, component: list.component }, change));
+            }
+            return rows;
+        }
+
+        // At most one row is drawn apart, a row the list has, and shown; Enter chooses it, or keeps
+        // the entry when none is drawn; the closed field shows the table chosen.
+        function test_rowsChangeUnderTheOpenList(data) {
+            const combo = openList(data.component, 24);
+            const names = combo.model;
+            for (let i = 0; i < data.downs; ++i)
+                keyClick(Qt.Key_Down);
+            compare(drawnTables(combo), data.downs > 0 ? ["Стол 27"] : [], "drawn before the change");
+            if (data.remove)
+                names.remove(data.remove[0], data.remove[1]);
+            for (let i = 0; data.insert && i < data.insert[1]; ++i)
+                names.insert(data.insert[0], { "name": "Новый стол " + (i + 1), "hallId": 100 + i });
+            const list = entryList(combo);
+            tryVerify(() => laidOut(list), 5000, "the list lays out its changed rows");
+            const drawn = drawnRows(combo);
+            verify(drawn.length <= 1, "drawn after the change: " + JSON.stringify(drawn));
+            if (data.drawn) {
+                compare(drawn.length, 1, "a row is drawn after the change");
+                verify(drawn[0] >= 0 && drawn[0] < combo.count, "row " + drawn[0] + " of " + combo.count + " is drawn");
+                verify(data.drawn.indexOf(combo.textAt(drawn[0])) >= 0,
+                       "\"" + combo.textAt(drawn[0]) + "\" is drawn, not one of " + JSON.stringify(data.drawn));
+                tryVerify(() => {
+                    const shown = rowInList(list, drawn[0]);
+                    return shown !== null && shown.top >= -0.5 && shown.bottom <= list.height + 0.5;
+                }, 5000, "the drawn row is shown whole");
+            } else {
+                compare(drawn, [], "drawn after the change");
+            }
+            const chosen = data.drawn ? combo.textAt(drawn[0]) : null;
+            keyClick(Qt.Key_Return);
+            tryCompare(combo.popup, "visible", false);
+            verify(combo.currentIndex >= 0 && combo.currentIndex < combo.count,
+                   "entry " + combo.currentIndex + " of " + combo.count + " chosen");
+            const field = combo.contentItem.text;
+            if (chosen)
+                compare(field, chosen, "the field shows the row Enter took");
+            else
+                verify(data.entry.indexOf(field) >= 0, "the field shows \"" + field + "\", not one of " + JSON.stringify(data.entry));
+            compare(field, combo.textAt(combo.currentIndex), "the field shows the entry chosen");
+        }
+
         function cleanup() {
             DpiSettings.dpiScale = 1;
             DpiSettings.dFontScale = 1;
