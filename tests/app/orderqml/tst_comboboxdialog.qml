@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtTest
 import vl4UiKit
 import vl4App
+import vl4QmlTest
 
-// The table choice's list, open over its modal dialog, under the mouse.
+// The table choice's list, open over its modal dialog, under the mouse and the keys.
 TestCase {
     id: testCase
     name: "ComboBoxDialogList"
@@ -25,6 +26,11 @@ TestCase {
 
     ListModel {
         id: tables
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
     }
 
     Component {
@@ -89,5 +95,64 @@ TestCase {
         mouseWheel(testCase, 4, 4, 0, -120)
         compare(page.wheels, 0, "a wheel beside the dialog, its list closed")
         verify(opened.dialog.opened)
+    }
+
+    // The rows of the open list drawn apart, once the list has laid out its rows where the model's
+    // changes put them.
+    function drawnRows(list) {
+        tryVerify(() => {
+            for (let i = 0; i < list.count; ++i) {
+                const row = list.itemAtIndex(i)
+                if (row && row.index !== i)
+                    return false
+            }
+            return true
+        }, 5000, "the list lays out its changed rows")
+        const drawn = []
+        for (let i = 0; i < list.count; ++i) {
+            const row = list.itemAtIndex(i)
+            if (row && Qt.colorEqual(findChild(row, "vlcomboboxdelegate.background").color, Theme.colorBrand))
+                drawn.push(i)
+        }
+        return drawn
+    }
+
+    function test_tablesChangeUnderTheOpenList_data() {
+        return [
+            { tag: "the tables after it deleted", remove: [27, 3], drawn: ["t27"] },
+            { tag: "the tables before it deleted", remove: [0, 5], drawn: ["t27"] },
+            { tag: "the table itself deleted", remove: [26, 1], drawn: ["t26", "t28"] },
+            { tag: "the table and the list's end deleted", remove: [20, 10], drawn: ["t20"] },
+            { tag: "tables added before it", insert: [0, 3], drawn: ["t27"] }
+        ]
+    }
+
+    // The hub deletes or adds tables while the list is open with the keys on "Стол 27": one table
+    // of the list is drawn apart, Enter chooses it, the field shows it and "Продолжить" hands it on.
+    function test_tablesChangeUnderTheOpenList(data) {
+        const opened = openList()
+        const combo = opened.combo
+        const list = combo.popup.contentItem
+        const accepted = createTemporaryObject(spyComponent, testCase, { target: opened.dialog, signalName: "acceptClicked" })
+        for (let i = 0; i < 26; ++i)
+            keyClick(Qt.Key_Down)
+        compare(drawnRows(list), [26], "drawn before the change")
+        if (data.remove)
+            tables.remove(data.remove[0], data.remove[1])
+        for (let i = 0; data.insert && i < data.insert[1]; ++i)
+            tables.insert(data.insert[0], { idRole: "n" + (i + 1), titleRole: "Новый стол " + (i + 1) })
+        const drawn = drawnRows(list)
+        compare(drawn.length, 1, "rows drawn after the change: " + JSON.stringify(drawn))
+        verify(drawn[0] < tables.count, "row " + drawn[0] + " of " + tables.count + " is drawn")
+        const table = tables.get(drawn[0])
+        verify(data.drawn.indexOf(table.idRole) >= 0, table.idRole + " is drawn, not one of " + JSON.stringify(data.drawn))
+        waitForRendering(testCase)
+        Screenshots.save(testCase, "tableschanged-" + data.tag.replace(/[^a-z]+/g, "-"))
+        keyClick(Qt.Key_Return)
+        tryCompare(combo.popup, "visible", false)
+        compare(findChild(combo, "vlcombobox.text").text, table.titleRole, "the field shows the table chosen")
+        mouseClick(findChild(opened.dialog.contentItem, "statusdialog.accept_button"))
+        compare(accepted.count, 1)
+        compare(accepted.signalArguments[0][0], table.idRole, "the table handed on")
     }
 }
