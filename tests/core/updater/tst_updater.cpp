@@ -29,6 +29,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Answer = FakeCloudServer::Answer;
@@ -440,6 +441,23 @@ bool releasedAndEnded(const QString &folder, pid_t group, int ms = 60000)
     return true;
 }
 
+// The process group of an install that waits for the folder's lock while another holds it: the lock's tool holds
+// the folder open as it waits. 0 while none waits.
+pid_t groupWaitingForTheFolder(const QString &folder)
+{
+    for (const pid_t holder : holdersOf(folder)) {
+        QFile name(QStringLiteral("/proc/%1/comm").arg(holder));
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(holder));
+        if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != "flock" || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2)
+            return pid_t(fields.at(2).toInt());
+    }
+    return 0;
+}
+
 // The changes the shim wrote in its log, each as its path (a rename's new one), in the order made.
 QStringList changesIn(const QString &logFile)
 {
@@ -633,6 +651,9 @@ private slots:
     void startAsAnInstallBeginsLeavesIt();
     void programQuitsOnceTheInstallHoldsTheFolder();
     void programQuitsAsARefusedInstallEnds();
+    void installKilledWhileItWaitsForTheFolder_data();
+    void installKilledWhileItWaitsForTheFolder();
+    void installThatEndsOnItsOwnLetsTheProgramGo();
     void slowSettlingIsWaitedFor();
     void killedSettlingIsSettledAgain_data();
     void killedSettlingIsSettledAgain();
@@ -649,7 +670,9 @@ private:
     QString writtenInstallerScript();
     // The waiter's yes to the offered update, in the application's event loop, which turns until the program
     // quits it.
-    bool acceptAndRunUntilQuit(const std::function<void()> &step = {});
+    bool acceptAndRunUntilQuit(const std::function<void()> &step = {}, const std::function<void()> &afterYes = {});
+    // The service of the program as it is made, with its own runner, for the program's folder given.
+    void serveTheProgram(const Site &site);
     // The installs cut on their way that killedSettlingIsSettledAgain settles, made on first use.
     const QMap<QString, CutInstall> &cutInstallsToSettle();
 
@@ -695,7 +718,7 @@ void TestUpdater::init()
     m_service->setRunner([this](const QString &program, const QStringList &arguments, int) {
         // Only noted: the tests run the script themselves where they need it.
         m_started.append(QStringList{program} + arguments);
-        return false;
+        return qint64(0);
     });
     m_requests = std::make_unique<QSignalSpy>(m_service.get(), &IService::request);
 }
@@ -1668,12 +1691,16 @@ void TestUpdater::startAsAnInstallBeginsLeavesIt()
 }
 
 // Taps yes on the offered update inside the application's event loop, as the waiter does, and turns the loop
-// until the program quits it; the step given runs on the loop's timer every few milliseconds meanwhile. False
-// when the program never quit.
-bool TestUpdater::acceptAndRunUntilQuit(const std::function<void()> &step)
+// until the program quits it; the step given runs on the loop's timer every few milliseconds meanwhile, and the
+// other one right after the yes, before the loop turns again. False when the program never quit.
+bool TestUpdater::acceptAndRunUntilQuit(const std::function<void()> &step, const std::function<void()> &afterYes)
 {
     const auto callback = m_requests->first().at(2).value<std::function<void(bool)>>();
-    QTimer::singleShot(0, [callback] { callback(true); });
+    QTimer::singleShot(0, [callback, afterYes] {
+        callback(true);
+        if (afterYes)
+            afterYes();
+    });
     QTimer turns;
     if (step) {
         connect(&turns, &QTimer::timeout, step);
@@ -1685,6 +1712,15 @@ bool TestUpdater::acceptAndRunUntilQuit(const std::function<void()> &step)
     connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(1); });
     hung.start(120000);
     return QCoreApplication::exec() == 0;
+}
+
+// The tests' runner only notes the install; this service starts it as the program does, as its child.
+void TestUpdater::serveTheProgram(const Site &site)
+{
+    m_service = std::make_unique<UpdateTerminalService>(m_env.get());
+    m_service->setHost(kHost);
+    m_service->setProgramFile(site.program());
+    m_requests = std::make_unique<QSignalSpy>(m_service.get(), &IService::request);
 }
 
 // The program quits for the install it started only once the install holds the program's folder, so that
@@ -1710,7 +1746,7 @@ void TestUpdater::programQuitsOnceTheInstallHoldsTheFolder()
         // This process does not quit, so the install is not told to wait for it.
         startWatched(install, program, arguments.mid(0, arguments.size() - 1) << QString(), site.folder(), &faults,
                      installWatch);
-        return true;
+        return install.processId();
     });
     int folderLock = ::open(QFile::encodeName(site.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QVERIFY(folderLock >= 0 && ::flock(folderLock, LOCK_EX) == 0);
@@ -1763,7 +1799,7 @@ void TestUpdater::programQuitsAsARefusedInstallEnds()
         startWatched(install, program,
                      arguments.mid(0, arguments.size() - 1) << QString::number(running.processId()), site.folder(),
                      &faults, installWatch);
-        return true;
+        return install.processId();
     });
     const bool quit = acceptAndRunUntilQuit();
     const int startsAtQuit = startsOf(site);
@@ -1799,6 +1835,120 @@ void TestUpdater::programQuitsAsARefusedInstallEnds()
     if (m_log->count("[UPDATER] op=install status=error msg=\"cannot make " + UpdateStage::folderOf(site.folder()), 2)
         != 1)
         found.append("the program then started logged: " + m_log->lines().join(" | "));
+    QVERIFY(noneOf(found));
+}
+
+void TestUpdater::installKilledWhileItWaitsForTheFolder_data()
+{
+    QTest::addColumn<bool>("shellAlone");
+    QTest::newRow("its process group killed") << false;
+    QTest::newRow("its shell alone killed, its lock's tool going on") << true;
+}
+
+// The install waits for the program's folder, which another holds, and is killed there: its process group at
+// once, or its shell alone, while the tool that waits for the lock goes on and takes the folder once let go. It
+// made no stage, and nothing would start the program again. The program, which starts the install as it always
+// does, as its child in a session of its own, stays running and says that the update was not installed; no
+// other program is started, and the folder holds the old build whole.
+void TestUpdater::installKilledWhileItWaitsForTheFolder()
+{
+    QFETCH(bool, shellAlone);
+    const QString updateFolder = UpdateTerminalService::localUpdateFolder();
+    QDir(updateFolder).removeRecursively();
+    const Site site = makeSite(m_dir.filePath("killed-waiting"), m_archive, updateFolder + "/archive");
+    const QMap<QString, QByteArray> oldBuild = contentsOf(site.folder());
+    serveTheProgram(site);
+    runCheck(1);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy errors(m_service.get(), &IService::error);
+    // The loop ends otherwise than by the program's quit once the failure is reported.
+    connect(m_service.get(), &IService::error, this, [] { QCoreApplication::exit(2); }, Qt::QueuedConnection);
+    int folderLock = ::open(QFile::encodeName(site.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folderLock >= 0 && ::flock(folderLock, LOCK_EX) == 0);
+    pid_t install = 0;
+    const bool quit = acceptAndRunUntilQuit([&] {
+        if (install != 0 || (install = groupWaitingForTheFolder(site.folder())) == 0)
+            return;
+        ::kill(shellAlone ? install : -install, SIGKILL);
+        ::close(folderLock);
+        folderLock = -1;
+    });
+    if (folderLock >= 0)
+        ::close(folderLock);
+    QStringList found;
+    if (install == 0)
+        found.append("the install never waited for the folder");
+    if (quit)
+        found.append("the program quit with nothing to start it again");
+    if (errors.size() != 1 || errors.first().at(0).toString() != QStringLiteral("Не удалось установить обновление")
+        || errors.first().at(1).toString() != QStringLiteral("Программа осталась в прежней версии."))
+        found.append(QStringLiteral("the program showed %1 errors").arg(errors.size()));
+    if (install > 0) {
+        const QDeadlineTimer deadline(60000);
+        while (groupRuns(install) && !deadline.hasExpired())
+            QThread::msleep(10);
+        if (groupRuns(install))
+            found.append("the install did not end");
+        // The program's child, whose end it looked at and left.
+        ::waitpid(install, nullptr, 0);
+    }
+    if (startsOf(site) != 0)
+        found.append(QStringLiteral("the program was started %1 times beside the one running").arg(startsOf(site)));
+    const QString build = buildIn(site.folder(), oldBuild);
+    if (build != QLatin1String("old"))
+        found.append("the folder holds " + build);
+    if (QFileInfo::exists(UpdateStage::folderOf(site.folder())))
+        found.append("a stage is left");
+    QVERIFY(noneOf(found));
+}
+
+// An install whose folder another install holds gives up waiting for it at once, and ends by its own way out,
+// which leaves the program's start to the work that holds the folder; the program's loop is held from the yes
+// until then, as a busy window holds it, so that the program looks only at an install that has ended and made
+// no stage. The program quits all the same: staying, it would run beside the program that work starts.
+void TestUpdater::installThatEndsOnItsOwnLetsTheProgramGo()
+{
+    const QString updateFolder = UpdateTerminalService::localUpdateFolder();
+    QDir(updateFolder).removeRecursively();
+    const Site site = makeSite(m_dir.filePath("gave-up"), m_archive, updateFolder + "/archive");
+    const QMap<QString, QByteArray> oldBuild = contentsOf(site.folder());
+    serveTheProgram(site);
+    runCheck(1);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy errors(m_service.get(), &IService::error);
+    connect(m_service.get(), &IService::error, this, [] { QCoreApplication::exit(2); }, Qt::QueuedConnection);
+    const int folderLock = ::open(QFile::encodeName(site.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folderLock >= 0 && ::flock(folderLock, LOCK_EX) == 0);
+    qputenv("VL4_UPDATE_LOCK_WAIT", "0");
+    pid_t install = 0;
+    const bool quit = acceptAndRunUntilQuit({}, [&] {
+        const QList<pid_t> children = processesWhere([](pid_t pid, const QList<QByteArray> &fields) {
+            QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
+            return fields.at(1).toInt() == ::getpid() && name.open(QIODevice::ReadOnly) && name.readAll() == "sh\n";
+        });
+        install = children.value(0);
+        siginfo_t end{};
+        if (install > 0)
+            ::waitid(P_PID, id_t(install), &end, WEXITED | WNOWAIT);
+    });
+    qunsetenv("VL4_UPDATE_LOCK_WAIT");
+    ::close(folderLock);
+    if (install > 0)
+        ::waitpid(install, nullptr, 0);
+    QStringList found;
+    if (install == 0)
+        found.append("no install was started");
+    if (!quit)
+        found.append("the program stayed beside the one the folder's holder starts");
+    for (const QList<QVariant> &error : std::as_const(errors))
+        found.append("the program showed: " + error.value(0).toString() + " / " + error.value(1).toString());
+    if (startsOf(site) != 0)
+        found.append(QStringLiteral("the install started the program %1 times").arg(startsOf(site)));
+    const QString build = buildIn(site.folder(), oldBuild);
+    if (build != QLatin1String("old"))
+        found.append("the folder holds " + build);
     QVERIFY(noneOf(found));
 }
 

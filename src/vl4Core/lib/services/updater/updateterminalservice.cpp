@@ -32,6 +32,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -64,8 +65,8 @@ bool isPlainFileName(const QString &name)
 // Starts the program detached, as QProcess::startDetached does (in a session of its own, with no input and
 // the signals as a fresh process has them), and hands it the descriptor given as kInstallWatch, which that
 // one cannot. The program is this process's child until this process quits, which it does once the program
-// has taken over; the system takes it in then.
-bool startDetachedHanding(const QString &program, const QStringList &arguments, int handed)
+// has taken over; the system takes it in then. Its process id, or 0 when it did not start.
+qint64 startDetachedHanding(const QString &program, const QStringList &arguments, int handed)
 {
     QList<QByteArray> words{QFile::encodeName(program)};
     for (const QString &argument : arguments)
@@ -91,7 +92,7 @@ bool startDetachedHanding(const QString &program, const QStringList &arguments, 
     const int failed = ::posix_spawnp(&pid, argv.front(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    return failed == 0;
+    return failed == 0 ? qint64(pid) : 0;
 }
 
 // The watch on an install: the end this process keeps, and the end it hands the install, which holds it while
@@ -114,31 +115,63 @@ std::pair<int, int> openInstallWatch()
     return {ends[0], ends[1]};
 }
 
+// Whether the program's folder shows a stage: the first thing an install makes once it holds the folder, and
+// what it leaves there when it is cut afterwards.
+bool stageStands(const QString &programFolder)
+{
+    const QFileInfo stage(UpdateStage::folderOf(programFolder));
+    return stage.exists() || stage.isSymLink();
+}
+
+// Whether the install this process started starts the program again: it is still at work, and its script
+// starts the program when it is done, or it has ended by its own way out, which started the program or left
+// that to the work that holds the folder. A killed install ends without, and so, as far as this process can
+// tell, does one whose end it cannot see.
+bool installStartsTheProgram(pid_t install)
+{
+    siginfo_t end{};
+    // Looked at without taking the end, which stays for whoever waits for the install.
+    if (::waitid(P_PID, id_t(install), &end, WEXITED | WNOHANG | WNOWAIT) == 0 && end.si_pid == install)
+        return end.si_code == CLD_EXITED;
+    // A process that ends lets go of all its descriptors, the watch among them, a moment before its end can be
+    // waited for: one that holds none is ending, or gone.
+    return !QDir(QStringLiteral("/proc/%1/fd").arg(install))
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty();
+}
+
 // Waits on the GUI thread, its loop turning, for the install that the program started to take over, and then
 // quits the program: once the install holds the program's folder, so that a start that follows the program's
 // end finds the install at work, or once the install has ended without (its watch closed), whichever comes
-// first, and at the latest after kInstallTakesOverMs.
+// first, and at the latest after kInstallTakesOverMs. Then the program goes only where something starts it
+// again: an install that ended before it made its stage, killed while it waited for the folder, leaves the
+// program running, as it was, and the program says that the update was not installed.
 class InstallTakeOver : public QObject
 {
 public:
-    InstallTakeOver(const QString &programFolder, int installWatch, QObject *parent)
-        : QObject(parent), m_programFolder(programFolder), m_watch(installWatch)
+    InstallTakeOver(const QString &programFolder, int installWatch, pid_t install, std::function<void()> notInstalled,
+                    QObject *parent)
+        : QObject(parent), m_programFolder(programFolder), m_watch(installWatch), m_install(install),
+          m_notInstalled(std::move(notInstalled))
     {
         if (m_watch >= 0) {
             ::fcntl(m_watch, F_SETFL, ::fcntl(m_watch, F_GETFL) | O_NONBLOCK);
             m_ended = new QSocketNotifier(m_watch, QSocketNotifier::Read, this);
             connect(m_ended, &QSocketNotifier::activated, this, [this] {
                 if (installEnded())
-                    quit();
+                    quitIfStartedAgain();
             });
         }
         auto *look = new QTimer(this);
         connect(look, &QTimer::timeout, this, [this] {
+            if (!stageStands(m_programFolder))
+                return;
+            m_stageMade = true;
             if (UpdateStage::installAtWork(m_programFolder))
-                quit();
+                end(true);
         });
         look->start(kInstallLookMs);
-        QTimer::singleShot(kInstallTakesOverMs, this, [this] { quit(); });
+        QTimer::singleShot(kInstallTakesOverMs, this, [this] { quitIfStartedAgain(); });
     }
     ~InstallTakeOver() override
     {
@@ -159,21 +192,33 @@ private:
             return got == 0 || errno != EAGAIN;
         }
     }
-    void quit()
+    // An install that holds or has held the folder, or that is still there, starts the program again; a cut
+    // it left in the folder is the next start's to settle.
+    void quitIfStartedAgain()
     {
-        if (m_quitting)
+        end(m_stageMade || stageStands(m_programFolder) || installStartsTheProgram(m_install));
+    }
+    void end(bool quitting)
+    {
+        if (m_done)
             return;
-        m_quitting = true;
+        m_done = true;
         if (m_ended)
             m_ended->setEnabled(false);
         deleteLater();
-        QCoreApplication::quit();
+        if (quitting)
+            QCoreApplication::quit();
+        else
+            m_notInstalled();
     }
 
     QString m_programFolder;
     int m_watch;
+    pid_t m_install;
+    std::function<void()> m_notInstalled;
     QSocketNotifier *m_ended = nullptr;
-    bool m_quitting = false;
+    bool m_stageMade = false;
+    bool m_done = false;
 };
 
 } // namespace
@@ -491,30 +536,38 @@ void UpdateTerminalService::installUpdate()
     }
     script.close();
     const auto [kept, handed] = openInstallWatch();
-    const bool started = m_runner(QStringLiteral("sh"),
-                                  {scriptPath, m_programFile, m_archiveFolder,
-                                   QString::number(QCoreApplication::applicationPid())},
-                                  handed);
+    const qint64 install = m_runner(QStringLiteral("sh"),
+                                    {scriptPath, m_programFile, m_archiveFolder,
+                                     QString::number(QCoreApplication::applicationPid())},
+                                    handed);
     if (handed >= 0)
         ::close(handed);
-    if (!started) {
+    if (install <= 0) {
         if (kept >= 0)
             ::close(kept);
-        // With no install running, nothing would start the program again: it stays as it is, and says so.
-        emit error(tr("Не удалось установить обновление"), tr("Программа осталась в прежней версии."));
+        // With no install running, nothing would start the program again.
+        reportNotInstalled();
         return;
     }
     // With no descriptor to spare for the watch, the install is seen only once it holds the folder.
-    quitOnceTheInstallTakesOver(kept);
+    quitOnceTheInstallTakesOver(kept, install);
+}
+
+// An update not installed, with nothing to start the program again: the program stays as it is, and says so.
+void UpdateTerminalService::reportNotInstalled()
+{
+    emit error(tr("Не удалось установить обновление"), tr("Программа осталась в прежней версии."));
 }
 
 // A start that comes once the program has ended, as a supervisor that restarts it makes one, must find the
 // install at work: the program quits only once the install holds its folder, unless the install has already
 // ended, and it draws and answers meanwhile. The install waits for this program to quit before it starts
-// the program again, so that one program runs at a time.
-void UpdateTerminalService::quitOnceTheInstallTakesOver(int installWatch)
+// the program again, so that one program runs at a time; one that ended before it took the folder starts
+// nothing, and the program stays.
+void UpdateTerminalService::quitOnceTheInstallTakesOver(int installWatch, qint64 install)
 {
-    new InstallTakeOver(QFileInfo(m_programFile).absolutePath(), installWatch, this);
+    new InstallTakeOver(QFileInfo(m_programFile).absolutePath(), installWatch, pid_t(install),
+                        [this] { reportNotInstalled(); }, this);
 }
 
 void UpdateTerminalService::discardUpdate()

@@ -55,8 +55,9 @@ class UpdateTerminalService : public IService
 public:
     // Starts the installer detached with its arguments, and hands it the descriptor given (never 8 itself) as
     // its descriptor 8, which it holds for as long as it works: the program sees the install's end as that
-    // descriptor closes; -1 hands nothing. True when it started.
-    using Runner = std::function<bool(const QString &program, const QStringList &arguments, int installWatch)>;
+    // descriptor closes; -1 hands nothing. Gives the installer's process id, this process's child, or 0 when it
+    // did not start.
+    using Runner = std::function<qint64(const QString &program, const QStringList &arguments, int installWatch)>;
 
     explicit UpdateTerminalService(AppEnv *env, QObject *parent = nullptr);
     // Stops a check that is still running and waits for it: its waits for the network end at once.
@@ -85,6 +86,7 @@ public slots:
 
 private:
     void reportFailedInstall();
+    void reportNotInstalled();
     QFuture<bool> checkUpdate();
     bool indexOffersUpdate(QFuture<bool> found);
     bool readIndex(const QByteArray &body);
@@ -95,7 +97,7 @@ private:
     QString fetchSha1(const QUrl &url);
     QByteArray download(const QUrl &url, const QString &toFile);
     void installUpdate();
-    void quitOnceTheInstallTakesOver(int installWatch);
+    void quitOnceTheInstallTakesOver(int installWatch, qint64 install);
     void discardUpdate();
 
     AppEnv *m_env;
