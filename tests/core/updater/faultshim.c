@@ -10,6 +10,7 @@
 //                     it, while the tool that made the change goes on (with VL4_STOP_TOOL=1 it stops itself
 //                     there and goes on no more); VL4_KILL_SHELL_FROM=N kills it so after change N and after
 //                     every change past it, so that each later run of the script is killed at its first change;
+//                     each shell so killed is counted once, in the counter;
 //   VL4_REFUSE_AT=N   the attempt numbered N at a change, or at the first write of a file, fails with an I/O
 //                     error and changes nothing, as a failing card would refuse it;
 //   VL4_FULL_AFTER=N  once change N is made the disk is full but for VL4_FULL_ROOM bytes: writes past them
@@ -95,11 +96,14 @@ static int file_inside(int fd)
     return path_inside(full);
 }
 
-// The counts shared by every process: changes made, attempts at a change, bytes written on a full disk.
+// The counts shared by every process: changes made, attempts at a change, bytes written on a full disk, shells
+// killed and the process group of the last of them.
 struct counts {
     long changes;
     long attempts;
     long spent;
+    long shells;
+    long shell;
 };
 
 // Opens and locks the counter, past the wrappers below; -1 when there is none.
@@ -110,18 +114,23 @@ static int lock_counts(struct counts *counts)
     if (fd < 0)
         return -1;
     flock(fd, LOCK_EX);
-    char text[96] = {0};
+    char text[128] = {0};
     if (syscall(SYS_pread64, fd, text, sizeof text - 1, 0) > 0)
-        sscanf(text, "%ld %ld %ld", &counts->changes, &counts->attempts, &counts->spent);
+        sscanf(text, "%ld %ld %ld %ld %ld", &counts->changes, &counts->attempts, &counts->spent, &counts->shells,
+               &counts->shell);
     return fd;
 }
 
+// In one write over the whole record, padded to its length, with nothing cut first: a process killed on its way,
+// as a killed shell's tools are, leaves the counts as they were or as they are, never none.
 static void store_counts(int fd, const struct counts *counts)
 {
-    char text[96];
-    const int length = snprintf(text, sizeof text, "%ld %ld %ld\n", counts->changes, counts->attempts, counts->spent);
-    if (ftruncate(fd, 0) == 0)
-        syscall(SYS_pwrite64, fd, text, (size_t)length, 0);
+    char text[128];
+    const int length = snprintf(text, sizeof text, "%ld %ld %ld %ld %ld", counts->changes, counts->attempts,
+                                counts->spent, counts->shells, counts->shell);
+    memset(text + length, ' ', sizeof text - 1 - (size_t)length);
+    text[sizeof text - 1] = '\n';
+    syscall(SYS_pwrite64, fd, text, sizeof text, 0);
     close(fd);
 }
 
@@ -195,12 +204,18 @@ static void changed(const char *full)
     if (fd < 0)
         return;
     const long number = ++counts.changes;
+    const long kill_from = setting("VL4_KILL_SHELL_FROM");
+    const int shell_killed = number == setting("VL4_KILL_SHELL_AT") || (kill_from > 0 && number >= kill_from);
+    // The changes its tools go on making after it are not another shell.
+    if (shell_killed && counts.shell != (long)getpgrp()) {
+        ++counts.shells;
+        counts.shell = (long)getpgrp();
+    }
     store_counts(fd, &counts);
     log_change(number, full);
     if (number == setting("VL4_CUT_AT"))
         kill(0, SIGKILL);
-    const long kill_from = setting("VL4_KILL_SHELL_FROM");
-    if (number == setting("VL4_KILL_SHELL_AT") || (kill_from > 0 && number >= kill_from))
+    if (shell_killed)
         kill_shell();
     if (number == setting("VL4_HOLD_AT"))
         hold();

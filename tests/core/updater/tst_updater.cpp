@@ -205,11 +205,13 @@ QString counterOf(const QString &folder)
     return folder + "-faults";
 }
 
-// What the shim counted over the last run on the folder: the changes made and the attempts at one.
+// What the shim counted over the last run on the folder: the changes made, the attempts at one and the shells
+// it killed.
 struct Counted
 {
     int changes = 0;
     int attempts = 0;
+    int shellsKilled = 0;
 };
 
 Counted countedOver(const QString &folder)
@@ -217,7 +219,7 @@ Counted countedOver(const QString &folder)
     QFile counter(counterOf(folder));
     counter.open(QIODevice::ReadOnly);
     const QList<QByteArray> numbers = counter.readAll().simplified().split(' ');
-    return {numbers.value(0).toInt(), numbers.value(1).toInt()};
+    return {numbers.value(0).toInt(), numbers.value(1).toInt(), numbers.value(3).toInt()};
 }
 
 // Starts the program in a process group of its own; with faults, the shim watches the folder for them. An
@@ -2093,7 +2095,9 @@ void TestUpdater::killedSettlingIsSettledAgain_data()
 // goes on or stops there; or it is killed so at every run. No start goes on as the program over a folder that
 // is not one build whole: the start settles again, or, where it cannot, leaves the program unstarted, and the
 // next start settles it. After at most that one more start the folder holds the build the settling leaves,
-// the old one with the install's reason still there to report, and no stage.
+// the old one with the install's reason still there to report, and no stage. The start began as the build the
+// install replaces, so over the new build it starts that build afresh, and only over the old one does it go on
+// as the program. A script killed at every run is run three times before the start gives the folder up.
 void TestUpdater::killedSettlingIsSettledAgain()
 {
     QFETCH(QString, road);
@@ -2103,7 +2107,8 @@ void TestUpdater::killedSettlingIsSettledAgain()
     const Site site = copySite(cut.site, m_dir.filePath("killed-settling/site"));
     const QString stage = UpdateStage::folderOf(site.folder());
     const QStringList outcomes{"nothing to settle", "the new build", "the old build", "unsettled"};
-    // Every outcome but an install at work lets the program run over the folder.
+    // Every outcome but an install at work lets the program run over the folder: the new build started afresh
+    // in the start's place, or else the start itself going on as the program.
     const auto startRoad = [&](const QString &which, int outcome, QStringList &found) {
         if (outcome < 0) {
             found.append(which + " was killed");
@@ -2111,12 +2116,17 @@ void TestUpdater::killedSettlingIsSettledAgain()
         }
         if (outcome >= outcomes.size())
             return false;
-        const QString over = " went on as the program (" + outcomes.at(outcome) + ") over ";
+        const bool afresh = outcome == 1;
+        const QString over =
+            (afresh ? " started the new build afresh (" : " went on as the program (") + outcomes.at(outcome) + ") over ";
         const QString judgement = judgedBesideStage(site, cut.oldBuild);
         if (!settledWhole(judgement))
             found.append(which + over + judgement);
         else if (QFileInfo::exists(stage))
             found.append(which + over + judgement + " with the stage left to settle");
+        else if (afresh != (judgement == QLatin1String("new")))
+            found.append(which + over + judgement
+                         + (afresh ? ": it started the build it began as" : ": the build it began as ran over the new one"));
         return true;
     };
     Faults faults;
@@ -2126,7 +2136,14 @@ void TestUpdater::killedSettlingIsSettledAgain()
     QProcess killed;
     beginStart(killed, site, &faults);
     QStringList found;
-    if (!startRoad("the start", endOf(killed), found) && !startRoad("the next start", runStart(site), found))
+    const int outcome = endOf(killed);
+    constexpr int kRunsOfAScriptKilledEachTime = 3;
+    const int runs = countedOver(site.folder()).shellsKilled;
+    if (change == 0 && runs != kRunsOfAScriptKilledEachTime)
+        found.append(QStringLiteral("the start ran the script killed at every run %1 times instead of %2")
+                         .arg(runs)
+                         .arg(kRunsOfAScriptKilledEachTime));
+    if (!startRoad("the start", outcome, found) && !startRoad("the next start", runStart(site), found))
         found.append("the next start did not run the program either");
     const QString judgement = judged(site, cut.oldBuild);
     if (judgement != cut.settled)
