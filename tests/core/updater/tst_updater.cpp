@@ -656,6 +656,7 @@ private slots:
     void installKilledWhileItWaitsForTheFolder_data();
     void installKilledWhileItWaitsForTheFolder();
     void installThatEndsOnItsOwnLetsTheProgramGo();
+    void installStillAtWorkWhenTheWaitRunsOutLetsTheProgramGo();
     void slowSettlingIsWaitedFor();
     void killedSettlingIsSettledAgain_data();
     void killedSettlingIsSettledAgain();
@@ -1951,6 +1952,71 @@ void TestUpdater::installThatEndsOnItsOwnLetsTheProgramGo()
     const QString build = buildIn(site.folder(), oldBuild);
     if (build != QLatin1String("old"))
         found.append("the folder holds " + build);
+    QVERIFY(noneOf(found));
+}
+
+// The install waits for the program's folder, which another install or settling holds, all through the
+// program's wait for it: it has made no stage and has not ended when the wait runs out. The program quits all
+// the same and shows nothing: staying, it would run beside the program that the install starts once it has the
+// folder, both on one point database, with the folder swapped to the new build under the one that stayed. Once
+// the holder lets go, the install puts the new build in place and starts the program once, the first one gone.
+void TestUpdater::installStillAtWorkWhenTheWaitRunsOutLetsTheProgramGo()
+{
+    const QString updateFolder = UpdateTerminalService::localUpdateFolder();
+    QDir(updateFolder).removeRecursively();
+    const Site site = makeSite(m_dir.filePath("still-waiting"), m_archive, updateFolder + "/archive");
+    const QMap<QString, QByteArray> oldBuild = contentsOf(site.folder());
+    m_service->setProgramFile(site.program());
+    // The runner below hands the install over only once it waits for the folder, so the wait, however short,
+    // runs out while it waits there.
+    m_service->setInstallTakesOverTimeout(100);
+    runCheck(1);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy errors(m_service.get(), &IService::error);
+    connect(m_service.get(), &IService::error, this, [] { QCoreApplication::exit(2); }, Qt::QueuedConnection);
+    // The program's life, for the install to wait for: it ends when the program quits, and not otherwise.
+    QProcess running;
+    running.start("sleep", {"600"});
+    QVERIFY(running.waitForStarted());
+    const int folderLock = ::open(QFile::encodeName(site.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folderLock >= 0 && ::flock(folderLock, LOCK_EX) == 0);
+    QProcess install;
+    bool waitedForTheFolder = false;
+    m_service->setRunner([&](const QString &program, const QStringList &arguments, int installWatch) {
+        startWatched(install, program,
+                     arguments.mid(0, arguments.size() - 1) << QString::number(running.processId()), site.folder(),
+                     nullptr, installWatch);
+        const QDeadlineTimer deadline(60000);
+        while (!(waitedForTheFolder = groupWaitingForTheFolder(site.folder()) != 0) && !deadline.hasExpired())
+            QThread::msleep(5);
+        return install.processId();
+    });
+    const bool quit = acceptAndRunUntilQuit();
+    const bool waitingAtQuit = groupWaitingForTheFolder(site.folder()) != 0;
+    if (quit) {
+        running.kill();
+        running.waitForFinished();
+    }
+    ::close(folderLock);
+    const int installEnd = endOf(install);
+    QStringList found;
+    if (!waitedForTheFolder)
+        found.append("the install never waited for the folder");
+    if (!waitingAtQuit)
+        found.append("the install no longer waited for the folder when the program's wait ran out");
+    if (!quit)
+        found.append("the program stayed beside an install still at work");
+    for (const QList<QVariant> &error : std::as_const(errors))
+        found.append("the program showed: " + error.value(0).toString() + " / " + error.value(1).toString());
+    if (installEnd != 0)
+        found.append("the install failed");
+    if (!quit && startsOf(site) > 0)
+        found.append("the install swapped the folder to the " + buildIn(site.folder(), oldBuild)
+                     + " build under the program that stayed and started a second one: two on one point database");
+    found += endedNewAndStartedOnce(site, oldBuild);
+    running.kill();
+    running.waitForFinished();
     QVERIFY(noneOf(found));
 }
 

@@ -143,14 +143,14 @@ bool installStartsTheProgram(pid_t install)
 // Waits on the GUI thread, its loop turning, for the install that the program started to take over, and then
 // quits the program: once the install holds the program's folder, so that a start that follows the program's
 // end finds the install at work, or once the install has ended without (its watch closed), whichever comes
-// first, and at the latest after kInstallTakesOverMs. Then the program goes only where something starts it
+// first, and at the latest after the time given. Then the program goes only where something starts it
 // again: an install that ended before it made its stage, killed while it waited for the folder, leaves the
 // program running, as it was, and the program says that the update was not installed.
 class InstallTakeOver : public QObject
 {
 public:
-    InstallTakeOver(const QString &programFolder, int installWatch, pid_t install, std::function<void()> notInstalled,
-                    QObject *parent)
+    InstallTakeOver(const QString &programFolder, int installWatch, pid_t install, int takesOverMs,
+                    std::function<void()> notInstalled, QObject *parent)
         : QObject(parent), m_programFolder(programFolder), m_watch(installWatch), m_install(install),
           m_notInstalled(std::move(notInstalled))
     {
@@ -171,7 +171,7 @@ public:
                 end(true);
         });
         look->start(kInstallLookMs);
-        QTimer::singleShot(kInstallTakesOverMs, this, [this] { quitIfStartedAgain(); });
+        QTimer::singleShot(takesOverMs, this, [this] { quitIfStartedAgain(); });
     }
     ~InstallTakeOver() override
     {
@@ -239,7 +239,8 @@ QString UpdaterException::description() const
 }
 
 UpdateTerminalService::UpdateTerminalService(AppEnv *env, QObject *parent)
-    : IService(parent), m_env(env), m_host(configuredHost()), m_programFile(QCoreApplication::applicationFilePath())
+    : IService(parent), m_env(env), m_host(configuredHost()), m_programFile(QCoreApplication::applicationFilePath()),
+      m_installTakesOverMs(kInstallTakesOverMs)
 {
     m_runner = startDetachedHanding;
 }
@@ -566,7 +567,7 @@ void UpdateTerminalService::reportNotInstalled()
 // nothing, and the program stays.
 void UpdateTerminalService::quitOnceTheInstallTakesOver(int installWatch, qint64 install)
 {
-    new InstallTakeOver(QFileInfo(m_programFile).absolutePath(), installWatch, pid_t(install),
+    new InstallTakeOver(QFileInfo(m_programFile).absolutePath(), installWatch, pid_t(install), m_installTakesOverMs,
                         [this] { reportNotInstalled(); }, this);
 }
 

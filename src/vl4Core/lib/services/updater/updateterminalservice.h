@@ -72,6 +72,8 @@ public:
     void setProgramFile(const QString &programFile) { m_programFile = programFile; }
     // How long a download may go without data before it is given up.
     void setStallTimeout(int ms) { m_stallTimeoutMs = ms; }
+    // How long the program that starts an install waits at most for the install to hold the program's folder.
+    void setInstallTakesOverTimeout(int ms) { m_installTakesOverMs = ms; }
     // The folder of this user's downloaded update, its installer and the reason of a failed install.
     static QString localUpdateFolder();
     QString updateFolder() const { return m_updateFolder; }
@@ -110,6 +112,7 @@ private:
     QString m_programFile;
     Runner m_runner;
     int m_stallTimeoutMs = 60000;
+    int m_installTakesOverMs;
     // The check of run() on a pool thread, and how it is told to stop.
     QFuture<void> m_check;
     std::atomic_bool m_stopping{false};
