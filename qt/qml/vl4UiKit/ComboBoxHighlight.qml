@@ -13,9 +13,14 @@ import QtQuick.Templates as T
 // drawn apart and kept in view, and the rows that this brings under a pointer resting over the list
 // do not take the highlight back until the pointer moves.
 //
-// Rows the model removes or inserts while the list is open leave the highlight and the entry chosen
-// on their rows. One whose own row went takes the row that came to its place, or the last row, so
-// that Enter takes a row the list has and the field shows an entry the list has.
+// A list that names a value role holds its entry chosen and its highlight by the value of their rows,
+// open or closed, whatever the model does: removes or inserts rows, resets, moves them, or rewrites
+// them in place (a model whose rows have no key of their own replaces its rows by position, so that
+// a row gone before the entry comes as the last row removed and the others rewritten). One whose own
+// row went takes the row that came to its place, or the last row, so that Enter takes a row the list
+// has and the field shows an entry the list has; a list emptied and filled again shows its first row.
+// A list without a value role keeps its rows by position while it is open, and leaves the entry of a
+// closed field to the control and its caller, who may bind it to a value.
 QtObject {
     id: root
 
@@ -33,6 +38,13 @@ QtObject {
     property var pointerAt: null
     property bool stepping: false
 
+    // The list holds its rows by their value under the control's value role.
+    readonly property bool keyed: comboBox.valueRole !== ""
+    // The values of the entry chosen and of the row drawn apart; undefined while there is none (the
+    // hall list's "Все", a field made before its model had rows).
+    property var chosenValue: undefined
+    property var drawnValue: undefined
+
     // Enter took the row of the list's own above the entries.
     signal rowAboveChosen()
 
@@ -41,6 +53,54 @@ QtObject {
         function onChanged(removed, inserted) {
             root.rowsChanged(removed, inserted)
         }
+    }
+
+    // Rows rewritten in place, or moved in one change of the layout, reach the list's rows above
+    // without a row removed or inserted.
+    property Connections rewrites: Connections {
+        target: root.keyed ? root.itemModel() : null
+        function onDataChanged() {
+            root.rowsChanged([], [])
+        }
+        function onLayoutChanged() {
+            root.rowsChanged([], [])
+        }
+    }
+
+    property Connections entryChanges: Connections {
+        target: root.comboBox
+        function onCurrentIndexChanged() {
+            root.entryMoved()
+        }
+        function onModelChanged() {
+            root.takeEntry()
+        }
+    }
+
+    // The control settles its entry as it completes, after this object.
+    Component.onCompleted: Qt.callLater(root.takeEntry)
+
+    // The control's model where it is an item model (not an array of values or a number of rows).
+    function itemModel() {
+        const model = comboBox.model
+        return model && typeof model === "object" && model.dataChanged !== undefined ? model : null
+    }
+
+    function takeEntry() {
+        chosenValue = comboBox.valueAt(comboBox.currentIndex)
+    }
+
+    // The waiter, the caller or the control moved the entry chosen. An emptied list loses its entry to
+    // the control, which keeps the value to find its row when rows come back.
+    function entryMoved() {
+        if (!stepping && comboBox.count > 0)
+            takeEntry()
+    }
+
+    function drawRow(index) {
+        drawnIndex = index
+        drawn = true
+        drawnValue = index >= 0 ? comboBox.valueAt(index) : undefined
     }
 
     function isDrawn(index) {
@@ -64,8 +124,7 @@ QtObject {
         if (keysHold && resting)
             return
         keysHold = false
-        drawnIndex = index
-        drawn = true
+        drawRow(index)
         highlightEntry(index >= 0 ? index : comboBox.currentIndex)
     }
 
@@ -82,8 +141,7 @@ QtObject {
         if (stepping || !comboBox.popup.opened || comboBox.highlightedIndex < 0)
             return
         keysHold = true
-        drawnIndex = comboBox.highlightedIndex
-        drawn = true
+        drawRow(comboBox.highlightedIndex)
         if (list)
             list.positionViewAtIndex(drawnIndex, ListView.Contain)
     }
@@ -104,27 +162,60 @@ QtObject {
         return true
     }
 
-    // The model removed and inserted rows: `removed` and `inserted` come in the order the list
-    // applies them, each at its index after the changes before it. The control itself leaves its
-    // entry and its highlight at the indexes they had, past the list's end too. A closed field's
-    // entry stays with the control and its caller, who may bind it to a value.
+    // The model changed its rows: `removed` and `inserted` come in the order the list applies them,
+    // each at its index after the changes before it (both empty for rows rewritten in place). The
+    // control itself leaves its entry and its highlight at the indexes they had, past the list's end
+    // too.
     function rowsChanged(removed, inserted) {
-        if (!comboBox.popup.visible)
+        const open = comboBox.popup.visible
+        if (!open && !keyed)
             return
-        // Moving the entry chosen is no move of the keys.
+        // Moving the entry chosen is no move of the keys, nor a choice.
         stepping = true
-        const chosen = rowAfter(comboBox.currentIndex, removed, inserted)
+        const chosen = keyed ? rowHolding(chosenValue, comboBox.currentIndex, removed, inserted)
+                             : rowAfter(comboBox.currentIndex, removed, inserted)
         if (chosen !== comboBox.currentIndex)
             comboBox.currentIndex = chosen
-        if (drawn && drawnIndex >= 0) {
-            drawnIndex = rowAfter(drawnIndex, removed, inserted)
+        if (open && drawn && drawnIndex >= 0) {
+            drawnIndex = keyed ? rowHolding(drawnValue, drawnIndex, removed, inserted)
+                               : rowAfter(drawnIndex, removed, inserted)
             drawn = drawnIndex >= 0
             keysHold = keysHold && drawn
         }
         stepping = false
-        highlightEntry(drawn && drawnIndex >= 0 ? drawnIndex : comboBox.currentIndex)
+        if (keyed && chosenValue === undefined)
+            takeEntry()
+        if (open)
+            highlightEntry(drawn && drawnIndex >= 0 ? drawnIndex : comboBox.currentIndex)
         if (keysHold)
             Qt.callLater(showKeysRow)
+    }
+
+    // Where the row holding `value` stands now, or, when it went, the row that came to its place or
+    // the last row; -1 on an emptied list. With no value, `index` is left as it stands.
+    function rowHolding(value, index, removed, inserted) {
+        if (value === undefined)
+            return index
+        const found = comboBox.indexOfValue(value)
+        if (found >= 0)
+            return found
+        if (comboBox.count === 0)
+            return -1
+        Qt.callLater(root.giveUpLostRows)
+        const row = rowAfter(index, removed, inserted)
+        return row >= 0 && row < comboBox.count ? row : Math.min(Math.max(index, 0), comboBox.count - 1)
+    }
+
+    // A row replaced by position may be missing after the rows removed at the end and back once the
+    // others are rewritten, in the same turn: the row that stands in place of one still missing after
+    // the turn's changes is held from then on.
+    function giveUpLostRows() {
+        if (comboBox.count === 0)
+            return
+        if (chosenValue !== undefined && comboBox.indexOfValue(chosenValue) < 0)
+            takeEntry()
+        if (drawn && drawnValue !== undefined && comboBox.indexOfValue(drawnValue) < 0)
+            drawnValue = comboBox.valueAt(drawnIndex)
     }
 
     // Where the row at `index` stands after the changes. A removed row gives way to the row that

@@ -506,6 +506,98 @@ Item {
             compare(field, combo.textAt(combo.currentIndex), "the field shows the entry chosen");
         }
 
+        // Puts the rows in place as a model whose rows have no key of its own does: the rows past the
+        // shorter list are removed or added at the end, and the others are written over one by one.
+        function rewriteInPlace(names, rows) {
+            while (names.count > rows.length)
+                names.remove(names.count - 1);
+            for (let i = names.count; i < rows.length; ++i)
+                names.append(rows[i]);
+            for (let i = 0; i < rows.length; ++i)
+                names.set(i, rows[i]);
+        }
+
+        // The hub deletes or adds tables while the list stands on "Стол 25", open with the keys on
+        // "Стол 27", open with no row drawn, or closed, and the model writes its rows over in place; or
+        // every table goes and tables come back.
+        function test_rowsRewrittenInPlace_data() {
+            const changes = [
+                { name: "a row before it removed", rows: (tables) => tables.slice(1) },
+                { name: "a row added before it",
+                  rows: (tables) => [{ "name": "Новый стол", "hallId": 100 }].concat(tables) },
+                { name: "its own row removed", own: true,
+                  rows: (tables, own) => tables.filter(row => row.name !== own) }
+            ];
+            const rows = [];
+            for (const list of [{ name: "choice list", component: choiceComponent },
+                                { name: "hall list", component: hallComponent }]) {
+                for (const state of [{ name: "keys", downs: 2, held: "Стол 27", gone: ["Стол 26", "Стол 28"] },
+                                     { name: "entry", open: true, held: "Стол 25", gone: ["Стол 24", "Стол 26"] },
+                                     { name: "closed", held: "Стол 25", gone: ["Стол 24", "Стол 26"] }]) {
+                    for (const change of changes)
+                        rows.push(Object.assign({ tag: list.name + ", " + state.name + ", " + change.name,
+                                                  component: list.component }, state, change));
+                }
+            }
+            rows.push(Object.assign({ tag: "hall list, all halls, a row before it removed", component: hallComponent,
+                                      current: -1, held: "Все" }, changes[0]));
+            // Emptied, and filled again with the same tables or with others.
+            for (const list of [{ name: "choice list", component: choiceComponent },
+                                { name: "hall list", component: hallComponent }]) {
+                rows.push({ tag: list.name + ", closed, every row removed, then the same rows back",
+                            component: list.component, held: "Стол 25", emptied: true, rows: (tables) => tables });
+                rows.push({ tag: list.name + ", closed, every row removed, then other rows",
+                            component: list.component, held: "Зал 1", emptied: true,
+                            rows: () => [{ "name": "Зал 1", "hallId": 201 }, { "name": "Зал 2", "hallId": 202 }] });
+            }
+            return rows;
+        }
+
+        // The row drawn apart and the entry chosen stay on their tables; one whose own table went gives
+        // way to a table beside it. At most one row is drawn apart, Enter takes it or keeps the entry,
+        // and the field shows the table held.
+        function test_rowsRewrittenInPlace(data) {
+            const current = data.current !== undefined ? data.current : 24;
+            let combo;
+            if (data.downs || data.open) {
+                combo = openList(data.component, current);
+                for (let i = 0; i < (data.downs || 0); ++i)
+                    keyClick(Qt.Key_Down);
+                compare(drawnTables(combo), data.downs ? [data.held] : [], "drawn before the change");
+            } else {
+                combo = createTemporaryObject(data.component, scene, { "model": tables() });
+                combo.currentIndex = current;
+            }
+            const names = combo.model;
+            const before = [];
+            for (let i = 0; i < names.count; ++i)
+                before.push({ "name": names.get(i).name, "hallId": names.get(i).hallId });
+            if (data.emptied) {
+                rewriteInPlace(names, []);
+                compare(combo.currentIndex, -1, "an empty list has no entry");
+                compare(combo.currentValue, undefined, "an empty list hands on no table");
+            }
+            rewriteInPlace(names, data.rows(before, data.held));
+            const held = data.own ? data.gone : [data.held];
+            if (combo.popup.visible) {
+                const list = entryList(combo);
+                tryVerify(() => laidOut(list), 5000, "the list lays out its changed rows");
+                const drawn = drawnTables(combo);
+                if (data.downs) {
+                    compare(drawn.length, 1, "drawn after the change: " + JSON.stringify(drawn));
+                    verify(held.indexOf(drawn[0]) >= 0, "\"" + drawn[0] + "\" is drawn, not one of " + JSON.stringify(held));
+                } else {
+                    compare(drawn, [], "drawn after the change");
+                }
+                keyClick(Qt.Key_Return);
+                tryCompare(combo.popup, "visible", false);
+            }
+            const field = combo.contentItem.text;
+            verify(held.indexOf(field) >= 0, "the field shows \"" + field + "\", not one of " + JSON.stringify(held));
+            if (data.current !== -1)
+                compare(combo.currentValue, names.get(combo.currentIndex).hallId, "the value of the table shown");
+        }
+
         function cleanup() {
             DpiSettings.dpiScale = 1;
             DpiSettings.dFontScale = 1;

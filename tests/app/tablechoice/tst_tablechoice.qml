@@ -1,0 +1,266 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import vl4UiKit
+import vl4App
+import vl4AppTest
+import vl4QmlTest
+
+// The table choice over the program's own table model, on the demonstration point with fourteen
+// tables, "Стол 1" to "Стол 14", in its hall. The hub changes the tables beneath the dialog as its
+// feed reaches this terminal, and then makes an order, which is what reloads the model; the model
+// gives its rows no key, so each reload rewrites its rows in place.
+TestCase {
+    id: testCase
+    name: "TableChoice"
+    when: windowShown
+    visible: true
+    width: 375
+    height: 812
+
+    readonly property string hall: "demo-hall-uuid-1"
+    readonly property var model: AppCore.orderPage.tableViewModel
+    // The model's roles idRole and titleRole.
+    readonly property int idRole: 257
+    readonly property int titleRole: 268
+    property string shift: ""
+    property int hubOrders: 0
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    Component {
+        id: dialogComponent
+        ComboBoxDialog {
+            model: testCase.model
+            textRole: "titleRole"
+            text: "Выберите стол"
+        }
+    }
+
+    function sqlOk(statement, values) {
+        const rows = TestCore.sql(statement, values || [])
+        verify(rows.length === 0 || rows[0].error === undefined, statement + " → " + JSON.stringify(rows))
+        return rows
+    }
+
+    function flowOk(name, args) {
+        const answer = TestCore.dispatch(name, args || {})
+        verify(answer.ok, name + " → " + JSON.stringify(answer))
+    }
+
+    function fromHub(table, body) {
+        const applied = TestCore.applyFromHub(table, body)
+        verify(applied.ok, table + " " + JSON.stringify(body) + " → " + JSON.stringify(applied))
+    }
+
+    // The uuid of "Стол n" and of the bar table the hub adds before them.
+    function tableId(name) {
+        if (name === "Бар 1")
+            return "table-bar"
+        const number = Number(name.replace("Стол ", ""))
+        return number <= 2 ? "demo-table-uuid-" + number : "table-" + number
+    }
+
+    function title(name) {
+        return name + " — Основной зал"
+    }
+
+    function now() {
+        return new Date().toISOString()
+    }
+
+    function modelIds() {
+        const ids = []
+        for (let i = 0; i < model.rowCount(); ++i)
+            ids.push(model.data(model.index(i, 0), idRole))
+        return ids
+    }
+
+    function titleOf(id) {
+        for (let i = 0; i < model.rowCount(); ++i) {
+            if (model.data(model.index(i, 0), idRole) === id)
+                return model.data(model.index(i, 0), titleRole)
+        }
+        return undefined
+    }
+
+    // The hub makes an order; the model reloads on it.
+    function hubMakesAnOrder() {
+        ++hubOrders
+        fromHub("order", { "uuid": "hub-order-" + hubOrders, "number": String(100 + hubOrders), "shift_uuid": shift,
+                           "table_uuid": tableId("Стол 10"), "status": "new", "created_at": 0, "updated_at": 0 })
+    }
+
+    function fourteenTables() {
+        const ids = []
+        for (let i = 1; i <= 14; ++i)
+            ids.push(tableId("Стол " + i))
+        return ids
+    }
+
+    function initTestCase() {
+        flowOk("auth_qr", { "host_ip": "demodata" })
+        flowOk("init_user_flow", { "code": "3582" })
+        shift = sqlOk("SELECT uuid FROM shift WHERE type = 'general' ORDER BY id DESC LIMIT 1")[0].uuid
+        verify(shift !== "")
+        for (let i = 3; i <= 14; ++i)
+            fromHub("table", { "id": i, "uuid": tableId("Стол " + i), "hall_uuid": hall, "name": "Стол " + i,
+                               "x": 10, "y": 10 + 100 * i, "width": 120, "height": 80, "shape": "rect",
+                               "max_guests": 4, "created_at": 0, "updated_at": 0 })
+        // Added later by the hub, before every other table.
+        fromHub("table", { "id": 15, "uuid": tableId("Бар 1"), "hall_uuid": hall, "name": "Бар 1", "x": 10, "y": 10,
+                           "width": 120, "height": 80, "shape": "rect", "max_guests": 4, "created_at": 0,
+                           "updated_at": 0, "deleted_at": now() })
+        AppCore.orderPage.enabled()
+    }
+
+    // Every case starts over the fourteen tables as they were.
+    function init() {
+        for (let i = 1; i <= 14; ++i)
+            fromHub("table", { "uuid": tableId("Стол " + i), "name": "Стол " + i, "deleted_at": null })
+        fromHub("table", { "uuid": tableId("Бар 1"), "deleted_at": now() })
+        hubMakesAnOrder()
+        tryVerify(() => JSON.stringify(modelIds()) === JSON.stringify(fourteenTables()), 20000,
+                  "the model holds the fourteen tables: " + JSON.stringify(modelIds()))
+        // No reload of the model is still on its way.
+        verify(TestCore.settle())
+    }
+
+    // The open list's rows drawn apart, once the list has laid out its rows where the model's changes
+    // put them.
+    function drawnRows(list) {
+        tryVerify(() => {
+            for (let i = 0; i < list.count; ++i) {
+                const row = list.itemAtIndex(i)
+                if (row && row.index !== i)
+                    return false
+            }
+            return true
+        }, 5000, "the list lays out its changed rows")
+        const drawn = []
+        for (let i = 0; i < list.count; ++i) {
+            const row = list.itemAtIndex(i)
+            if (row && Qt.colorEqual(findChild(row, "vlcomboboxdelegate.background").color, Theme.colorBrand))
+                drawn.push(i)
+        }
+        return drawn
+    }
+
+    function openList(combo) {
+        mouseClick(combo)
+        tryCompare(combo.popup, "opened", true)
+        waitForRendering(testCase)
+    }
+
+    function pressDownTo(combo, index) {
+        for (let i = 0; i < 40 && combo.highlightedIndex < index; ++i)
+            keyClick(Qt.Key_Down)
+    }
+
+    // The model holds the hub's change.
+    function holdsChange(data) {
+        const ids = modelIds()
+        if (data.deleted)
+            return ids.indexOf(tableId(data.deleted)) < 0
+        if (data.added)
+            return ids.indexOf(tableId(data.added)) >= 0
+        return titleOf(tableId(data.renamed[0])) === title(data.renamed[1])
+    }
+
+    function test_tablesChangeUnderTheDialog_data() {
+        const changes = [
+            { name: "a table before it deleted", chosen: "Стол 6", deleted: "Стол 2" },
+            { name: "a table added before it", chosen: "Стол 6", added: "Бар 1" },
+            { name: "a table after it deleted", chosen: "Стол 6", deleted: "Стол 9" },
+            { name: "a table before it renamed past it", chosen: "Стол 6", renamed: ["Стол 3", "Стол 30"] },
+            { name: "the table itself renamed past the others", chosen: "Стол 6", renamed: ["Стол 6", "Стол 16"] },
+            { name: "the table itself deleted", chosen: "Стол 6", deleted: "Стол 6" },
+            { name: "the last table chosen, a table before it deleted", chosen: "Стол 14", deleted: "Стол 2" },
+            { name: "the last table chosen and deleted", chosen: "Стол 14", deleted: "Стол 14" }
+        ]
+        const rows = []
+        for (const state of ["keys", "entry", "closed"]) {
+            const label = { keys: "open, the keys on it", entry: "open, no row drawn", closed: "closed" }[state]
+            for (const change of changes)
+                rows.push(Object.assign({ tag: label + ": " + change.name, state: state }, change))
+        }
+        return rows
+    }
+
+    // The table chosen stays chosen, whatever the hub changes beneath the dialog; once it is gone, a
+    // table the list has is shown and handed on. At most one row is drawn apart, and Enter and
+    // "Продолжить" hand on the table shown.
+    function test_tablesChangeUnderTheDialog(data) {
+        const dialog = createTemporaryObject(dialogComponent, testCase)
+        const accepted = createTemporaryObject(spyComponent, testCase, { target: dialog, signalName: "acceptClicked" })
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        const combo = findChild(dialog.contentItem, "comboboxdialog.combo")
+        const list = combo.popup.contentItem
+        const field = findChild(combo, "vlcombobox.text")
+        const chosenIndex = fourteenTables().indexOf(tableId(data.chosen))
+        openList(combo)
+        pressDownTo(combo, chosenIndex)
+        compare(drawnRows(list), [chosenIndex], "drawn before the change")
+        if (data.state !== "keys") {
+            keyClick(Qt.Key_Return)
+            tryCompare(combo.popup, "visible", false)
+            compare(field.text, title(data.chosen), "chosen before the change")
+            if (data.state === "entry") {
+                openList(combo)
+                compare(drawnRows(list), [], "drawn before the change")
+            }
+        }
+
+        if (data.deleted)
+            fromHub("table", { "uuid": tableId(data.deleted), "deleted_at": now() })
+        if (data.added)
+            fromHub("table", { "uuid": tableId(data.added), "deleted_at": null })
+        if (data.renamed)
+            fromHub("table", { "uuid": tableId(data.renamed[0]), "name": data.renamed[1] })
+        hubMakesAnOrder()
+        tryVerify(() => holdsChange(data), 20000, "the model reloads on the hub's order: " + JSON.stringify(modelIds()))
+        const gone = data.deleted === data.chosen
+
+        // The table the list should hold on to: the one chosen, or, once it is gone, the one shown.
+        let wanted = tableId(data.chosen)
+        if (data.state === "closed") {
+            waitForRendering(testCase)
+        } else {
+            const drawn = drawnRows(list)
+            if (data.state === "keys") {
+                compare(drawn.length, 1, "rows drawn after the change: " + JSON.stringify(drawn))
+                if (gone)
+                    wanted = combo.valueAt(drawn[0])
+                compare(combo.valueAt(drawn[0]), wanted, "the row drawn")
+            } else {
+                compare(drawn, [], "rows drawn after the change")
+            }
+        }
+        if (gone && data.state !== "keys")
+            wanted = combo.currentValue
+        verify(modelIds().indexOf(wanted) >= 0, "a table the list has is chosen: " + wanted)
+        const wantedTitle = titleOf(wanted)
+        Screenshots.save(testCase, "tablechoice-" + data.state + "-" + data.name.replace(/[^a-z0-9]+/g, "-"))
+        // The keys leave the entry chosen on "Стол 1" until Enter.
+        const entry = data.state === "keys" ? tableId("Стол 1") : wanted
+        compare(combo.currentValue, entry, "the entry chosen")
+        compare(field.text, titleOf(entry), "the field shows the entry chosen")
+
+        if (data.state === "closed") {
+            mouseClick(findChild(dialog.contentItem, "statusdialog.accept_button"))
+            compare(accepted.count, 1)
+            compare(accepted.signalArguments[0][0], wanted, "\"Продолжить\" hands on the table chosen")
+            openList(combo)
+            compare(drawnRows(list), [], "drawn on the list opened again")
+        }
+        keyClick(Qt.Key_Return)
+        tryCompare(combo.popup, "visible", false)
+        compare(field.text, wantedTitle, "the field shows the table Enter took")
+        mouseClick(findChild(dialog.contentItem, "statusdialog.accept_button"))
+        compare(accepted.signalArguments[accepted.count - 1][0], wanted, "\"Продолжить\" hands on the table shown")
+    }
+}
