@@ -83,6 +83,17 @@ QVariantList E2eHub::orders()
     return ask("orders").value(QStringLiteral("orders")).toList();
 }
 
+QStringList E2eHub::changeFromCloud(const QString &table, const QVariantMap &row)
+{
+    const QByteArray text = QJsonDocument(QJsonObject::fromVariantMap(row)).toJson(QJsonDocument::Compact);
+    return ask("cloud " + table.toUtf8() + ' ' + text).value(QStringLiteral("tables")).toStringList();
+}
+
+QString E2eHub::openOrder(const QString &tableUuid)
+{
+    return ask("order " + tableUuid.toUtf8()).value(QStringLiteral("order")).toString();
+}
+
 QVariantList E2eHub::rows(const QString &databasePath, const QString &statement) const
 {
     const QString name = QUuid::createUuid().toString();

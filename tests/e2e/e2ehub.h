@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <QVariantMap>
@@ -36,6 +37,12 @@ public:
     Q_INVOKABLE QString pairingCode();
     // The cash desk's order list as it holds it now: one map a row, keyed by the list's role names.
     Q_INVOKABLE QVariantList orders();
+    // A row of the point changed as a change from the cloud reaches the cash desk (its columns by
+    // name, the uuid among them); the terminals have it with the cash desk's next change of its own.
+    // The tables it changed.
+    Q_INVOKABLE QStringList changeFromCloud(const QString &table, const QVariantMap &row);
+    // The cash desk's waiter opens an order on the table; its uuid, empty on a failure.
+    Q_INVOKABLE QString openOrder(const QString &tableUuid);
 
     // Rows of one statement on the SQLite file, each a map of column to value; [{"error": text}] on
     // a failure.

@@ -8,11 +8,12 @@ import vl4AppTest
 import vl4E2E
 
 // The waiter's terminal linked to the point's main cash desk on loopback. The cash desk is the test
-// hub in a process of its own over its own data folder with the demonstration point; the terminal is
-// the program's own binary in a fresh data folder on an X server of its own, paired by hand (address,
-// port, code), signed in by PIN; an order on "Стол 1" gets three dishes from its screen. The order,
-// its items and its number are then the same in both point databases, and the cash desk's order list
-// shows it.
+// hub in a process of its own over its own data folder with the demonstration point and two more
+// tables from the cloud; the terminal is the program's own binary in a fresh data folder on an X
+// server of its own, paired by hand (address, port, code), signed in by PIN; an order on "Стол 1"
+// gets three dishes from its screen. The order, its items and its number are then the same in both
+// point databases, and the cash desk's order list shows it. Then the cash desk deletes a table while
+// the terminal's table choice stands open, and the terminal's order goes on the table chosen.
 //
 // The terminal is tapped at the points where this process's own window, walked over the same screens
 // on the demonstration point first, has the controls: the same QML at the same size puts them there.
@@ -88,8 +89,18 @@ TestCase {
         verify(Screenshots.save(app.contentItem, name) !== "", name)
     }
 
+    // A table of the demonstration's hall as the cloud sends it.
+    function table(number) {
+        return { "id": number, "uuid": "lan-table-" + number, "hall_uuid": "demo-hall-uuid-1", "name": "Стол " + number,
+                 "x": 10 + 140 * number, "y": 10, "width": 120, "height": 80, "shape": "rect", "max_guests": 4,
+                 "created_at": 0, "updated_at": 0 }
+    }
+
     function initTestCase() {
         verify(Hub.start(), "the cash desk did not start: " + Hub.output())
+        // The terminal has them with the point's first synchronisation.
+        for (const number of [3, 4])
+            compare(Hub.changeFromCloud("table", table(number)), ["table"], "Стол " + number + ": " + Hub.output())
         Terminal.screenshotFolder = Screenshots.directory
         const component = Qt.createComponent("qrc:/qt/qml/vl4App/MMain.qml")
         compare(component.status, Component.Ready, component.errorString())
@@ -286,7 +297,56 @@ TestCase {
         compare(listed[0].orderUuid, order.uuid)
         compare(listed[0].orderNumber, Number(order.number))
         compare(listed[0].tableName, "Стол 1")
+    }
 
+    function orderUuids(database) {
+        return orderRows(database).map(order => order.uuid)
+    }
+
+    // 4. The terminal's table choice stands open over "Стол 1" to "Стол 4" with the keys on "Стол 3"
+    // when the cash desk deletes "Стол 1" and opens an order, which reloads the terminal's tables: the
+    // keys stay on "Стол 3", Enter takes it, and "Продолжить" makes the order on it.
+    function test_4_tableChosenWhileTheCashDeskDeletesOneBeforeIt() {
+        if (logged("name=\"reset_selected_order\" status=ok") < 1)
+            skip("step 2 did not come back to the order list")
+        const linkDatabase = Hub.findDatabase(lan.linkHome)
+        tapTerminal("create")
+        terminalStep("4-1-tables")
+        tapTerminal("tables")
+        verify(Terminal.waitForStillScreen(20000), "the terminal's list does not come to rest")
+        verify(Terminal.pressKey("Down", 2))
+        verify(Terminal.waitForStillScreen(20000), "the terminal's list does not come to rest")
+        const keysOnTable3 = Terminal.screenshot("4-2-keys-on-table-3")
+        verify(keysOnTable3 !== "")
+
+        compare(Hub.changeFromCloud("table", { "uuid": "demo-table-uuid-1", "deleted_at": new Date().toISOString() }),
+                ["table"], Hub.output())
+        const hubOrder = Hub.openOrder("lan-table-4")
+        verify(hubOrder !== "", "the cash desk opened no order: " + Hub.output())
+        verify(TestCore.waitFor(function () { return lan.orderUuids(linkDatabase).indexOf(hubOrder) >= 0 }, 30000),
+               "the terminal has the cash desk's order")
+        // The list has lost "Стол 1" and the order list behind the dialog has the cash desk's order.
+        verify(TestCore.waitFor(function () { return !Terminal.waitForScreen(keysOnTable3, 0.0005, 100) }, 30000),
+               "the terminal's screen stays as it was")
+        terminalStep("4-3-table-1-deleted")
+        verify(Terminal.pressKey("Return"))
+        terminalStep("4-4-table-chosen")
+        const known = orderUuids(linkDatabase)
+        tapTerminal("proceed")
+        waitForTerminal("name=\"create_order\" status=ok", 2)
+        terminalStep("4-5-order-editor")
+        const made = orderRows(linkDatabase).filter(order => known.indexOf(order.uuid) < 0)
+        compare(made.length, 1, JSON.stringify(made))
+        compare(made[0].table_uuid, "lan-table-3", "the order is on the table chosen")
+        verify(TestCore.waitFor(function () {
+            return lan.orderRows(Hub.databasePath).some(order => order.uuid === made[0].uuid && order.table_uuid === "lan-table-3")
+        }, 30000), "the cash desk holds the order on the table chosen")
+    }
+
+    // 5. Both programs end as the system ends them.
+    function test_5_bothEnd() {
+        if (logged("name=\"create_receipt_item\" status=ok") < dishes.length)
+            skip("step 2 did not add the dishes")
         verify(Terminal.quit(), "the terminal did not end")
         verify(Hub.quit(), "the cash desk did not end: " + Hub.output())
     }

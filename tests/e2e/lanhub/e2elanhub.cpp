@@ -9,21 +9,36 @@
 //   code    {"code": a fresh pairing code for the demonstration's waiter}
 //   orders  {"orders": [...]} the cash desk's order list as it holds it now, one object a row
 //           (the list's role names as keys)
+//   cloud <table> <row as JSON on one line>
+//           {"tables": [the tables it changed]} the row changed as a change from the cloud reaches the
+//           cash desk: written to its point database and to its journal, which hands it to the
+//           terminals with the cash desk's next change of its own
+//   order <table uuid>
+//           {"order": its uuid} the cash desk's waiter opens an order on the table; its feed hands it
+//           to the terminals
 //   quit    ends it (so does the end of its input, when the test that started it has gone).
 #include "flows/authqrflow.h"
 #include "appcore/appservices.h"
+#include "models/entity/order.h"
 #include "pages/order/models/orderviewmodel.h"
+#include "repos/entityrepo.h"
 #include "services/db/dbservice.h"
 #include "services/env/appenv.h"
 #include "services/env/entityqueries.h"
+#include "services/syncdb/local/syncjournal.h"
 #include "shared/exceptions/textexception.h"
+#include "shared/pooltask.h"
+#include "shared/sql/transactionguard.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSocketNotifier>
+#include <QThreadPool>
+#include <QUuid>
 
 #include <cstdio>
 #include <memory>
@@ -100,6 +115,59 @@ QJsonArray rowsOf(const QAbstractItemModel &model)
     return rows;
 }
 
+QJsonObject changeFromCloud(LocalSync::SyncJournal &cloud, const QString &table, const QJsonObject &row)
+{
+    LocalSync::Change change;
+    change.table = table;
+    change.entity_uuid = row.value(QStringLiteral("uuid")).toString();
+    change.body = row;
+    const LocalSync::ApplyResult applied = cloud.applyAndWait({change}, LocalSync::Source::CloudUpdate);
+    QJsonArray tables;
+    for (const QString &name : applied.changedTables)
+        tables.append(name);
+    return {{QStringLiteral("tables"), tables}};
+}
+
+// The order as the order-opening flow writes it, on a thread of the pool: the record and its journal
+// row in one transaction; the journal's notice feeds the terminals.
+QJsonObject openOrder(AppEnv *env, const QString &tableUuid)
+{
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    startOnPool(QThreadPool::globalInstance(), [env, uuid, tableUuid] {
+        TransactionGuard transaction;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        Order order;
+        order.setUuid(uuid);
+        order.setShiftUuid(env->generalShift.get().uuid());
+        order.setStatus(QStringLiteral("new"));
+        order.setTableUuid(tableUuid);
+        order.setSource(QStringLiteral("local"));
+        order.setSourceType(QStringLiteral("self"));
+        order.setCreatedAt(now);
+        order.setUpdatedAt(now);
+        order.setCreatedBy(kWaiterId);
+        EntityRepo::insert(order).waitForFinished();
+        env->syncModel.insert(order).waitForFinished();
+        transaction.commit();
+        AppEnv::postTablesChanged(env, {QStringLiteral("order")});
+    }).waitForFinished();
+    return {{QStringLiteral("order"), uuid}};
+}
+
+// "cloud <table> <row>" or "order <table uuid>"; a failure is answered {"error": its texts}.
+QJsonObject pointChange(const QByteArray &command, AppEnv *env, LocalSync::SyncJournal &cloud)
+{
+    try {
+        if (command.startsWith("order "))
+            return openOrder(env, QString::fromUtf8(command.mid(6)));
+        const qsizetype rowAt = command.indexOf(' ', 6);
+        return changeFromCloud(cloud, QString::fromUtf8(command.mid(6, rowAt - 6)),
+                               QJsonDocument::fromJson(command.mid(rowAt + 1)).object());
+    } catch (const AppException &failure) {
+        return {{QStringLiteral("error"), failure.message() + QLatin1Char(' ') + failure.description()}};
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -131,6 +199,7 @@ int main(int argc, char **argv)
         return 1;
     }
     auto *env = qobject_cast<AppEnv *>(environmentOf(hub));
+    LocalSync::SyncJournal cloud(env);
     OrderViewModel orders(env);
     orders.setActive(true);
     orders.update();
@@ -153,6 +222,8 @@ int main(int argc, char **argv)
                 answer({{QStringLiteral("code"), pairingCode(hub)}});
             else if (command == "orders")
                 answer({{QStringLiteral("orders"), rowsOf(orders)}});
+            else if (command.startsWith("cloud ") || command.startsWith("order "))
+                answer(pointChange(command, env, cloud));
             else if (command == "quit")
                 app.quit();
             else
