@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 
 using TestSupport::CoreTaps;
@@ -567,6 +568,93 @@ private slots:
         QTRY_VERIFY(m_menuPage->isPageEnabled());
         QVERIFY(!m_menuPage->panelLock()->isHeld());
         QVERIFY(m_menuPage->receiptItemInfoDialogBinding()->enabled());
+    }
+
+    // The receipt's free discount keypad is open, switched to percent with 50 typed, when an action on its way to
+    // the keypad takes it over for a price: a dish at a free price, tapped before the keypad opened and read on the
+    // held pool, or a line's free price, whose check ends while the GUI thread is busy. The keypad is then the
+    // price's alone: in money, the typed 123 a price of 123,00 both shown and written; the discount ends with
+    // nothing sent, and each action is released once.
+    void keypadTakenOverForAFreePrice_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<bool>("tappedFirst");
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<QString>("priceKey");
+        QTest::newRow("dish at a free price")
+            << "create_receipt_item_clicked"
+            << QJsonObject{{"menu_id", 29}, {"measurement", "шт"}, {"is_bulk", false}, {"is_mod", false},
+                           {"payment_object", 1}, {"sale_specification", "simple"}}
+            << true << "create_receipt_item" << "free_price";
+        QTest::newRow("free price of a line")
+            << "free_price_item_clicked"
+            << QJsonObject{{"uuids_array", QJsonArray{"i17"}}, {"menu_price", 10000}, {"minimum_price", 500}} << false
+            << "change_free_price_item" << "value";
+    }
+
+    void keypadTakenOverForAFreePrice()
+    {
+        QFETCH(QString, action);
+        QFETCH(QJsonObject, args);
+        QFETCH(bool, tappedFirst);
+        QFETCH(QString, flow);
+        QFETCH(QString, priceKey);
+        addDishesAndAnotherOrder();
+        if (QTest::currentTestFailed())
+            return;
+        for (const QString &answered : {flow, QStringLiteral("change_free_discount_receipt")})
+            m_core->answer(answered, {});
+        DiscountNumpadDialogBinding *keypad = m_menuPage->discountNumpadDialogBinding();
+        PageDialogs view(m_menuPage);
+        view.holdAnswers();
+        // The keypad as its view shows it at each opening: the view takes the value and the unit from the binding.
+        QStringList opened;
+        connect(keypad, &IDialogBinding::openRequested, &view, [&opened, keypad]() {
+            opened << QStringLiteral("%1 in %2").arg(keypad->title(), keypad->isPercent() ? "%" : "roubles");
+        });
+
+        CoreTaps taps;
+        std::optional<TestSupport::HeldPool> held;
+        if (tappedFirst) {
+            held.emplace();
+            taps.run(create(action, withUuids(args)));
+        }
+        taps.run(create("free_discount_receipt_clicked"));
+        QTRY_COMPARE_WITH_TIMEOUT(view.asked, QStringList{"keypad Свободная скидка"}, 20000);
+        // The waiter switches to percent and types 50; the view writes both back.
+        keypad->setIsPercent(true);
+        keypad->setCash(QStringLiteral("50"));
+        if (held) {
+            held->release();
+        } else {
+            taps.run(create(action, withUuids(args)));
+            QThread::msleep(200);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(view.asked.size(), 2, 20000);
+        keypad->setCash(QStringLiteral("123"));
+        const int newPrice = keypad->priceAfter();
+        view.cancelFromNowOn();
+        emit keypad->accepted();
+        settleBothPools([]() { return 0; });
+        for (const QFuture<void> &end : QList<QFuture<void>>(taps.ends))
+            QVERIFY(TestSupport::awaitEnd(end));
+
+        QStringList sent;
+        for (const auto &[name, given] : m_core->calls())
+            sent << QStringLiteral("%1 %2").arg(name).arg(given.value(priceKey).toInt());
+        QStringList shown;
+        for (const QStringList &status : m_fixture->shown())
+            shown << status.join(QStringLiteral(" | "));
+        const QString seen = QStringLiteral("keypad: %1 / new price: %2 / sent: %3 / shown: [%4]")
+                                 .arg(opened.join(QStringLiteral("; ")))
+                                 .arg(newPrice)
+                                 .arg(sent.join(QStringLiteral("; ")), shown.join(QStringLiteral("; ")));
+        const QString meant = QStringLiteral("keypad: Свободная скидка in roubles; Свободная цена in roubles / "
+                                             "new price: 12300 / sent: %1 12300 / shown: []")
+                                  .arg(flow);
+        QVERIFY2(seen == meant, qPrintable(QStringLiteral("\n   seen:  %1\n   meant: %2").arg(seen, meant)));
+        QTRY_COMPARE_WITH_TIMEOUT(taps.released, QList<int>(taps.ends.size(), 1), 20000);
     }
 };
 

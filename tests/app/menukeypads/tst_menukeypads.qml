@@ -25,6 +25,10 @@ Item {
         MenuPage {}
     }
 
+    ListModel {
+        id: readyDiscounts
+    }
+
     TestCase {
         id: testCase
         name: "MenuKeypads"
@@ -394,6 +398,72 @@ Item {
                       find("receipt.discount_label", bill).text)
             compare(shownTitles(), [])
             shot("free_discount_bill")
+        }
+
+        // ---- a dialog taken over ----
+
+        // An action that takes the keypad over while it is open for another fills the binding for itself and asks
+        // it to open: the keypad starts over from there. A line's discount switched to percent with 50 typed gives
+        // way to a price of 150,00: in money, the old price replaced by the first key.
+        function test_7_keypadTakenOverStartsOver() {
+            const binding = pageModel.discountNumpadDialogBinding
+            const dialog = keypad()
+            binding.type = "free_discount"
+            binding.title = "Свободная скидка"
+            binding.cash = ""
+            binding.isOnlyPriceInput = false
+            binding.currentPrice = 30000
+            binding.open()
+            tryCompare(dialog, "opened", true)
+            mouseClick(overlayItems("discount_numpad.percent_mode")[0])
+            type("50")
+            compare(binding.isPercent, true)
+
+            binding.type = "free_price"
+            binding.title = "Свободная цена"
+            binding.cash = "15000"
+            binding.isOnlyPriceInput = true
+            binding.isPercent = false
+            binding.currentPrice = 15000
+            binding.open()
+            compare(dialog.title, "Свободная цена")
+            compare(dialog.cash, "150,00", "the keypad starts from the price in roubles")
+            compare(dialog.isPercent, false, "the keypad is in money")
+            compare(find("discount_numpad.unit", dialog.contentItem).text, page.envModel.currency)
+            type("2")
+            compare(dialog.cash, "2")
+            compare(binding.isPercent, false)
+            compare(binding.priceAfter, 200)
+            binding.close()
+            tryCompare(dialog, "opened", false)
+        }
+
+        // A ready discount chosen in one action's list is not the choice of the action that takes the list over.
+        function test_8_readyDiscountsTakenOverStartOver() {
+            const binding = pageModel.discountReadyDialogBinding
+            const dialog = page.dialog("discountReady")
+            readyDiscounts.clear()
+            readyDiscounts.append({ "id": 5, "name": "Счастливый час", "calcType": "percent", "percent": 1000, "sum": 0 })
+            binding.model = readyDiscounts
+            binding.discount = 0
+            binding.currentPrice = 10000
+            binding.open()
+            tryCompare(dialog, "opened", true)
+            const row = find("discount_ready_dialog.row_5", dialog.contentItem)
+            tryVerify(function () { return row.width > 0 && row.height > 0 })
+            mouseClick(row)
+            compare(dialog.discountId, 5)
+            compare(binding.discountSize, 1000)
+
+            binding.currentPrice = 50000
+            binding.open()
+            compare(dialog.discountId, 0, "the list taken over has no discount chosen")
+            compare(binding.discountType, "")
+            compare(binding.discountSize, 0)
+            compare(find("discount_ready_dialog.price_after", dialog.contentItem).text, "Скидка не выбрана")
+            binding.close()
+            tryCompare(dialog, "opened", false)
+            binding.model = null
         }
     }
 }

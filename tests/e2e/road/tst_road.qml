@@ -355,6 +355,80 @@ TestCase {
         waitForBillTotal("1 200,00")
     }
 
+    // The live lines of a menu position on the order, with their prices, as the point database holds them.
+    function pricesOn(orderUuid, menuId) {
+        const rows = TestCore.sql("SELECT ri.price FROM receipt_item ri JOIN receipt r ON r.uuid = ri.receipt_uuid"
+                                  + " WHERE r.order_uuid = ? AND ri.menu_id = ? AND ri.deleted_at IS NULL", [orderUuid, menuId])
+        verify(rows.every(row => row.error === undefined), JSON.stringify(rows))
+        return rows.map(row => row.price)
+    }
+
+    // 4b. Банкет, a dish sold at a free price, is tapped while its menu row is still being read (the worker pool
+    // held), and the waiter goes on to the bill's free discount, switches its keypad to percent and types 50. The
+    // read then ends and the dish takes the keypad over: it shows the free price alone, in roubles, from the dish's
+    // price; 123 typed is a price of 123,00, and Банкет is added at 123,00. The line is then deleted, and the dish
+    // taken off the menu, again.
+    function test_4b_freePriceTakesTheOpenDiscountKeypadOver() {
+        if (kind() !== "menu" || byName("menupage.inner_stack").currentItem !== byName("menupage.order_items"))
+            skip("the road stopped before the bill")
+        const order = AppCore.qmlEnv.orderUuid
+        const banquet = 4
+        compare(TestCore.sql("INSERT INTO menu (id, uuid, category_id, name, price, is_bulk, is_active, is_free_price,"
+                             + " sort_position, created_at, updated_at) VALUES (?, 'road-menu-banquet', 1, 'Банкет',"
+                             + " 50000, 0, 1, 1, 4, 0, 0)", [banquet]), [])
+        AppCore.env.updateModel("menu")
+        tap(findChild(byName("menupage.order_items_header"), "header.back_button"))
+        tryCompare(byName("menupage.inner_stack"), "busy", false)
+        tap(byText("Основное меню"))
+        verify(TestCore.waitFor(function () { return road.byText("Банкет") !== undefined }, 10000), "Банкет is offered")
+
+        TestCore.holdWorkers()
+        try {
+            tap(byText("Банкет"))
+            tap(byName("menupage.next_button"))
+            tryCompare(byName("menupage.inner_stack"), "busy", false)
+            tap(byName("menupage.discount_button"))
+            tapMenuRow("Свободная скидка")
+            tryVerify(function () { return road.visibleItems().some(item => item.objectName === "discount_numpad.unit_switch") },
+                      10000, "the free discount's keypad opens")
+            tap(byName("discount_numpad.percent_mode"))
+            for (const key of ["5", "0"])
+                tap(findChild(byName("discount_numpad.numpad"), "numpad.key_" + key))
+            compare(byName("discount_numpad.discount_label").text, "50 %")
+            step("4b-1-discount-in-percent")
+        } finally {
+            TestCore.releaseWorkers()
+        }
+        tryVerify(function () { return road.byText("Свободная цена") !== undefined }, 10000, "Банкет takes the keypad")
+        tryVerify(function () { return !road.visibleItems().some(item => item.objectName === "discount_numpad.unit_switch") },
+                  5000, "the price keypad has no percent switch")
+        compare(byName("discount_numpad.title").text, "Цена позиции")
+        const currency = AppCore.qmlEnv.currency
+        compare(byName("discount_numpad.unit").text, currency, "the price is typed in money")
+        compare(byName("discount_numpad.value").text, "500,00", "the keypad starts from the dish's price")
+        step("4b-2-free-price")
+        for (const key of ["1", "2", "3"])
+            tap(findChild(byName("discount_numpad.numpad"), "numpad.key_" + key))
+        compare(byName("discount_numpad.value").text, "123")
+        compare(byName("discount_numpad.result_label").text, "123,00 " + currency)
+        step("4b-3-free-price-typed")
+        tap(byName("discount_numpad.accept_button"))
+        verify(TestCore.waitFor(function () { return road.pricesOn(order, banquet).length === 1 }, 10000), "Банкет is added")
+        compare(pricesOn(order, banquet), [12300])
+        waitForBillTotal("1 323,00")
+        verify(!visibleItems().some(item => item.objectName === "discount_numpad.numpad"), "the keypad has closed")
+        step("4b-4-added-at-the-price-typed")
+
+        tap(billLine("Банкет"))
+        tryCompare(details(), "opened", true)
+        tap(byName("receipt_item.delete_button"))
+        tryVerify(function () { return road.billLine("Банкет") === null }, 10000, "Банкет left the bill")
+        waitForBillTotal("1 200,00")
+        // The demonstration's own menu again, which the restart below finds as it left it.
+        compare(TestCore.sql("DELETE FROM menu WHERE id = ?", [banquet]), [])
+        AppCore.env.updateModel("menu")
+    }
+
     // The division screen's row of that dish.
     function divideRow(dish) {
         const list = byName("divideorderpage.order_list")

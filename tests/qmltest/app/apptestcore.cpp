@@ -207,3 +207,22 @@ void AppTestCore::releaseEditChecks()
     std::exchange(m_editChecksGate, nullptr)->release();
     EditCheck::checkThreads()->setMaxThreadCount(m_editCheckThreads);
 }
+
+void AppTestCore::holdWorkers()
+{
+    if (m_workersGate)
+        return;
+    QThreadPool *pool = QThreadPool::globalInstance();
+    m_workerThreads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    m_workersGate = std::make_shared<QSemaphore>();
+    pool->start([gate = m_workersGate]() { gate->acquire(); });
+}
+
+void AppTestCore::releaseWorkers()
+{
+    if (!m_workersGate)
+        return;
+    std::exchange(m_workersGate, nullptr)->release();
+    QThreadPool::globalInstance()->setMaxThreadCount(m_workerThreads);
+}

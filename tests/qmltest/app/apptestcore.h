@@ -77,10 +77,18 @@ public:
     Q_INVOKABLE void holdEditChecks();
     Q_INVOKABLE void releaseEditChecks();
 
+    // Holds the application's worker pool, where the GUI thread's statements run (a dish's menu row read as it is
+    // added, for one), to one busy thread, so that work started meanwhile waits there until releaseWorkers();
+    // released, it goes on without being waited for. The edits' checks keep their own pool.
+    Q_INVOKABLE void holdWorkers();
+    Q_INVOKABLE void releaseWorkers();
+
 private:
     QmlAppCore *m_core;
     QString m_dataHome;
     std::unique_ptr<LocalSync::SyncJournal> m_journal;
     std::shared_ptr<QSemaphore> m_editChecksGate;
     int m_editCheckThreads = 0;
+    std::shared_ptr<QSemaphore> m_workersGate;
+    int m_workerThreads = 0;
 };

@@ -440,17 +440,12 @@ void CreateReceiptItemAction::openFreePriceKeypad()
     if (endIfOvertaken())
         return;
     claim(m_keypad);
-    DiscountNumpadDialogBinding *keypad = m_menuPage->discountNumpadDialogBinding();
-    keypad->setType(QStringLiteral("free_price"));
     // The keypad edits roubles: the accepted text is read as roubles.
-    keypad->setCash(priceText(m_freePrice));
-    keypad->setCurrentPrice(int(m_freePrice));
-    keypad->setFooterPrice(0);
-    keypad->setDiscount(0);
-    keypad->setTitle(tr("Свободная цена"));
-    keypad->setFooterText(QString());
-    keypad->setIsOnlyPriceInput(true);
-    keypad->setPriceContext(DiscountPriceContext());
+    m_menuPage->discountNumpadDialogBinding()->fill({.type = QStringLiteral("free_price"),
+                                                     .title = tr("Свободная цена"),
+                                                     .cash = priceText(m_freePrice),
+                                                     .currentPrice = int(m_freePrice),
+                                                     .isOnlyPriceInput = true});
     m_keypad.open();
 }
 

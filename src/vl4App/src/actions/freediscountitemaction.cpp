@@ -33,17 +33,8 @@ QFuture<void> FreeDiscountItemAction::run()
     return openWithBase(
         {QStringLiteral("edit_order"), QStringLiteral("apply_free_discount")},
         [this](int base) {
-            DiscountNumpadDialogBinding *keypad = m_menuPage->discountNumpadDialogBinding();
-            keypad->setType(QStringLiteral("free_discount"));
-            keypad->setTitle(tr("Свободная скидка"));
-            keypad->setCash(QString());
-            keypad->setIsPercent(false);
-            keypad->setFooterText(QString());
-            keypad->setFooterPrice(0);
-            keypad->setDiscount(0);
-            keypad->setCurrentPrice(base);
-            keypad->setIsOnlyPriceInput(false);
-            keypad->setPriceContext(DiscountPriceContext());
+            m_menuPage->discountNumpadDialogBinding()->fill(
+                {.type = QStringLiteral("free_discount"), .title = tr("Свободная скидка"), .currentPrice = base});
         },
         [this]() { return missingRightTitle(); });
 }

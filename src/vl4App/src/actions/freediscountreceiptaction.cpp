@@ -46,13 +46,11 @@ QFuture<void> FreeDiscountReceiptAction::run()
                 DiscountPriceContext prices;
                 prices.includedServiceFee = serviceFee;
                 prices.feeRule = serviceFeeRule(env->pointConfig.get());
-                DiscountNumpadDialogBinding *numpad = m_menuPage->discountNumpadDialogBinding();
-                numpad->setType(QStringLiteral("free_discount"));
-                numpad->setDiscount(discount);
-                numpad->setTitle(tr("Свободная скидка"));
-                numpad->setCurrentPrice(sum - serviceFee);
-                numpad->setIsOnlyPriceInput(false);
-                numpad->setPriceContext(prices);
+                m_menuPage->discountNumpadDialogBinding()->fill({.type = QStringLiteral("free_discount"),
+                                                                 .title = tr("Свободная скидка"),
+                                                                 .currentPrice = sum - serviceFee,
+                                                                 .discount = discount,
+                                                                 .priceContext = prices});
                 m_keypad.open();
             });
     endOnFailure(chain, []() {});

@@ -57,14 +57,13 @@ void FreePriceItemAction::openDialog()
     }
     // Another action on its way to the keypad takes it from here on, and this price is not set, as on a cancel.
     m_keypad.claim([this]() { end(); });
-    m_binding->setType(QStringLiteral("free_price"));
-    m_binding->setCash(QString::number(m_menuPrice));
-    m_binding->setFooterPrice(m_minimumPrice);
-    m_binding->setCurrentPrice(m_menuPrice);
-    m_binding->setDiscount(0);
-    m_binding->setTitle(tr("Свободная цена"));
-    m_binding->setFooterText(tr("Минимальная цена"));
-    m_binding->setIsOnlyPriceInput(true);
+    m_binding->fill({.type = QStringLiteral("free_price"),
+                     .title = tr("Свободная цена"),
+                     .cash = QString::number(m_menuPrice),
+                     .footerText = tr("Минимальная цена"),
+                     .currentPrice = m_menuPrice,
+                     .footerPrice = m_minimumPrice,
+                     .isOnlyPriceInput = true});
     m_keypad.open();
 }
 

@@ -12,6 +12,20 @@ DiscountNumpadDialogBinding::DiscountNumpadDialogBinding(QObject *parent) : IDia
         connect(this, changed, this, &DiscountNumpadDialogBinding::pricesChanged);
 }
 
+void DiscountNumpadDialogBinding::fill(const Contents &contents)
+{
+    setType(contents.type);
+    setTitle(contents.title);
+    setCash(contents.cash);
+    setFooterText(contents.footerText);
+    setCurrentPrice(contents.currentPrice);
+    setFooterPrice(contents.footerPrice);
+    setDiscount(contents.discount);
+    setIsOnlyPriceInput(contents.isOnlyPriceInput);
+    setIsPercent(contents.isPercent);
+    setPriceContext(contents.priceContext);
+}
+
 void DiscountNumpadDialogBinding::setType(const QString &type)
 {
     postPropertyWrite(this, &DiscountNumpadDialogBinding::m_type, type, &DiscountNumpadDialogBinding::typeChanged);

@@ -26,7 +26,27 @@ class DiscountNumpadDialogBinding : public IDialogBinding
     Q_PROPERTY(int priceBefore READ priceBefore NOTIFY pricesChanged FINAL)
     Q_PROPERTY(int priceAfter READ priceAfter NOTIFY pricesChanged FINAL)
 public:
+    // What one action shows on the keypad, every field of it. An action fills the keypad whole, so that a keypad
+    // it takes over from another action keeps nothing of that action's, the percent switch least of all: it
+    // stands as if it had opened for the new action alone. A field not given is the keypad's blank one.
+    struct Contents
+    {
+        QString type;
+        QString title;
+        QString cash;
+        QString footerText;
+        int currentPrice = 0;
+        int footerPrice = 0;
+        int discount = 0;
+        bool isOnlyPriceInput = false;
+        bool isPercent = false;
+        DiscountPriceContext priceContext;
+    };
+
     explicit DiscountNumpadDialogBinding(QObject *parent = nullptr);
+
+    // Writes every field of the keypad; open() after it finds them all in place.
+    void fill(const Contents &contents);
 
     QString type() const { return m_type; }
     void setType(const QString &type);

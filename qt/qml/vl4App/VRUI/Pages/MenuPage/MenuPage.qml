@@ -506,12 +506,19 @@ Page {
         "cause": causeComponent
     })
 
-    // A binding's wish to open or close its dialog on the owner page.
+    // A binding's wish to open or close its dialog on the owner page. A dialog asked to open while it is open has
+    // been taken over by another action, which has filled the binding for itself. One that keeps something of its
+    // own from its opening (the keypad's value and unit, the ready discount chosen) starts over from the binding
+    // (startOver()), so that it stands as if it had opened for that action alone.
     component BindingDialogConnections: Connections {
         required property var owner
         required property string dialogName
         function onOpenRequested() {
-            owner.dialog(dialogName).open()
+            const shown = owner.dialog(dialogName)
+            if (!shown.visible)
+                shown.open()
+            else if (typeof shown.startOver === "function")
+                shown.startOver()
         }
         function onCloseRequested() {
             owner.closeDialog(dialogName)
@@ -640,6 +647,10 @@ Page {
                 page.pageModel.discountReadyDialogBinding.applyDiscount(discountId)
             }
             onRejected: page.pageModel.discountReadyDialogBinding.rejected()
+            // A choice made in another action's list is not this action's.
+            function startOver() {
+                discountReadyDialog.resetSelection()
+            }
         }
     }
 
@@ -667,6 +678,9 @@ Page {
             onAboutToShow: {
                 discountNumpadDialog.cash = binding.cash
                 discountNumpadDialog.isPercent = binding.isPercent
+            }
+            function startOver() {
+                discountNumpadDialog.restartWith(binding.cash, binding.isPercent)
             }
             onCashChanged: {
                 if (discountNumpadDialog.visible)

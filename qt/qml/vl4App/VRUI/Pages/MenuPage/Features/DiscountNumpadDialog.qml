@@ -65,13 +65,24 @@ Dialog {
 
     // A free price arrives as the current price, in kopecks (digits only) or already in roubles
     // ("250,00"); it is shown in roubles and the first digit typed replaces it.
-    onOpened: {
+    function showStartingValue() {
         if (cash !== "" && type === "free_price") {
             inputField.isOldCash = true
             if (/^[0-9]+$/.test(cash))
                 cash = (Number(cash) / 100).toFixed(2).replace(".", ",")
         }
     }
+
+    // The open keypad starts over from the value and unit handed to it, as a closing and a new opening would
+    // leave it: nothing typed before, nor the percent switch, stays.
+    function restartWith(value, percent) {
+        inputField.reset()
+        cash = value
+        isPercent = percent
+        showStartingValue()
+    }
+
+    onOpened: showStartingValue()
     onClosed: {
         cash = ""
         inputField.reset()
