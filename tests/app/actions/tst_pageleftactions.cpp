@@ -198,6 +198,61 @@ private:
         QCOMPARE(m_menuPage->recipeChangeViewModel()->rowCount(), 1);
     }
 
+    // The line i31 of another dish with a choice of cheese (menu 24, recipe 55), the cheese chosen.
+    void addLineWithCheese()
+    {
+        const TestSupport::OrderFixture &fixture = m_bench->fixture();
+        const QString created = TestSupport::OrderFixture::at(QStringLiteral("00:00"));
+        QVERIFY(fixture.insert("nomenclature", {{"id", 204}, {"uuid", "n204"}, {"name", "Товар"}, {"type", "goods"},
+                                                {"sale_specification", "simple"}, {"created_at", created},
+                                                {"updated_at", created}}));
+        QVERIFY(fixture.insert("nomenclature", {{"id", 212}, {"uuid", "n212"}, {"name", "Сыр"}, {"type", "goods"},
+                                                {"sale_specification", "simple"}, {"created_at", created},
+                                                {"updated_at", created}}));
+        QVERIFY(fixture.insert("menu", {{"id", 24}, {"uuid", "m24"}, {"name", "Позиция 24"}, {"nomenclature_id", 204},
+                                        {"price", 18000}, {"is_bulk", 0}, {"is_active", 1}, {"is_free_price", 0},
+                                        {"sort_position", 0}, {"created_at", created}, {"updated_at", created}}));
+        QVERIFY(fixture.insert("recipe", {{"id", 55}, {"uuid", "re55"}, {"name", "Рецепт 55"}, {"nomenclature_id", 204},
+                                          {"price", 0}, {"quantity_in", 0}, {"is_active", 1}, {"created_at", created}}));
+        QVERIFY(fixture.insert("recipe_change", {{"id", 2}, {"uuid", "rcg2"}, {"name", "Сыр"}, {"type", "add"},
+                                                 {"is_to_all", 0}, {"is_active", 1}, {"is_required", 0},
+                                                 {"is_multiple", 0}}));
+        QVERIFY(fixture.insert("recipe_change_to", {{"id", 12}, {"recipe_change_id", 2}, {"nomenclature_id", 212},
+                                                    {"price", 2000}, {"is_active", 1}, {"by_writeoff", 0},
+                                                    {"sort_position", 1}}));
+        QVERIFY(fixture.insert("menu_group_rule", {{"uuid", "mgr-m24"}, {"owner_type", "recipe_change"},
+                                                   {"owner_uuid", "rcg2"}, {"menu_uuid", "m24"}, {"is_include", 1}}));
+        QVERIFY(fixture.addItem(u("i31"), u("r1"), {{"menu_id", 24}, {"recipe_id", 55}, {"menu_price", 18000},
+                                                    {"price", 20000}, {"quantity", 1}, {"total", 20000},
+                                                    {"created_at", TestSupport::OrderFixture::at(QStringLiteral("10:45"))}}));
+        QVERIFY(fixture.insert("receipt_item_recipe_change", {{"uuid", "rirc31"}, {"receipt_item_uuid", u("i31")},
+                                                              {"recipe_change_to_id", 12}, {"quantity", 1},
+                                                              {"price", 2000}}));
+        AppEnv *env = m_bench->env();
+        for (EntityModel *list : std::initializer_list<EntityModel *>{&env->menuModel, &env->recipeModel,
+                                                                      &env->recipeChangeModel, &env->recipeChangeToModel}) {
+            const QFuture<void> loaded = list->update();
+            QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), 20000);
+        }
+    }
+
+    // The modifier choices each dispatch sent, as "flow for the line or the dish: [recipeChangeToId, ...]".
+    QStringList modifiersSent() const
+    {
+        QStringList sent;
+        for (const auto &[flow, args] : m_core->calls()) {
+            QStringList chosen;
+            for (const QJsonValue &item : args.value("mod_items").toObject().value("modItems").toArray())
+                chosen << QString::number(item.toObject().value("recipeChangeToId").toInt());
+            const QString on = flow == QLatin1String("change_receipt_item_recipe")
+                                   ? (args.value("receipt_item_uuid").toString() == u("i30") ? QStringLiteral("line i30")
+                                                                                             : QStringLiteral("another line"))
+                                   : QStringLiteral("dish %1").arg(args.value("id").toInt());
+            sent << QStringLiteral("%1 for %2: [%3]").arg(flow, on, chosen.join(QStringLiteral(", ")));
+        }
+        return sent;
+    }
+
     // A plain dish (menu 20) and one at a free price of 250.00 (menu 29) on the menu, and the open order o8 beside
     // o1, with nothing on it yet.
     void addDishesAndAnotherOrder()
@@ -655,6 +710,69 @@ private slots:
                                   .arg(flow);
         QVERIFY2(seen == meant, qPrintable(QStringLiteral("\n   seen:  %1\n   meant: %2").arg(seen, meant)));
         QTRY_COMPARE_WITH_TIMEOUT(taps.released, QList<int>(taps.ends.size(), 1), 20000);
+    }
+
+    // The repeat of line i31, a dish whose cheese is chosen, made while the modifier dialog stands open for another
+    // line's choices or for a dish being added, the waiter's sauce ticked there. The repeat waits for that dialog's
+    // answer: the answer keeps its sauce, and the repeat then adds i31's dish with its own cheese. Every action ends
+    // and is released once, and nothing is shown.
+    void repeatLeavesAnotherModifierDialogAlone_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QJsonObject>("holderArgs");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("modifiers of another line")
+            << "change_recipe_change_clicked" << QJsonObject{{"uuid", "i30"}, {"menu_id", 23}, {"recipe_id", 54}}
+            << "change_receipt_item_recipe for line i30: [11]";
+        QTest::newRow("dish with a sauce being added")
+            << "create_receipt_item_clicked"
+            << QJsonObject{{"menu_id", 23}, {"measurement", "шт"}, {"is_bulk", false}, {"is_mod", true},
+                           {"payment_object", 1}, {"sale_specification", "simple"}}
+            << "create_receipt_item for dish 23: [11]";
+    }
+
+    void repeatLeavesAnotherModifierDialogAlone()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QJsonObject, holderArgs);
+        QFETCH(QString, answer);
+        addLineWithASauce();
+        addLineWithCheese();
+        if (QTest::currentTestFailed())
+            return;
+        for (const char *flow : {"change_receipt_item_recipe", "create_receipt_item"})
+            m_core->answer(QString::fromLatin1(flow), {});
+        RecipeChangeViewModel *choices = m_menuPage->recipeChangeViewModel();
+        PageDialogs view(m_menuPage);
+        view.holdAnswers();
+        CoreTaps taps;
+        taps.run(create(holder, withUuids(holderArgs)));
+        QTRY_COMPARE_WITH_TIMEOUT(view.asked, QStringList{"modifiers"}, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(choices->isReady() && choices->rowCount() == 1, 20000);
+        QVERIFY(choices->setData(choices->index(0, 0), true, RecipeChangeViewModel::IsCheckedRole));
+
+        taps.run(create("repeat_item_clicked", {{"item_uuid", u("i31")}, {"quantity", 1}, {"menu_id", 24},
+                                                {"recipe_id", 55}, {"is_mod", true}}));
+        // The repeat's reading ends while the GUI thread is busy.
+        QThread::msleep(200);
+        settleBothPools([]() { return 0; });
+        view.answerTheDialogOnScreen();
+        view.cancelFromNowOn();
+        settleBothPools([]() { return 0; });
+        for (const QFuture<void> &end : QList<QFuture<void>>(taps.ends))
+            QVERIFY(TestSupport::awaitEnd(end));
+
+        QStringList shown;
+        for (const QStringList &status : m_fixture->shown())
+            shown << status.join(QStringLiteral(" | "));
+        const QString seen = QStringLiteral("sent: %1 / asked: %2 / shown: [%3]")
+                                 .arg(modifiersSent().join(QStringLiteral("; ")), view.asked.join(QStringLiteral("; ")),
+                                      shown.join(QStringLiteral("; ")));
+        const QString meant = QStringLiteral("sent: %1; create_receipt_item for dish 24: [12] / asked: modifiers / shown: []")
+                                  .arg(answer);
+        QVERIFY2(seen == meant, qPrintable(QStringLiteral("\n   seen:  %1\n   meant: %2").arg(seen, meant)));
+        QTRY_COMPARE_WITH_TIMEOUT(taps.released, QList<int>(taps.ends.size(), 1), 20000);
+        QVERIFY(m_menuPage->receiptItemInfoDialogBinding()->enabled());
     }
 };
 

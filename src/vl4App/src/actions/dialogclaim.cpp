@@ -16,6 +16,33 @@ QHash<const QObject *, Holder> &holders()
     return claims;
 }
 
+struct Waiter
+{
+    QPointer<QObject> action;
+    std::function<void()> turn;
+};
+
+QMultiHash<const QObject *, Waiter> &waiters()
+{
+    static QMultiHash<const QObject *, Waiter> waiting;
+    return waiting;
+}
+
+// Hands the binding, let go, to those waiting for it, each on a later turn, so that the one who let it go is done
+// with what goes with it first.
+void wakeWaiters(const QObject *binding)
+{
+    if (DialogClaim::isClaimed(binding))
+        return;
+    // The hash gives the latest wait first; the first to wait goes first.
+    const QList<Waiter> woken = waiters().values(binding);
+    waiters().remove(binding);
+    for (auto waiter = woken.crbegin(); waiter != woken.crend(); ++waiter) {
+        if (waiter->action)
+            QMetaObject::invokeMethod(waiter->action, waiter->turn, Qt::QueuedConnection);
+    }
+}
+
 } // namespace
 
 void DialogClaim::claim(const QObject *binding, QObject *action, std::function<void()> overtaken)
@@ -42,24 +69,55 @@ bool DialogClaim::isClaimed(const QObject *binding)
 
 void DialogClaim::release(const QObject *binding, const QObject *action)
 {
-    if (holds(binding, action))
-        holders().remove(binding);
+    if (!holds(binding, action))
+        return;
+    holders().remove(binding);
+    wakeWaiters(binding);
 }
 
 void DialogClaim::releaseAll(const QObject *action)
 {
-    for (auto it = holders().begin(); it != holders().end();) {
+    for (auto it = waiters().begin(); it != waiters().end();) {
         if (!it->action || it->action == action)
-            it = holders().erase(it);
+            it = waiters().erase(it);
         else
             ++it;
     }
+    QList<const QObject *> freed;
+    for (auto it = holders().begin(); it != holders().end();) {
+        if (!it->action || it->action == action) {
+            freed << it.key();
+            it = holders().erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const QObject *binding : freed)
+        wakeWaiters(binding);
+}
+
+void DialogClaim::whenFree(const QObject *binding, QObject *action, std::function<void()> turn)
+{
+    waiters().insert(binding, Waiter{QPointer<QObject>(action), std::move(turn)});
+    wakeWaiters(binding);
 }
 
 void SharedDialog::claim(std::function<void()> overtaken)
 {
     if (m_binding)
         DialogClaim::claim(m_binding, m_action, std::move(overtaken));
+}
+
+void SharedDialog::claimWhenFree(std::function<void()> taken, std::function<void()> overtaken)
+{
+    if (m_binding && DialogClaim::isClaimed(m_binding) && !isHeld()) {
+        DialogClaim::whenFree(m_binding, m_action, [this, taken = std::move(taken), overtaken = std::move(overtaken)]() {
+            claimWhenFree(taken, overtaken);
+        });
+        return;
+    }
+    claim(std::move(overtaken));
+    taken();
 }
 
 bool SharedDialog::isHeld() const

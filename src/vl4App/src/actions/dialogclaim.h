@@ -25,8 +25,12 @@ public:
     static bool isClaimed(const QObject *binding);
     // Lets go of the binding if `action` holds it; its ending does not run.
     static void release(const QObject *binding, const QObject *action);
-    // Lets go of every binding `action` holds: an action that has ended answers none.
+    // Lets go of every binding `action` holds, and gives up its waits: an action that has ended answers none.
     static void releaseAll(const QObject *action);
+    // Runs `turn` for `action`, on a later turn of the loop, once no live action holds `binding`: for an action
+    // that reads what goes with a dialog, asks nothing on it, and so must not end the action whose question stands
+    // there. The turn looks again: another action may have claimed the binding first.
+    static void whenFree(const QObject *binding, QObject *action, std::function<void()> turn);
 };
 
 // One action's side of a dialog it shares with the other actions of its page: the claim it takes before it fills
@@ -46,6 +50,9 @@ public:
     // Takes the dialog for the action; `overtaken` ends the action, as the waiter's cancel of the dialog does,
     // once another action claims the dialog in turn.
     void claim(std::function<void()> overtaken);
+    // Takes the dialog for the action once no other action holds it (see DialogClaim::whenFree()), then runs
+    // `taken`: at once when the dialog is free, else on a later turn after its holder has let go.
+    void claimWhenFree(std::function<void()> taken, std::function<void()> overtaken);
     // Whether the dialog's answers are the action's own now.
     bool isHeld() const;
     void release();

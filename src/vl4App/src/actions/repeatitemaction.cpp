@@ -16,7 +16,8 @@ RepeatItemAction::RepeatItemAction(const QJsonObject &args, IAppCore *core, cons
       m_recipeId(args.value(QStringLiteral("recipe_id")).toInt()), m_menuId(args.value(QStringLiteral("menu_id")).toInt()),
       m_isMod(args.value(QStringLiteral("is_mod")).toBool()), m_isKeg(args.value(QStringLiteral("is_keg")).toBool()),
       m_isBulk(args.value(QStringLiteral("is_bulk")).toBool()),
-      m_menuHaveDiscount(args.value(QStringLiteral("menu_have_discount")).toBool())
+      m_menuHaveDiscount(args.value(QStringLiteral("menu_have_discount")).toBool()),
+      m_choices(m_menuPage->modDialogBinding(), this)
 {
 }
 
@@ -34,17 +35,12 @@ QFuture<void> RepeatItemAction::run()
                                      : QtFuture::makeReadyFuture(KegAction());
     QFuture<void> modifiers = unwrapOnce(thenWhileAlive(keg, this, [this](const KegAction &action) {
                                   m_kegUuid = action.keg_uuid();
-                                  return m_isMod ? m_menuPage->recipeChangeViewModel()->filterByMenuId(m_menuId, m_recipeId,
-                                                                                                       m_itemUuid)
-                                                 : QtFuture::makeReadyFuture();
+                                  return m_isMod ? readModifiers() : QtFuture::makeReadyFuture();
                               }));
 
-    QFuture<void> checked = unwrapOnce(thenWhileAlive(modifiers, this,
-                                           [this]() {
-                                               if (m_isMod)
-                                                   m_modItems = m_menuPage->recipeChangeViewModel()->modItems();
-                                               return checkEditOrder(QString(), {QStringLiteral("edit_order")});
-                                           }));
+    QFuture<void> checked = unwrapOnce(thenWhileAlive(modifiers, this, [this]() {
+        return checkEditOrder(QString(), {QStringLiteral("edit_order")});
+    }));
     QFuture<FlowResult> created =
         unwrapOnce(thenWhileAlive(checked, this,
                   [this, quantity]() {
@@ -65,4 +61,34 @@ QFuture<void> RepeatItemAction::run()
     });
     endOnFailure(chain, [this]() { setInfoEnabled(true); });
     return promise.future();
+}
+
+QFuture<void> RepeatItemAction::readModifiers()
+{
+    m_modifiersRead.start();
+    askForChoices();
+    return m_modifiersRead.future();
+}
+
+void RepeatItemAction::askForChoices()
+{
+    // An action that takes the choices over while they are set up for this line sets them up for its own: the
+    // repeat waits for them again.
+    m_choices.claimWhenFree([this]() { readChoices(); }, [this]() { askForChoices(); });
+}
+
+void RepeatItemAction::readChoices()
+{
+    const int reading = ++m_readings;
+    RecipeChangeViewModel *choices = m_menuPage->recipeChangeViewModel();
+    thenWhileAlive(choices->filterByMenuId(m_menuId, m_recipeId, m_itemUuid), this,
+                   [this, reading, choices](QFuture<void> filtered) {
+                       // Taken over meanwhile, the choices are another action's; a later reading is this line's.
+                       if (reading != m_readings || !m_choices.isHeld())
+                           return;
+                       if (!QFutureInterfaceBase::get(filtered).hasException() && !filtered.isCanceled())
+                           m_modItems = choices->modItems();
+                       m_choices.release();
+                       alivecontinuation::passOn(m_modifiersRead, filtered);
+                   });
 }

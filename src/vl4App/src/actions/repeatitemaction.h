@@ -20,6 +20,12 @@ public:
 
 private:
     void setInfoEnabled(bool enabled);
+    // The line's modifier choices, set up on the page's choices and read there. Those go with the page's modifier
+    // dialog: the repeat takes them only once no other action holds that dialog, and so never changes what a
+    // dialog open for another line, or another dish being added, shows and sends; it waits for that one's answer.
+    QFuture<void> readModifiers();
+    void askForChoices();
+    void readChoices();
 
     MenuPage *m_menuPage;
     QString m_itemUuid;
@@ -32,4 +38,8 @@ private:
     bool m_menuHaveDiscount;
     QJsonObject m_modItems;
     QString m_kegUuid;
+    SharedDialog m_choices;
+    QPromise<void> m_modifiersRead;
+    // Each setting up of the choices for this line; only the last one held to its end is read.
+    int m_readings = 0;
 };
