@@ -19,6 +19,7 @@
 #include "services/useraccess/useraccessservice.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFutureWatcher>
 #include <QSet>
@@ -189,13 +190,13 @@ public:
 
     static QString rights(QList<QPair<int, QChar>> grants = {}) { return TestSupport::rights(std::move(grants)); }
 
-    // A user equal by id is not stored again, so the rights go through a blank user.
+    // The signed-in user's rights, as a new revision of his row brings them: he stays signed in.
     void setRights(const QString &rightsString)
     {
         User user;
         user.id = 1;
         user.access = rightsString;
-        env()->user.set(User());
+        user.updated_at = QDateTime::fromSecsSinceEpoch(++m_userRevision);
         env()->user.set(user);
     }
 
@@ -265,6 +266,9 @@ public:
     StatusDialogStandIn *dialog = nullptr;
     std::unique_ptr<IAction> action;
     QFuture<void> done;
+
+private:
+    qint64 m_userRevision = 0;
 };
 
 // The waiter at a page's cause dialog and status dialog: notes each question and answers the next

@@ -1,5 +1,7 @@
 #include "actionbench.h"
 #include "actions/ieditorderaction.h"
+#include "flows/flowfactory.h"
+#include "flows/iflow.h"
 #include "heldpool.h"
 
 #include <QJsonArray>
@@ -7,10 +9,12 @@
 
 #include <QDeadlineTimer>
 #include <QPointer>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -135,6 +139,34 @@ private:
     QString m_onScreenAsked;
     bool m_holding = false;
     bool m_gone = false;
+};
+
+// Holds the edit check's pool to one busy thread, as the program's test core does, so that an edit tapped meanwhile
+// waits there for its check until release(); released, the checks go on without being waited for.
+class HeldChecks
+{
+public:
+    HeldChecks() : m_threads(EditCheck::checkThreads()->maxThreadCount())
+    {
+        EditCheck::checkThreads()->setMaxThreadCount(1);
+        EditCheck::checkThreads()->start([gate = m_gate]() { gate->acquire(); });
+    }
+    ~HeldChecks() { release(); }
+    HeldChecks(const HeldChecks &) = delete;
+    HeldChecks &operator=(const HeldChecks &) = delete;
+
+    void release()
+    {
+        if (!std::exchange(m_held, false))
+            return;
+        m_gate->release();
+        EditCheck::checkThreads()->setMaxThreadCount(m_threads);
+    }
+
+private:
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+    int m_threads;
+    bool m_held = true;
 };
 
 } // namespace
@@ -772,6 +804,194 @@ private slots:
                                   .arg(answer);
         QVERIFY2(seen == meant, qPrintable(QStringLiteral("\n   seen:  %1\n   meant: %2").arg(seen, meant)));
         QTRY_COMPARE_WITH_TIMEOUT(taps.released, QList<int>(taps.ends.size(), 1), 20000);
+        QVERIFY(m_menuPage->receiptItemInfoDialogBinding()->enabled());
+    }
+
+    // The header's lock signs the waiter out and puts the PIN page in place of every page, the order kept selected.
+    // An action he tapped before it, still in its check (the check's pool held) or in its read (the application's
+    // pool held), or just past it with its next step waiting on the busy GUI thread, is no longer his: it ends, as
+    // after a sign-out, before it sends or shows anything, whether its check goes on while the PIN page is up, after
+    // he signs in again, or after another waiter signs in, who may do the edit, may not, or may with a PIN. Its
+    // rights are his, and no one else's to judge: nothing is shown, over the PIN page or the pages after it, nothing
+    // is sent, no dialog or PIN is asked, the division screen does not open, and every action is released once.
+    void actionOfAWaiterLockedOut_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<QString>("setup");
+        // Where the action's first step runs, held from the tap: "check" (the check's pool), "pool" (the
+        // application's).
+        QTest::addColumn<QString>("step");
+        // "in": the step is let go after the lock and what follows it; "past": let go before the lock, which the
+        // busy GUI thread takes before the step's end.
+        QTest::addColumn<QString>("lockCame");
+        // "still locked", "same waiter back", "another waiter back", "another waiter back without the right",
+        // "another waiter back, who needs a PIN for it".
+        QTest::addColumn<QString>("then");
+
+        struct Kind
+        {
+            const char *name;
+            QString action;
+            QJsonObject args;
+            QString setup;
+            // Where its first step runs.
+            QString step;
+        };
+        const QList<Kind> kinds{
+            {"order divided", "divide_order_clicked", {}, "", "check"},
+            {"free price of a line", "free_price_item_clicked",
+             {{"uuids_array", QJsonArray{"i17"}}, {"menu_price", 10000}, {"minimum_price", 500}}, "", "check"},
+            {"comment on a line", "comment_receipt_item_clicked",
+             {{"comment", "без лука"}, {"uuids_array", QJsonArray{"i2"}}}, "", "check"},
+            {"comment on a line, the pre-check printed", "comment_receipt_item_clicked",
+             {{"comment", "без лука"}, {"uuids_array", QJsonArray{"i2"}}}, "printed", "check"},
+            // Refused by the check: the order is paid.
+            {"comment on a line of a paid order", "comment_receipt_item_clicked",
+             {{"comment", "без лука"}, {"uuids_array", QJsonArray{"i2"}}}, "paid", "check"},
+            {"line with a dish in work removed", "down_receipt_item_clicked",
+             {{"uuid", "i1"}, {"uuids_array", QJsonArray{"i1", "i2"}}, {"qty", 0}, {"is_bulk", false}, {"cause", ""}},
+             "", "check"},
+            {"dish deleted", "down_receipt_item_clicked",
+             {{"uuid", "i2"}, {"uuids_array", QJsonArray{"i2"}}, {"qty", 0}, {"is_bulk", false}, {"cause", ""}}, "",
+             "check"},
+            // Tapped on the client page, over the menu page, which was left as the client page came.
+            {"client attached", "change_client_action", {{"client_uuid", "c7"}}, "client page", "check"},
+            // Tapped on the order list, which asks on its own dialogs.
+            {"order removed from the order list", "remove_order_clicked", {{"order_uuid", "o1"}}, "order page",
+             "check"},
+            {"order removed from the order list, the pre-check printed", "remove_order_clicked", {{"order_uuid", "o1"}},
+             "order page printed", "check"},
+            {"plain dish added", "create_receipt_item_clicked",
+             {{"menu_id", 20}, {"measurement", "шт"}, {"is_bulk", false}, {"is_mod", false}, {"payment_object", 1},
+              {"sale_specification", "simple"}},
+             "dishes", "pool"},
+        };
+        for (const Kind &kind : kinds) {
+            for (const char *then : {"still locked", "same waiter back", "another waiter back",
+                                     "another waiter back without the right",
+                                     "another waiter back, who needs a PIN for it"})
+                QTest::addRow("%s, locked in its %s, %s", kind.name, qPrintable(kind.step), then)
+                    << kind.action << kind.args << kind.setup << kind.step << "in" << then;
+            QTest::addRow("%s, locked past its %s, still locked", kind.name, qPrintable(kind.step))
+                << kind.action << kind.args << kind.setup << kind.step << "past" << "still locked";
+        }
+    }
+
+    void actionOfAWaiterLockedOut()
+    {
+        QFETCH(QString, action);
+        QFETCH(QJsonObject, args);
+        QFETCH(QString, setup);
+        QFETCH(QString, step);
+        QFETCH(QString, lockCame);
+        QFETCH(QString, then);
+        if (setup.contains(QLatin1String("page"))) {
+            tearDown();
+            setUp(setup == QLatin1String("client page") ? WithClientPage : WithOrderPage);
+            m_menuPage->disabled();
+        }
+        if (setup == QLatin1String("dishes"))
+            addDishesAndAnotherOrder();
+        if (setup.contains(QLatin1String("printed")))
+            exec(QStringLiteral("UPDATE `order` SET is_printed_predcheck = 1 WHERE uuid = '%1'").arg(u("o1")));
+        if (QTest::currentTestFailed())
+            return;
+        selectOrder(u(setup == QLatin1String("paid") ? "o2" : "o1"));
+        // The flows answer at once as done: what is judged here is what the actions send.
+        for (const char *flow : {"change_free_price_item", "change_receipt_item_comment", "down_receipt_item_qty",
+                                 "create_receipt_item", "change_order_client", "clear_order", "remove_order",
+                                 "cancel_precheck"})
+            m_core->answer(QString::fromLatin1(flow), {});
+        AppEnv *env = m_bench->env();
+        const auto signIn = [env](int id, const QString &access) {
+            User waiter;
+            waiter.id = id;
+            waiter.access = access;
+            env->user.set(waiter);
+        };
+
+        PageDialogs view(m_menuPage);
+        // The order list's question and reasons, declined should they open.
+        std::unique_ptr<TestSupport::CauseWaiter> orderList;
+        if (m_orderPage)
+            orderList = std::make_unique<TestSupport::CauseWaiter>(m_orderPage, QStringList{"reject", "reject"});
+        QSignalSpy divisionOpened(m_menuPage, &MenuPage::divideOrderClicked);
+        // A PIN asked of whoever is signed in is dismissed.
+        QObject pinRequests;
+        int pinsAsked = 0;
+        connect(m_access, &UserAccessService::requestAccess, &pinRequests, [this, &pinsAsked]() {
+            ++pinsAsked;
+            QMetaObject::invokeMethod(m_access, &UserAccessService::reject, Qt::QueuedConnection);
+        });
+        CoreTaps taps;
+        std::unique_ptr<HeldChecks> checks;
+        std::unique_ptr<TestSupport::HeldPool> pool;
+        if (step == QLatin1String("check"))
+            checks = std::make_unique<HeldChecks>();
+        else
+            pool = std::make_unique<TestSupport::HeldPool>();
+        // The step goes on, and ends while the GUI thread is busy.
+        const auto letTheStepGo = [&checks, &pool]() {
+            if (checks)
+                checks->release();
+            if (pool)
+                pool->release();
+            QThread::msleep(200);
+        };
+        taps.run(create(action, withUuids(args)));
+        if (lockCame == QLatin1String("past")) {
+            // What comes before the check runs first: the removal's count of the order's dishes.
+            if (checks)
+                TestSupport::settle();
+            letTheStepGo();
+        }
+
+        // The lock, as the root window makes it.
+        const std::unique_ptr<IFlow> logout(
+            FlowFactory::create(QStringLiteral("logout_user"), env, m_bench->services(), {}));
+        logout->run();
+        m_menuPage->disabled();
+        view.pageGone();
+        if (then == QLatin1String("same waiter back")) {
+            signIn(1, rights());
+        } else if (then == QLatin1String("another waiter back")) {
+            signIn(2, rights());
+        } else if (then == QLatin1String("another waiter back without the right")) {
+            signIn(2, rights({{kEditOrderRight, 'd'}}));
+        } else if (then == QLatin1String("another waiter back, who needs a PIN for it")) {
+            signIn(2, rights({{kEditOrderRight, 'i'}}));
+        }
+        // Signed in, the waiter opens the order again.
+        if (then != QLatin1String("still locked") && !setup.contains(QLatin1String("page")))
+            m_menuPage->enabled();
+
+        if (lockCame == QLatin1String("in"))
+            letTheStepGo();
+        settleBothPools([&view]() { return view.questionsOnScreen(); });
+        for (const QFuture<void> &end : QList<QFuture<void>>(taps.ends))
+            TestSupport::awaitEnd(end);
+
+        QStringList shown;
+        for (const QStringList &status : m_fixture->shown())
+            shown << status.join(QStringLiteral(" | "));
+        const QStringList asked = view.asked + (orderList ? orderList->asked : QStringList());
+        // What the waiter, or whoever signed in, went through: the dialogs and PINs asked, the flows sent, what was
+        // shown, the division screen, and the action's end.
+        const QString seen = QStringLiteral("asked: [%1] / PINs asked: %2 / sent: [%3] / shown: [%4] / "
+                                            "division opened: %5 / ended: %6")
+                                 .arg(asked.join(QStringLiteral("; ")))
+                                 .arg(pinsAsked)
+                                 .arg(m_core->names().join(QStringLiteral("; ")), shown.join(QStringLiteral("; ")))
+                                 .arg(divisionOpened.size())
+                                 .arg(taps.ends.first().isFinished() ? QStringLiteral("yes") : QStringLiteral("no"));
+        QCOMPARE(seen,
+                 QStringLiteral("asked: [] / PINs asked: 0 / sent: [] / shown: [] / division opened: 0 / ended: yes"));
+        QTRY_COMPARE_WITH_TIMEOUT(taps.released, QList<int>{1}, 20000);
+        if (m_orderPage)
+            QTRY_VERIFY(!m_orderPage->pageLock()->isHeld());
+        QTRY_VERIFY(m_menuPage->isPageEnabled());
+        QVERIFY(!m_menuPage->panelLock()->isHeld());
         QVERIFY(m_menuPage->receiptItemInfoDialogBinding()->enabled());
     }
 };

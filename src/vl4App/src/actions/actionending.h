@@ -13,6 +13,7 @@
 #include <memory>
 #include <type_traits>
 
+class AppEnv;
 class MenuPage;
 
 // How a failed step of a UI action reaches the waiter.
@@ -115,4 +116,22 @@ public:
 
 private:
     std::atomic_bool m_left{false};
+};
+
+// Whether the employee an action was made for has been signed out since: by the lock, which signs him out and puts the
+// PIN page in place of every page while his order stays selected, or by another employee signing in. The action is no
+// longer his then, nor anyone else's: it ends, as after a sign-out, before it sends or shows anything, whoever signs in
+// next, he again or another, whose rights are not those the action was asked with. The change is noted where the
+// signed-in employee changes, on the GUI thread, at the lock's own moment; a copy tells the same on any thread, for as
+// long as it is held, so that the action's work on its pool sees it too.
+class SigningOut
+{
+public:
+    // Notes from now on, as long as `owner` lives, the signing out of the employee signed in to `env` now (no
+    // environment: no one is ever signed out). GUI thread.
+    void watch(const AppEnv *env, QObject *owner);
+    bool isSignedOut() const { return m_signedOut->load(); }
+
+private:
+    std::shared_ptr<std::atomic_bool> m_signedOut = std::make_shared<std::atomic_bool>(false);
 };

@@ -11,6 +11,7 @@ IAction::IAction(IAppCore *core, const AppEnv *env, const Pages &, const PageSer
     : QObject(nullptr), logicService(services.logicService), businessAccessService(services.businessAccessService),
       userAccessService(services.userAccessService), core(core), env(env), root(root)
 {
+    m_signingOut.watch(env, this);
 }
 
 void IAction::showStatus(const QString &title, const QString &text, bool isError) const
@@ -18,10 +19,11 @@ void IAction::showStatus(const QString &title, const QString &text, bool isError
     if (!root)
         return;
     QPointer<QObject> target(root);
+    // Judged as the dialog would open: the lock may come while the status is on its way to the GUI thread.
     QMetaObject::invokeMethod(
         root,
-        [target, title, text, isError]() {
-            if (!target)
+        [target, waiter = m_signingOut, title, text, isError]() {
+            if (!target || waiter.isSignedOut())
                 return;
             QObject *dialog = target->findChild<QObject *>(QStringLiteral("main.status_dialog"));
             if (!dialog)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/actionending.h"
 #include "base/pagelock.h"
 
 #include <QFuture>
@@ -32,7 +33,9 @@ protected:
     friend void showAccessFailure(IAction *action, const AppException &failure, const QString &rightTitle);
 
     // Shows the root window's status dialog ("main.status_dialog") later on the GUI thread; may be
-    // called from any thread. Without such a dialog nothing happens.
+    // called from any thread. Without such a dialog nothing happens, and nothing is shown once the
+    // employee the action was made for has been signed out by then: it would stand over the PIN page,
+    // or before whoever signed in next.
     void showStatus(const QString &title, const QString &text, bool isError) const;
     void showStatus(const QString &title, const QString &text) const { showStatus(title, text, true); }
 
@@ -41,6 +44,11 @@ protected:
     // the action goes, at the lock's deadline or when the page is left, so no ending of the action
     // leaves a page locked.
     void holdPage(PageLock *lock, bool held);
+
+    // Whether the employee the action was made for has been signed out since (see SigningOut). GUI thread; a copy
+    // of signingOut() tells the same on another thread.
+    bool isSignedOut() const { return m_signingOut.isSignedOut(); }
+    const SigningOut &signingOut() const { return m_signingOut; }
 
     LogicService *logicService;
     BusinessAccessService *businessAccessService;
@@ -52,4 +60,5 @@ protected:
 private:
     // GUI thread only.
     QHash<PageLock *, PageLock::Hold> m_pageHolds;
+    SigningOut m_signingOut;
 };

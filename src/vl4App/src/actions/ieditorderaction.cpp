@@ -59,6 +59,7 @@ IEditOrderAction::IEditOrderAction(IAppCore *core, const AppEnv *env, const Page
 {
     m_checkState->confirmation = &m_confirmation;
     m_menuPageLeaving.watch(pages.menuPage, this);
+    m_confirmation.keepToWaiter(signingOut());
     if (m_onOpenOrder)
         m_confirmation.keepToOpenOrder(env);
 }
@@ -71,6 +72,7 @@ IEditOrderAction::IEditOrderAction(const QString &orderUuid, IAppCore *core, con
 {
     m_checkState->confirmation = &m_confirmation;
     m_menuPageLeaving.watch(pages.menuPage, this);
+    m_confirmation.keepToWaiter(signingOut());
 }
 
 IEditOrderAction::~IEditOrderAction()
@@ -96,7 +98,14 @@ std::function<void()> IEditOrderAction::editOrderCheck(const QString &orderUuid,
     UserAccessService *access = userAccessService;
     BusinessAccessService *rules = businessAccessService;
     const std::shared_ptr<CheckState> state = m_checkState;
-    return [access, rules, state, orderUuid, rights]() {
+    const SigningOut waiter = signingOut();
+    return [access, rules, state, waiter, orderUuid, rights]() {
+        // The rights judged are those of the waiter who asked. Once he has been signed out they are no one's to
+        // judge, whoever is signed in now (another employee's PIN would be asked for an edit no one there asked
+        // for), and the edit ends as on his backing out. Signed out while they are judged, the edit ends on the GUI
+        // thread, where nothing is sent or shown for him any more.
+        if (waiter.isSignedOut())
+            throw OrderDangerousOperationException();
         QFuture<void> granted = access ? access->can(rights) : QtFuture::makeExceptionalFuture(AppException());
         try {
             granted.waitForFinished();
@@ -250,7 +259,7 @@ void IEditOrderAction::finishAction()
 
 bool IEditOrderAction::isOrderOpen() const
 {
-    return !m_onOpenOrder || currentOrderUuid(env) == orderUuid;
+    return !isSignedOut() && (!m_onOpenOrder || currentOrderUuid(env) == orderUuid);
 }
 
 QFuture<FlowResult> IEditOrderAction::dispatchOnOrder(const QString &flow, const QJsonObject &args)

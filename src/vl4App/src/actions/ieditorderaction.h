@@ -37,8 +37,9 @@ protected:
 
     // The waiter's rights, then whether the order may be edited, then the confirmations of a printed
     // pre-check and of a receipt awaiting correction. Runs on a pool of its own, since it waits there
-    // for the waiter. Fails with OrderDangerousOperationException when the waiter backs out, with a
-    // TextException otherwise. An empty uuid stands for the order selected in the environment.
+    // for the waiter. Fails with OrderDangerousOperationException when the waiter backs out, or has been
+    // signed out, with a TextException otherwise. An empty uuid stands for the order selected in the
+    // environment.
     QFuture<void> checkEditOrder(const QString &orderUuid, const QStringList &rights);
 
     // What checkEditOrder() runs on its pool, to be run there within a task of one's own.
@@ -104,14 +105,15 @@ protected:
     // the moment the dialog would open; where it is false, the action ends there as on the waiter's cancel of
     // that dialog.
     bool mayAskOnMenuPage() const { return !m_menuPageLeaving.isLeft() && isOrderOpen(); }
-    // Whether the order the action was made for is still the one open: the waiter has neither signed out nor
-    // opened another order since. An action on an order it was given by name is always on it. GUI thread.
+    // Whether the order the action was made for is still the one open to the waiter who made it: he has neither
+    // signed out, nor been signed out by the lock (see SigningOut), nor opened another order since. An action on an
+    // order it was given by name is on it as long as he is signed in. GUI thread.
     bool isOrderOpen() const;
 
-    // Sends `flow` with `args` as they are. Until the action has sent anything, only while its order is still the
-    // open one: once the waiter has signed out or opened another order, nothing is sent and the future is
-    // cancelled, which ends the action as the waiter's backing out, with nothing shown on the screen he went on
-    // to. A flow sent before is not taken back, and the steps that follow it go on. GUI thread.
+    // Sends `flow` with `args` as they are. Until the action has sent anything, only while its order is still open
+    // to its waiter (isOrderOpen()): once he has signed out, been locked out or opened another order, nothing is
+    // sent and the future is cancelled, which ends the action as the waiter's backing out, with nothing shown on
+    // the screen he went on to. A flow sent before is not taken back, and the steps that follow it go on. GUI thread.
     QFuture<FlowResult> dispatchOnOrder(const QString &flow, const QJsonObject &args);
 
     QString orderUuid;

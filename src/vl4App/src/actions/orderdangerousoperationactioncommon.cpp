@@ -76,6 +76,12 @@ void OrderDangerousOperationActionCommon::ask(const Promise &promise, int rule)
     // A later question, or the end of the object, declined this one before it was put.
     if (promise->future().isFinished())
         return;
+    // Once the waiter who asked has been signed out, the question would stand over the PIN page, or come to whoever
+    // signed in next, for an edit he never asked for: the edit is declined, on whatever page it would be put.
+    if (m_waiter.isSignedOut()) {
+        cancel(promise);
+        return;
+    }
 
     QString title = tr("Заголовок");
     QString text = tr("Описание");

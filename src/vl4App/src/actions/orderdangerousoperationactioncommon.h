@@ -23,7 +23,8 @@ class UserAccessService;
 // put once this object has claimed it, and only its own answer is taken here; another action's claim
 // declines it. The question is put on the GUI thread, and whether it still may be is judged there at
 // that moment: once the waiter has left the menu page, or the order is no longer the open one, a
-// question due there is not put, and the edit is declined, as on its cancel.
+// question due there is not put, and the edit is declined, as on its cancel; so is one due anywhere
+// once the waiter who asked has been signed out.
 class OrderDangerousOperationActionCommon : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,8 @@ public:
     void attachBinding(StatusDialogBinding *binding);
     // A question on the menu page is put only while the order is still the one open in `env`.
     void keepToOpenOrder(const AppEnv *env) { m_env = env; }
+    // A question is put only while the employee who asked is still signed in, on whatever page it would stand.
+    void keepToWaiter(const SigningOut &waiter) { m_waiter = waiter; }
 
     // Puts the question for `rule`; may be called from any thread. The future finishes when the
     // waiter went on, is cancelled when the waiter declined, and fails with a TextException when no
@@ -62,6 +65,7 @@ private:
     StatusDialogBinding *m_menuPageQuestion = nullptr;
     PageLeaving m_menuPageLeaving;
     const AppEnv *m_env = nullptr;
+    SigningOut m_waiter;
     mutable QMutex m_mutex;
     Promise m_promise;
     QString m_orderUuid;

@@ -35,8 +35,9 @@ protected:
     virtual void enablePage(bool enabled) = 0;
     // Whether the page whose dialogs ask may still put the removal's questions, judged where one would open: on
     // the menu page, not once the waiter has left it or opened another order since the action was made (see
-    // mayAskOnMenuPage()). Where it may not, the removal ends as on their cancel. By default it always may.
-    virtual bool mayAsk() const { return true; }
+    // mayAskOnMenuPage()). Where it may not, the removal ends as on their cancel. By default it may as long as the
+    // order is still open to the waiter who made the action (isOrderOpen()).
+    virtual bool mayAsk() const { return isOrderOpen(); }
     // Clears the order with the reason the waiter picked.
     virtual QFuture<void> clearWithReason(const QString &reasonUuid);
     // The order is gone; the action ends next.
