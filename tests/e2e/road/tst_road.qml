@@ -670,6 +670,70 @@ TestCase {
         return rows
     }
 
+    // The title and text of the status dialogs on screen, if any stand there.
+    function statusShown() {
+        return visibleItems().filter(item => item.objectName === "statusdialog.title"
+                                             || item.objectName === "statusdialog.body")
+                             .map(item => item.text).join(" / ")
+    }
+
+    // 6c. Бургер is deleted from the bill of 1 050,00, and the waiter locks the terminal from the bill's header at
+    // once, while the edit's check is still held back. The check is let go with the PIN page up and the GUI thread
+    // busy, as a burst from the hub keeps it: the lock has signed the waiter out, so the edit is no longer anyone's
+    // to judge. Nothing stands over the PIN page, and once the waiter signs in again nothing was sent: Бургер stays.
+    function test_6c_lockEndsADeleteStillInItsCheck() {
+        if (kind() !== "shifts")
+            skip("the road stopped before the shift page")
+        tap(byName("header.back_button"))
+        verify(TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "drawer.page_orders") },
+                                5000), "the drawer lists the order list")
+        tap(byName("drawer.page_orders"))
+        waitForPage("orders")
+        openListedOrder("1 050,00")
+        if (!showsBill())
+            tap(byName("menupage.next_button"))
+        billShows("1 050,00", [["Бургер", 3]])
+        const order = AppCore.qmlEnv.orderUuid
+        const lines = linesOn(order)
+
+        tap(billLine("Бургер"))
+        tryCompare(details(), "opened", true)
+        TestCore.holdEditChecks()
+        tap(byName("receipt_item.delete_button"))
+        tryCompare(details(), "visible", false)
+        tap(findChild(byName("menupage.order_items_header"), "header.lock_button"))
+        waitForPage("block")
+        TestCore.releaseEditChecks()
+        for (const busyUntil = Date.now() + 300; Date.now() < busyUntil;) {}
+        verify(TestCore.settleEditChecks(60000), "the delete's check did not end")
+        verify(TestCore.settle(60000))
+        step("6c-1-locked")
+        compare(statusShown(), "", "nothing stands over the PIN page")
+        compare(linesOn(order), lines)
+
+        enterPin("3582")
+        waitForPage("orders")
+        verify(TestCore.settle(60000))
+        step("6c-2-signed-in-again")
+        compare(statusShown(), "", "nothing stands over the order list")
+        compare(linesOn(order), lines)
+        openListedOrder("1 050,00")
+        if (!showsBill())
+            tap(byName("menupage.next_button"))
+        billShows("1 050,00", [["Бургер", 3]])
+        step("6c-3-bill")
+
+        tap(findChild(byName("menupage.order_items_header"), "header.back_button"))
+        tryCompare(byName("menupage.inner_stack"), "busy", false)
+        tap(byName("header.back_button"))
+        waitForPage("orders")
+        tap(byName("header.back_button"))
+        verify(TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "drawer.page_shifts") },
+                                5000), "the drawer lists the shift page")
+        tap(byName("drawer.page_shifts"))
+        waitForPage("shifts")
+    }
+
     // 7. The terminal ends and its own binary starts again on the same data folder, on an X server as
     // the README runs it: it comes up on the sign-in page (the demonstration's pairing names no hub
     // to go back to), enters the demonstration again by hand and by PIN, and shows both orders with

@@ -226,3 +226,15 @@ void AppTestCore::releaseWorkers()
     std::exchange(m_workersGate, nullptr)->release();
     QThreadPool::globalInstance()->setMaxThreadCount(m_workerThreads);
 }
+
+bool AppTestCore::settleEditChecks(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    bool ended = false;
+    while (!ended && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ended = EditCheck::checkThreads()->waitForDone(20);
+    }
+    QCoreApplication::processEvents();
+    return ended;
+}

@@ -76,6 +76,9 @@ public:
     // released, the checks go on without being waited for (they may wait for the waiter).
     Q_INVOKABLE void holdEditChecks();
     Q_INVOKABLE void releaseEditChecks();
+    // Lets the event loop run until the edits' checks have all ended; false after timeoutMs (a check
+    // waiting for the waiter's answer ends only with it).
+    Q_INVOKABLE bool settleEditChecks(int timeoutMs = 10000);
 
     // Holds the application's worker pool, where the GUI thread's statements run (a dish's menu row read as it is
     // added, for one), to one busy thread, so that work started meanwhile waits there until releaseWorkers();
