@@ -1,15 +1,15 @@
 #include "heldpool.h"
 
-#include <QThreadPool>
+#include <utility>
 
 namespace TestSupport {
 
-HeldPool::HeldPool()
-    : m_pool(QThreadPool::globalInstance())
+HeldPool::HeldPool(QThreadPool *pool)
+    : m_pool(pool)
     , m_threads(m_pool->maxThreadCount())
 {
     m_pool->setMaxThreadCount(1);
-    m_pool->start([this] { m_gate.acquire(); });
+    m_pool->start([gate = m_gate] { gate->acquire(); });
 }
 
 HeldPool::~HeldPool()
@@ -21,9 +21,15 @@ void HeldPool::release()
 {
     if (!m_held)
         return;
-    m_held = false;
-    m_gate.release();
+    letGo();
     m_pool->waitForDone();
+}
+
+void HeldPool::letGo()
+{
+    if (!std::exchange(m_held, false))
+        return;
+    m_gate->release();
     m_pool->setMaxThreadCount(m_threads);
 }
 

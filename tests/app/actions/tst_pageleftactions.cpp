@@ -9,7 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QPointer>
-#include <QSemaphore>
+#include <QScopeGuard>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -139,34 +139,6 @@ private:
     QString m_onScreenAsked;
     bool m_holding = false;
     bool m_gone = false;
-};
-
-// Holds the edit check's pool to one busy thread, as the program's test core does, so that an edit tapped meanwhile
-// waits there for its check until release(); released, the checks go on without being waited for.
-class HeldChecks
-{
-public:
-    HeldChecks() : m_threads(EditCheck::checkThreads()->maxThreadCount())
-    {
-        EditCheck::checkThreads()->setMaxThreadCount(1);
-        EditCheck::checkThreads()->start([gate = m_gate]() { gate->acquire(); });
-    }
-    ~HeldChecks() { release(); }
-    HeldChecks(const HeldChecks &) = delete;
-    HeldChecks &operator=(const HeldChecks &) = delete;
-
-    void release()
-    {
-        if (!std::exchange(m_held, false))
-            return;
-        m_gate->release();
-        EditCheck::checkThreads()->setMaxThreadCount(m_threads);
-    }
-
-private:
-    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
-    int m_threads;
-    bool m_held = true;
 };
 
 } // namespace
@@ -925,16 +897,21 @@ private slots:
             QMetaObject::invokeMethod(m_access, &UserAccessService::reject, Qt::QueuedConnection);
         });
         CoreTaps taps;
-        std::unique_ptr<HeldChecks> checks;
+        std::unique_ptr<TestSupport::HeldPool> checks;
         std::unique_ptr<TestSupport::HeldPool> pool;
         if (step == QLatin1String("check"))
-            checks = std::make_unique<HeldChecks>();
+            checks = std::make_unique<TestSupport::HeldPool>(EditCheck::checkThreads());
         else
             pool = std::make_unique<TestSupport::HeldPool>();
+        // Released, the checks go on without being waited for: one may wait for the GUI thread.
+        const auto checksGo = qScopeGuard([&checks]() {
+            if (checks)
+                checks->letGo();
+        });
         // The step goes on, and ends while the GUI thread is busy.
         const auto letTheStepGo = [&checks, &pool]() {
             if (checks)
-                checks->release();
+                checks->letGo();
             if (pool)
                 pool->release();
             QThread::msleep(200);

@@ -3,6 +3,7 @@
 #include "actions/ieditorderaction.h"
 #include "appdatahome.h"
 #include "flows/flowresult.h"
+#include "heldpool.h"
 #include "qmlappcore.h"
 #include "services/syncdb/local/syncjournal.h"
 
@@ -31,7 +32,12 @@ AppTestCore::AppTestCore(QmlAppCore *core, const QString &dataHome, QObject *par
 {
 }
 
-AppTestCore::~AppTestCore() = default;
+AppTestCore::~AppTestCore()
+{
+    // A hold left at the end is let go, not waited for: a check may wait for a loop that no longer turns.
+    releaseEditChecks();
+    releaseWorkers();
+}
 
 QString AppTestCore::pointDbPath() const
 {
@@ -191,40 +197,26 @@ struct EditCheck : IEditOrderAction
 
 void AppTestCore::holdEditChecks()
 {
-    if (m_editChecksGate)
-        return;
-    QThreadPool *pool = EditCheck::checkThreads();
-    m_editCheckThreads = pool->maxThreadCount();
-    pool->setMaxThreadCount(1);
-    m_editChecksGate = std::make_shared<QSemaphore>();
-    pool->start([gate = m_editChecksGate]() { gate->acquire(); });
+    if (!m_heldEditChecks)
+        m_heldEditChecks = std::make_unique<TestSupport::HeldPool>(EditCheck::checkThreads());
 }
 
 void AppTestCore::releaseEditChecks()
 {
-    if (!m_editChecksGate)
-        return;
-    std::exchange(m_editChecksGate, nullptr)->release();
-    EditCheck::checkThreads()->setMaxThreadCount(m_editCheckThreads);
+    if (m_heldEditChecks)
+        std::exchange(m_heldEditChecks, nullptr)->letGo();
 }
 
 void AppTestCore::holdWorkers()
 {
-    if (m_workersGate)
-        return;
-    QThreadPool *pool = QThreadPool::globalInstance();
-    m_workerThreads = pool->maxThreadCount();
-    pool->setMaxThreadCount(1);
-    m_workersGate = std::make_shared<QSemaphore>();
-    pool->start([gate = m_workersGate]() { gate->acquire(); });
+    if (!m_heldWorkers)
+        m_heldWorkers = std::make_unique<TestSupport::HeldPool>();
 }
 
 void AppTestCore::releaseWorkers()
 {
-    if (!m_workersGate)
-        return;
-    std::exchange(m_workersGate, nullptr)->release();
-    QThreadPool::globalInstance()->setMaxThreadCount(m_workerThreads);
+    if (m_heldWorkers)
+        std::exchange(m_heldWorkers, nullptr)->letGo();
 }
 
 bool AppTestCore::settleEditChecks(int timeoutMs)

@@ -3,13 +3,16 @@
 #include <QJSValue>
 #include <QJsonObject>
 #include <QObject>
-#include <QSemaphore>
 #include <QString>
 #include <QVariantList>
 
 #include <memory>
 
 class QmlAppCore;
+
+namespace TestSupport {
+class HeldPool;
+}
 
 namespace LocalSync {
 class SyncJournal;
@@ -90,8 +93,6 @@ private:
     QmlAppCore *m_core;
     QString m_dataHome;
     std::unique_ptr<LocalSync::SyncJournal> m_journal;
-    std::shared_ptr<QSemaphore> m_editChecksGate;
-    int m_editCheckThreads = 0;
-    std::shared_ptr<QSemaphore> m_workersGate;
-    int m_workerThreads = 0;
+    std::unique_ptr<TestSupport::HeldPool> m_heldEditChecks;
+    std::unique_ptr<TestSupport::HeldPool> m_heldWorkers;
 };
