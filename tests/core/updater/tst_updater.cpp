@@ -23,10 +23,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -443,22 +447,155 @@ bool releasedAndEnded(const QString &folder, pid_t group, int ms = 60000)
     return true;
 }
 
-// The process group of an install that waits for the folder's lock while another holds it: the lock's tool holds
-// the folder open as it waits. 0 while none waits.
-pid_t groupWaitingForTheFolder(const QString &folder)
+// What /proc tells of the process, past its name ("S 1 1234 ...": state, parent, group); nothing once it is gone.
+QList<QByteArray> statusOf(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 2 ? fields : QList<QByteArray>();
+}
+
+// The lock's tool of an install that waits for the folder's lock while another holds it: it holds the folder
+// open as it waits. 0 while none waits.
+pid_t lockToolWaitingForTheFolder(const QString &folder)
 {
     for (const pid_t holder : holdersOf(folder)) {
         QFile name(QStringLiteral("/proc/%1/comm").arg(holder));
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(holder));
-        if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != "flock" || !stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 2)
-            return pid_t(fields.at(2).toInt());
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "flock" && !statusOf(holder).isEmpty())
+            return holder;
     }
     return 0;
 }
+
+// The process group of an install that waits for the folder's lock while another holds it. 0 while none waits.
+pid_t groupWaitingForTheFolder(const QString &folder)
+{
+    const pid_t tool = lockToolWaitingForTheFolder(folder);
+    return tool > 0 ? pid_t(statusOf(tool).value(2).toInt()) : 0;
+}
+
+// Waits until the condition holds, at most the time given: whether it does.
+bool waitedUntil(const std::function<bool()> &condition, int ms = 60000)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// Starts the installer as the program's own runner does: this process's child, in a session of its own, its
+// input from nothing and the watch handed over as its descriptor 8; besides, any process may trace it. Its
+// process id, or 0 when it did not start.
+pid_t startAsTheProgramDoes(const QString &program, const QStringList &arguments, int installWatch)
+{
+    // Found before the fork: the child only hands over its descriptors and runs it.
+    QList<QByteArray> words{QFile::encodeName(QStandardPaths::findExecutable(program))};
+    for (const QString &argument : arguments)
+        words.append(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t install = ::fork();
+    if (install == 0) {
+        ::setsid();
+        const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ::dup2(nothing, STDIN_FILENO);
+        ::dup2(installWatch, 8);
+        ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::execv(argv.front(), argv.data());
+        ::_exit(127);
+    }
+    return install > 0 ? install : 0;
+}
+
+// Whether the folder watched for opens was itself opened since the last call.
+bool folderOpened(int opens)
+{
+    alignas(inotify_event) char events[4096];
+    bool opened = false;
+    for (ssize_t got; (got = ::read(opens, events, sizeof events)) > 0;) {
+        for (const char *at = events; at < events + got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            opened = opened || ((event->mask & IN_OPEN) && event->len == 0);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    return opened;
+}
+
+// The process that traces the one given, as /proc tells it; 0 when none does.
+pid_t tracerOf(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("TracerPid:"))
+            return pid_t(line.mid(10).trimmed().toInt());
+    return 0;
+}
+
+// A tracer of the process given, which holds the news of its end from its parent for as long as it lives: the end
+// of a traced process is told to its tracer first, and to its parent only once the tracer lets it go. So the
+// process has ended and let go of all it held, but its parent cannot wait for it yet, as for a moment at the end
+// of every process.
+class EndNewsHeld
+{
+public:
+    explicit EndNewsHeld(pid_t traced)
+    {
+        m_tracer = ::fork();
+        if (m_tracer == 0) {
+            // It holds nothing of this process open, the install's watch least of all.
+            ::close_range(0, ~0U, 0);
+            if (::ptrace(PTRACE_SEIZE, traced, nullptr, nullptr) != 0)
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        if (m_tracer < 0) {
+            m_tracer = 0;
+            return;
+        }
+        bool gaveUp = false;
+        waitedUntil([&] {
+            gaveUp = ::waitpid(m_tracer, nullptr, WNOHANG) == m_tracer;
+            return gaveUp || tracerOf(traced) == m_tracer;
+        });
+        if (gaveUp)
+            m_tracer = 0;
+        m_held = m_tracer > 0 && tracerOf(traced) == m_tracer;
+    }
+    ~EndNewsHeld() { letGo(); }
+    EndNewsHeld(const EndNewsHeld &) = delete;
+    EndNewsHeld &operator=(const EndNewsHeld &) = delete;
+
+    // Whether the process is traced, and so the news of its end held.
+    bool held() const { return m_held; }
+    void letGo()
+    {
+        if (m_tracer <= 0)
+            return;
+        ::kill(m_tracer, SIGKILL);
+        ::waitpid(m_tracer, nullptr, 0);
+        m_tracer = 0;
+    }
+
+private:
+    pid_t m_tracer = 0;
+    bool m_held = false;
+};
 
 // The changes the shim wrote in its log, each as its path (a rename's new one), in the order made.
 QStringList changesIn(const QString &logFile)
@@ -655,6 +792,9 @@ private slots:
     void programQuitsAsARefusedInstallEnds();
     void installKilledWhileItWaitsForTheFolder_data();
     void installKilledWhileItWaitsForTheFolder();
+    void installDeadAtItsLockKeepsTheProgram_data();
+    void installDeadAtItsLockKeepsTheProgram();
+    void stageSeenAndSettledByAStartLetsTheProgramGo();
     void installThatEndsOnItsOwnLetsTheProgramGo();
     void installStillAtWorkWhenTheWaitRunsOutLetsTheProgramGo();
     void slowSettlingIsWaitedFor();
@@ -1898,6 +2038,183 @@ void TestUpdater::installKilledWhileItWaitsForTheFolder()
     }
     if (startsOf(site) != 0)
         found.append(QStringLiteral("the program was started %1 times beside the one running").arg(startsOf(site)));
+    const QString build = buildIn(site.folder(), oldBuild);
+    if (build != QLatin1String("old"))
+        found.append("the folder holds " + build);
+    if (QFileInfo::exists(UpdateStage::folderOf(site.folder())))
+        found.append("a stage is left");
+    QVERIFY(noneOf(found));
+}
+
+void TestUpdater::installDeadAtItsLockKeepsTheProgram_data()
+{
+    QTest::addColumn<bool>("shellAlone");
+    QTest::addColumn<bool>("endToBeWaitedFor");
+    QTest::newRow("its shell killed, its lock's tool waiting as the wait runs out") << true << true;
+    QTest::newRow("its shell killed, the wait running out before its end can be waited for") << true << false;
+    QTest::newRow("its process group killed, its watch closed before its end can be waited for") << false << false;
+}
+
+// The install waits for the program's folder, which another holds, and is killed there before the program's wait
+// for it begins: its shell alone, while the tool that waits for the lock goes on waiting all through the wait, or
+// its process group. The program decides as its wait runs out, or as the watch closes, on an end that has
+// happened, whether or not it can wait for that end yet: the end of a process is told to its parent only a moment
+// after it has let go of all it held, and here a tracer holds that news until the program has decided. The
+// install made no stage, and nothing would start the program again: the program stays and says once that the
+// update was not installed. Once the folder is let go, the lock's tool ends, nothing is started and the folder
+// holds the old build whole.
+void TestUpdater::installDeadAtItsLockKeepsTheProgram()
+{
+    QFETCH(bool, shellAlone);
+    QFETCH(bool, endToBeWaitedFor);
+    const QString updateFolder = UpdateTerminalService::localUpdateFolder();
+    QDir(updateFolder).removeRecursively();
+    const Site site = makeSite(m_dir.filePath("dead-at-its-lock"), m_archive, updateFolder + "/archive");
+    const QMap<QString, QByteArray> oldBuild = contentsOf(site.folder());
+    m_service->setProgramFile(site.program());
+    // The runner below hands the install over only once it is dead, so the wait, however short, runs out after
+    // its end.
+    m_service->setInstallTakesOverTimeout(100);
+    runCheck(1);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy errors(m_service.get(), &IService::error);
+    connect(m_service.get(), &IService::error, this, [] { QCoreApplication::exit(2); }, Qt::QueuedConnection);
+    const int folderLock = ::open(QFile::encodeName(site.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folderLock >= 0 && ::flock(folderLock, LOCK_EX) == 0);
+    pid_t install = 0;
+    std::unique_ptr<EndNewsHeld> endNews;
+    QStringList found;
+    m_service->setRunner([&](const QString &program, const QStringList &arguments, int installWatch) {
+        // This process does not quit, so the install is not told to wait for it.
+        install = startAsTheProgramDoes(program, arguments.mid(0, arguments.size() - 1) << QString(), installWatch);
+        if (install == 0 || !waitedUntil([&] { return groupWaitingForTheFolder(site.folder()) == install; })) {
+            found.append("the install never waited for the folder");
+            return qint64(install);
+        }
+        if (!endToBeWaitedFor)
+            endNews = std::make_unique<EndNewsHeld>(install);
+        ::kill(shellAlone ? install : -install, SIGKILL);
+        // Its shell is a zombie, its parent's to wait for, and in the group nothing else runs but the lock's tool
+        // left waiting.
+        if (!waitedUntil([&] {
+                return statusOf(install).value(0) == "Z" && (shellAlone || !groupRuns(install));
+            }))
+            found.append("the install did not end when killed");
+        return qint64(install);
+    });
+    const bool quit = acceptAndRunUntilQuit();
+    const bool lockToolWaitedAtTheEnd = lockToolWaitingForTheFolder(site.folder()) != 0;
+    const bool endNewsHeld = endNews && endNews->held();
+    endNews.reset();
+    ::close(folderLock);
+    if (install > 0) {
+        if (!waitedUntil([&] { return !groupRuns(install); }))
+            found.append("the install's lock tool did not end once the folder was let go");
+        // The program's child, whose end it looked at and left.
+        ::waitpid(install, nullptr, 0);
+    }
+    if (!endToBeWaitedFor && !endNewsHeld)
+        QSKIP("no process may trace another on this machine, so the news of an end cannot be held");
+    if (shellAlone && !lockToolWaitedAtTheEnd)
+        found.append("the lock's tool no longer waited for the folder when the program decided");
+    if (quit)
+        found.append("the program quit with nothing to start it again");
+    if (errors.size() != 1 || errors.first().at(0).toString() != QStringLiteral("Не удалось установить обновление")
+        || errors.first().at(1).toString() != QStringLiteral("Программа осталась в прежней версии."))
+        found.append(QStringLiteral("the program showed %1 errors").arg(errors.size()));
+    if (startsOf(site) != 0)
+        found.append(QStringLiteral("the program was started %1 times beside the one running").arg(startsOf(site)));
+    const QString build = buildIn(site.folder(), oldBuild);
+    if (build != QLatin1String("old"))
+        found.append("the folder holds " + build);
+    if (QFileInfo::exists(UpdateStage::folderOf(site.folder())))
+        found.append("a stage is left");
+    QVERIFY(noneOf(found));
+}
+
+// The install waits for the program's folder while another install holds it, and its shell is killed there. The
+// other install is then cut on its way: it leaves its stage and lets go of the folder, a moment before the tool
+// that waits for the lock is woken, a moment that the tool, stopped, holds open here. The program looks at the
+// folder then, and finds the stage with no one at work there; a start made meanwhile settles the stage and goes on
+// as the program. The program quits once its install's lock tool has ended, the stage gone: the stage it saw was
+// the work of another install, which the start that settles it follows as the program, however soon that start
+// comes. Staying, the program would run beside that one, both on one point database.
+void TestUpdater::stageSeenAndSettledByAStartLetsTheProgramGo()
+{
+    const QString updateFolder = UpdateTerminalService::localUpdateFolder();
+    QDir(updateFolder).removeRecursively();
+    const Site site = makeSite(m_dir.filePath("stage-seen"), m_archive, updateFolder + "/archive");
+    const QMap<QString, QByteArray> oldBuild = contentsOf(site.folder());
+    m_service->setProgramFile(site.program());
+    runCheck(1);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy errors(m_service.get(), &IService::error);
+    connect(m_service.get(), &IService::error, this, [] { QCoreApplication::exit(2); }, Qt::QueuedConnection);
+    // The other install's hold of the folder.
+    int folderLock = ::open(QFile::encodeName(site.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folderLock >= 0 && ::flock(folderLock, LOCK_EX) == 0);
+    // The program looks at a stage and then tries the folder's lock, which opens the folder: so the test learns
+    // that it has looked.
+    const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(opens >= 0);
+    pid_t install = 0;
+    pid_t lockTool = 0;
+    QStringList found;
+    m_service->setRunner([&](const QString &program, const QStringList &arguments, int installWatch) {
+        // This process does not quit, so the install is not told to wait for it.
+        install = startAsTheProgramDoes(program, arguments.mid(0, arguments.size() - 1) << QString(), installWatch);
+        if (install == 0
+            || !waitedUntil([&] { return (lockTool = lockToolWaitingForTheFolder(site.folder())) != 0; })) {
+            found.append("the install never waited for the folder");
+            return qint64(install);
+        }
+        ::kill(lockTool, SIGSTOP);
+        ::kill(install, SIGKILL);
+        if (!waitedUntil([&] { return statusOf(lockTool).value(0) == "T" && statusOf(install).value(0) == "Z"; }))
+            found.append("the install's shell did not end, or its lock's tool did not stop");
+        // The other install, cut right after it made its stage.
+        QDir().mkpath(UpdateStage::folderOf(site.folder()) + "/new");
+        ::close(folderLock);
+        folderLock = -1;
+        ::inotify_add_watch(opens, QFile::encodeName(site.folder()).constData(), IN_OPEN);
+        return qint64(install);
+    });
+    bool settled = false;
+    int turnsSinceSettled = 0;
+    const bool quit = acceptAndRunUntilQuit([&] {
+        if (!settled) {
+            if (folderOpened(opens)) {
+                runProgramStart(site);
+                settled = true;
+            }
+            return;
+        }
+        // The program looks at the folder again, the stage gone, before its install's lock tool ends, so that a
+        // program that forgets the stage once it is gone quits no more: its loop turns a few times first.
+        if (++turnsSinceSettled == 3)
+            ::kill(lockTool, SIGCONT);
+    });
+    ::close(opens);
+    if (folderLock >= 0)
+        ::close(folderLock);
+    if (lockTool > 0 && turnsSinceSettled < 3)
+        ::kill(lockTool, SIGCONT);
+    if (install > 0) {
+        if (!waitedUntil([&] { return !groupRuns(install); }))
+            found.append("the install's lock tool did not end");
+        ::waitpid(install, nullptr, 0);
+    }
+    if (!settled)
+        found.append("the program never looked at the stage");
+    if (!quit)
+        found.append("the program stayed beside the start that settled the stage and went on as the program: two on "
+                     "one point database");
+    for (const QList<QVariant> &error : std::as_const(errors))
+        found.append("the program showed: " + error.value(0).toString() + " / " + error.value(1).toString());
+    if (startsOf(site) != 1)
+        found.append(QStringLiteral("the program was started %1 times, not once by the start").arg(startsOf(site)));
     const QString build = buildIn(site.folder(), oldBuild);
     if (build != QLatin1String("old"))
         found.append("the folder holds " + build);
