@@ -289,6 +289,14 @@ bool E2eTerminal::quit()
     return ended;
 }
 
+bool E2eTerminal::restart()
+{
+    if (!m_x11 || m_program.state() != QProcess::NotRunning)
+        return false;
+    m_program.start(QStringLiteral(VL4_PROGRAM), {});
+    return m_program.waitForStarted(30000);
+}
+
 void E2eTerminal::stop()
 {
     if (m_program.state() != QProcess::NotRunning) {

@@ -58,6 +58,9 @@ public:
     // Ends the program as the system does at shutdown (a termination signal) and waits for it;
     // true when it has ended.
     Q_INVOKABLE bool quit();
+    // Starts the program again, once quit() has ended it, over the same homes on the same X server, as
+    // the terminal is switched on again; what it logs goes on after what it logged before.
+    Q_INVOKABLE bool restart();
 
 private:
     void stop();

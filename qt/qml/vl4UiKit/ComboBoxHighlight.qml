@@ -19,6 +19,8 @@ import QtQuick.Templates as T
 // a row gone before the entry comes as the last row removed and the others rewritten). One whose own
 // row went takes the row that came to its place, or the last row, so that Enter takes a row the list
 // has and the field shows an entry the list has; a list emptied and filled again shows its first row.
+// Only an entry chosen is held so. Until one is, the entry is simply the list's first row, and it
+// goes to whatever row is first as the model changes: the list stands as it stood when it was made.
 // A list without a value role keeps its rows by position while it is open, and leaves the entry of a
 // closed field to the control and its caller, who may bind it to a value.
 QtObject {
@@ -44,6 +46,10 @@ QtObject {
     // hall list's "Все", a field made before its model had rows).
     property var chosenValue: undefined
     property var drawnValue: undefined
+    // The entry was chosen: the waiter took a row from the list (or stepped to one with the keys over
+    // the closed field), the caller put the entry on a row past the first, or holdEntry() kept it. The
+    // control itself moves its entry only to the first row or to none.
+    property bool chosen: false
 
     // Enter took the row of the list's own above the entries.
     signal rowAboveChosen()
@@ -72,7 +78,12 @@ QtObject {
         function onCurrentIndexChanged() {
             root.entryMoved()
         }
+        function onActivated() {
+            root.chosen = true
+        }
+        // Another list: nothing of it was chosen yet.
         function onModelChanged() {
+            root.chosen = false
             root.takeEntry()
         }
     }
@@ -90,11 +101,20 @@ QtObject {
         chosenValue = comboBox.valueAt(comboBox.currentIndex)
     }
 
+    // The entry stands chosen as it is, whoever put it there (a dialog accepted over it).
+    function holdEntry() {
+        chosen = true
+        takeEntry()
+    }
+
     // The waiter, the caller or the control moved the entry chosen. An emptied list loses its entry to
     // the control, which keeps the value to find its row when rows come back.
     function entryMoved() {
-        if (!stepping && comboBox.count > 0)
-            takeEntry()
+        if (stepping || comboBox.count === 0)
+            return
+        if (comboBox.currentIndex !== 0)
+            chosen = true
+        takeEntry()
     }
 
     function drawRow(index) {
@@ -172,10 +192,15 @@ QtObject {
             return
         // Moving the entry chosen is no move of the keys, nor a choice.
         stepping = true
-        const chosen = keyed ? rowHolding(chosenValue, comboBox.currentIndex, removed, inserted)
-                             : rowAfter(comboBox.currentIndex, removed, inserted)
-        if (chosen !== comboBox.currentIndex)
-            comboBox.currentIndex = chosen
+        let entry
+        if (!keyed)
+            entry = rowAfter(comboBox.currentIndex, removed, inserted)
+        else if (chosen)
+            entry = rowHolding(chosenValue, comboBox.currentIndex, removed, inserted)
+        else
+            entry = comboBox.count > 0 ? 0 : -1 // nothing chosen yet
+        if (entry !== comboBox.currentIndex)
+            comboBox.currentIndex = entry
         if (open && drawn && drawnIndex >= 0) {
             drawnIndex = keyed ? rowHolding(drawnValue, drawnIndex, removed, inserted)
                                : rowAfter(drawnIndex, removed, inserted)
@@ -183,7 +208,7 @@ QtObject {
             keysHold = keysHold && drawn
         }
         stepping = false
-        if (keyed && chosenValue === undefined)
+        if (keyed && (!chosen || chosenValue === undefined))
             takeEntry()
         if (open)
             highlightEntry(drawn && drawnIndex >= 0 ? drawnIndex : comboBox.currentIndex)

@@ -24,6 +24,12 @@ ComboBox {
         return entry.display
     }
 
+    // The entry stands chosen as it is: from now on it is held by its value, also while it is the
+    // first row (see ComboBoxHighlight).
+    function holdEntry() {
+        rowHighlight.holdEntry()
+    }
+
     currentIndex: 0
     // A choice too long for one line takes a second one, and the field grows with it.
     height: Math.max(DpiSettings.scaling(48), fieldText.implicitHeight)

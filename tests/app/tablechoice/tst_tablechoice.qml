@@ -245,8 +245,8 @@ TestCase {
         verify(modelIds().indexOf(wanted) >= 0, "a table the list has is chosen: " + wanted)
         const wantedTitle = titleOf(wanted)
         Screenshots.save(testCase, "tablechoice-" + data.state + "-" + data.name.replace(/[^a-z0-9]+/g, "-"))
-        // The keys leave the entry chosen on "Стол 1" until Enter.
-        const entry = data.state === "keys" ? tableId("Стол 1") : wanted
+        // Nothing is chosen before Enter: the keys leave the entry on the list's first row.
+        const entry = data.state === "keys" ? modelIds()[0] : wanted
         compare(combo.currentValue, entry, "the entry chosen")
         compare(field.text, titleOf(entry), "the field shows the entry chosen")
 
@@ -262,5 +262,84 @@ TestCase {
         compare(field.text, wantedTitle, "the field shows the table Enter took")
         mouseClick(findChild(dialog.contentItem, "statusdialog.accept_button"))
         compare(accepted.signalArguments[accepted.count - 1][0], wanted, "\"Продолжить\" hands on the table shown")
+    }
+
+    function acceptButton(dialog) {
+        return findChild(dialog.contentItem, "statusdialog.accept_button")
+    }
+
+    // The hub's change before the dialog opens again, with the hub's order that reloads the model
+    // after each step.
+    function hubChangesTheFirstTable(change) {
+        if (change === "added") {
+            fromHub("table", { "uuid": tableId("Бар 1"), "deleted_at": null })
+            hubMakesAnOrder()
+            tryVerify(() => modelIds()[0] === tableId("Бар 1"), 20000, "Бар 1 comes first: " + JSON.stringify(modelIds()))
+            return
+        }
+        fromHub("table", { "uuid": tableId("Стол 1"), "deleted_at": now() })
+        hubMakesAnOrder()
+        tryVerify(() => modelIds()[0] === tableId("Стол 2"), 20000, "Стол 1 is gone: " + JSON.stringify(modelIds()))
+        fromHub("table", { "uuid": tableId("Стол 1"), "deleted_at": null })
+        hubMakesAnOrder()
+        tryVerify(() => JSON.stringify(modelIds()) === JSON.stringify(fourteenTables()), 20000,
+                  "Стол 1 is back: " + JSON.stringify(modelIds()))
+    }
+
+    function test_firstRowUntilTheWaiterChooses_data() {
+        const changes = [
+            { name: "a table added before every other", change: "added", first: "Бар 1" },
+            { name: "the first table deleted and restored", change: "restored", first: "Стол 1" }
+        ]
+        const rows = []
+        for (const change of changes) {
+            rows.push(Object.assign({ tag: "the first opening, " + change.name, choice: "none" }, change))
+            rows.push(Object.assign({ tag: "a table tapped, then " + change.name, choice: "tapped", kept: "Стол 3" },
+                                    change))
+        }
+        // "Продолжить" over the first row chooses it. (The table chosen, once deleted, gives way to the
+        // row in its place, which then stays chosen, as the choice does under the dialog.)
+        rows.push(Object.assign({ tag: "the first table accepted as it stood, then " + changes[0].name, choice: "accepted",
+                                  kept: "Стол 1" }, changes[0]))
+        return rows
+    }
+
+    // The dialog is made with the page, long before the waiter opens it. Until he chooses, it stands on
+    // the model's first row whatever the hub changes meanwhile, and "Продолжить" hands on that row;
+    // what he chose by a tap on its row or by "Продолжить" stays chosen when the dialog opens again.
+    function test_firstRowUntilTheWaiterChooses(data) {
+        const dialog = createTemporaryObject(dialogComponent, testCase)
+        const accepted = createTemporaryObject(spyComponent, testCase, { target: dialog, signalName: "acceptClicked" })
+        const combo = findChild(dialog.contentItem, "comboboxdialog.combo")
+        const field = findChild(combo, "vlcombobox.text")
+        if (data.choice !== "none") {
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            if (data.choice === "tapped") {
+                openList(combo)
+                const list = combo.popup.contentItem
+                const index = fourteenTables().indexOf(tableId(data.kept))
+                tryVerify(() => list.itemAtIndex(index) !== null, 5000, "the row of " + data.kept + " is drawn")
+                mouseClick(list.itemAtIndex(index))
+                tryCompare(combo.popup, "visible", false)
+            }
+            compare(field.text, title(data.kept), "chosen before the change")
+            mouseClick(acceptButton(dialog))
+            compare(accepted.signalArguments[0][0], tableId(data.kept))
+            dialog.close()
+            tryCompare(dialog, "visible", false)
+        }
+
+        hubChangesTheFirstTable(data.change)
+        verify(TestCore.settle())
+        const wanted = data.kept || data.first
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        waitForRendering(testCase)
+        Screenshots.save(testCase, "tablechoice-first-row-" + data.choice + "-" + data.change)
+        compare(field.text, title(wanted), "the dialog stands on " + wanted)
+        compare(combo.currentValue, tableId(wanted), "the entry chosen")
+        mouseClick(acceptButton(dialog))
+        compare(accepted.signalArguments[accepted.count - 1][0], tableId(wanted), "\"Продолжить\" hands on " + wanted)
     }
 }

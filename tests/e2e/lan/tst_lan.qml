@@ -13,7 +13,9 @@ import vl4E2E
 // server of its own, paired by hand (address, port, code), signed in by PIN; an order on "Стол 1"
 // gets three dishes from its screen. The order, its items and its number are then the same in both
 // point databases, and the cash desk's order list shows it. Then the cash desk deletes a table while
-// the terminal's table choice stands open, and the terminal's order goes on the table chosen.
+// the terminal's table choice stands open, and the terminal's order goes on the table chosen. Last,
+// the terminal is switched on again, and the cash desk adds a table before all the others ahead of
+// the waiter's first new order: the order goes on that table, the first of the list.
 //
 // The terminal is tapped at the points where this process's own window, walked over the same screens
 // on the demonstration point first, has the controls: the same QML at the same size puts them there.
@@ -343,8 +345,49 @@ TestCase {
         }, 30000), "the cash desk holds the order on the table chosen")
     }
 
-    // 5. Both programs end as the system ends them.
-    function test_5_bothEnd() {
+    // 5. The terminal is switched on again, and comes up on its order list. Before the waiter's
+    // first "Новый заказ" the cash desk adds "Стол 0", which sorts before every table, and opens an
+    // order, which reloads the terminal's tables: the table choice opens on "Стол 0", the first row,
+    // and "Продолжить" makes the order there.
+    function test_5_firstTableAddedBeforeTheFirstNewOrder() {
+        if (logged("name=\"create_order\" status=ok") < 2)
+            skip("step 4 did not make its order")
+        const linkDatabase = Hub.findDatabase(lan.linkHome)
+        verify(Terminal.quit(), "the terminal did not end")
+        verify(Terminal.restart(), Terminal.output())
+        // Signed in still, it comes up on the order list.
+        waitForTerminal("name=\"init_user_flow\" status=ok", 2)
+        verify(Terminal.waitForStillScreen(20000), "the terminal's order list does not come to rest")
+        const orderList = Terminal.screenshot("5-2-orders")
+        verify(orderList !== "")
+
+        const first = Object.assign(table(0), { "id": 5 })
+        compare(Hub.changeFromCloud("table", first), ["table"], Hub.output())
+        const hubOrder = Hub.openOrder("lan-table-4")
+        verify(hubOrder !== "", "the cash desk opened no order: " + Hub.output())
+        verify(TestCore.waitFor(function () { return lan.orderUuids(linkDatabase).indexOf(hubOrder) >= 0 }, 30000),
+               "the terminal has the cash desk's order")
+        // The order list has the cash desk's order, and the tables have been read again with it.
+        verify(TestCore.waitFor(function () { return !Terminal.waitForScreen(orderList, 0.0005, 100) }, 30000),
+               "the terminal's order list stays as it was")
+        terminalStep("5-3-orders-with-the-cash-desks")
+
+        tapTerminal("create")
+        terminalStep("5-4-tables")
+        const known = orderUuids(linkDatabase)
+        tapTerminal("proceed")
+        waitForTerminal("name=\"create_order\" status=ok", 3)
+        terminalStep("5-5-order-editor")
+        const made = orderRows(linkDatabase).filter(order => known.indexOf(order.uuid) < 0)
+        compare(made.length, 1, JSON.stringify(made))
+        compare(made[0].table_uuid, "lan-table-0", "the order is on the first table")
+        verify(TestCore.waitFor(function () {
+            return lan.orderRows(Hub.databasePath).some(order => order.uuid === made[0].uuid && order.table_uuid === "lan-table-0")
+        }, 30000), "the cash desk holds the order on the first table")
+    }
+
+    // 6. Both programs end as the system ends them.
+    function test_6_bothEnd() {
         if (logged("name=\"create_receipt_item\" status=ok") < dishes.length)
             skip("step 2 did not add the dishes")
         verify(Terminal.quit(), "the terminal did not end")

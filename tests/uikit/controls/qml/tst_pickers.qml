@@ -550,6 +550,18 @@ Item {
                             component: list.component, held: "Зал 1", emptied: true,
                             rows: () => [{ "name": "Зал 1", "hallId": 201 }, { "name": "Зал 2", "hallId": 202 }] });
             }
+            // Nothing chosen yet: the list stands on whatever row is first.
+            for (const list of [{ name: "choice list", component: choiceComponent },
+                                { name: "hall list", component: hallComponent }]) {
+                rows.push(Object.assign({ tag: list.name + ", nothing chosen, closed, a row added before the first",
+                                          component: list.component, current: 0, held: "Новый стол" }, changes[1]));
+                rows.push({ tag: list.name + ", nothing chosen, closed, the first row moved past the second",
+                            component: list.component, current: 0, held: "Стол 2",
+                            rows: (tables) => [tables[1], tables[0]].concat(tables.slice(2)) });
+                rows.push(Object.assign({ tag: list.name + ", nothing chosen, open, a row added before the first",
+                                          component: list.component, current: 0, open: true, held: "Новый стол" },
+                                        changes[1]));
+            }
             return rows;
         }
 

@@ -367,6 +367,9 @@ Dialog {
             function load(guest) {
                 loadedId = Number(guest.discountId) || 0
                 programmeBox.currentIndex = guest.uuid ? programmeBox.indexOfValue(loadedId) : 0
+                // A stored guest's programme is his on whichever row it stands, the first too.
+                if (guest.uuid)
+                    programmeBox.holdEntry()
             }
 
             function save(guest) {

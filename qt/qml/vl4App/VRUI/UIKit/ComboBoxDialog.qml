@@ -4,7 +4,9 @@ import QtQuick.Controls.Basic
 import vl4UiKit
 
 // A modal choice from one drop-down list. Accepting hands on the chosen row's "idRole" and leaves
-// the dialog open: whoever listens to acceptClicked closes it. Cancel rejects and closes.
+// the dialog open: whoever listens to acceptClicked closes it. Cancel rejects and closes. Until the
+// waiter chooses a row or accepts, the list stands on the model's first row, whatever it is by then;
+// what he chose or accepted stays chosen when the dialog opens again.
 Dialog {
     id: root
 
@@ -115,7 +117,10 @@ Dialog {
             acceptText: root.acceptText
             acceptType: root.acceptType
             fullWidthAccept: !root.visibleCancel
-            onAccepted: root.acceptClicked(combo.currentValue)
+            onAccepted: {
+                combo.holdEntry()
+                root.acceptClicked(combo.currentValue)
+            }
             onRejected: root.reject()
         }
     }
