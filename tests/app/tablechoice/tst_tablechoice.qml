@@ -9,7 +9,8 @@ import vl4QmlTest
 // The table choice over the program's own table model, on the demonstration point with fourteen
 // tables, "Стол 1" to "Стол 14", in its hall. The hub changes the tables beneath the dialog as its
 // feed reaches this terminal, and then makes an order, which is what reloads the model; the model
-// gives its rows no key, so each reload rewrites its rows in place.
+// gives its rows no key, so each reload rewrites its rows in place. The order editor's table change
+// reads the same model while the order list, where it loads, is gone.
 TestCase {
     id: testCase
     name: "TableChoice"
@@ -39,6 +40,25 @@ TestCase {
             text: "Выберите стол"
         }
     }
+
+    // The order editor as the root window shows it, and the window's status dialog, where the
+    // actions tell what they refused.
+    StackView {
+        id: rootStack
+        width: testCase.width
+        height: testCase.height
+    }
+
+    Component {
+        id: menuPageComponent
+        MenuPage {}
+    }
+
+    StatusDialog {
+        objectName: "main.status_dialog"
+    }
+
+    readonly property Item overlay: Overlay.overlay
 
     function sqlOk(statement, values) {
         const rows = TestCore.sql(statement, values || [])
@@ -103,6 +123,8 @@ TestCase {
 
     function initTestCase() {
         flowOk("auth_qr", { "host_ip": "demodata" })
+        // The waiter may edit his orders, their table among them.
+        sqlOk("UPDATE user_general SET access = ? WHERE id = 1", ["a".repeat(200)])
         flowOk("init_user_flow", { "code": "3582" })
         shift = sqlOk("SELECT uuid FROM shift WHERE type = 'general' ORDER BY id DESC LIMIT 1")[0].uuid
         verify(shift !== "")
@@ -114,11 +136,18 @@ TestCase {
         fromHub("table", { "id": 15, "uuid": tableId("Бар 1"), "hall_uuid": hall, "name": "Бар 1", "x": 10, "y": 10,
                            "width": 120, "height": 80, "shape": "rect", "max_guests": 4, "created_at": 0,
                            "updated_at": 0, "deleted_at": now() })
-        AppCore.orderPage.enabled()
+        // The order editor offers the table change where the point seats its guests at tables.
+        const stored = sqlOk("SELECT value FROM config WHERE key = 'point'")
+        const point = stored.length > 0 ? JSON.parse(stored[0].value) : {}
+        point.is_module_tables = true
+        sqlOk("INSERT OR REPLACE INTO config (key, value, updated_at) VALUES ('point', ?, 0)", [JSON.stringify(point)])
+        AppCore.env.updateEnv()
+        AppCore.mainCompleted(testCase)
     }
 
-    // Every case starts over the fourteen tables as they were.
+    // Every case starts on the order list over the fourteen tables as they were.
     function init() {
+        AppCore.orderPage.enabled()
         for (let i = 1; i <= 14; ++i)
             fromHub("table", { "uuid": tableId("Стол " + i), "name": "Стол " + i, "deleted_at": null })
         fromHub("table", { "uuid": tableId("Бар 1"), "deleted_at": now() })
@@ -341,5 +370,138 @@ TestCase {
         compare(combo.currentValue, tableId(wanted), "the entry chosen")
         mouseClick(acceptButton(dialog))
         compare(accepted.signalArguments[accepted.count - 1][0], tableId(wanted), "\"Продолжить\" hands on " + wanted)
+    }
+
+    // Whether a shown text of the window's overlay reads exactly so.
+    function overlayShows(text, root) {
+        const item = root || testCase.overlay
+        if (!item || !item.visible)
+            return false
+        if (item.text === text)
+            return true
+        for (let i = 0; i < item.children.length; ++i)
+            if (overlayShows(text, item.children[i]))
+                return true
+        return false
+    }
+
+    // The order editor's bill over a new order on "Стол 3", the order list gone as the root window
+    // replaces it.
+    function openBill() {
+        flowOk("create_order", { "tableUuid": tableId("Стол 3") })
+        tryVerify(() => AppCore.qmlEnv.orderUuid !== "" && AppCore.qmlEnv.tableName === "Стол 3", 10000,
+                  "the order on Стол 3 is the current one")
+        // The new order has reached the tables while the order list still showed them.
+        verify(TestCore.settle())
+        AppCore.orderPage.disabled()
+        const page = createTemporaryObject(menuPageComponent, rootStack)
+        rootStack.push(page, StackView.Immediate)
+        tryCompare(page, "visible", true)
+        page.innerStack.push(page.orderItems, StackView.Immediate)
+        tryCompare(page.innerStack, "currentItem", page.orderItems)
+        return page
+    }
+
+    // The bill's table change, opened by its pen over the tables it offers.
+    function openTableChange(page) {
+        const pen = findChild(page.orderItems, "menupage.change_table_button")
+        tryVerify(() => pen.visible && pen.enabled, 5000, "the table change is offered")
+        waitForRendering(testCase)
+        mouseClick(pen)
+        const dialog = page.orderItems.tableDialog
+        tryCompare(dialog, "opened", true)
+        return { page: page, dialog: dialog, combo: findChild(dialog.contentItem, "comboboxdialog.combo") }
+    }
+
+    function offeredIds(combo) {
+        const ids = []
+        for (let i = 0; i < combo.count; ++i)
+            ids.push(combo.valueAt(i))
+        return ids
+    }
+
+    function cleanup() {
+        rootStack.clear(StackView.Immediate)
+    }
+
+    function test_tableChangeOffersTheTablesThePointHas_data() {
+        return [
+            { tag: "a table the hub deleted before it opens", before: true },
+            { tag: "a table the hub deleted before it opens, with an order since", before: true, order: true },
+            { tag: "a table the hub deleted while it stands open", order: true }
+        ]
+    }
+
+    // The table change lists the tables the point has as it opens, though the model sleeps off the
+    // order list, and follows the hub's changes, as the order list does, while it stands open.
+    function test_tableChangeOffersTheTablesThePointHas(data) {
+        const remaining = fourteenTables().filter(id => id !== tableId("Стол 5"))
+        const page = openBill()
+        let shown = null
+        if (!data.before) {
+            shown = openTableChange(page)
+            tryVerify(() => JSON.stringify(offeredIds(shown.combo)) === JSON.stringify(fourteenTables()), 20000,
+                      "the fourteen tables are offered: " + JSON.stringify(offeredIds(shown.combo)))
+        }
+        fromHub("table", { "uuid": tableId("Стол 5"), "deleted_at": now() })
+        if (data.order)
+            hubMakesAnOrder()
+        if (data.before) {
+            verify(TestCore.settle())
+            shown = openTableChange(page)
+        }
+        tryVerify(() => JSON.stringify(offeredIds(shown.combo)) === JSON.stringify(remaining), 20000,
+                  "the tables offered: " + JSON.stringify(offeredIds(shown.combo)))
+        openList(shown.combo)
+        const list = shown.combo.popup.contentItem
+        for (let i = 0; i < list.count; ++i) {
+            const row = list.itemAtIndex(i)
+            verify(!row || row.text !== title("Стол 5"), "Стол 5 is drawn at row " + i)
+        }
+        Screenshots.save(testCase, "tablechoice-change-" + (data.before ? "before" : "open") + (data.order ? "-order" : ""))
+        keyClick(Qt.Key_Escape)
+        tryCompare(shown.combo.popup, "visible", false)
+        mouseClick(findChild(shown.dialog.contentItem, "statusdialog.reject_button"))
+        tryCompare(shown.dialog, "visible", false)
+    }
+
+    // The hub deletes the table the waiter chose while the dialog stands open, without an order that
+    // would reload the list: "Продолжить" moves nothing, and the waiter is told why.
+    function test_moveOntoATableDeletedWhileTheDialogIsOpen() {
+        const shown = openTableChange(openBill())
+        const order = AppCore.qmlEnv.orderUuid
+        tryVerify(() => JSON.stringify(offeredIds(shown.combo)) === JSON.stringify(fourteenTables()), 20000,
+                  "the fourteen tables are offered: " + JSON.stringify(offeredIds(shown.combo)))
+        openList(shown.combo)
+        const list = shown.combo.popup.contentItem
+        const index = fourteenTables().indexOf(tableId("Стол 4"))
+        tryVerify(() => list.itemAtIndex(index) !== null, 5000, "the row of Стол 4 is drawn")
+        mouseClick(list.itemAtIndex(index))
+        tryCompare(shown.combo.popup, "visible", false)
+        compare(shown.combo.currentValue, tableId("Стол 4"))
+
+        fromHub("table", { "uuid": tableId("Стол 4"), "deleted_at": now() })
+        mouseClick(findChild(shown.dialog.contentItem, "statusdialog.accept_button"))
+        tryVerify(() => overlayShows("Стол удалён"), 20000, "the waiter is told why")
+        verify(overlayShows("Не удалось изменить заказ"))
+        waitForRendering(testCase)
+        Screenshots.save(testCase, "tablechoice-change-onto-deleted")
+        compare(sqlOk("SELECT table_uuid FROM \"order\" WHERE uuid = ?", [order])[0].table_uuid, tableId("Стол 3"),
+                "the order stays on its table")
+        compare(AppCore.qmlEnv.tableName, "Стол 3")
+        verify(TestCore.settle())
+        const buttons = []
+        const collect = function (item) {
+            if (!item || !item.visible)
+                return
+            if (item.objectName === "statusdialog.accept_button")
+                buttons.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                collect(item.children[i])
+        }
+        collect(testCase.overlay)
+        verify(buttons.length > 0, "the status dialog has its button")
+        mouseClick(buttons[buttons.length - 1])
+        tryVerify(() => !overlayShows("Стол удалён"), 5000, "the status dialog closes")
     }
 }

@@ -369,6 +369,7 @@ private slots:
 
     void changeParameters()
     {
+        QVERIFY(m_bench->fixture().insert("table", {{"id", 9}, {"uuid", "t9"}, {"name", "Стол 9"}}));
         QCOMPARE(run(QStringLiteral("change_parameters_order_flow"),
                      {{"order_uuid", u("o1")}, {"table_uuid", "t9"}, {"comment", ""}}),
                  QStringList());
@@ -382,6 +383,32 @@ private slots:
 
         QCOMPARE(run(QStringLiteral("change_parameters_order_flow"), {{"order_uuid", "nope"}, {"table_uuid", "t9"}}),
                  (QStringList{"Не удалось изменить заказ", "Заказ не найден"}));
+    }
+
+    // The waiter chose the table from a list older than the hub's removal of it: the order stays where
+    // it is, nothing is written, and the answer says why.
+    void changeParametersRefusesATableThePointHasNot_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("removed since the list was read") << "t8";
+        QTest::newRow("never on the point") << "t-unknown";
+    }
+
+    void changeParametersRefusesATableThePointHasNot()
+    {
+        QFETCH(QString, table);
+        QVERIFY(m_bench->fixture().insert("table", {{"id", 7}, {"uuid", "t7"}, {"name", "Стол 7"}}));
+        QVERIFY(m_bench->fixture().insert("table", {{"id", 8}, {"uuid", "t8"}, {"name", "Стол 8"}, {"deleted_at", kAt}}));
+        exec(QStringLiteral("UPDATE `order` SET table_uuid = 't7' WHERE uuid = '%1'").arg(u("o1")));
+
+        QCOMPARE(run(QStringLiteral("change_parameters_order_flow"),
+                     {{"order_uuid", u("o1")}, {"table_uuid", table}, {"comment", "у окна"}}),
+                 (QStringList{"Не удалось изменить заказ", "Стол удалён"}));
+        QCOMPARE(value(QStringLiteral("SELECT table_uuid || '/' || IFNULL(comment, '') FROM `order` WHERE uuid = '%1'")
+                           .arg(u("o1"))).toString(),
+                 QStringLiteral("t7/"));
+        QCOMPARE(journal(), QStringList());
+        QVERIFY(m_bench->env()->order.get().table_uuid() != table);
     }
 
     void changeParametersLeavesPaidReceiptsAlone()

@@ -111,6 +111,8 @@ private slots:
     void pushRecordedOnce();
     void orderGivenGuard_data();
     void orderGivenGuard();
+    void orderMovedOntoARemovedTable_data();
+    void orderMovedOntoARemovedTable();
     void failedPushLeavesNothing();
     void failedHubChangeAsksForSnapshot_data();
     void failedHubChangeAsksForSnapshot();
@@ -263,6 +265,60 @@ void TestJournalApply::orderGivenGuard()
     }
     // Either way the pushing terminal is told, so it fetches the order as the hub keeps it.
     QCOMPARE(result.rejected, QStringList{"p1"});
+}
+
+void TestJournalApply::orderMovedOntoARemovedTable_data()
+{
+    QTest::addColumn<QString>("storedAt");
+    QTest::addColumn<QJsonObject>("body");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<bool>("rejected");
+    const QJsonObject moved{{"uuid", "o1"}, {"table_uuid", "t-removed"}, {"updated_at", "x"}, {"updated_by", 3}};
+    QJsonObject movedWithComment = moved;
+    movedWithComment.insert("comment", "new");
+    QTest::newRow("only the table, onto a removed one") << "t1" << moved << "t1" << "kept" << false << true;
+    QTest::newRow("the table dropped, the rest applied") << "t1" << movedWithComment << "t1" << "new" << true << true;
+    QJsonObject toLive = movedWithComment;
+    toLive.insert("table_uuid", "t-live");
+    QTest::newRow("onto a table the point has") << "t1" << toLive << "t-live" << "new" << true << false;
+    QTest::newRow("already at the removed table") << "t-removed" << movedWithComment << "t-removed" << "new" << true
+                                                  << false;
+    QTest::newRow("a new order made at a removed table")
+        << QString() << order("o1", {{"table_uuid", "t-removed"}, {"comment", "new"}}) << "t-removed" << "new" << true
+        << false;
+}
+
+// The pushing terminal chose the table from a list older than the point's removal of it: the order
+// stays where the hub holds it, and the terminal is told, so it fetches the order back.
+void TestJournalApply::orderMovedOntoARemovedTable()
+{
+    QFETCH(QString, storedAt);
+    QFETCH(QJsonObject, body);
+    QFETCH(QString, table);
+    QFETCH(QString, comment);
+    QFETCH(bool, recorded);
+    QFETCH(bool, rejected);
+
+    JournalTestKit::exec("INSERT INTO `table` (id, uuid, name, x, y, width, height, shape, max_guests, deleted_at) VALUES"
+                         " (1, 't1', 'Стол 1', 0, 0, 1, 1, 'rect', 4, NULL),"
+                         " (2, 't-live', 'Стол 2', 0, 0, 1, 1, 'rect', 4, NULL),"
+                         " (3, 't-removed', 'Стол 3', 0, 0, 1, 1, 'rect', 4, '2026-01-01T00:00:00.000Z')");
+    if (!storedAt.isEmpty())
+        JournalTestKit::exec("INSERT INTO `order` (uuid, shift_uuid, table_uuid, comment) VALUES ('o1', 's1', ?, 'kept')",
+                             {storedAt});
+    const ApplyResult result = m_kit->apply({JournalTestKit::change("order", body, "p1", "wt-a")}, Source::PeerPush);
+
+    QCOMPARE(orderColumn("o1", "table_uuid"), table);
+    QCOMPARE(orderColumn("o1", "comment"), comment);
+    QCOMPARE(syncRows(), recorded ? 1 : 0);
+    if (recorded) {
+        const QJsonObject stored =
+            QJsonDocument::fromJson(JournalTestKit::scalar("SELECT body FROM sync").toByteArray()).object();
+        QCOMPARE(stored.value("table_uuid").toString(), rejected ? QString() : table);
+    }
+    QCOMPARE(result.rejected, rejected ? QStringList{"p1"} : QStringList());
 }
 
 void TestJournalApply::failedPushLeavesNothing()

@@ -10,3 +10,9 @@ QFuture<Table> TableLogic::tableLogic() const
     return LogicQuery::first<Table>(QStringLiteral(" SELECT t.*  FROM 'table' t  WHERE t.uuid = ?"),
                                    {sqlText(m_uuid)});
 }
+
+QFuture<Table> TableLogic::liveTable() const
+{
+    return LogicQuery::first<Table>(
+        QStringLiteral(" SELECT t.*  FROM 'table' t  WHERE t.uuid = ? AND t.deleted_at IS NULL"), {sqlText(m_uuid)});
+}

@@ -13,6 +13,8 @@ public:
 
     // The table, removed or not; an invalid record when there is none.
     QFuture<Table> tableLogic() const;
+    // The table while the point has it: an invalid record once it is removed, or when there is none.
+    QFuture<Table> liveTable() const;
 
 private:
     QString m_uuid;

@@ -34,12 +34,12 @@ void OrderPage::enabled()
     setPageEnabled(true);
     m_orderStatusView.setActive(true);
     m_orderViewModel->setActive(true);
-    m_tableViewModel.setActive(true);
+    m_tableViewModel.setShownOnPage(true);
 }
 
 void OrderPage::disabled()
 {
     pageLock()->leave();
     m_orderStatusView.setActive(false);
-    m_tableViewModel.setActive(false);
+    m_tableViewModel.setShownOnPage(false);
 }

@@ -53,14 +53,20 @@ Order ChangeParametersOrderFlow::changeWithin(bool *contentChanged)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QString orderUuid = m_orderUuid.isEmpty() ? appEnv->order.get().uuid() : m_orderUuid;
+    const QString refused = OrderFlowRun::text("Не удалось изменить заказ");
     // Writing back a record that was never read would make an order out of nothing.
-    Order order = OrderFlowRun::liveOrder(logicService, orderUuid, OrderFlowRun::text("Не удалось изменить заказ"));
+    Order order = OrderFlowRun::liveOrder(logicService, orderUuid, refused);
 
     order.setUpdatedAt(now);
     if (!m_orderStatus.isEmpty())
         order.setStatus(m_orderStatus);
-    if (!m_tableUuid.isEmpty())
+    if (!m_tableUuid.isEmpty()) {
+        // The list the waiter chose from may be older than the hub's deletion of the table: an order
+        // never goes to a table the point no longer has.
+        if (!logicService->tableLogic(m_tableUuid).liveTable().result().isValid())
+            throw TextException(refused, OrderFlowRun::text("Стол удалён"));
         order.setTableUuid(m_tableUuid);
+    }
     if (m_userId != 0)
         order.setCreatedBy(m_userId);
     if (!m_comment.isEmpty() || m_clearComment)

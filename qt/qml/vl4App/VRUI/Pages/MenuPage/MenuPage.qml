@@ -459,6 +459,29 @@ Page {
         }
     }
 
+    // The order page's tables sleep off the order list: the order's table change reads them afresh as
+    // it opens and follows them while it stands open, until it closes or the page goes with it open.
+    Connections {
+        id: tableChooser
+        property bool open: false
+        target: orderItemDialog.tableDialog
+        function onAboutToShow() {
+            tableChooser.setOpen(true)
+        }
+        function onClosed() {
+            tableChooser.setOpen(false)
+        }
+        function setOpen(open) {
+            tableChooser.open = open
+            if (page.tableModel)
+                page.tableModel.setChooserOpen(open)
+        }
+        Component.onDestruction: {
+            if (tableChooser.open)
+                tableChooser.setOpen(false)
+        }
+    }
+
     Connections {
         target: page.pageModel.orderItemWidgetBinding
         function onDisabledWidget() {

@@ -98,6 +98,26 @@ void TableViewModel::applyRows(QList<TableViewRow> rows)
     emit propertyChanged();
 }
 
+void TableViewModel::setShownOnPage(bool shown)
+{
+    m_shownOnPage = shown;
+    setActive(m_shownOnPage || m_chooserOpen);
+}
+
+void TableViewModel::setChooserOpen(bool open)
+{
+    m_chooserOpen = open;
+    if (!open) {
+        setActive(m_shownOnPage);
+        return;
+    }
+    // A reload owed while the model slept runs as it wakes; otherwise one is asked for here.
+    const bool owed = !isActive() && isDirty();
+    setActive(true);
+    if (!owed)
+        update();
+}
+
 void TableViewModel::filterByHallId(int hallId)
 {
     if (hallId == m_hallId)

@@ -24,7 +24,8 @@ struct TableViewRow
 };
 
 // The point's tables for the table choosers, busy when an unpaid order of the current general
-// shift stands at them, with the extent and occupancy of all tables. Reloads when orders change.
+// shift stands at them, with the extent and occupancy of all tables. Reloads when orders change,
+// while the order list shows it or a table chooser off the order list stands open.
 class TableViewModel : public AbstractViewModelV2<TableViewRow>
 {
     Q_OBJECT
@@ -59,8 +60,15 @@ public:
     int freeTablesCount() const { return m_freeTablesCount; }
     int busyTablesCount() const { return m_busyTablesCount; }
 
+    // The order list shows the tables, or no longer does.
+    void setShownOnPage(bool shown);
+
 public slots:
     void filterByHallId(int hallId);
+    // A table chooser off the order list (the order's table change) opens or closes. Off its page the
+    // model sleeps, and a change to the tables alone never wakes it, so the chooser reads the tables
+    // afresh as it opens and follows the orders' changes, as the order list does, until it closes.
+    void setChooserOpen(bool open);
 
 signals:
     void propertyChanged();
@@ -70,6 +78,8 @@ private:
     void applyRows(QList<TableViewRow> rows);
 
     AppEnv *m_env;
+    bool m_shownOnPage = false;
+    bool m_chooserOpen = false;
     int m_hallId = 0;
     int m_busyTablesCount = 0;
     int m_freeTablesCount = 0;

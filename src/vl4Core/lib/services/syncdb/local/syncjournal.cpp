@@ -481,6 +481,43 @@ QJsonObject applyRow(JournalStatements &statements, const Change &change, const 
     return difference;
 }
 
+// Only the row's identity and times, no value of its own.
+bool onlyBookkeeping(const QJsonObject &body, const QString &keyColumn)
+{
+    for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
+        const QString &name = it.key();
+        if (name != keyColumn && name != QLatin1String("uuid") && name != QLatin1String("created_at")
+            && name != QLatin1String("updated_at") && name != QLatin1String("updated_by"))
+            return false;
+    }
+    return true;
+}
+
+// A push may not move an order onto a table this point has removed: the pushing terminal chose it
+// from a list older than the removal. The table is dropped from the change and from what is recorded,
+// and the order stays at its table. An order pushed for the first time keeps the table it was made
+// at. True when the table was dropped.
+bool removedTableGuard(JournalStatements &statements, const QString &keyColumn, Change &change,
+                       QJsonObject &bodyToRecord)
+{
+    const QString tableColumn = QStringLiteral("table_uuid");
+    if (change.table != QLatin1String("order") || !change.body.contains(tableColumn))
+        return false;
+    const QString table = textOf(change.body.value(tableColumn));
+    if (table.isEmpty())
+        return false;
+    QSqlQuery &stored = statements.run(QStringLiteral("SELECT table_uuid FROM `order` WHERE `%1` = ?").arg(keyColumn),
+                                       {jsonToSqlValue(change.body.value(keyColumn))});
+    if (!stored.next() || stored.value(0).toString() == table)
+        return false;
+    if (!statements.execute(QStringLiteral("SELECT 1 FROM `table` WHERE uuid = ? AND deleted_at IS NOT NULL"), {table}))
+        return false;
+
+    change.body.remove(tableColumn);
+    bodyToRecord.remove(tableColumn);
+    return true;
+}
+
 // A push may not take an order that was given out back to "packaged": the status is dropped from the
 // change and from what is recorded. True when nothing else is left to apply.
 bool orderGivenGuard(JournalStatements &statements, const QString &keyColumn, Change &change,
@@ -500,13 +537,7 @@ bool orderGivenGuard(JournalStatements &statements, const QString &keyColumn, Ch
 
     change.body.remove(status);
     bodyToRecord.remove(status);
-    for (auto it = change.body.constBegin(); it != change.body.constEnd(); ++it) {
-        const QString &name = it.key();
-        if (name != keyColumn && name != QLatin1String("uuid") && name != QLatin1String("created_at")
-            && name != QLatin1String("updated_at") && name != QLatin1String("updated_by"))
-            return false;
-    }
-    return true;
+    return onlyBookkeeping(change.body, keyColumn);
 }
 
 // A task counts from its earliest journal entry, with one-second resolution.
@@ -892,8 +923,10 @@ private:
         recording.updated_at = m_nowMs() / 1000 - change.age_ms / 1000;
         qint64 recordedId = 0;
         bool statusStripped = false;
+        bool tableStripped = false;
         if (m_source == Source::PeerPush) {
             QJsonObject bodyToRecord = change.body;
+            tableStripped = removedTableGuard(m_statements, schema.keyColumn, patched, bodyToRecord);
             const bool nothingLeft = orderGivenGuard(m_statements, schema.keyColumn, patched, bodyToRecord);
             statusStripped = change.body.contains(QStringLiteral("status"))
                              && !patched.body.contains(QStringLiteral("status"));
@@ -906,6 +939,8 @@ private:
             }
             if (nothingLeft)
                 throw TextException(journalTr("Заказ уже выдан"), QString());
+            if (tableStripped && onlyBookkeeping(patched.body, schema.keyColumn))
+                throw TextException(journalTr("Стол удалён"), QString());
         }
 
         const QJsonObject difference =
@@ -920,9 +955,9 @@ private:
             m_statements.run(QStringLiteral("RELEASE ") + ChangeSavepoint);
         if (recordedId != 0)
             m_result.recordedIds << recordedId;
-        // The pushing terminal still shows the status the hub kept out: it fetches the row back as it
-        // does for a refused change.
-        if (statusStripped)
+        // The pushing terminal still shows the status or the table the hub kept out: it fetches the row
+        // back as it does for a refused change.
+        if (statusStripped || tableStripped)
             m_result.rejected << change.uuid;
     }
 
