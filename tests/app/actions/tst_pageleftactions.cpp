@@ -5,6 +5,7 @@
 #include "heldpool.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QtTest>
 
 #include <QDeadlineTimer>
@@ -777,6 +778,97 @@ private slots:
         QVERIFY2(seen == meant, qPrintable(QStringLiteral("\n   seen:  %1\n   meant: %2").arg(seen, meant)));
         QTRY_COMPARE_WITH_TIMEOUT(taps.released, QList<int>(taps.ends.size(), 1), 20000);
         QVERIFY(m_menuPage->receiptItemInfoDialogBinding()->enabled());
+    }
+
+    // The stop-list comment stands open for position 14 with "для 14" typed when the comment of position 15, or of 14
+    // tapped again, takes the dialog over; or 14's comment is saved and the dialog asked for 15 while 14's flow is
+    // still on its way, which then saves or refuses. What was typed is 14's: the comment starts empty for its new
+    // holder, as it would had the dialog opened for that one alone, 14's end leaves it as it is, and the answer sends
+    // what is typed for it, or nothing typed; 14 taken over ends with nothing sent. Every action is released once.
+    void commentTakenOverStartsEmpty_data()
+    {
+        QTest::addColumn<int>("takenFor");
+        // "taken over": while the dialog stands open for 14; "saved", "refused": 14's flow still on its way.
+        QTest::addColumn<QString>("firstGoes");
+        // Typed for the new holder; none when null.
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("taken over by another position, answered as it stands")
+            << 15 << "taken over" << QString() << QStringList{R"({"comment":"","menu_ids":[15]})"} << QStringList();
+        QTest::newRow("taken over by another position, its own comment typed")
+            << 15 << "taken over" << "для 15" << QStringList{R"({"comment":"для 15","menu_ids":[15]})"}
+            << QStringList();
+        QTest::newRow("taken over by the same position tapped again, answered as it stands")
+            << 14 << "taken over" << QString() << QStringList{R"({"comment":"","menu_ids":[14]})"} << QStringList();
+        QTest::newRow("asked for another position while the first is saved, its own comment typed")
+            << 15 << "saved" << "для 15"
+            << QStringList{R"({"comment":"для 14","menu_ids":[14]})", R"({"comment":"для 15","menu_ids":[15]})"}
+            << QStringList();
+        QTest::newRow("asked for another position while the first is refused, answered as it stands")
+            << 15 << "refused" << QString()
+            << QStringList{R"({"comment":"для 14","menu_ids":[14]})", R"({"comment":"","menu_ids":[15]})"}
+            << QStringList{"Не удалось изменить меню | Позиция не найдена | error"};
+    }
+
+    void commentTakenOverStartsEmpty()
+    {
+        QFETCH(int, takenFor);
+        QFETCH(QString, firstGoes);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, shown);
+        const QString flow = QStringLiteral("change_stop_list_menu_flow");
+        if (firstGoes == QLatin1String("taken over"))
+            m_core->answer(flow, {});
+        else
+            m_core->holdOpen(flow);
+        TextAreaDialogBinding *comment = m_menuPage->textAreaDialogBinding();
+        PageDialogs view(m_menuPage);
+        view.holdAnswers();
+        CoreTaps taps;
+        const auto stop = [](int menuId) { return QJsonObject{{"menu_ids", QJsonArray{menuId}}, {"is_stopped", false}}; };
+        taps.run(create("change_stop_list_action", stop(14)));
+        QTRY_COMPARE_WITH_TIMEOUT(view.asked, QStringList{"comment"}, 20000);
+        // The view writes what the waiter types back into the binding, and closes itself on "Сохранить".
+        comment->setText(QStringLiteral("для 14"));
+        if (firstGoes != QLatin1String("taken over")) {
+            emit comment->accepted();
+            QTRY_COMPARE_WITH_TIMEOUT(m_core->names().size(), 1, 20000);
+        }
+        taps.run(create("change_stop_list_action", stop(takenFor)));
+        QTRY_COMPARE_WITH_TIMEOUT(view.asked, (QStringList{"comment", "comment"}), 20000);
+        const QString startedWith = comment->text();
+        if (!typed.isNull())
+            comment->setText(typed);
+        if (firstGoes != QLatin1String("taken over")) {
+            m_core->release(flow, firstGoes == QLatin1String("refused")
+                                      ? QStringList{"Не удалось изменить меню", "Позиция не найдена"}
+                                      : QStringList());
+            QTRY_VERIFY_WITH_TIMEOUT(taps.ends.first().isFinished(), 20000);
+        }
+        view.cancelFromNowOn();
+        emit comment->accepted();
+        QTRY_COMPARE_WITH_TIMEOUT(m_core->names().size(), sent.size(), 20000);
+        m_core->release(flow);
+        settleBothPools([]() { return 0; });
+        for (const QFuture<void> &end : QList<QFuture<void>>(taps.ends))
+            QVERIFY(TestSupport::awaitEnd(end));
+
+        QStringList dispatched;
+        for (const auto &[name, args] : m_core->calls())
+            dispatched << QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact));
+        QStringList statuses;
+        for (const QStringList &status : m_fixture->shown())
+            statuses << status.join(QStringLiteral(" | "));
+        const QString seen = QStringLiteral("comment for its new holder: \"%1\" / sent: [%2] / shown: [%3]")
+                                 .arg(startedWith, dispatched.join(QStringLiteral("; ")), statuses.join(QStringLiteral("; ")));
+        const QString meant = QStringLiteral("comment for its new holder: \"\" / sent: [%1] / shown: [%2]")
+                                  .arg(sent.join(QStringLiteral("; ")), shown.join(QStringLiteral("; ")));
+        QVERIFY2(seen == meant, qPrintable(QStringLiteral("\n   seen:  %1\n   meant: %2").arg(seen, meant)));
+        QTRY_COMPARE_WITH_TIMEOUT(taps.released, (QList<int>{1, 1}), 20000);
+        // Saved, the comment is emptied for the next position.
+        QCOMPARE(comment->text(), QString());
     }
 
     // The header's lock signs the waiter out and puts the PIN page in place of every page, the order kept selected.

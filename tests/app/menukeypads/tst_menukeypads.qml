@@ -110,7 +110,8 @@ Item {
             fail("no tile " + name)
         }
 
-        function touchDish(name) {
+        // The dish's tile on the menu, once it is drawn.
+        function dishTile(name) {
             tryVerify(function () {
                 const grid = testCase.find("menupage.menuView")
                 grid.forceLayout()
@@ -119,7 +120,11 @@ Item {
                         return true
                 return false
             }, 5000, "no tile " + name)
-            mouseClick(tileByName("menupage.menuView", name))
+            return tileByName("menupage.menuView", name)
+        }
+
+        function touchDish(name) {
+            mouseClick(dishTile(name))
         }
 
         function initTestCase() {
@@ -141,6 +146,12 @@ Item {
         }
 
         function cleanup() {
+            // A comment a failed test left open is cancelled, as the waiter would.
+            const comment = page.madeDialog("textArea")
+            if (comment && comment.opened) {
+                mouseClick(find("statusdialog.reject_button", comment.contentItem))
+                tryCompare(comment, "opened", false)
+            }
             while (overlayItems("statusdialog.title").length > 0) {
                 const before = overlayItems("statusdialog.title").length
                 const buttons = overlayItems("statusdialog.accept_button")
@@ -464,6 +475,72 @@ Item {
             binding.close()
             tryCompare(dialog, "opened", false)
             binding.model = null
+        }
+
+        // A position on the stop list, and its comment.
+        function stopListed(menuId) {
+            return sqlOk("SELECT IFNULL(is_stopped, 0) AS stopped, IFNULL(stopped_comment, '') AS comment FROM menu"
+                         + " WHERE id = ?", [menuId])[0]
+        }
+
+        function test_9_commentTakenOverStartsEmpty_data() {
+            return [
+                { tag: "a comment typed", before: "", keys: "sold out", typed: "sold out" },
+                // A comment whose save failed comes back at the next request, here at the most the field takes.
+                { tag: "a key past the limit refused", before: "x".repeat(1024), keys: "y", typed: "x".repeat(1024) }
+            ]
+        }
+
+        // The stop-list comment asked for Бургер, something typed, is taken over by the comment of Пицца: the dialog
+        // stands empty for it, as it would had it opened for Пицца alone, and "Сохранить" puts Пицца on the stop list
+        // with nothing of what was typed for Бургер, which stays off it.
+        function test_9_commentTakenOverStartsEmpty(data) {
+            pageModel.textAreaDialogBinding.text = data.before
+            // Back from the bill to the menu.
+            if (page.innerStack.currentItem === page.orderItems) {
+                mouseClick(find("header.back_button", find("menupage.order_items_header")))
+                tryVerify(function () { return page.innerStack.depth === 1 && !page.innerStack.busy })
+            }
+            const tile = dishTile("Бургер")
+            mouseClick(find("menu.tile_area", tile), tile.width / 2, tile.height / 2, Qt.RightButton)
+            const info = find("menupage.menu_item_info_dialog")
+            tryCompare(info, "opened", true)
+            const toStopList = find("menu_item_info.stop_list_button", info.contentItem)
+            tryVerify(function () { return toStopList.visible && toStopList.width > 0 })
+            compare(toStopList.text, "В стоп-лист")
+            mouseClick(toStopList)
+            const dialog = page.dialog("textArea")
+            tryCompare(dialog, "opened", true, 10000)
+            const field = find("textArea", dialog.contentItem).textArea
+            // On its first line, for a long comment runs on below the dialog; the keys go on at its end.
+            mouseClick(field, DpiSettings.scaling(10), DpiSettings.scaling(10))
+            keyClick(Qt.Key_End, Qt.ControlModifier)
+            for (const key of data.keys)
+                keyClick(key)
+            compare(field.text, data.typed)
+            compare(pageModel.textAreaDialogBinding.text, data.typed)
+
+            let pizzaStopped = false
+            AppCore.runAction("change_stop_list_action", { "menu_ids": [2], "is_stopped": false },
+                              function () { pizzaStopped = true })
+            tryCompare(field, "text", "", 10000, "the comment starts empty for Пицца")
+            verify(dialog.opened)
+            if (data.before === "")
+                shot("stop_list_comment_taken_over")
+            mouseClick(find("statusdialog.accept_button", dialog.contentItem))
+            tryCompare(dialog, "opened", false)
+            tryVerify(function () { return pizzaStopped }, 10000, "Пицца's comment saved")
+            compare(stopListed(2), { "stopped": 1, "comment": "" })
+            compare(stopListed(1).stopped, 0)
+            compare(shownTitles(), [])
+
+            // Пицца comes off the stop list again, as it was, and the comment is emptied by then.
+            let pizzaBack = false
+            AppCore.runAction("change_stop_list_action", { "menu_ids": [2], "is_stopped": true },
+                              function () { pizzaBack = true })
+            tryVerify(function () { return pizzaBack }, 10000, "Пицца taken off the stop list")
+            compare(stopListed(2).stopped, 0)
+            verify(!dialog.opened)
         }
     }
 }

@@ -51,7 +51,7 @@ QFuture<void> ChangeStopListAction::run()
                 finish();
                 return;
             }
-            m_comment.claim([this]() { finish(); });
+            m_comment.claim([this]() { overtaken(); });
             m_comment.open();
         },
         [this](const ActionFailure &failure) { end(failure); });
@@ -69,18 +69,35 @@ void ChangeStopListAction::commentAccepted()
 void ChangeStopListAction::changeStopList()
 {
     const QString comment = m_binding ? m_binding->text() : QString();
+    // Sent, the comment is this position's: the dialog may open for another position before the flow answers, and
+    // it starts empty for that one, as after a save. A refusal gives the comment back for the next try, unless the
+    // dialog is another's by then. A comment that another action holds the dialog for is never touched.
+    const bool commentIsOurs = m_binding && !DialogClaim::isClaimed(m_binding);
+    if (commentIsOurs)
+        m_binding->setText(QString());
     const QJsonObject parameters{{QStringLiteral("menu_ids"), m_menuIds}, {QStringLiteral("comment"), comment}};
     whenSettled(
         core->dispatch(QStringLiteral("change_stop_list_menu_flow"), parameters), this,
         [this](const FlowResult &) {
             if (m_menuPage && m_menuPage->receiptItemViewModel())
                 m_menuPage->receiptItemViewModel()->update();
-            if (m_binding)
-                m_binding->setText(QString());
             finish();
         },
-        // The comment stays in the dialog for the next try.
-        [this](const ActionFailure &failure) { end(failure); });
+        [this, comment, commentIsOurs](const ActionFailure &failure) {
+            if (commentIsOurs && !DialogClaim::isClaimed(m_binding))
+                m_binding->setText(comment);
+            end(failure);
+        });
+}
+
+// Another comment, of another position or of this one tapped again, has taken the dialog over while it stood open
+// for this one. This one ends as the dialog's cancel would end it, and empties what was typed as the cancel does: that
+// was typed for this one, and the dialog is the other's now, to stand for it as if it had opened for it alone.
+void ChangeStopListAction::overtaken()
+{
+    if (m_binding)
+        m_binding->setText(QString());
+    finish();
 }
 
 void ChangeStopListAction::reject()

@@ -25,6 +25,7 @@ private slots:
 
 private:
     void commentAccepted();
+    void overtaken();
     void end(const ActionFailure &failure);
     void finish();
 

@@ -531,8 +531,8 @@ Page {
 
     // A binding's wish to open or close its dialog on the owner page. A dialog asked to open while it is open has
     // been taken over by another action, which has filled the binding for itself. One that keeps something of its
-    // own from its opening (the keypad's value and unit, the ready discount chosen) starts over from the binding
-    // (startOver()), so that it stands as if it had opened for that action alone.
+    // own from its opening (the keypad's value and unit, the ready discount chosen, the comment typed) starts over
+    // from the binding (startOver()), so that it stands as if it had opened for that action alone.
     component BindingDialogConnections: Connections {
         required property var owner
         required property string dialogName
@@ -741,7 +741,13 @@ Page {
             objectName: "menupage.text_area_dialog"
             title: qsTr("Комментарий к стоп-листу")
             placeholderText: qsTr("Ваш комментарий")
-            text: page.pageModel.textAreaDialogBinding.text
+            // The comment is the binding's as the dialog opens, and again as another comment takes the dialog over;
+            // what is typed goes back to the binding. It is taken, not bound: the text area takes back a key past its
+            // limit by setting its own text, which would cut a binding and leave an old comment shown.
+            onAboutToShow: textAreaDialog.text = page.pageModel.textAreaDialogBinding.text
+            function startOver() {
+                textAreaDialog.text = page.pageModel.textAreaDialogBinding.text
+            }
             onTextChanged: page.pageModel.textAreaDialogBinding.text = textAreaDialog.text
             onAccepted: {
                 page.pageModel.textAreaDialogBinding.accepted()
