@@ -780,6 +780,95 @@ private slots:
         QVERIFY(m_menuPage->receiptItemInfoDialogBinding()->enabled());
     }
 
+    // The repeat of line i31, a dish whose cheese is chosen, comes to the page's modifier choices only once the page
+    // has gone: the modifier dialog it waits on, open with the sauce ticked for another line or for a dish being
+    // added, is cancelled by the page's leaving, or the repeat's own read of the keg the line was poured from still
+    // runs as the waiter opens the client page. The choices the page showed last are another line's, and they are not
+    // set up anew for a page that is gone: the repeat ends there, as the actions that would ask on the page do, with
+    // nothing sent and nothing shown. A repeat that takes no choices goes on, as a plain dish does. Every action
+    // ends and is released once.
+    void repeatAfterThePageLeftSendsNoOtherLinesChoices_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QJsonObject>("holderArgs");
+        QTest::addColumn<bool>("isMod");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("another line's modifier dialog cancelled by the page's leaving")
+            << "change_recipe_change_clicked" << QJsonObject{{"uuid", "i30"}, {"menu_id", 23}, {"recipe_id", 54}}
+            << true << QStringList{"modifiers"} << QStringList();
+        QTest::newRow("a dish being added, its modifier dialog cancelled by the page's leaving")
+            << "create_receipt_item_clicked"
+            << QJsonObject{{"menu_id", 23}, {"measurement", "шт"}, {"is_bulk", false}, {"is_mod", true},
+                           {"payment_object", 1}, {"sale_specification", "simple"}}
+            << true << QStringList{"modifiers"} << QStringList();
+        QTest::newRow("its keg read running as the client page opens")
+            << QString() << QJsonObject() << true << QStringList() << QStringList();
+        QTest::newRow("no modifiers to repeat, its keg read running as the client page opens")
+            << QString() << QJsonObject() << false << QStringList()
+            << QStringList{"create_receipt_item for dish 24: []"};
+    }
+
+    void repeatAfterThePageLeftSendsNoOtherLinesChoices()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QJsonObject, holderArgs);
+        QFETCH(bool, isMod);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, sent);
+        addLineWithASauce();
+        addLineWithCheese();
+        if (QTest::currentTestFailed())
+            return;
+        for (const char *flow : {"change_receipt_item_recipe", "create_receipt_item"})
+            m_core->answer(QString::fromLatin1(flow), {});
+        RecipeChangeViewModel *choices = m_menuPage->recipeChangeViewModel();
+        PageDialogs view(m_menuPage);
+        view.holdAnswers();
+        CoreTaps taps;
+        const QJsonObject repeat{{"item_uuid", u("i31")}, {"quantity", 1}, {"menu_id", 24}, {"recipe_id", 55},
+                                 {"is_mod", isMod}, {"is_keg", holder.isEmpty()}};
+        if (!holder.isEmpty()) {
+            taps.run(create(holder, withUuids(holderArgs)));
+            QTRY_COMPARE_WITH_TIMEOUT(view.asked, QStringList{"modifiers"}, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(choices->isReady() && choices->rowCount() == 1, 20000);
+            QVERIFY(choices->setData(choices->index(0, 0), true, RecipeChangeViewModel::IsCheckedRole));
+            taps.run(create("repeat_item_clicked", repeat));
+            // The repeat waits for the dialog's answer.
+            settleBothPools([]() { return 0; });
+            QCOMPARE(m_core->names(), QStringList());
+            // The page goes: as it leaves, its view cancels the modifier dialog it shows, then lets the page go.
+            view.pageGone();
+            emit m_menuPage->modDialogBinding()->rejected();
+            m_menuPage->disabled();
+        } else {
+            // The sauce the waiter ticked in line i30's modifiers, closed since, is what the page's choices show.
+            QVERIFY(choices->setData(choices->index(0, 0), true, RecipeChangeViewModel::IsCheckedRole));
+            TestSupport::HeldPool held;
+            taps.run(create("repeat_item_clicked", repeat));
+            // The client page comes over the menu page while the keg is read.
+            view.pageGone();
+            m_menuPage->disabled();
+        }
+        view.cancelFromNowOn();
+        settleBothPools([]() { return 0; });
+        for (const QFuture<void> &end : QList<QFuture<void>>(taps.ends))
+            QVERIFY(TestSupport::awaitEnd(end));
+
+        QStringList shown;
+        for (const QStringList &status : m_fixture->shown())
+            shown << status.join(QStringLiteral(" | "));
+        const QString seen = QStringLiteral("sent: [%1] / asked: [%2] / over another page: [%3] / shown: [%4]")
+                                 .arg(modifiersSent().join(QStringLiteral("; ")), view.asked.join(QStringLiteral("; ")),
+                                      view.askedOverAnotherPage.join(QStringLiteral("; ")),
+                                      shown.join(QStringLiteral("; ")));
+        const QString meant = QStringLiteral("sent: [%1] / asked: [%2] / over another page: [] / shown: []")
+                                  .arg(sent.join(QStringLiteral("; ")), asked.join(QStringLiteral("; ")));
+        QVERIFY2(seen == meant, qPrintable(QStringLiteral("\n   seen:  %1\n   meant: %2").arg(seen, meant)));
+        QTRY_COMPARE_WITH_TIMEOUT(taps.released, QList<int>(taps.ends.size(), 1), 20000);
+        QVERIFY(m_menuPage->receiptItemInfoDialogBinding()->enabled());
+    }
+
     // The stop-list comment stands open for position 14 with "для 14" typed when the comment of position 15, or of 14
     // tapped again, takes the dialog over; or 14's comment is saved and the dialog asked for 15 while 14's flow is
     // still on its way, which then saves or refuses. What was typed is 14's: the comment starts empty for its new

@@ -79,16 +79,31 @@ void RepeatItemAction::askForChoices()
 
 void RepeatItemAction::readChoices()
 {
+    if (endedWithThePage())
+        return;
     const int reading = ++m_readings;
     RecipeChangeViewModel *choices = m_menuPage->recipeChangeViewModel();
     thenWhileAlive(choices->filterByMenuId(m_menuId, m_recipeId, m_itemUuid), this,
                    [this, reading, choices](QFuture<void> filtered) {
                        // Taken over meanwhile, the choices are another action's; a later reading is this line's.
-                       if (reading != m_readings || !m_choices.isHeld())
+                       if (reading != m_readings || !m_choices.isHeld() || endedWithThePage())
                            return;
                        if (!QFutureInterfaceBase::get(filtered).hasException() && !filtered.isCanceled())
                            m_modItems = choices->modItems();
                        m_choices.release();
                        alivecontinuation::passOn(m_modifiersRead, filtered);
                    });
+}
+
+bool RepeatItemAction::endedWithThePage()
+{
+    // The page's choices are read afresh only while the page is shown: once it is gone they keep the rows it showed
+    // last, as like as not another line's, and this line's are not set up for a page left or an order no longer
+    // open. The repeat ends there, as an action that would ask on the page does, with nothing sent or shown.
+    if (mayAskOnMenuPage())
+        return false;
+    m_choices.release();
+    m_modifiersRead.future().cancel();
+    m_modifiersRead.finish();
+    return true;
 }

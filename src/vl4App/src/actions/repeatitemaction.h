@@ -26,6 +26,8 @@ private:
     QFuture<void> readModifiers();
     void askForChoices();
     void readChoices();
+    // Ends the reading of the choices, cancelled, once they may no longer be read on the page; true then.
+    bool endedWithThePage();
 
     MenuPage *m_menuPage;
     QString m_itemUuid;
