@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLibrary>
 #include <QQmlEngine>
+#include <QRect>
 #include <QStandardPaths>
 #include <QtEndian>
 
@@ -234,19 +235,26 @@ QString E2eTerminal::screenshot(const QString &name) const
 
 bool E2eTerminal::waitForScreen(const QString &referencePng, double tolerance, int timeoutMs)
 {
+    return waitForArea(referencePng, 0, 0, kScreenWidth, kScreenHeight, tolerance, timeoutMs);
+}
+
+bool E2eTerminal::waitForArea(const QString &referencePng, int left, int top, int width, int height, double tolerance,
+                              int timeoutMs)
+{
     const QImage reference = QImage(referencePng).convertToFormat(QImage::Format_RGB32);
+    const QRect area = QRect(left, top, width, height).intersected(reference.rect());
     m_difference = 1.0;
-    if (reference.isNull())
+    if (reference.isNull() || area.isEmpty())
         return false;
     QDeadlineTimer deadline(timeoutMs);
     do {
         const QImage shown = screen();
         if (shown.size() == reference.size()) {
             qsizetype differing = 0;
-            for (int y = 0; y < shown.height(); ++y) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
                 const auto *a = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
                 const auto *b = reinterpret_cast<const QRgb *>(reference.constScanLine(y));
-                for (int x = 0; x < shown.width(); ++x) {
+                for (int x = area.left(); x <= area.right(); ++x) {
                     if (x >= shown.width() - kPointerSize && y >= shown.height() - kPointerSize)
                         continue;
                     differing += qAbs(qRed(a[x]) - qRed(b[x])) > kBlendingSteps
@@ -254,7 +262,7 @@ bool E2eTerminal::waitForScreen(const QString &referencePng, double tolerance, i
                                  || qAbs(qBlue(a[x]) - qBlue(b[x])) > kBlendingSteps;
                 }
             }
-            m_difference = double(differing) / (qsizetype(shown.width()) * shown.height());
+            m_difference = double(differing) / (qsizetype(area.width()) * area.height());
             if (m_difference <= tolerance)
                 return true;
         }

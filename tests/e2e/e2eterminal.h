@@ -50,6 +50,10 @@ public:
     // same glyph's edges.
     Q_INVOKABLE bool waitForScreen(const QString &referencePng, double tolerance, int timeoutMs);
     Q_INVOKABLE double difference() const { return m_difference; }
+    // As waitForScreen, for one area of the screen and of the reference alike (the share is of the area's
+    // pixels): the road waits for the control it is to tap to be drawn as the window drew it there.
+    Q_INVOKABLE bool waitForArea(const QString &referencePng, int left, int top, int width, int height,
+                                 double tolerance, int timeoutMs);
 
     // Lets events run until the screen has not changed over a few reads in a row (a page has come
     // to rest after its transition), or the time is up.

@@ -6,6 +6,7 @@ import vl4App
 import vl4QmlTest
 import vl4AppTest
 import vl4E2E
+import "../drawn.js" as Drawn
 
 // The waiter's terminal linked to the point's main cash desk on loopback. The cash desk is the test
 // hub in a process of its own over its own data folder with the demonstration point and two more
@@ -57,8 +58,13 @@ TestCase {
         return items
     }
 
+    // The visible item of that name, or undefined while none is shown.
+    function named(name) {
+        return visibleItems().find(item => item.objectName === name)
+    }
+
     function byName(name) {
-        const found = visibleItems().find(item => item.objectName === name)
+        const found = named(name)
         verify(found, "no visible item named " + name)
         return found
     }
@@ -71,18 +77,18 @@ TestCase {
         return visibleItems().filter(item => typeof item.text === "string" && item.text.startsWith(prefix))
     }
 
-    // A tap once the item has kept its place for a few turns of the event loop (a dialog just opened
-    // may still lay out its content); its centre is noted under the key for the terminal.
-    function note(key, item) {
-        verify(item, key)
-        let last = centre(item)
-        for (let still = 0, turns = 0; still < 3 && turns < 200; ++turns) {
-            wait(10)
-            const now = centre(item)
-            still = now.x === last.x && now.y === last.y ? still + 1 : 0
-            last = now
-        }
-        points[key] = last
+    // The control that `find` gives, once it is drawn and has kept its place (drawn.js), noted under the
+    // key for the terminal: its centre, the window's picture, and the control's area in it (or the area
+    // of what `pictured` gives, for a text field whose input is only as wide as its text), which the
+    // terminal must show so before it is tapped there.
+    function note(key, find, pictured) {
+        const settled = Drawn.settling(find, function (item) { return Drawn.drawn(item, lan.app, lan.visibleItems()) })
+        tryVerify(settled.check, 10000, key + " is drawn")
+        const item = settled.item
+        const at = centre(item)
+        const picture = Screenshots.save(app.contentItem, "point-" + key)
+        verify(picture !== "", key)
+        points[key] = Object.assign({ x: at.x, y: at.y, picture: picture }, Drawn.area(pictured ? pictured() : item, app))
         return item
     }
 
@@ -124,37 +130,49 @@ TestCase {
     function test_1_screensOfTheTerminal() {
         waitForPage("auth")
         step("1-1-signin")
-        mouseClick(note("manual", byText("Ручной ввод")))
-        const address = byName("manualauth.ip")
-        note("port", byName("manualauth.port").textField)
-        note("code", byName("manualauth.code").textField)
-        mouseClick(note("address", address.textField))
-        tryCompare(address.textField, "activeFocus", true)
-        verify(Keyboard.typeText(address.textField, "demodata"))
-        mouseClick(note("enter", byText("Войти")))
+        mouseClick(note("manual", function () { return lan.byText("Ручной ввод") }))
+        // A field is tapped in its input, which is only as wide as its text, and pictured whole.
+        const noteField = function (key, name) {
+            return note(key, function () {
+                const field = lan.named(name)
+                return field ? field.textField : null
+            }, function () { return lan.named(name) })
+        }
+        noteField("port", "manualauth.port")
+        noteField("code", "manualauth.code")
+        const address = noteField("address", "manualauth.ip")
+        mouseClick(address)
+        tryCompare(address, "activeFocus", true)
+        verify(Keyboard.typeText(address, "demodata"))
+        mouseClick(note("enter", function () { return lan.byText("Войти") }))
         waitForPage("block")
         step("1-2-pin")
         for (const digit of "3582")
-            mouseClick(note("key_" + digit, byName("numpad.key_" + digit)))
+            mouseClick(note("key_" + digit, function () { return lan.named("numpad.key_" + digit) }))
         waitForPage("orders")
         step("1-3-orders")
 
-        mouseClick(note("create", byName("orderpage.create_button")))
+        mouseClick(note("create", function () { return lan.named("orderpage.create_button") }))
         verify(TestCore.waitFor(function () { return lan.byText("Выберите стол") !== undefined }, 10000), "the tables are offered")
         step("1-4-tables")
-        mouseClick(note("tables", byTextStart("Стол 1")[0]))
+        const tables = note("tables", function () { return lan.byTextStart("Стол 1")[0] })
+        const chosen = byTextStart("Стол 1").length
+        mouseClick(tables)
         verify(TestCore.waitFor(function () { return lan.byTextStart("Стол 2").length > 0 }, 5000), "Стол 2 is offered")
         step("1-5-table-list")
-        mouseClick(note("table_1", byTextStart("Стол 1").pop()))
+        // The list's row of Стол 1 comes after the texts of the field that shows the table chosen.
+        mouseClick(note("table_1", function () {
+            const shown = lan.byTextStart("Стол 1")
+            return shown.length > chosen ? shown[shown.length - 1] : null
+        }))
         tryVerify(function () { return lan.byTextStart("Стол 2").length === 0 })
-        mouseClick(note("proceed", byText("Продолжить")))
+        mouseClick(note("proceed", function () { return lan.byText("Продолжить") }))
         waitForPage("menu")
-        note("back", byName("header.back_button"))
+        note("back", function () { return lan.named("header.back_button") })
         step("1-6-order-editor")
-        mouseClick(note("category", byText("Основное меню")))
-        verify(TestCore.waitFor(function () { return lan.byText("Бургер") !== undefined }, 5000), "the menu shows its dishes")
+        mouseClick(note("category", function () { return lan.byText("Основное меню") }))
         for (const dish of dishes)
-            note(dish, byText(dish))
+            note(dish, function () { return lan.byText(dish) })
         step("1-7-menu")
     }
 
@@ -162,10 +180,16 @@ TestCase {
         return Screenshots.directory + "/" + name + ".png"
     }
 
+    // Taps the terminal where step 1 found the control, once the terminal shows the control there as this
+    // window drew it (a few pixels may differ: a blinking text cursor) and its screen has come to rest.
     function tapTerminal(key) {
-        verify(points[key], "step 1 did not find " + key)
+        const point = points[key]
+        verify(point, "step 1 did not find " + key)
+        if (!Terminal.waitForArea(point.picture, point.left, point.top, point.width, point.height, 0.01, 30000))
+            fail("the terminal does not show " + key + " there: it differs in " + (Terminal.difference() * 100).toFixed(1)
+                 + "% of its pixels; see " + Terminal.screenshot("x-untapped-" + key) + "\n" + Terminal.output().slice(-2000))
         verify(Terminal.waitForStillScreen(20000), "the terminal's screen does not come to rest")
-        verify(Terminal.tap(points[key].x, points[key].y))
+        verify(Terminal.tap(point.x, point.y))
     }
 
     function logged(text) {

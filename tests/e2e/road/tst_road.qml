@@ -6,6 +6,7 @@ import vl4App
 import vl4QmlTest
 import vl4AppTest
 import vl4E2E
+import "../drawn.js" as Drawn
 
 // A new waiter's shift, step by step, on the program's own root window over the program's own core
 // in a fresh data folder. Items are found by objectName or by their text, tapped with the mouse and
@@ -50,10 +51,21 @@ TestCase {
         return items
     }
 
+    // The visible item of that name, or undefined while none is shown.
+    function named(name) {
+        return visibleItems().find(item => item.objectName === name)
+    }
+
     function byName(name) {
-        const found = visibleItems().find(item => item.objectName === name)
+        const found = named(name)
         verify(found, "no visible item named " + name)
         return found
+    }
+
+    // The child of that name of the visible item named `parentName`, or null while that is not shown.
+    function namedIn(parentName, name) {
+        const parent = named(parentName)
+        return parent ? findChild(parent, name) : null
     }
 
     function byText(text) {
@@ -67,21 +79,44 @@ TestCase {
         return false
     }
 
-    // A tap where the item is drawn: a dialog just opened may still be laying its content out, so
-    // the tap waits until the item has kept its place for a few turns of the event loop.
-    function tap(item) {
-        verify(item)
-        // While the drawer closes it still takes the touches meant for the page under it.
-        if (!inDrawer(item))
-            tryVerify(function () { return !road.app.drawer.visible }, 5000, "the drawer closes")
-        let last = centre(item)
-        for (let still = 0, turns = 0; still < 3 && turns < 200; ++turns) {
-            wait(10)
-            const now = centre(item)
-            still = now.x === last.x && now.y === last.y ? still + 1 : 0
-            last = now
-        }
+    // Whether the waiter sees the item where a tap reaches it (drawn.js). While the drawer is open or
+    // closing it takes the touches meant for the page under it, so only its own items are seen then.
+    function drawn(item) {
+        return Drawn.drawn(item, app, visibleItems()) && (inDrawer(item) || !app.drawer.visible)
+    }
+
+    // The item that `find` gives (or the item itself) once it is drawn and has kept its place.
+    function drawnItem(find, what) {
+        const look = typeof find === "function" ? find : function () { return find }
+        const settled = Drawn.settling(look, function (item) { return road.drawn(item) })
+        tryVerify(settled.check, 10000, (what || String(look())) + " is drawn")
+        return settled.item
+    }
+
+    // A tap on what `find` gives (or on the item itself), once it is drawn where the waiter taps it.
+    function tap(find, what) {
+        const item = drawnItem(find, what)
         mouseClick(item)
+        return item
+    }
+
+    function tapNamed(name) {
+        return tap(function () { return road.named(name) }, name)
+    }
+
+    function tapText(text) {
+        return tap(function () { return road.byText(text) }, text)
+    }
+
+    // The control `find` gives, drawn, as the restarted program must show it before the road taps it
+    // there: its centre, the window's picture, and the control's area in it (or the area of the item
+    // `pictured`, for a text field whose input is only as wide as its text).
+    function pointOf(find, name, pictured) {
+        const item = drawnItem(find, name)
+        const at = centre(item)
+        const picture = Screenshots.save(app.contentItem, name)
+        verify(picture !== "", name)
+        return Object.assign({ x: at.x, y: at.y, picture: picture }, Drawn.area(pictured || item, app))
     }
 
     function step(name) {
@@ -91,7 +126,7 @@ TestCase {
 
     function enterPin(code) {
         for (const digit of code)
-            tap(byName("numpad.key_" + digit))
+            tapNamed("numpad.key_" + digit)
     }
 
     function initTestCase() {
@@ -116,21 +151,21 @@ TestCase {
         compare(app.height, 812)
         step("1-1-signin")
 
-        signInPoints.manual = centre(byText("Ручной ввод"))
-        tap(byText("Ручной ввод"))
-        const address = byName("manualauth.ip")
-        signInPoints.address = centre(address.textField)
+        signInPoints.manual = pointOf(function () { return road.byText("Ручной ввод") }, "1-point-manual")
+        tapText("Ручной ввод")
+        const address = drawnItem(function () { return road.named("manualauth.ip") }, "the hub's address")
+        signInPoints.address = pointOf(address.textField, "1-point-address", address)
         tap(address.textField)
         tryCompare(address.textField, "activeFocus", true)
         verify(Keyboard.typeText(address.textField, "demodata"))
         compare(address.text, "demodata")
         step("1-2-manual-pairing")
 
-        signInPoints.enter = centre(byText("Войти"))
-        tap(byText("Войти"))
+        signInPoints.enter = pointOf(function () { return road.byText("Войти") }, "1-point-enter")
+        tapText("Войти")
         waitForPage("block")
         for (const digit of "3582")
-            signInPoints["key_" + digit] = centre(byName("numpad.key_" + digit))
+            signInPoints["key_" + digit] = pointOf(function () { return road.named("numpad.key_" + digit) }, "1-point-key_" + digit)
         step("1-3-pin")
 
         enterPin("1111")
@@ -147,10 +182,17 @@ TestCase {
         return visibleItems().filter(item => typeof item.text === "string" && item.text.startsWith(prefix))
     }
 
+    // The row of that table in the open table list, which comes after the `before` texts of it that the
+    // field showing the table chosen holds; null while the list does not show it.
+    function tableRow(table, before) {
+        const shown = byTextStart(table)
+        return shown.length > before ? shown[shown.length - 1] : null
+    }
+
     // 2. The general shift is open and the hall offers its two tables.
     function test_2_shiftAndHall() {
         verify(kind() === "orders", "the road stopped before the order list")
-        tap(byName("orderpage.create_button"))
+        tapNamed("orderpage.create_button")
         const offered = TestCore.waitFor(function () { return road.byText("Выберите стол") !== undefined }, 10000)
         if (!offered) {
             step("2-1-tables")
@@ -159,10 +201,12 @@ TestCase {
             skip("the new order does not offer the hall's tables yet: " + (texts || "nothing shown"))
         }
         // The table choice is a drop-down list: opened, it lists every table of the hall.
-        tap(byTextStart("Стол 1")[0])
+        const field = drawnItem(function () { return road.byTextStart("Стол 1")[0] }, "the table chosen")
+        const chosen = byTextStart("Стол 1").length
+        tap(field)
         verify(TestCore.waitFor(function () { return road.byTextStart("Стол 2").length > 0 }, 5000), "Стол 2 is offered")
         step("2-1-tables")
-        tap(byTextStart("Стол 1").pop())
+        tap(function () { return road.tableRow("Стол 1", chosen) }, "the list's row of Стол 1")
         tryVerify(function () { return road.byTextStart("Стол 2").length === 0 })
     }
 
@@ -170,11 +214,11 @@ TestCase {
     function test_3_orderWithItems() {
         if (byText("Выберите стол") === undefined)
             skip("the table choice of step 2 did not open")
-        tap(byText("Продолжить"))
+        tapText("Продолжить")
         waitForPage("menu")
         step("3-1-order-editor")
 
-        tap(byText("Основное меню"))
+        tapText("Основное меню")
         if (!TestCore.waitFor(function () { return road.byText("Бургер") !== undefined }, 5000)) {
             step("3-2-menu")
             skip("the menu does not show Бургер after its category was chosen")
@@ -182,9 +226,7 @@ TestCase {
         // Each tap is made once the bill shows the previous one, as a waiter looks before tapping again.
         const road3 = [["Бургер", "350,00"], ["Бургер", "700,00"], ["Пицца", "1 150,00"], ["Кола 0.5л", "1 300,00"]]
         for (const [dish, total] of road3) {
-            const tile = byText(dish)
-            verify(tile, dish)
-            tap(tile)
+            tap(function () { return road.byText(dish) }, "the tile of " + dish)
             const shown = TestCore.waitFor(function () { return road.byTextStart(total).length > 0 }, 10000)
             if (!shown)
                 step("3-2-items")
@@ -204,6 +246,23 @@ TestCase {
         return null
     }
 
+    // The bill's line of that dish once the list draws it: in the list, its name shown, and its centre
+    // clear of the panel of figures over the list's foot. A total that counts the line may be shown
+    // before the list has drawn it.
+    function drawnBillLine(dish) {
+        return drawnItem(function () {
+            const line = road.named("menupage.receipt_items_view") ? road.billLine(dish) : null
+            const name = line ? findChild(line, "receipt_item.name_label") : null
+            const panel = road.named("menupage.bill_panel")
+            return name && name.text === dish && road.drawn(name) && panel
+                   && road.centre(line).y < panel.mapToItem(null, 0, 0).y ? line : null
+        }, "the bill's line of " + dish)
+    }
+
+    function tapBillLine(dish) {
+        return tap(drawnBillLine(dish))
+    }
+
     function waitForBillTotal(total) {
         const shown = TestCore.waitFor(function () { return road.byName("receipt.total_label").text === total }, 10000)
         if (!shown)
@@ -211,12 +270,9 @@ TestCase {
         compare(byName("receipt.total_label").text, total)
     }
 
-    // A row of the bill's pop-up menus, tapped by its caption.
+    // A row of the bill's pop-up menus, tapped by its caption once the menu has opened.
     function tapMenuRow(caption) {
-        verify(TestCore.waitFor(function () { return road.byText(caption) !== undefined }, 5000), caption + " is offered")
-        const row = byText(caption)
-        tryVerify(function () { return row.visible && row.opacity === 1 })
-        tap(row)
+        tap(function () { return road.byText(caption) }, caption + " on the menu")
     }
 
     function details() {
@@ -228,7 +284,7 @@ TestCase {
     function test_4_editItemsAndDiscount() {
         if (kind() !== "menu")
             skip("the road stopped before the order editor")
-        tap(byName("menupage.next_button"))
+        tapNamed("menupage.next_button")
         tryCompare(byName("menupage.inner_stack"), "busy", false)
         tryVerify(function () { return road.billLine("Бургер") !== null }, 10000, "the bill lists Бургер")
         waitForBillTotal("1 300,00")
@@ -237,45 +293,50 @@ TestCase {
         // The demonstration's dishes have no nomenclature, so their lines count as individual and carry
         // no counter: one more Бургер comes through the line's details.
         compare(billLine("Бургер").quantity, 2)
-        tap(billLine("Бургер"))
+        tapBillLine("Бургер")
         tryCompare(details(), "opened", true)
-        tap(byName("receipt_item.repeat_button"))
+        tapNamed("receipt_item.repeat_button")
         waitForBillTotal("1 650,00")
         tryCompare(billLine("Бургер"), "quantity", 3)
         tryCompare(findChild(details(), "receipt_item.quantity_label"), "text", "Количество: 3 ", 5000)
         step("4-2-quantity")
-        tap(findChild(byName("receipt_item.header_widget"), "header.back_button"))
+        tap(function () { return road.namedIn("receipt_item.header_widget", "header.back_button") }, "the details' back arrow")
         tryCompare(details(), "visible", false)
 
-        tap(billLine("Кола 0.5л"))
+        tapBillLine("Кола 0.5л")
         tryCompare(details(), "opened", true)
-        tap(byName("receipt_item.comment_button"))
-        const comment = byName("receipt_item.comment_input")
-        tap(comment)
+        tapNamed("receipt_item.comment_button")
+        const comment = tapNamed("receipt_item.comment_input")
         tryCompare(comment, "activeFocus", true)
         verify(Keyboard.typeText(comment, "Без льда"))
         compare(comment.text, "Без льда")
-        tap(byName("receipt_item.comment_accept"))
+        tapNamed("receipt_item.comment_accept")
         tryCompare(byName("receipt_item.comment_label"), "text", "Без льда", 10000)
         step("4-3-comment")
-        tap(findChild(byName("receipt_item.header_widget"), "header.back_button"))
+        tap(function () { return road.namedIn("receipt_item.header_widget", "header.back_button") }, "the details' back arrow")
         tryCompare(details(), "visible", false)
-        tryVerify(function () { return findChild(road.billLine("Кола 0.5л"), "receipt_item.comment_icon").visible })
+        tryVerify(function () {
+            const line = road.billLine("Кола 0.5л")
+            return line !== null && findChild(line, "receipt_item.comment_icon").visible
+        }, 5000, "the line of Кола 0.5л shows its comment")
         waitForBillTotal("1 650,00")
 
-        tap(billLine("Пицца"))
+        tapBillLine("Пицца")
         tryCompare(details(), "opened", true)
-        tap(byName("receipt_item.delete_button"))
+        tapNamed("receipt_item.delete_button")
         // A line not yet sent to work goes without a cause; one in work asks for it first.
         if (TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "menupage.cause_binding_dialog") }, 1000)) {
             step("4-4-cause")
-            tap(findChild(byName("menupage.cause_binding_dialog"), "cause_dialog.reasons").itemAtIndex(0))
+            tap(function () {
+                const reasons = road.namedIn("menupage.cause_binding_dialog", "cause_dialog.reasons")
+                return reasons ? reasons.itemAtIndex(0) : null
+            }, "the first cause")
         }
         tryVerify(function () { return road.billLine("Пицца") === null }, 10000, "Пицца left the bill")
         waitForBillTotal("1 200,00")
         step("4-4-removed")
 
-        tap(byName("menupage.discount_button"))
+        tapNamed("menupage.discount_button")
         tapMenuRow("Свободная скидка")
         tryVerify(function () { return road.visibleItems().some(item => item.objectName === "discount_numpad.numpad") }, 10000,
                   "the free discount's keypad opens")
@@ -286,7 +347,7 @@ TestCase {
             tap(findChild(numpad, "numpad.key_" + key))
         tryCompare(byName("discount_numpad.accept_button"), "enabled", true)
         step("4-5-discount-typed")
-        tap(byName("discount_numpad.accept_button"))
+        tapNamed("discount_numpad.accept_button")
         waitForBillTotal("1 187,66")
         verify(byName("receipt.discount_label").text.endsWith("(12,34)"), byName("receipt.discount_label").text)
         // The lines carry their shares of the discount: together they make the amount to pay.
@@ -295,7 +356,7 @@ TestCase {
         compare(byName("receipt.subtotal_label").text, "1 200,00")
         step("4-6-discounted")
 
-        tap(byName("menupage.discount_button"))
+        tapNamed("menupage.discount_button")
         tapMenuRow("Отменить скидку")
         waitForBillTotal("1 200,00")
         compare(byName("receipt.discount_label").text, "0% (0,00)")
@@ -327,15 +388,14 @@ TestCase {
         verify(TestCore.dispatch("select_order", {"uuid": order}).ok)
         const lines = linesOn(order)
 
-        tap(billLine("Бургер"))
+        tapBillLine("Бургер")
         tryCompare(details(), "opened", true)
         TestCore.holdEditChecks()
-        tap(byName("receipt_item.delete_button"))
+        tapNamed("receipt_item.delete_button")
         tryCompare(details(), "visible", false)
-        tap(findChild(byName("menupage.order_items_header"), "header.back_button"))
+        tap(function () { return road.namedIn("menupage.order_items_header", "header.back_button") }, "the bill's back arrow")
         tryCompare(byName("menupage.inner_stack"), "busy", false)
-        const back = findChild(byName("menupage.header"), "header.back_button")
-        verify(back && back.visible, "the menu's back arrow is shown")
+        const back = drawnItem(function () { return road.namedIn("menupage.header", "header.back_button") }, "the menu's back arrow")
         waitForRendering(app.contentItem)
         TestCore.releaseEditChecks()
         for (const busyUntil = Date.now() + 300; Date.now() < busyUntil;) {}
@@ -349,7 +409,7 @@ TestCase {
         // The pre-check is cancelled at the hub; the waiter goes back to the bill.
         compare(TestCore.sql("UPDATE `order` SET is_printed_predcheck = 0 WHERE uuid = ?", [order]), [])
         openListedOrder("1 200,00")
-        tap(byName("menupage.next_button"))
+        tapNamed("menupage.next_button")
         tryCompare(byName("menupage.inner_stack"), "busy", false)
         tryVerify(function () { return road.billLine("Бургер") !== null }, 10000, "the bill lists Бургер")
         waitForBillTotal("1 200,00")
@@ -377,23 +437,23 @@ TestCase {
                              + " sort_position, created_at, updated_at) VALUES (?, 'road-menu-banquet', 1, 'Банкет',"
                              + " 50000, 0, 1, 1, 4, 0, 0)", [banquet]), [])
         AppCore.env.updateModel("menu")
-        tap(findChild(byName("menupage.order_items_header"), "header.back_button"))
+        tap(function () { return road.namedIn("menupage.order_items_header", "header.back_button") }, "the bill's back arrow")
         tryCompare(byName("menupage.inner_stack"), "busy", false)
-        tap(byText("Основное меню"))
+        tapText("Основное меню")
         verify(TestCore.waitFor(function () { return road.byText("Банкет") !== undefined }, 10000), "Банкет is offered")
 
         TestCore.holdWorkers()
         try {
-            tap(byText("Банкет"))
-            tap(byName("menupage.next_button"))
+            tapText("Банкет")
+            tapNamed("menupage.next_button")
             tryCompare(byName("menupage.inner_stack"), "busy", false)
-            tap(byName("menupage.discount_button"))
+            tapNamed("menupage.discount_button")
             tapMenuRow("Свободная скидка")
             tryVerify(function () { return road.visibleItems().some(item => item.objectName === "discount_numpad.unit_switch") },
                       10000, "the free discount's keypad opens")
-            tap(byName("discount_numpad.percent_mode"))
+            tapNamed("discount_numpad.percent_mode")
             for (const key of ["5", "0"])
-                tap(findChild(byName("discount_numpad.numpad"), "numpad.key_" + key))
+                tap(function () { return road.namedIn("discount_numpad.numpad", "numpad.key_" + key) }, "the keypad's " + key)
             compare(byName("discount_numpad.discount_label").text, "50 %")
             step("4b-1-discount-in-percent")
         } finally {
@@ -408,20 +468,21 @@ TestCase {
         compare(byName("discount_numpad.value").text, "500,00", "the keypad starts from the dish's price")
         step("4b-2-free-price")
         for (const key of ["1", "2", "3"])
-            tap(findChild(byName("discount_numpad.numpad"), "numpad.key_" + key))
+            tap(function () { return road.namedIn("discount_numpad.numpad", "numpad.key_" + key) }, "the keypad's " + key)
         compare(byName("discount_numpad.value").text, "123")
         compare(byName("discount_numpad.result_label").text, "123,00 " + currency)
         step("4b-3-free-price-typed")
-        tap(byName("discount_numpad.accept_button"))
+        tapNamed("discount_numpad.accept_button")
         verify(TestCore.waitFor(function () { return road.pricesOn(order, banquet).length === 1 }, 10000), "Банкет is added")
         compare(pricesOn(order, banquet), [12300])
         waitForBillTotal("1 323,00")
         verify(!visibleItems().some(item => item.objectName === "discount_numpad.numpad"), "the keypad has closed")
+        const added = drawnBillLine("Банкет")
         step("4b-4-added-at-the-price-typed")
 
-        tap(billLine("Банкет"))
+        tap(added)
         tryCompare(details(), "opened", true)
-        tap(byName("receipt_item.delete_button"))
+        tapNamed("receipt_item.delete_button")
         tryVerify(function () { return road.billLine("Банкет") === null }, 10000, "Банкет left the bill")
         waitForBillTotal("1 200,00")
         // The demonstration's own menu again, which the restart below finds as it left it.
@@ -446,7 +507,7 @@ TestCase {
         if (kind() !== "menu" || byName("menupage.inner_stack").currentItem !== byName("menupage.order_items"))
             skip("the road stopped before the bill")
         waitForBillTotal("1 200,00")
-        tap(byName("menupage.burger_button"))
+        tapNamed("menupage.burger_button")
         tapMenuRow("Разделить заказ")
         waitForPage("divide")
         tryVerify(function () { return road.divideRow("Кола 0.5л") !== null }, 10000, "the division lists Кола 0.5л")
@@ -454,18 +515,23 @@ TestCase {
         verify(!byName("divideorderpage.accept_button").enabled, "nothing is chosen yet")
         step("5-1-division")
 
-        tap(findChild(divideRow("Кола 0.5л"), "divideorderpage.row_check"))
+        // The row's check, once the list draws the row with the dish's name.
+        tap(function () {
+            const row = road.named("divideorderpage.order_list") ? road.divideRow("Кола 0.5л") : null
+            const name = row ? findChild(row, "divideorderpage.row_name") : null
+            return name && name.text === "Кола 0.5л" && road.drawn(name) ? findChild(row, "divideorderpage.row_check") : null
+        }, "the check of Кола 0.5л")
         tryCompare(divideRow("Кола 0.5л"), "isSelected", true)
         tryCompare(byName("divideorderpage.accept_button"), "enabled", true)
         step("5-2-chosen")
-        tap(byName("divideorderpage.accept_button"))
+        tapNamed("divideorderpage.accept_button")
         waitForPage("menu")
         waitForBillTotal("1 050,00")
         verify(billLine("Кола 0.5л") === null, "Кола 0.5л left this order")
         verify(TestCore.waitFor(function () { return road.byText("Позиции перенесены в новый заказ") !== undefined }, 10000),
                "the division is reported")
         step("5-3-divided")
-        tap(byText("Продолжить"))
+        tapText("Продолжить")
         tryVerify(function () { return road.byText("Позиции перенесены в новый заказ") === undefined })
         step("5-4-bill-after")
     }
@@ -475,10 +541,10 @@ TestCase {
         if (kind() !== "menu")
             skip("the road stopped before the order editor")
         if (byName("menupage.inner_stack").currentItem === byName("menupage.order_items")) {
-            tap(findChild(byName("menupage.order_items_header"), "header.back_button"))
+            tap(function () { return road.namedIn("menupage.order_items_header", "header.back_button") }, "the bill's back arrow")
             tryCompare(byName("menupage.inner_stack"), "busy", false)
         }
-        tap(byName("header.back_button"))
+        tapNamed("header.back_button")
         waitForPage("orders")
         verify(TestCore.waitFor(function () { return road.byTextStart("1 050,00").length > 0 }, 10000),
                "the first order's card shows 1 050,00")
@@ -486,11 +552,11 @@ TestCase {
                "the new order's card shows 150,00")
         step("6-1-order-list")
 
-        tap(byName("header.back_button"))
+        tapNamed("header.back_button")
         verify(TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "drawer.page_shifts") },
                                 5000), "the drawer lists the shift page")
         step("6-2-drawer")
-        tap(byName("drawer.page_shifts"))
+        tapNamed("drawer.page_shifts")
         waitForPage("shifts")
         verify(byName("shiftpage.personal_shift"))
         step("6-3-shift")
@@ -501,15 +567,16 @@ TestCase {
     function test_6a_openPersonalShift() {
         if (kind() !== "shifts")
             skip("the road stopped before the shift page")
-        const button = byName("shift.personal_button")
-        compare(button.text, "Открыть личную смену")
-        tap(button)
+        const button = tap(function () {
+            const shown = road.named("shift.personal_button")
+            return shown && shown.text === "Открыть личную смену" ? shown : null
+        }, "Открыть личную смену")
         verify(TestCore.waitFor(function () {
             return road.visibleItems().some(item => item.objectName === "statusdialog.title"
                                                     && item.text.startsWith("Личная смена открыта"))
         }, 10000), "the opening is reported")
         step("6a-1-opened")
-        tap(byName("statusdialog.accept_button"))
+        tapNamed("statusdialog.accept_button")
         tryCompare(button, "text", "Закрыть личную смену", 10000)
         verify(TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "shift.title") },
                                 10000), "the card shows the open shift")
@@ -540,12 +607,15 @@ TestCase {
     function openListedOrder(prefix) {
         for (let attempt = 0; attempt < 20 && kind() !== "menu"; ++attempt) {
             closeStatusDialogs()
-            const card = byTextStart(prefix).find(item => item.objectName === "order.total_label")
-            if (card)
-                mouseClick(card)
+            mouseClick(drawnItem(function () { return road.listedOrder(prefix) }, "the order of " + prefix))
             TestCore.waitFor(function () { return road.kind() === "menu" }, 1000)
         }
         waitForPage("menu")
+    }
+
+    // The total on the card of the listed order whose total starts with that text.
+    function listedOrder(prefix) {
+        return byTextStart(prefix).find(item => item.objectName === "order.total_label")
     }
 
     // 6b. A new order on Стол 2 gets forty quick taps on Пицца, then at once back and into the order of
@@ -558,33 +628,31 @@ TestCase {
         const others = TestCore.sql("SELECT uuid FROM `order` WHERE deleted_at IS NULL").map(row => row.uuid)
         compare(others.length, 2)
         const before = others.map(uuid => dishesOn(uuid, pizza))
-        tap(byName("header.back_button"))
+        tapNamed("header.back_button")
         verify(TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "drawer.page_orders") },
                                 5000), "the drawer lists the order list")
-        tap(byName("drawer.page_orders"))
+        tapNamed("drawer.page_orders")
         waitForPage("orders")
-        tap(byName("orderpage.create_button"))
+        tapNamed("orderpage.create_button")
         verify(TestCore.waitFor(function () { return road.byText("Выберите стол") !== undefined }, 10000), "the tables are offered")
         // The drop-down shows Стол 1; opened, it lists both tables, and chosen, it shows Стол 2.
+        const field = drawnItem(function () { return road.byTextStart("Стол 1").pop() }, "the table chosen")
         const table1 = byTextStart("Стол 1").length
         const table2 = byTextStart("Стол 2").length
-        tap(byTextStart("Стол 1").pop())
-        verify(TestCore.waitFor(function () { return road.byTextStart("Стол 2").length > table2 }, 5000), "Стол 2 is offered")
-        tap(byTextStart("Стол 2").pop())
+        tap(field)
+        tap(function () { return road.tableRow("Стол 2", table2) }, "the list's row of Стол 2")
         tryVerify(function () {
             return road.byTextStart("Стол 1").length === table1 - 1 && road.byTextStart("Стол 2").length === table2 + 1
         }, 5000, "Стол 2 is chosen")
-        tap(byText("Продолжить"))
+        tapText("Продолжить")
         waitForPage("menu")
         const burst = AppCore.qmlEnv.orderUuid
         verify(others.indexOf(burst) < 0, "a new order opened")
-        tap(byText("Основное меню"))
-        verify(TestCore.waitFor(function () { return road.byText("Пицца") !== undefined }, 5000), "Пицца is offered")
-        const tile = byText("Пицца")
-        tap(tile)
+        tapText("Основное меню")
+        const tile = tapText("Пицца")
         for (let i = 1; i < 40; ++i)
             mouseClick(tile)
-        tap(byName("header.back_button"))
+        tapNamed("header.back_button")
         waitForPage("orders")
         openListedOrder("150,00")
         verify(AppCore.qmlEnv.orderUuid !== burst, "the other order opened")
@@ -597,18 +665,23 @@ TestCase {
         verify(added <= 40, added + " dishes added")
         console.log("of forty taps " + added + " were added to the new order before the other was opened")
 
-        tap(byName("header.back_button"))
+        tapNamed("header.back_button")
         waitForPage("orders")
-        tap(byName("header.back_button"))
+        tapNamed("header.back_button")
         verify(TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "drawer.page_shifts") },
                                 5000), "the drawer lists the shift page")
-        tap(byName("drawer.page_shifts"))
+        tapNamed("drawer.page_shifts")
         waitForPage("shifts")
     }
 
-    // Taps the restarted program at the point where step 1 found the control.
+    // Taps the restarted program at the point where the first terminal found the control, once it shows
+    // the control there as the first terminal drew it (a few pixels may differ: a blinking text cursor).
     function tapTerminal(point) {
-        verify(point, "step 1 did not record this control")
+        verify(point, "the first terminal did not record this control")
+        if (!Terminal.waitForArea(point.picture, point.left, point.top, point.width, point.height, 0.01, 30000))
+            fail("the restarted program does not show the control of " + point.picture + " there: it differs in "
+                 + (Terminal.difference() * 100).toFixed(1) + "% of its pixels; see " + Terminal.screenshot("7-x-untapped")
+                 + "\n" + Terminal.output().slice(-2000))
         verify(Terminal.tap(point.x, point.y))
     }
 
@@ -620,9 +693,9 @@ TestCase {
     // found the control, and the screen the first terminal showed after it.
     property var replay: []
 
-    function recordTap(item, reference, arrived) {
-        const point = centre(item)
-        tap(item)
+    function recordTap(find, reference, arrived) {
+        const point = pointOf(find, reference + "-tapped")
+        tap(find, reference)
         arrived()
         waitForRendering(app.contentItem)
         verify(Screenshots.save(app.contentItem, reference) !== "", reference)
@@ -642,24 +715,26 @@ TestCase {
             tryVerify(function () { return road.billLine(dish) !== null && road.billLine(dish).quantity === quantity },
                       10000, dish + " × " + quantity)
         compare(byName("menupage.receipt_items_view").count, lines.length)
+        for (const [dish] of lines)
+            drawnBillLine(dish)
     }
 
     // The first terminal opens the order whose card shows the total, looks at its bill and goes back
     // to the order list, each step recorded for the restarted program.
     function recordBill(total, lines, name) {
-        const card = byTextStart(total).find(item => item.objectName === "order.total_label")
-        verify(card, "the order list shows an order of " + total)
-        recordTap(card, name + "-order", function () {
+        recordTap(function () { return road.listedOrder(total) }, name + "-order", function () {
             road.waitForPage("menu")
             if (road.showsBill())
                 road.billShows(total, lines)
         })
         if (!showsBill())
-            recordTap(byName("menupage.next_button"), name + "-bill", function () { road.billShows(total, lines) })
-        recordTap(findChild(byName("menupage.order_items_header"), "header.back_button"), name + "-menu", function () {
+            recordTap(function () { return road.named("menupage.next_button") }, name + "-bill", function () {
+                road.billShows(total, lines)
+            })
+        recordTap(function () { return road.namedIn("menupage.order_items_header", "header.back_button") }, name + "-menu", function () {
             tryCompare(road.byName("menupage.inner_stack"), "busy", false)
         })
-        recordTap(byName("header.back_button"), name + "-list", function () { road.waitForPage("orders") })
+        recordTap(function () { return road.named("header.back_button") }, name + "-list", function () { road.waitForPage("orders") })
     }
 
     // The waiter's work as the point database holds it: orders, receipts, their items and shifts.
@@ -684,24 +759,24 @@ TestCase {
     function test_6c_lockEndsADeleteStillInItsCheck() {
         if (kind() !== "shifts")
             skip("the road stopped before the shift page")
-        tap(byName("header.back_button"))
+        tapNamed("header.back_button")
         verify(TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "drawer.page_orders") },
                                 5000), "the drawer lists the order list")
-        tap(byName("drawer.page_orders"))
+        tapNamed("drawer.page_orders")
         waitForPage("orders")
         openListedOrder("1 050,00")
         if (!showsBill())
-            tap(byName("menupage.next_button"))
+            tapNamed("menupage.next_button")
         billShows("1 050,00", [["Бургер", 3]])
         const order = AppCore.qmlEnv.orderUuid
         const lines = linesOn(order)
 
-        tap(billLine("Бургер"))
+        tapBillLine("Бургер")
         tryCompare(details(), "opened", true)
         TestCore.holdEditChecks()
-        tap(byName("receipt_item.delete_button"))
+        tapNamed("receipt_item.delete_button")
         tryCompare(details(), "visible", false)
-        tap(findChild(byName("menupage.order_items_header"), "header.lock_button"))
+        tap(function () { return road.namedIn("menupage.order_items_header", "header.lock_button") }, "the bill's lock")
         waitForPage("block")
         TestCore.releaseEditChecks()
         for (const busyUntil = Date.now() + 300; Date.now() < busyUntil;) {}
@@ -719,18 +794,18 @@ TestCase {
         compare(linesOn(order), lines)
         openListedOrder("1 050,00")
         if (!showsBill())
-            tap(byName("menupage.next_button"))
+            tapNamed("menupage.next_button")
         billShows("1 050,00", [["Бургер", 3]])
         step("6c-3-bill")
 
-        tap(findChild(byName("menupage.order_items_header"), "header.back_button"))
+        tap(function () { return road.namedIn("menupage.order_items_header", "header.back_button") }, "the bill's back arrow")
         tryCompare(byName("menupage.inner_stack"), "busy", false)
-        tap(byName("header.back_button"))
+        tapNamed("header.back_button")
         waitForPage("orders")
-        tap(byName("header.back_button"))
+        tapNamed("header.back_button")
         verify(TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "drawer.page_shifts") },
                                 5000), "the drawer lists the shift page")
-        tap(byName("drawer.page_shifts"))
+        tapNamed("drawer.page_shifts")
         waitForPage("shifts")
     }
 
@@ -745,12 +820,14 @@ TestCase {
         if (reason !== "")
             skip("the program cannot be run in a process of its own here: " + reason)
 
-        tap(byName("header.back_button"))
+        tapNamed("header.back_button")
         verify(TestCore.waitFor(function () { return road.visibleItems().some(item => item.objectName === "drawer.page_orders") },
                                 5000), "the drawer lists the order list")
-        tap(byName("drawer.page_orders"))
+        tapNamed("drawer.page_orders")
         waitForPage("orders")
-        verify(TestCore.waitFor(function () { return road.byTextStart("150,00").length > 0 }, 10000))
+        // The restarted program's order list is held against this picture of both cards.
+        for (const total of ["1 050,00", "150,00"])
+            drawnItem(function () { return road.listedOrder(total) }, "the order of " + total)
         waitForRendering(app.contentItem)
         const before = Screenshots.save(app.contentItem, "7-0-order-list-before")
         verify(before !== "")
@@ -759,10 +836,10 @@ TestCase {
         recordBill("1 050,00", [["Бургер", 3]], "7-0-1")
         recordBill("150,00", [["Кола 0.5л", 1]], "7-0-2")
         // The drawer is recorded where it comes to rest, open and then closed again.
-        recordTap(byName("header.back_button"), "7-0-3-drawer", function () {
+        recordTap(function () { return road.named("header.back_button") }, "7-0-3-drawer", function () {
             tryVerify(function () { return road.app.drawer.position === 1 }, 5000, "the drawer opens")
         })
-        recordTap(byName("drawer.page_shifts"), "7-0-4-shift", function () {
+        recordTap(function () { return road.named("drawer.page_shifts") }, "7-0-4-shift", function () {
             road.waitForPage("shifts")
             tryVerify(function () { return !road.app.drawer.visible }, 5000, "the drawer closes")
             verify(TestCore.waitFor(function () { return road.byName("shift.personal_button").text === "Закрыть личную смену" },
