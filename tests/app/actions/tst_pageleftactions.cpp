@@ -871,13 +871,16 @@ private slots:
 
     // The stop-list comment stands open for position 14 with "для 14" typed when the comment of position 15, or of 14
     // tapped again, takes the dialog over; or 14's comment is saved and the dialog asked for 15 while 14's flow is
-    // still on its way, which then saves or refuses. What was typed is 14's: the comment starts empty for its new
-    // holder, as it would had the dialog opened for that one alone, 14's end leaves it as it is, and the answer sends
-    // what is typed for it, or nothing typed; 14 taken over ends with nothing sent. Every action is released once.
+    // still on its way, which then saves or refuses; or the waiter closes it without saving, by its "Отмена", which
+    // empties the text before it answers, or beside it or by Escape, which answer with the text as it stands, and asks
+    // for 15 next. What was typed is 14's: the comment starts empty for its new holder, as it would had the dialog
+    // opened for that one alone, 14's end leaves it as it is, and the answer sends what is typed for it, or nothing
+    // typed; 14 taken over or closed ends with nothing sent. Every action is released once.
     void commentTakenOverStartsEmpty_data()
     {
         QTest::addColumn<int>("takenFor");
-        // "taken over": while the dialog stands open for 14; "saved", "refused": 14's flow still on its way.
+        // "taken over": while the dialog stands open for 14; "saved", "refused": 14's flow still on its way;
+        // "cancelled", "dismissed": closed by "Отмена", or beside it or by Escape, before 15 is asked.
         QTest::addColumn<QString>("firstGoes");
         // Typed for the new holder; none when null.
         QTest::addColumn<QString>("typed");
@@ -898,6 +901,12 @@ private slots:
             << 15 << "refused" << QString()
             << QStringList{R"({"comment":"для 14","menu_ids":[14]})", R"({"comment":"","menu_ids":[15]})"}
             << QStringList{"Не удалось изменить меню | Позиция не найдена | error"};
+        QTest::newRow("closed by its cancel, then asked for another position, answered as it stands")
+            << 15 << "cancelled" << QString() << QStringList{R"({"comment":"","menu_ids":[15]})"} << QStringList();
+        QTest::newRow("closed beside it or by Escape, then asked for another position, answered as it stands")
+            << 15 << "dismissed" << QString() << QStringList{R"({"comment":"","menu_ids":[15]})"} << QStringList();
+        QTest::newRow("closed beside it or by Escape, then asked for the same position, its own comment typed")
+            << 14 << "dismissed" << "снова" << QStringList{R"({"comment":"снова","menu_ids":[14]})"} << QStringList();
     }
 
     void commentTakenOverStartsEmpty()
@@ -908,10 +917,11 @@ private slots:
         QFETCH(QStringList, sent);
         QFETCH(QStringList, shown);
         const QString flow = QStringLiteral("change_stop_list_menu_flow");
-        if (firstGoes == QLatin1String("taken over"))
-            m_core->answer(flow, {});
-        else
+        const bool sentFirst = firstGoes == QLatin1String("saved") || firstGoes == QLatin1String("refused");
+        if (sentFirst)
             m_core->holdOpen(flow);
+        else
+            m_core->answer(flow, {});
         TextAreaDialogBinding *comment = m_menuPage->textAreaDialogBinding();
         PageDialogs view(m_menuPage);
         view.holdAnswers();
@@ -921,7 +931,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(view.asked, QStringList{"comment"}, 20000);
         // The view writes what the waiter types back into the binding, and closes itself on "Сохранить".
         comment->setText(QStringLiteral("для 14"));
-        if (firstGoes != QLatin1String("taken over")) {
+        const bool closed = firstGoes == QLatin1String("cancelled") || firstGoes == QLatin1String("dismissed");
+        if (closed) {
+            // The kit's dialog: its cancel empties the text, then answers; beside it or Escape answer alone.
+            if (firstGoes == QLatin1String("cancelled"))
+                comment->setText(QString());
+            emit comment->rejected();
+            QTRY_VERIFY_WITH_TIMEOUT(taps.ends.first().isFinished(), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(taps.released.first(), 1, 20000);
+        } else if (sentFirst) {
             emit comment->accepted();
             QTRY_COMPARE_WITH_TIMEOUT(m_core->names().size(), 1, 20000);
         }
@@ -930,7 +948,7 @@ private slots:
         const QString startedWith = comment->text();
         if (!typed.isNull())
             comment->setText(typed);
-        if (firstGoes != QLatin1String("taken over")) {
+        if (sentFirst) {
             m_core->release(flow, firstGoes == QLatin1String("refused")
                                       ? QStringList{"Не удалось изменить меню", "Позиция не найдена"}
                                       : QStringList());

@@ -542,5 +542,104 @@ Item {
             compare(stopListed(2).stopped, 0)
             verify(!dialog.opened)
         }
+    
+        // ---- dialogs closed without an answer ----
+
+        // Back from the bill to the menu, where the dishes' details open from their tiles.
+        function backToTheMenu() {
+            if (page.innerStack.currentItem === page.orderItems) {
+                mouseClick(find("header.back_button", find("menupage.order_items_header")))
+                tryVerify(function () { return page.innerStack.depth === 1 && !page.innerStack.busy })
+            }
+        }
+
+        // The dish's details from its tile, and its "В стоп-лист": the comment dialog, its field in focus.
+        function askStopListComment(name) {
+            backToTheMenu()
+            const tile = dishTile(name)
+            mouseClick(find("menu.tile_area", tile), tile.width / 2, tile.height / 2, Qt.RightButton)
+            const info = find("menupage.menu_item_info_dialog")
+            tryCompare(info, "opened", true)
+            const toStopList = find("menu_item_info.stop_list_button", info.contentItem)
+            tryVerify(function () { return toStopList.visible && toStopList.width > 0 })
+            compare(toStopList.text, "В стоп-лист")
+            mouseClick(toStopList)
+            const dialog = page.dialog("textArea")
+            tryCompare(dialog, "opened", true, 10000)
+            const field = find("textArea", dialog.contentItem).textArea
+            mouseClick(field, DpiSettings.scaling(10), DpiSettings.scaling(10))
+            keyClick(Qt.Key_End, Qt.ControlModifier)
+            return { "dialog": dialog, "field": field }
+        }
+
+        // How the waiter closes a dialog without answering it: a press on the dimmed area beside it (the lower edge
+        // of the window, under every dialog of the page), Escape, or its own cancel.
+        function closeWithoutAnswer(dialog, how, cancelButton) {
+            if (how === "beside")
+                mouseClick(window, window.width / 2, window.height - DpiSettings.scaling(8))
+            else if (how === "escape")
+                keyClick(Qt.Key_Escape)
+            else
+                mouseClick(cancelButton)
+            tryCompare(dialog, "opened", false)
+        }
+
+        // Every action of that name started since the log was recorded has ended, once, and been let go.
+        function verifyEachEndedOnce(action) {
+            const started = "[ACTION] name=\"" + action + "\" "
+            const ended = "[ACTION_RESULT] name=\"" + action + "\" "
+            verify(TestCore.logged(started) > 0, "no " + action + " started")
+            verify(TestCore.waitFor(function () { return TestCore.logged(ended) >= TestCore.logged(started) }, 10000),
+                   action + ": " + TestCore.logged(started) + " started, " + TestCore.logged(ended) + " ended")
+            wait(50)
+            compare(TestCore.logged(ended), TestCore.logged(started), action + ": each ended once")
+        }
+
+        function test_10_commentClosedWithoutSavingStartsEmpty_data() {
+            return [
+                { tag: "closed by a press beside it", how: "beside", keys: "net na kuhne" },
+                { tag: "closed by Escape", how: "escape", keys: "net na kuhne" },
+                { tag: "closed by its cancel", how: "cancel", keys: "net na kuhne" },
+                // The comment at the most the field takes, the key past it refused.
+                { tag: "1024 characters and a key refused, closed by a press beside it", how: "beside", pasted: 1023,
+                  keys: "xy" }
+            ]
+        }
+
+        // A comment typed for Бургер and closed without "Сохранить" goes with Бургер, which stays off the stop list:
+        // Пицца's comment opens empty, and "Сохранить" as it stands puts Пицца on the stop list with no comment.
+        function test_10_commentClosedWithoutSavingStartsEmpty(data) {
+            TestCore.recordLog()
+            const burger = askStopListComment("Бургер")
+            if (data.pasted)
+                burger.field.text = "x".repeat(data.pasted)
+            keyClick(Qt.Key_End, Qt.ControlModifier)
+            for (const key of data.keys)
+                keyClick(key)
+            const typed = data.pasted ? "x".repeat(1024) : data.keys
+            compare(burger.field.text, typed)
+            compare(pageModel.textAreaDialogBinding.text, typed)
+            closeWithoutAnswer(burger.dialog, data.how, find("statusdialog.reject_button", burger.dialog.contentItem))
+            compare(stopListed(1).stopped, 0, "Бургер stays off the stop list")
+
+            const pizza = askStopListComment("Пицца")
+            compare(pizza.field.text, "", "the comment starts empty for Пицца")
+            if (data.how === "beside")
+                shot("stop_list_comment_after_a_dismissal")
+            mouseClick(find("statusdialog.accept_button", pizza.dialog.contentItem))
+            tryCompare(pizza.dialog, "opened", false)
+            verify(TestCore.waitFor(function () { return testCase.stopListed(2).stopped === 1 }, 10000), "Пицца stopped")
+            compare(stopListed(2), { "stopped": 1, "comment": "" })
+            compare(stopListed(1).stopped, 0)
+            compare(shownTitles(), [])
+
+            // Пицца comes off the stop list again, as it was.
+            let pizzaBack = false
+            AppCore.runAction("change_stop_list_action", { "menu_ids": [2], "is_stopped": true },
+                              function () { pizzaBack = true })
+            tryVerify(function () { return pizzaBack }, 10000, "Пицца taken off the stop list")
+            compare(stopListed(2).stopped, 0)
+            verifyEachEndedOnce("change_stop_list_action")
+        }
     }
 }

@@ -351,6 +351,9 @@ private slots:
         QTest::newRow("stopped with a comment") << false << "Кончилось" << "" << 1 << "" << QList<QStringList>();
         QTest::newRow("stopped without a comment") << false << "" << "" << 1 << "" << QList<QStringList>();
         QTest::newRow("comment cancelled") << false << "cancel" << "" << 0 << "" << QList<QStringList>();
+        // Closed beside the dialog or by Escape: the dialog answers with the text as it was typed.
+        QTest::newRow("comment dismissed, the comment is emptied") << false << "dismiss" << "" << 0 << ""
+                                                                   << QList<QStringList>();
         QTest::newRow("taken off without a dialog") << true << "-" << "" << 0 << "" << QList<QStringList>();
         QTest::newRow("flow refuses, the comment stays")
             << false << "Кончилось" << "refuse" << 0 << "Кончилось"
@@ -372,8 +375,8 @@ private slots:
         TextAreaDialogBinding *comment = m_bench->menuPage->textAreaDialogBinding();
         DialogView view(comment);
         view.then([comment, answer]() {
-            if (answer == QLatin1String("cancel")) {
-                comment->setText(QString());
+            if (answer == QLatin1String("cancel") || answer == QLatin1String("dismiss")) {
+                comment->setText(answer == QLatin1String("cancel") ? QString() : QStringLiteral("Кончилось"));
                 emit comment->rejected();
                 return;
             }
@@ -387,7 +390,7 @@ private slots:
         QCOMPARE(m_bench->shown(), shown);
         QCOMPARE(m_bench->value("SELECT IFNULL(is_stopped, 0) FROM menu WHERE id = 14").toInt(), stopped);
         QCOMPARE(comment->text(), textAfter);
-        if (answer == QLatin1String("cancel"))
+        if (answer == QLatin1String("cancel") || answer == QLatin1String("dismiss"))
             QVERIFY(m_bench->core->names().isEmpty());
         else
             QCOMPARE(m_bench->core->args("change_stop_list_menu_flow"),

@@ -5,6 +5,7 @@
 #include "flows/flowresult.h"
 #include "heldpool.h"
 #include "qmlappcore.h"
+#include "recordedlog.h"
 #include "services/syncdb/local/syncjournal.h"
 
 #include <QCoreApplication>
@@ -217,6 +218,19 @@ void AppTestCore::releaseWorkers()
 {
     if (m_heldWorkers)
         std::exchange(m_heldWorkers, nullptr)->letGo();
+}
+
+void AppTestCore::recordLog()
+{
+    if (m_log)
+        m_log->clear();
+    else
+        m_log = std::make_unique<RecordedLog>();
+}
+
+int AppTestCore::logged(const QString &fragment) const
+{
+    return m_log ? m_log->count(fragment) : 0;
 }
 
 bool AppTestCore::settleEditChecks(int timeoutMs)

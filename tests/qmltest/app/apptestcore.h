@@ -10,6 +10,8 @@
 
 class QmlAppCore;
 
+class RecordedLog;
+
 namespace TestSupport {
 class HeldPool;
 }
@@ -89,10 +91,16 @@ public:
     Q_INVOKABLE void holdWorkers();
     Q_INVOKABLE void releaseWorkers();
 
+    // Records the log from now on, the records before dropped; logged() counts the records that hold the fragment
+    // ("[ACTION] name=\"x\"" for each action started, "[ACTION_RESULT] name=\"x\"" for each one ended and released).
+    Q_INVOKABLE void recordLog();
+    Q_INVOKABLE int logged(const QString &fragment) const;
+
 private:
     QmlAppCore *m_core;
     QString m_dataHome;
     std::unique_ptr<LocalSync::SyncJournal> m_journal;
     std::unique_ptr<TestSupport::HeldPool> m_heldEditChecks;
     std::unique_ptr<TestSupport::HeldPool> m_heldWorkers;
+    std::unique_ptr<RecordedLog> m_log;
 };

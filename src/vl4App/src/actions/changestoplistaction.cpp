@@ -100,9 +100,13 @@ void ChangeStopListAction::overtaken()
     finish();
 }
 
+// The comment closed without saving: by its cancel, which has emptied the text before it answers, or by a press beside
+// the dialog or Escape, which answer with the text as it was typed. Either way the position stays as it is, and what
+// was typed for it goes with it: the comment asked next, for whichever position, starts empty.
 void ChangeStopListAction::reject()
 {
     if (!m_comment.isHeld() || m_result.isEnded())
         return;
+    m_binding->setText(QString());
     finish();
 }
