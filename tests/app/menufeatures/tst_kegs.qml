@@ -4,6 +4,7 @@ import QtTest
 import vl4App
 import vl4UiKit
 import vl4AppTest
+import vl4QmlTest
 
 // Draught items: the tap grid over the real tap-and-keg list, the keg dialog's refusals and its
 // road between the keg information and the volume keypad, and the keypad's own checks.
@@ -415,6 +416,73 @@ Item {
             compare(error.text, "");
             preset(numpadDialog, 3);
             compare(numpadDialog.cash, "1,50");
+        }
+
+        // The keypad's or the information card's own Отмена, or Escape.
+        function leave(popup, footerName, how) {
+            if (how === "escape")
+                keyClick(Qt.Key_Escape);
+            else
+                mouseClick(findChild(child(popup, footerName), "statusdialog.reject_button"));
+        }
+
+        // The keypad's error belongs to one keg's choice: it outlives leaving the keypad and coming
+        // back while the same keg is chosen, but the next keg's keypad opens without it, and that
+        // keg's own volume, far past what the first one had left, is taken.
+        function test_errorEndsWithTheKegsChoice_data() {
+            return [
+                { tag: "more than is left, Escape, next keg", keys: ["5"], error: "В кеге осталось 2 л", leave: "escape", nextKeg: true },
+                { tag: "more than is left, Отмена, next keg", keys: ["5"], error: "В кеге осталось 2 л", leave: "cancel", nextKeg: true },
+                { tag: "nothing typed, Escape, next keg", keys: [], error: "Введите объем", leave: "escape", nextKeg: true },
+                { tag: "nothing typed, Отмена, next keg", keys: [], error: "Введите объем", leave: "cancel", nextKeg: true },
+                { tag: "more than is left, Escape, same keg", keys: ["5"], error: "В кеге осталось 2 л", leave: "escape", nextKeg: false },
+                { tag: "nothing typed, Отмена, same keg", keys: [], error: "Введите объем", leave: "cancel", nextKeg: false }
+            ];
+        }
+
+        function test_errorEndsWithTheKegsChoice(data) {
+            const dialog = kegDialog();
+            const infoDialog = info(dialog);
+            const numpadDialog = numpad(dialog);
+            const error = child(numpadDialog, "numpadinput.footer");
+            dialog.show({ kegUuid: "k-a", tapName: "Кран 1", quantity: 10, usedQuantity: 8, price: 25000, rottedAt: 0 });
+            tryCompare(infoDialog, "opened", true, 10000);
+            mouseClick(child(infoDialog, "select_keg.quantity_button"));
+            tryCompare(numpadDialog, "opened", true, 10000);
+            press(numpadDialog, data.keys);
+            apply(numpadDialog);
+            compare(error.text, data.error);
+            leave(numpadDialog, "tap_numpad.footer", data.leave);
+            tryCompare(infoDialog, "opened", true, 10000);
+
+            if (data.nextKeg) {
+                leave(infoDialog, "tap_info.footer", data.leave);
+                tryCompare(infoDialog, "visible", false, 10000);
+                compare(dialog.events, ["rejected"]);
+                dialog.show({ kegUuid: "k-b", tapName: "Кран 2", quantity: 30, usedQuantity: 0, price: 25000, rottedAt: 0 });
+                tryCompare(infoDialog, "opened", true, 10000);
+            }
+            mouseClick(child(infoDialog, "select_keg.quantity_button"));
+            tryCompare(numpadDialog, "opened", true, 10000);
+            if (!data.nextKeg) {
+                compare(error.text, data.error, "the same keg's keypad keeps its error");
+                verify(error.visible);
+                return;
+            }
+
+            compare(error.text, "", "the next keg's keypad opens without the error of the one before");
+            verify(!error.visible);
+            compare(numpadDialog.cash, "");
+            compare(numpadDialog.maximumQuantity, 30);
+            if (data.keys.length && data.leave === "escape") {
+                waitForRendering(scene, 5000);
+                verify(Screenshots.save(scene, "kegs_next_keg_numpad") !== "");
+            }
+            press(numpadDialog, ["2", "5"]);
+            apply(numpadDialog);
+            tryCompare(infoDialog, "opened", true, 10000);
+            mouseClick(child(infoDialog, "tap_info.accept_button"));
+            compare(dialog.events, ["rejected", "add k-b 25"]);
         }
 
         function test_addEnabledUpToWhatIsLeft_data() {

@@ -40,6 +40,9 @@ Item {
         markcodeStatus = data.markcodeStatus || ""
         isHoreca = !!data.isHoreca
         quantityInput = 0
+        // The keypad is shared by every keg: an error left on it for the previous keg says
+        // nothing true about this one.
+        numpadDialog.clearError()
 
         if (quantity <= usedQuantity) {
             showEmpty()

@@ -48,6 +48,12 @@ Dialog {
         return true
     }
 
+    // The error line stays across the keypad's own closing and reopening, as the waiter comes back
+    // to the same keg's volume; whoever starts the choice for another keg forgets it here.
+    function clearError() {
+        inputField.footerInputText = ""
+    }
+
     function applyPreset(step) {
         inputField.footerInputText = ""
         inputField.cash = (typedQuantity() + step).toFixed(2).replace(".", ",")
