@@ -151,6 +151,26 @@ QJsonObject merged(QJsonObject base, const QJsonObject &more)
 const QJsonObject kNoPromotion{{"have_discount", false}, {"have_reward", false}, {"n_plus_one_qtys", QJsonArray()},
                                {"discount_id", 0}};
 
+// The bench's core as some adds see it: it keeps the future of every flow it hands them, so that a test can
+// cancel one still running, as a flow given up ends.
+class KeptFlowsCore : public IAppCore
+{
+public:
+    explicit KeptFlowsCore(IAppCore *core) : m_core(core) {}
+
+    QFuture<FlowResult> dispatch(const QString &name, const QJsonObject &args) override
+    {
+        const QFuture<FlowResult> sent = m_core->dispatch(name, args);
+        flows << sent;
+        return sent;
+    }
+
+    QList<QFuture<FlowResult>> flows;
+
+private:
+    IAppCore *m_core;
+};
+
 } // namespace
 
 // Adding menu positions to the open order o1 through the real "create_receipt_item" flow. The menu:
@@ -209,9 +229,11 @@ private:
             .toInt();
     }
 
-    std::unique_ptr<IAction> create(const QJsonObject &args)
+    // The add runs its flows through `core` where one is given, else through the bench's.
+    std::unique_ptr<IAction> create(const QJsonObject &args, IAppCore *core = nullptr)
     {
-        return std::make_unique<CreateReceiptItemAction>(args, m_core, m_bench->env(), m_pages, m_services, m_root);
+        return std::make_unique<CreateReceiptItemAction>(args, core ? core : m_core, m_bench->env(), m_pages,
+                                                         m_services, m_root);
     }
 
     // Runs the add to its end; false when it never ends. A "tap <keg> <quantity>" answer stands for
@@ -555,6 +577,112 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(taps.released, QList<int>(taps.ends.size(), 1), 20000);
         QVERIFY(!m_menuPage->tapKegViewModel()->isActive());
         QCOMPARE(m_dialog->shown, QList<QStringList>());
+    }
+
+    // The marking notice stays open while the flow of the add the waiter went on with runs. If he closes it
+    // meanwhile and taps another marked dish, the notice shown is the later add's: the first add's end, whether
+    // its dish was added, refused or its flow cancelled, leaves it open for that add, which goes on with the
+    // waiter's answer and closes it at its own end.
+    void markingNoticeClosedWhileItsFlowRuns_data()
+    {
+        // How the first add's flow ends: the texts it refuses with (none where it adds), or cancelled.
+        QTest::addColumn<QStringList>("refusal");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QList<QStringList>>("shown");
+        QTest::newRow("first added") << QStringList() << false << QList<QStringList>();
+        QTest::newRow("first refused") << QStringList{"Невозможно изменить заказ!", "Заказ оплачен"} << false
+                                       << QList<QStringList>{{"Невозможно изменить заказ!", "Заказ оплачен", "error"}};
+        QTest::newRow("first cancelled") << QStringList() << true << QList<QStringList>();
+    }
+
+    void markingNoticeClosedWhileItsFlowRuns()
+    {
+        QFETCH(QStringList, refusal);
+        QFETCH(bool, cancelled);
+        QFETCH(QList<QStringList>, shown);
+        const QString flow = QStringLiteral("create_receipt_item");
+        const QJsonObject marked{{"menu_id", 30}, {"measurement", "шт"}, {"is_bulk", false}, {"is_mod", false},
+                                 {"payment_object", 31}, {"sale_specification", "simple"}};
+        m_core->holdOpen(flow);
+        KeptFlowsCore core(m_core);
+        Waiter waiter(m_menuPage, {"accept", "accept"});
+        waiter.holdAnswers();
+        RequiredScanDialogBinding *notice = m_menuPage->requiredScanDialogBinding();
+        // What reached the notice's view since it last opened.
+        QStringList sinceOpened;
+        QObject view;
+        connect(notice, &IDialogBinding::openRequested, &view, [&sinceOpened]() { sinceOpened = {"open"}; });
+        connect(notice, &IDialogBinding::closeRequested, &view, [&sinceOpened]() { sinceOpened << "close"; });
+        CoreTaps taps;
+
+        taps.run(create(marked, &core));
+        QTRY_COMPARE_WITH_TIMEOUT(waiter.asked.size(), 1, 20000);
+        waiter.giveHeldAnswer();
+        QTRY_COMPARE_WITH_TIMEOUT(m_core->names().count(flow), 1, 20000);
+        // The waiter closes the notice himself, which the first add no longer hears, and taps the next dish.
+        emit notice->rejected();
+        taps.run(create(marked, &core));
+        QTRY_COMPARE_WITH_TIMEOUT(waiter.asked.size(), 2, 20000);
+        QCOMPARE(sinceOpened, QStringList{"open"});
+
+        if (cancelled)
+            core.flows.first().cancel();
+        m_core->release(flow, refusal);
+        QTRY_COMPARE_WITH_TIMEOUT(taps.released.first(), 1, 20000);
+        settle();
+        QCOMPARE(sinceOpened, QStringList{"open"});
+        QVERIFY(!taps.ends.last().isFinished());
+
+        waiter.giveHeldAnswer();
+        QTRY_COMPARE_WITH_TIMEOUT(m_core->names().count(flow), 2, 20000);
+        m_core->release(flow);
+        QVERIFY(TestSupport::awaitEnd(taps.ends.last()));
+        QCOMPARE(sinceOpened, (QStringList{"open", "close"}));
+        for (const QFuture<void> &ended : QList<QFuture<void>>(taps.ends))
+            QVERIFY(!ended.isCanceled());
+        QCOMPARE(m_core->names(), (QStringList{flow, flow}));
+        QTRY_COMPARE_WITH_TIMEOUT(taps.released, (QList<int>{1, 1}), 20000);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_dialog->shown, shown);
+    }
+
+    // A keg add whose flow still runs when the waiter taps another draught dish leaves the taps view to the
+    // later add at its end, added or refused: the view goes on following the kegs while the later add waits
+    // for a keg tapped on it, and stops only with that add's end.
+    void tapsViewKeptForTheLaterDraughtAdd_data()
+    {
+        QTest::addColumn<QStringList>("refusal");
+        QTest::newRow("first added") << QStringList();
+        QTest::newRow("first refused") << QStringList{"Невозможно изменить заказ!", "Заказ оплачен"};
+    }
+
+    void tapsViewKeptForTheLaterDraughtAdd()
+    {
+        QFETCH(QStringList, refusal);
+        const QString flow = QStringLiteral("create_receipt_item");
+        m_core->holdOpen(flow);
+        Waiter waiter(m_menuPage, {"0.5"});
+        TapKegViewModel *kegs = m_menuPage->tapKegViewModel();
+        CoreTaps taps;
+
+        taps.run(create({{"menu_id", 27}, {"sale_specification", "keg_alcohol"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(m_core->names().count(flow), 1, 20000);
+        taps.run(create({{"menu_id", 28}, {"sale_specification", "keg_non_alcohol"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(kegs->rowCount(), 2, 20000);
+
+        m_core->release(flow, refusal);
+        QTRY_COMPARE_WITH_TIMEOUT(taps.released.first(), 1, 20000);
+        settle();
+        QVERIFY2(kegs->isActive(), "the taps view stays live for the add waiting on it");
+        QVERIFY(!taps.ends.last().isFinished());
+
+        emit m_menuPage->selectKegDialogBinding()->addClicked(QStringLiteral("kc"), 0.4);
+        QTRY_COMPARE_WITH_TIMEOUT(m_core->names().count(flow), 2, 20000);
+        m_core->release(flow);
+        QVERIFY(TestSupport::awaitEnd(taps.ends.last()));
+        QTRY_COMPARE_WITH_TIMEOUT(taps.released, (QList<int>{1, 1}), 20000);
+        QVERIFY(!kegs->isActive());
+        QCOMPARE(waiter.asked, QStringList{"keg ka"});
     }
 
     // Failures are shown and end the add; the flow keeps the order's rules.

@@ -41,6 +41,15 @@ QSet<CreateReceiptItemAction *> &liveAdds()
     return adds;
 }
 
+// Closes the marking notice at the end of the add whose "continue" it showed, unless another add has claimed it
+// since: the waiter closed it while the flow ran and tapped another marked dish, and the notice open now asks
+// about that one.
+void closeMarkingNotice(RequiredScanDialogBinding *notice)
+{
+    if (!DialogClaim::isClaimed(notice))
+        notice->close();
+}
+
 } // namespace
 
 CreateReceiptItemAction::CreateReceiptItemAction(const QJsonObject &args, IAppCore *core, const AppEnv *env,
@@ -509,8 +518,9 @@ void CreateReceiptItemAction::dispatchAdd(const QJsonObject &args, Path path)
     const auto settle = [this, path](QFuture<FlowResult> done) {
         const auto pathEnd = [this, path](bool added) {
             if (path == Path::Marking)
-                m_menuPage->requiredScanDialogBinding()->close();
-            if (path == Path::Keg && added)
+                closeMarkingNotice(m_menuPage->requiredScanDialogBinding());
+            // After a later add the taps view is that add's: it may list the kegs it waits on.
+            if (path == Path::Keg && added && m_overtaken != Overtaken::LaterAdd)
                 m_menuPage->tapKegViewModel()->setActive(false);
         };
         try {
@@ -537,7 +547,7 @@ void CreateReceiptItemAction::dispatchAdd(const QJsonObject &args, Path path)
     // adds in quick succession left the worker threads waiting on each other for good.
     onCanceledWhileAlive(thenWhileAlive(dispatchOnOrder(kFlow, onThisOrder(withPromotionArgs(args))), this, settle), this, [this, path]() {
         if (path == Path::Marking)
-            m_menuPage->requiredScanDialogBinding()->close();
+            closeMarkingNotice(m_menuPage->requiredScanDialogBinding());
         finishAction();
     });
 }
