@@ -9,6 +9,8 @@ Dialog {
 
     property Item backgroundItem: T.ApplicationWindow.contentItem ? T.ApplicationWindow.contentItem
                                                                 : (T.Overlay.overlay ? T.Overlay.overlay.parent : null)
+    // The most the text area takes, 1024 unless the user sets another (see VLTextArea).
+    property alias maxLength: textArea.maxLength
     property string placeholderText: ""
     property alias text: textArea.text
 

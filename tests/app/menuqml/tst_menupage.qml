@@ -496,6 +496,94 @@ Item {
             tryCompare(AppCore.qmlEnv, "orderComment", "")
         }
 
+        function test_orderCommentOpensWithTheOrdersOwn_data() {
+            const pastTheLimit = "Банкет на 12 персон. ".repeat(60)
+            return [
+                { tag: "a draft closed by a press beside it, then a comment past the limit", left: "beside", comment: pastTheLimit },
+                { tag: "a draft closed by Escape, then a comment past the limit", left: "escape", comment: pastTheLimit },
+                { tag: "a draft cancelled, then a comment past the limit", left: "cancel", comment: pastTheLimit },
+                { tag: "a comment saved, then a comment past the limit", left: "save", comment: pastTheLimit },
+                { tag: "a draft closed by a press beside it, then a short comment", left: "beside", comment: "Без лука" }
+            ]
+        }
+
+        // The order comment's dialog stands on the order's own comment at every opening, whatever the waiter left in
+        // it: a draft he typed and closed without saving, or a comment he saved before the order's comment came to be
+        // another (from a booking, or the cash desk). One longer than the waiter may type is shown whole, and saved as
+        // it stands it stays the order's, whole.
+        function test_orderCommentOpensWithTheOrdersOwn(data) {
+            page.innerStack.push(page.orderItems, StackView.Immediate)
+            const dialog = find("menupage.order_comment_dialog")
+            const openComment = function () {
+                page.orderItems.toggleBurgerMenu()
+                find("menupage.popup_burger").clicked("receipt_comment")
+                tryCompare(dialog, "opened", true)
+            }
+            const save = function () {
+                mouseClick(find("statusdialog.accept_button", dialog.contentItem))
+                tryCompare(dialog, "opened", false)
+            }
+            openComment()
+            const field = find("textArea", dialog.contentItem).textArea
+            mouseClick(field, DpiSettings.scaling(10), DpiSettings.scaling(10))
+            for (const key of "draft")
+                keyClick(key)
+            compare(field.text.slice(-5), "draft")
+            if (data.left === "beside") {
+                mouseClick(window, window.width / 2, rootStack.height - DpiSettings.scaling(8))
+                tryCompare(dialog, "opened", false)
+            } else if (data.left === "escape") {
+                keyClick(Qt.Key_Escape)
+                tryCompare(dialog, "opened", false)
+            } else if (data.left === "cancel") {
+                mouseClick(find("statusdialog.reject_button", dialog.contentItem))
+                tryCompare(dialog, "opened", false)
+            } else {
+                save()
+                tryVerify(function () { return AppCore.qmlEnv.orderComment.slice(-5) === "draft" }, 10000, "the draft saved")
+            }
+
+            // The order's comment comes to be another, as a booking's or the cash desk's would.
+            let changed = false
+            AppCore.runAction("change_parameter_order_clicked", { "comment": data.comment, "clear_comment": false },
+                              function () { changed = true })
+            tryVerify(function () { return changed }, 10000, "the order's comment changed")
+            tryCompare(AppCore.qmlEnv, "orderComment", data.comment, 10000)
+
+            openComment()
+            compare(field.text.length, data.comment.length, "the order's own comment, whole, not \"" + field.text.slice(0, 24) + "\"")
+            compare(field.text, data.comment)
+            if (data.left === "beside" && data.comment.length > 1024)
+                shoot("order_comment_past_the_limit")
+            TestCore.recordLog()
+            save()
+            const started = "[ACTION] name=\"change_parameter_order_clicked\" "
+            const ended = "[ACTION_RESULT] name=\"change_parameter_order_clicked\" "
+            verify(TestCore.waitFor(function () {
+                return TestCore.logged(started) === 1 && TestCore.logged(ended) === 1
+            }, 10000), "the save ended")
+            compare(AppCore.qmlEnv.orderComment, data.comment, "saved as it stands, the comment stays the order's")
+
+            // Past the limit, the waiter may shorten the comment, and not lengthen it.
+            if (data.comment.length > 1024) {
+                openComment()
+                mouseClick(field, DpiSettings.scaling(10), DpiSettings.scaling(10))
+                keyClick(Qt.Key_End, Qt.ControlModifier)
+                keyClick("x")
+                compare(field.text, data.comment, "a key past the comment's length is refused")
+                keyClick(Qt.Key_Backspace)
+                compare(field.text, data.comment.slice(0, -1))
+                mouseClick(find("statusdialog.reject_button", dialog.contentItem))
+                tryCompare(dialog, "opened", false)
+            }
+
+            let cleared = false
+            AppCore.runAction("change_parameter_order_clicked", { "comment": "", "clear_comment": true },
+                              function () { cleared = true })
+            tryVerify(function () { return cleared }, 10000)
+            tryCompare(AppCore.qmlEnv, "orderComment", "", 10000)
+        }
+
         // Without a hub here the answer may come at once: the switch is seen going off and on again.
         function test_hubRequestBlocksThePageUntilItsAnswer() {
             const enabledChanges = spy(spyA, pageModel, "pageEnabledChanged")
