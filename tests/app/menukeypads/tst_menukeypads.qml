@@ -35,6 +35,7 @@ Item {
         when: windowShown
 
         property var page: null
+        property bool siblingFixtureAdded: false
         readonly property var pageModel: AppCore.menuPage
 
         function sqlOk(statement, values) {
@@ -158,6 +159,16 @@ Item {
                 mouseClick(buttons[buttons.length - 1])
                 tryVerify(function () { return testCase.overlayItems("statusdialog.title").length < before })
             }
+            // A dialog of the page a failed test left open is closed, and the details under it.
+            for (const name of ["discountNumpad", "discountReady", "bulk", "modifier", "cause"]) {
+                const dialog = page.madeDialog(name)
+                if (dialog && dialog.opened) {
+                    keyClick(Qt.Key_Escape)
+                    tryCompare(dialog, "opened", false)
+                }
+            }
+            if (page.orderItems.infoDialog.opened)
+                page.orderItems.infoDialog.close()
             tryCompare(pageModel, "pageEnabled", true)
         }
 
@@ -304,8 +315,8 @@ Item {
             return page.orderItems
         }
 
-        // Opens the details of the bill's first line of that name.
-        function openLine(name) {
+        // Opens the details of the bill's first line of that name, or of the line holding that uuid.
+        function openLine(name, uuid) {
             const bill = openBill()
             const list = find("menupage.receipt_items_view", bill)
             let line = null
@@ -315,11 +326,11 @@ Item {
                     // At the top of the list: its lower part lies under the bill's panel.
                     list.positionViewAtIndex(i, ListView.Beginning)
                     const item = list.itemAtIndex(i)
-                    if (item && item.name === name)
+                    if (item && item.name === name && (!uuid || item.uuid === uuid || item.uuidsArray.indexOf(uuid) >= 0))
                         line = item
                 }
                 return line !== null
-            }, 5000, "no line " + name)
+            }, 5000, "no line " + name + (uuid ? " " + uuid : ""))
             waitForRendering(bill)
             mouseClick(line, DpiSettings.scaling(40), DpiSettings.scaling(20))
             tryCompare(bill.infoDialog, "opened", true)
@@ -640,6 +651,275 @@ Item {
             tryVerify(function () { return pizzaBack }, 10000, "Пицца taken off the stop list")
             compare(stopListed(2).stopped, 0)
             verifyEachEndedOnce("change_stop_list_action")
+        }
+
+        // ---- the page's other dialogs closed without an answer ----
+
+        // Сыр весовой sold by the kilogram, Паста with a sauce to choose, a ready discount for lines and a reason for
+        // taking a line in work off the bill.
+        function addSiblingFixture() {
+            if (siblingFixtureAdded)
+                return
+            siblingFixtureAdded = true
+            const menu = "INSERT INTO menu (id, uuid, category_id, nomenclature_id, name, price, measurement, is_bulk,"
+                       + " is_active, is_free_price, sort_position, created_at, updated_at)"
+                       + " VALUES (?, ?, 1, ?, ?, ?, ?, ?, 1, 0, ?, 0, 0)"
+            sqlOk(menu, [64, "fx-menu-64", null, "Сыр весовой", 100000, "кг", 1, 14])
+            sqlOk("INSERT INTO nomenclature (id, uuid, name, type, sale_specification, created_at, updated_at)"
+                  + " VALUES (65, 'fx-nom-65', 'Паста', 'recipe', 'simple', 0, 0), (66, 'fx-nom-66', 'Соус', 'goods', 'simple', 0, 0)")
+            sqlOk(menu, [65, "fx-menu-65", 65, "Паста", 40000, "шт", 0, 15])
+            sqlOk("INSERT INTO recipe (id, uuid, nomenclature_id, name, price, quantity_in, is_active, created_at, updated_at)"
+                  + " VALUES (65, 'fx-recipe-65', 65, 'Паста', 0, 0, 1, 0, 0)")
+            sqlOk("INSERT INTO recipe_change (id, uuid, name, type, is_to_all, is_active, is_required, is_multiple)"
+                  + " VALUES (65, 'fx-rc-65', 'Соус', 'add', 0, 1, 0, 0)")
+            sqlOk("INSERT INTO recipe_change_to (id, recipe_change_id, nomenclature_id, price, is_active, by_writeoff, sort_position)"
+                  + " VALUES (651, 65, 66, 3000, 1, 0, 1)")
+            sqlOk("INSERT INTO menu_group_rule (uuid, owner_type, owner_uuid, menu_uuid, is_include, created_at)"
+                  + " VALUES ('fx-mgr-65', 'recipe_change', 'fx-rc-65', 'fx-menu-65', 1, '0')")
+            sqlOk("INSERT INTO discount (id, uuid, type, name, percent, sum, description, entity, entity_io_type, calc_type,"
+                  + " `for`, is_active, is_default, is_steps, schedule, created_at, deleted_at)"
+                  + " VALUES (70, 'fx-discount-70', 'simple', 'Счастливый час', 1000, 0, '', 'e', 'io', 'percent',"
+                  + " 'receipt_item', 1, 0, 0, '{}', 0, NULL)")
+            sqlOk("INSERT INTO warehouse_writeoff_reason (id, uuid, name, for_writeoff, for_receipt_item)"
+                  + " VALUES (71, 'fx-reason-71', 'Гость передумал', 0, 1)")
+            for (const table of ["menu", "recipe", "recipe_change", "recipe_change_to", "discount", "warehouse_writeoff_reason"])
+                AppCore.env.updateModel(table)
+            // The bill's own discount is taken off, so that the lines' totals are their prices.
+            flowOk("undo_discount_receipt", {})
+            verify(TestCore.settle())
+        }
+
+        // A new line of that dish, added by the flow as another terminal would, and its uuid.
+        function addLine(menuId) {
+            const before = lines(menuId).map(function (row) { return row.uuid })
+            flowOk("create_receipt_item", { "id": menuId, "qty": 1 })
+            verify(TestCore.waitFor(function () { return testCase.lines(menuId).length === before.length + 1 }, 10000))
+            return lines(menuId).filter(function (row) { return before.indexOf(row.uuid) < 0 })[0].uuid
+        }
+
+        function closeDetails() {
+            const details = page.orderItems.infoDialog
+            if (details.opened) {
+                details.close()
+                tryCompare(details, "visible", false)
+            }
+        }
+
+        function lineRow(uuid) {
+            return sqlOk("SELECT price, total, discount_id, deleted_at, warehouse_writeoff_reason_uuid AS reason FROM receipt_item"
+                         + " WHERE uuid = ?", [uuid])[0]
+        }
+
+        function sauces(uuid) {
+            return sqlOk("SELECT COUNT(*) AS n FROM receipt_item_recipe_change WHERE receipt_item_uuid = ?", [uuid])[0].n
+        }
+
+        // Банкет's keypad, 77 typed over its price: the next Банкет opens at its own price and is added at it.
+        function freePriceDismissed(how) {
+            backToTheMenu()
+            const dialog = keypad()
+            const before = lines(63).length
+            touchDish("Банкет")
+            tryCompare(dialog, "opened", true, 10000)
+            type("77")
+            compare(dialog.cash, "77")
+            closeWithoutAnswer(dialog, how)
+            tryCompare(pageModel, "pageEnabled", true)
+            compare(lines(63).length, before, "nothing added")
+
+            touchDish("Банкет")
+            tryCompare(dialog, "opened", true, 10000)
+            compare(dialog.cash, "5000,00", "the next Банкет opens at its own price")
+            compare(dialog.isPercent, false)
+            compare(find("discount_numpad.error_label", dialog.contentItem).text, "")
+            apply()
+            tryCompare(dialog, "opened", false, 10000)
+            verify(TestCore.waitFor(function () { return testCase.lines(63).length === before + 1 }, 10000))
+            const added = lines(63)
+            compare(added[added.length - 1].price, 500000)
+            return "create_receipt_item_clicked"
+        }
+
+        // A line's free discount in percent, 50 typed: the next line's keypad opens empty, in money.
+        function lineDiscountDismissed(how) {
+            const uuid = addLine(3)
+            const dialog = keypad()
+            let details = openLine("Кола 0.5л")
+            mouseClick(find("receipt_item.free_discount_button", details.contentItem))
+            tryCompare(dialog, "opened", true, 10000)
+            mouseClick(overlayItems("discount_numpad.percent_mode")[0])
+            type("50")
+            compare(dialog.isPercent, true)
+            closeWithoutAnswer(dialog, how)
+            closeDetails()
+
+            details = openLine("Кола 0.5л", uuid)
+            mouseClick(find("receipt_item.free_discount_button", details.contentItem))
+            tryCompare(dialog, "opened", true, 10000)
+            compare(dialog.cash, "", "the next line's discount starts empty")
+            compare(dialog.isPercent, false, "in money")
+            type("10")
+            tryCompare(dialog, "priceAfter", 14000)
+            apply()
+            tryCompare(dialog, "opened", false, 10000)
+            verify(TestCore.waitFor(function () { return testCase.lineRow(uuid).total === 14000 }, 10000),
+                   JSON.stringify(lineRow(uuid)))
+            closeDetails()
+            return "free_discount_item_clicked"
+        }
+
+        // Счастливый час chosen for one Бургер: the next Бургер's list opens with nothing chosen, "Применить" off.
+        function readyDiscountDismissed(how) {
+            const first = addLine(1)
+            const dialog = page.dialog("discountReady")
+            let details = openLine("Бургер", first)
+            mouseClick(find("receipt_item.ready_discount_button", details.contentItem))
+            tryCompare(dialog, "opened", true, 10000)
+            const row = find("discount_ready_dialog.row_70", dialog.contentItem)
+            tryVerify(function () { return row.width > 0 && row.height > 0 })
+            mouseClick(row)
+            compare(dialog.discountId, 70)
+            closeWithoutAnswer(dialog, how)
+            closeDetails()
+            compare(lineRow(first).discount_id || 0, 0)
+
+            const next = addLine(1)
+            details = openLine("Бургер", next)
+            mouseClick(find("receipt_item.ready_discount_button", details.contentItem))
+            tryCompare(dialog, "opened", true, 10000)
+            compare(dialog.discountId, 0, "nothing chosen for the next Бургер")
+            verify(!find("discount_ready_dialog.accept_button", dialog.footer).enabled)
+            compare(find("discount_ready_dialog.price_after", dialog.contentItem).text, "Скидка не выбрана")
+            shot("ready_discount_after_a_dismissal")
+            closeWithoutAnswer(dialog, "escape")
+            closeDetails()
+            compare(lineRow(next).discount_id || 0, 0)
+            return "ready_discount_item_clicked"
+        }
+
+        // 0 typed and refused for Сыр весовой: the next one opens at 1 with no refusal, and is added at 1 kg.
+        function weightDismissed(how) {
+            backToTheMenu()
+            const before = lines(64).length
+            touchDish("Сыр весовой")
+            tryVerify(function () { return page.madeDialog("bulk") !== null && page.madeDialog("bulk").opened }, 10000)
+            const dialog = page.madeDialog("bulk")
+            mouseClick(find("numpad.key_0", dialog.contentItem))
+            mouseClick(find("bulk_dialog.accept_button", dialog.contentItem))
+            compare(dialog.errorText, "Введите корректный вес")
+            closeWithoutAnswer(dialog, how)
+            tryCompare(pageModel, "pageEnabled", true)
+            compare(lines(64).length, before)
+
+            touchDish("Сыр весовой")
+            tryCompare(dialog, "opened", true, 10000)
+            compare(dialog.weight, "1")
+            compare(dialog.errorText, "", "no refusal for the next one")
+            mouseClick(find("bulk_dialog.accept_button", dialog.contentItem))
+            tryCompare(dialog, "opened", false, 10000)
+            verify(TestCore.waitFor(function () { return testCase.lines(64).length === before + 1 }, 10000))
+            compare(lines(64)[before].total, 100000)
+            return "create_receipt_item_clicked"
+        }
+
+        // The sauce ticked for one Паста: the next Паста opens without it and is added plain.
+        function modifiersDismissed(how) {
+            backToTheMenu()
+            const before = lines(65).length
+            touchDish("Паста")
+            tryVerify(function () { return page.madeDialog("modifier") !== null && page.madeDialog("modifier").opened }, 10000)
+            const dialog = page.madeDialog("modifier")
+            const sauce = sauceRow(dialog)
+            const plain = find("modifier_dialog.accept", dialog.footer).text
+            const none = find("modifier_dialog.summary", dialog.footer).text
+            mouseClick(sauce, sauce.width / 3, sauce.height / 2)
+            tryVerify(function () { return testCase.find("modifier_dialog.summary", dialog.footer).text !== none }, 5000,
+                      "the sauce is chosen")
+            verify(find("modifier_dialog.accept", dialog.footer).text !== plain, "the sauce is priced")
+            closeWithoutAnswer(dialog, how)
+            tryCompare(pageModel, "pageEnabled", true)
+            compare(lines(65).length, before)
+
+            touchDish("Паста")
+            tryCompare(dialog, "opened", true, 10000)
+            sauceRow(dialog)
+            compare(find("modifier_dialog.summary", dialog.footer).text, none, "the next Паста opens without the sauce")
+            compare(find("modifier_dialog.accept", dialog.footer).text, plain)
+            mouseClick(find("modifier_dialog.accept", dialog.footer))
+            tryCompare(dialog, "opened", false, 10000)
+            verify(TestCore.waitFor(function () { return testCase.lines(65).length === before + 1 }, 10000))
+            const added = lines(65)[before]
+            compare(added.total, 40000)
+            compare(sauces(added.uuid), 0)
+            return "create_receipt_item_clicked"
+        }
+
+        function sauceRow(dialog) {
+            const list = find("modifier_dialog.view", dialog.contentItem)
+            let found = null
+            tryVerify(function () {
+                if (!list.enabled)
+                    return false
+                for (let i = 0; i < list.count && !found; ++i) {
+                    list.positionViewAtIndex(i, ListView.Contain)
+                    const item = list.itemAtIndex(i)
+                    if (item && item.name === "Соус")
+                        found = item
+                }
+                return found !== null
+            }, 10000, "no sauce to choose")
+            waitForItemPolished(list)
+            return found
+        }
+
+        // A Пицца in work, its removal asked for a reason and left: it stays on the bill, and the next removal goes
+        // with the reason chosen for it.
+        function reasonDismissed(how) {
+            const uuid = addLine(2)
+            sqlOk("UPDATE receipt_item SET in_work = 1 WHERE uuid = ?", [uuid])
+            AppCore.env.updateModel("receipt_item")
+            let details = openLine("Пицца", uuid)
+            mouseClick(find("receipt_item.delete_button", details.contentItem))
+            tryVerify(function () { return page.madeDialog("cause") !== null && page.madeDialog("cause").opened }, 10000)
+            const dialog = page.madeDialog("cause")
+            closeWithoutAnswer(dialog, how)
+            closeDetails()
+            tryCompare(pageModel, "pageEnabled", true)
+            verify(!lineRow(uuid).deleted_at, "the Пицца stays on the bill")
+
+            details = openLine("Пицца", uuid)
+            mouseClick(find("receipt_item.delete_button", details.contentItem))
+            tryCompare(dialog, "opened", true, 10000)
+            const reasons = find("cause_dialog.reasons", dialog.contentItem)
+            tryVerify(function () { return reasons.count > 0 && reasons.itemAt(0) !== null && reasons.itemAt(0).height > 0 })
+            waitForRendering(window)
+            mouseClick(reasons.itemAt(0))
+            tryCompare(dialog, "opened", false, 10000)
+            verify(TestCore.waitFor(function () { return testCase.lineRow(uuid).reason === "fx-reason-71" }, 10000),
+                   JSON.stringify(lineRow(uuid)))
+            closeDetails()
+            return "down_receipt_item_clicked"
+        }
+
+        function test_z_siblingDialogClosedWithoutAnAnswerLeavesNothing_data() {
+            return [
+                { tag: "free price keypad, Escape", run: "freePriceDismissed", how: "escape" },
+                { tag: "line discount keypad, Escape", run: "lineDiscountDismissed", how: "escape" },
+                { tag: "ready discounts, Escape", run: "readyDiscountDismissed", how: "escape" },
+                { tag: "weight, Escape", run: "weightDismissed", how: "escape" },
+                { tag: "modifiers, Escape", run: "modifiersDismissed", how: "escape" },
+                { tag: "reasons, Escape", run: "reasonDismissed", how: "escape" }
+            ]
+        }
+
+        // Each of the page's other dialogs whose binding outlives its action, closed without an answer: the next
+        // holder is shown nothing of it and sends nothing of it, and every action ends once.
+        function test_z_siblingDialogClosedWithoutAnAnswerLeavesNothing(data) {
+            addSiblingFixture()
+            TestCore.recordLog()
+            const action = testCase[data.run](data.how)
+            compare(shownTitles(), [])
+            verifyEachEndedOnce(action)
         }
     }
 }
