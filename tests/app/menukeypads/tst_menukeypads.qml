@@ -507,25 +507,9 @@ Item {
         // with nothing of what was typed for Бургер, which stays off it.
         function test_9_commentTakenOverStartsEmpty(data) {
             pageModel.textAreaDialogBinding.text = data.before
-            // Back from the bill to the menu.
-            if (page.innerStack.currentItem === page.orderItems) {
-                mouseClick(find("header.back_button", find("menupage.order_items_header")))
-                tryVerify(function () { return page.innerStack.depth === 1 && !page.innerStack.busy })
-            }
-            const tile = dishTile("Бургер")
-            mouseClick(find("menu.tile_area", tile), tile.width / 2, tile.height / 2, Qt.RightButton)
-            const info = find("menupage.menu_item_info_dialog")
-            tryCompare(info, "opened", true)
-            const toStopList = find("menu_item_info.stop_list_button", info.contentItem)
-            tryVerify(function () { return toStopList.visible && toStopList.width > 0 })
-            compare(toStopList.text, "В стоп-лист")
-            mouseClick(toStopList)
-            const dialog = page.dialog("textArea")
-            tryCompare(dialog, "opened", true, 10000)
-            const field = find("textArea", dialog.contentItem).textArea
-            // On its first line, for a long comment runs on below the dialog; the keys go on at its end.
-            mouseClick(field, DpiSettings.scaling(10), DpiSettings.scaling(10))
-            keyClick(Qt.Key_End, Qt.ControlModifier)
+            const burger = askStopListComment("Бургер")
+            const dialog = burger.dialog
+            const field = burger.field
             for (const key of data.keys)
                 keyClick(key)
             compare(field.text, data.typed)
@@ -564,7 +548,8 @@ Item {
             }
         }
 
-        // The dish's details from its tile, and its "В стоп-лист": the comment dialog, its field in focus.
+        // The dish's details from its tile, and its "В стоп-лист": the comment dialog, its field in focus on its first
+        // line (a long comment runs on below the dialog) and the keys going on at its end.
         function askStopListComment(name) {
             backToTheMenu()
             const tile = dishTile(name)
