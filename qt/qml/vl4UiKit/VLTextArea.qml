@@ -3,6 +3,12 @@ import QtQuick.Controls.Basic
 
 // Multi-line text box under an optional header. A change that would pass `maxLength` is refused
 // whole: the text goes back to the last accepted one, never cut to fit.
+//
+// A stored text (a comment read back to be edited) goes in through loadText() and comes out
+// through textToSave: the text area's document turns a CR LF, a lone CR and a U+2028 into its own
+// line end and a no-break space into a blank as it takes a text, so the text it shows is not
+// always the text stored. While the user leaves what it showed alone, textToSave is the stored text
+// itself; once he changes it, it is the text as it stands.
 Column {
     id: root
 
@@ -17,9 +23,33 @@ Column {
     property string placeholderText: ""
     property alias text: area.text
     readonly property alias textArea: area
+    readonly property string textToSave: area.text === loaded.shown ? loaded.text : area.text
+
+    // Shows a stored text whole, also one longer than `maxLength`: the limit then stands at its
+    // length until the next loadText() or clearArea(), so the user may shorten it, not lengthen it.
+    function loadText(value) {
+        const text = value === undefined || value === null ? "" : String(value);
+        loaded.text = "";
+        loaded.shown = "";
+        loaded.length = text.length;
+        area.text = text;
+        loaded.text = text;
+        loaded.shown = area.text;
+    }
 
     function clearArea() {
+        loaded.text = "";
+        loaded.shown = "";
+        loaded.length = 0;
         area.clear();
+    }
+
+    QtObject {
+        id: loaded
+        property string text: ""
+        property string shown: ""
+        property int length: 0
+        readonly property int limit: Math.max(root.maxLength, length)
     }
 
     width: DpiSettings.scaling(289)
@@ -73,7 +103,7 @@ Column {
 
             onTextChanged: {
                 const position = cursorPosition;
-                if (text.length <= root.maxLength) {
+                if (text.length <= loaded.limit) {
                     lastAccepted = text;
                     return;
                 }

@@ -13,6 +13,12 @@ Dialog {
     property alias maxLength: textArea.maxLength
     property string placeholderText: ""
     property alias text: textArea.text
+    // See VLTextArea: a stored text goes in by loadText() and comes back untouched by textToSave.
+    readonly property alias textToSave: textArea.textToSave
+
+    function loadText(value) {
+        textArea.loadText(value);
+    }
 
     parent: T.Overlay.overlay
     modal: true

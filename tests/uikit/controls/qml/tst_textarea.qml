@@ -102,5 +102,55 @@ Item {
             compare(area.text, "", "the emptied text is the last accepted one");
         }
 
+        // A stored text comes back as it was stored while the user leaves it alone, whatever the
+        // document made of its line ends and blanks, and as it stands once he changes it.
+        function test_loadedTextSavedAsStored_data() {
+            return [
+                { tag: "CR LF", stored: "первая\r\nвторая\r\n" },
+                { tag: "a lone CR", stored: "первая\rвторая" },
+                { tag: "U+2028", stored: "первая\u2028вторая" },
+                { tag: "no-break spaces", stored: "10\u00a0000\u00a0₽" },
+                { tag: "plain", stored: "без сюрпризов" },
+                { tag: "longer than the limit", stored: "д".repeat(1500) + "\r\n" },
+                { tag: "nothing stored", stored: "" }
+            ];
+        }
+
+        function test_loadedTextSavedAsStored(data) {
+            const area = createTemporaryObject(areaComponent, scene);
+            area.text = "черновик";
+            area.loadText(data.stored);
+            verify(area.text.indexOf("черновик") < 0, "the draft is gone");
+            compare(area.textToSave, data.stored, "left alone, the stored text itself");
+            area.textArea.forceActiveFocus();
+            area.textArea.cursorPosition = 0;
+            keyClick("z");
+            compare(area.textToSave, area.text, "changed, the text as it stands");
+            keyClick(Qt.Key_Backspace);
+            compare(area.textToSave, data.stored, "changed back, the stored text again");
+        }
+
+        // The limit stands at a stored text's length for that loading only.
+        function test_loadedTextRaisesTheLimitOnce() {
+            const area = createTemporaryObject(areaComponent, scene);
+            const stored = "ж".repeat(1500);
+            area.loadText(stored);
+            compare(area.text, stored, "shown whole");
+            area.textArea.forceActiveFocus();
+            area.textArea.cursorPosition = 1500;
+            keyClick("y");
+            compare(area.text, stored, "not lengthened");
+            keyClick(Qt.Key_Backspace);
+            keyClick("y");
+            compare(area.text.length, 1500, "shortened, then back to its own length");
+            area.loadText("коротко");
+            area.text = "x".repeat(1025);
+            compare(area.text, "коротко", "a short text loaded: the limit is back");
+            area.loadText(stored);
+            area.clearArea();
+            area.text = "x".repeat(1025);
+            compare(area.text, "", "emptied: the limit is back");
+            compare(area.textToSave, "");
+        }
     }
 }
