@@ -584,6 +584,139 @@ Item {
             tryCompare(AppCore.qmlEnv, "orderComment", "", 10000)
         }
 
+        function test_commentSavedUntouchedStaysAsStored_data() {
+            const stored = [
+                { name: "lines ended CR LF", text: "Без лука\r\nСоус отдельно\r\n" },
+                { name: "lines ended by a lone CR", text: "Без лука\rСоус отдельно" },
+                { name: "a U+2028", text: "Без лука\u2028Соус отдельно" },
+                { name: "no-break spaces", text: "Стол\u00a0у\u00a0окна, 2\u00a0000\u00a0₽ наличными" }
+            ]
+            // Numbered, so that each row's comment is told from the one before it on the same line.
+            const rows = []
+            for (const comment of ["line", "order"]) {
+                for (const one of stored) {
+                    rows.push({ tag: comment + " comment, " + one.name + ", untouched", comment: comment,
+                                stored: rows.length + ". " + one.text })
+                    rows.push({ tag: comment + " comment, " + one.name + ", typed on", comment: comment,
+                                stored: rows.length + ". " + one.text, typed: "!" })
+                }
+            }
+            rows.push({ tag: "order comment past the limit with CR LF, untouched", comment: "order",
+                        stored: "Банкет на 12 персон.\r\n".repeat(60) })
+            return rows
+        }
+
+        // A comment read back and saved with nothing touched goes back exactly as stored, whatever the text area made
+        // of its line ends and blanks; the line, or the order, keeps every column as it was. A comment the waiter
+        // changed is saved as he leaves it.
+        function test_commentSavedUntouchedStaysAsStored(data) {
+            const bill = page.orderItems
+            page.innerStack.push(bill, StackView.Immediate)
+            let dialog = null
+            let field = null
+            let save = null
+            let action = ""
+            let storedRow = null
+            if (data.comment === "line") {
+                // One line of its own, its comment stored anew for each row.
+                const lineQuery = "SELECT ri.uuid FROM receipt_item ri JOIN receipt r ON r.uuid = ri.receipt_uuid"
+                                + " WHERE r.order_uuid = ? AND ri.menu_id = 52 AND ri.deleted_at IS NULL"
+                if (sqlOk(lineQuery, [AppCore.qmlEnv.orderUuid]).length === 0)
+                    flowOk("create_receipt_item", { "id": 52, "qty": 1 })
+                const uuid = sqlOk(lineQuery, [AppCore.qmlEnv.orderUuid])[0].uuid
+                sqlOk("UPDATE receipt_item SET comment = ? WHERE uuid = ?", [data.stored, uuid])
+                pageModel.receiptItemViewModel.update()
+                const list = find("menupage.receipt_items_view", bill)
+                let index = -1
+                tryVerify(function () {
+                    list.forceLayout()
+                    for (let i = 0; i < list.count; ++i) {
+                        const line = list.itemAtIndex(i)
+                        if (line && line.uuid === uuid && line.comment === data.stored && line.height > 0)
+                            index = i
+                    }
+                    return index >= 0
+                }, 10000, "the line with its stored comment is on the bill: " + JSON.stringify(
+                    Array.from({ length: list.count }, function (_, i) {
+                        const line = list.itemAtIndex(i)
+                        return line ? [line.uuid, line.comment] : null
+                    })) + " " + uuid)
+                list.positionViewAtIndex(index, ListView.Contain)
+                touchLine(bill, index)
+                compare(bill.infoDialog.comment, data.stored)
+                // The details scroll: the button is brought on screen before it is touched.
+                const button = find("receipt_item.comment_button", bill.infoDialog)
+                const details = find("receipt_item.details_view", bill.infoDialog)
+                for (let positioner = button.parent; positioner && positioner !== details; positioner = positioner.parent)
+                    waitForItemPolished(positioner)
+                const y = button.mapToItem(details.contentItem, 0, 0).y
+                details.contentY = Math.max(0, Math.min(y - 40, details.contentHeight - details.height))
+                mouseClick(button)
+                dialog = find("receipt_item.comment_dialog", bill.infoDialog)
+                tryCompare(dialog, "opened", true)
+                field = find("receipt_item.comment_input", dialog.contentItem)
+                save = function () { mouseClick(find("receipt_item.comment_accept", dialog.footer)) }
+                action = "comment_receipt_item_clicked"
+                storedRow = function () { return sqlOk("SELECT * FROM receipt_item WHERE uuid = ?", [uuid])[0] }
+            } else {
+                let changed = false
+                AppCore.runAction("change_parameter_order_clicked", { "comment": data.stored, "clear_comment": false },
+                                  function () { changed = true })
+                tryVerify(function () { return changed }, 10000, "the order's comment stored")
+                tryCompare(AppCore.qmlEnv, "orderComment", data.stored, 10000)
+                dialog = find("menupage.order_comment_dialog")
+                page.orderItems.toggleBurgerMenu()
+                find("menupage.popup_burger").clicked("receipt_comment")
+                tryCompare(dialog, "opened", true)
+                field = find("textArea", dialog.contentItem).textArea
+                save = function () { mouseClick(find("statusdialog.accept_button", dialog.contentItem)) }
+                action = "change_parameter_order_clicked"
+                storedRow = function () {
+                    return sqlOk("SELECT * FROM \"order\" WHERE uuid = ?", [AppCore.qmlEnv.orderUuid])[0]
+                }
+            }
+            const before = storedRow()
+            compare(before.comment, data.stored)
+            verify(field.text.length > 0, "the comment is shown")
+            if (data.typed) {
+                mouseClick(field, DpiSettings.scaling(10), DpiSettings.scaling(10))
+                keyClick(Qt.Key_End, Qt.ControlModifier)
+                keyClick(data.typed)
+            }
+            const shown = field.text
+            if (data.comment === "line" && !data.typed && data.stored.indexOf("\r\n") >= 0)
+                shoot("line_comment_stored_with_crlf")
+            TestCore.recordLog()
+            save()
+            tryCompare(dialog, "opened", false)
+            verify(TestCore.waitFor(function () {
+                return TestCore.logged("[ACTION] name=\"" + action + "\" ") === 1
+                    && TestCore.logged("[ACTION_RESULT] name=\"" + action + "\" ") === 1
+            }, 10000), "the save ended")
+            const after = storedRow()
+            if (data.typed) {
+                compare(after.comment, shown, "saved as the waiter left it")
+            } else {
+                compare(after.comment, data.stored, "saved exactly as stored")
+                for (const column of Object.keys(before)) {
+                    // A save writes the record again, as its flow always does: only its time moves on.
+                    if (column === "updated_at")
+                        continue
+                    compare(after[column], before[column], column + " as it was")
+                }
+            }
+            if (data.comment === "order") {
+                let cleared = false
+                AppCore.runAction("change_parameter_order_clicked", { "comment": "", "clear_comment": true },
+                                  function () { cleared = true })
+                tryVerify(function () { return cleared }, 10000)
+                tryCompare(AppCore.qmlEnv, "orderComment", "", 10000)
+            } else {
+                bill.infoDialog.backClicked()
+                tryCompare(bill.infoDialog, "visible", false)
+            }
+        }
+
         // Without a hub here the answer may come at once: the switch is seen going off and on again.
         function test_hubRequestBlocksThePageUntilItsAnswer() {
             const enabledChanges = spy(spyA, pageModel, "pageEnabledChanged")

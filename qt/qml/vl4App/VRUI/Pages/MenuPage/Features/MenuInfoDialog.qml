@@ -588,8 +588,17 @@ Dialog {
         y: (overlayHeight - height) / 2
         padding: 0
 
-        onAboutToShow: commentInput.text = root.comment
-        onAccepted: root.commentAccepted(commentInput.text)
+        // The line's comment as it was stored, and as the text area shows it: its document turns a CR LF, a lone CR and a
+        // U+2028 into its own line end and a no-break space into a blank. Saved untouched, the comment goes back as stored.
+        property string storedComment: ""
+        property string shownComment: ""
+
+        onAboutToShow: {
+            storedComment = root.comment
+            commentInput.text = storedComment
+            shownComment = commentInput.text
+        }
+        onAccepted: root.commentAccepted(commentInput.text === shownComment ? storedComment : commentInput.text)
 
         Overlay.modal: Rectangle {
             color: "#AA000000"

@@ -627,16 +627,11 @@ Item {
         objectName: "menupage.order_comment_dialog"
         title: qsTr("Комментарий к заказу")
         placeholderText: qsTr("Ваш комментарий")
-        // The order's own comment, whole, whatever the dialog held before: the text area refuses a text past its limit
-        // and keeps the one before it, which would show, and save, what was typed for this order or another and never
-        // saved. A comment longer than the waiter may type (a booking's, for one) raises the limit to its own length
-        // for this opening, so that it is shown and saved as it stands; the waiter may shorten it, not lengthen it.
-        onAboutToShow: {
-            orderCommentDialog.maxLength = Math.max(1024, root.orderComment.length)
-            orderCommentDialog.text = root.orderComment
-        }
+        // The order's own comment, whole, whatever the dialog held before, also one longer than the waiter may type (a
+        // booking's, for one); saved untouched, it goes back exactly as stored, its line ends and blanks included.
+        onAboutToShow: orderCommentDialog.loadText(root.orderComment)
         onAccepted: {
-            const text = orderCommentDialog.text
+            const text = orderCommentDialog.textToSave
             orderCommentDialog.close()
             root.orderCommentAccepted(text)
         }
