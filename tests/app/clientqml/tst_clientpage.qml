@@ -461,6 +461,238 @@ Item {
             tryVerify(function () { return rows().length >= guests.length })
         }
 
+        // A guest as the hub gives it, with what the form would not let the waiter type: written and
+        // announced as the hub's feed writes it, then found by its e-mail.
+        function storeGuest(n, values) {
+            const body = { "uuid": "stored-" + n, "id": 100 + n, "is_active": 1, "is_male": 0,
+                           "lastname": "Гостева", "firstname": "Вера", "patronymic": "",
+                           "phone_number": "+7912000" + (1000 + n), "email": "stored" + n + "@example.ru",
+                           "card_number": "55" + n, "date_birth": (1950 + n) + "-07-21", "comment": "",
+                           "bonus_balance": 0, "created_at": "2024-05-01T10:00:00.000Z",
+                           "updated_at": "2024-05-01T10:00:00.000Z" }
+            for (const key in values)
+                body[key] = values[key]
+            const applied = TestCore.applyFromHub("client", body)
+            verify(applied.ok, JSON.stringify(applied))
+            const stored = storedRow(body.uuid)
+            for (const key in body)
+                verify(String(stored[key]) === String(body[key]), key + " stored as " + JSON.stringify(stored[key]))
+            return stored
+        }
+
+        function storedRow(uuid) {
+            const found = sqlOk("SELECT * FROM client WHERE uuid = ?", [uuid])
+            compare(found.length, 1, uuid)
+            return found[0]
+        }
+
+        // The flow's refusal, where it refuses, is the failure's message.
+        function waitForSave(form) {
+            tryVerify(function () { return !form.opened || overlayItems("statusdialog.body").length > 0 }, 5000)
+            const refusal = overlayItems("statusdialog.body")
+            verify(refusal.length === 0, refusal.length > 0 ? refusal[0].text : "")
+            tryCompare(form, "opened", false, 5000)
+        }
+
+        function openStoredGuest(stored) {
+            find("menupage.search_input").text = stored.email
+            tryVerify(function () { return rows().some(function (r) { return r.uuid === stored.uuid }) }, 5000)
+            mouseClick(find("client.details_button", rowOf(stored.uuid)))
+            tryCompare(infoDialog(), "opened", true)
+            mouseClick(find("clientinfo.edit_button", infoDialog().contentItem))
+            tryCompare(infoDialog(), "visible", false)
+            const form = createDialog()
+            tryCompare(form, "opened", true)
+            compare(form.uuid, stored.uuid)
+            // The fields are laid out in the frame after the opening: taps go where they are drawn.
+            waitForRendering(form.contentItem)
+            return form
+        }
+
+        // The guest object's keys and the columns they are stored in.
+        readonly property var guestColumns: ({ "lastname": "lastname", "firstname": "firstname",
+                                               "patronymic": "patronymic", "phone": "phone_number",
+                                               "email": "email", "bornDate": "date_birth",
+                                               "cardNumber": "card_number", "comment": "comment" })
+
+        readonly property string longComment: "Аллергия на орехи, просит столик у окна. ".repeat(30)
+
+        function test_l_storedGuestSavedAsStored_data() {
+            return [
+                { tag: "untouched: comment of 1230 characters", guest: { "comment": longComment },
+                  shot: "form_long_comment" },
+                { tag: "untouched: Belarusian names with і and ў",
+                  guest: { "lastname": "Іваноў", "firstname": "Міхаіл", "patronymic": "Уладзіміравіч" },
+                  shot: "form_belarusian_names" },
+                { tag: "untouched: Latin names with ü and ë", guest: { "lastname": "Müller", "firstname": "Zoë" } },
+                { tag: "untouched: twelve-digit phone", guest: { "phone_number": "+442079460015" } },
+                { tag: "untouched: thirteen-digit phone", guest: { "phone_number": "+3752912345678" } },
+                { tag: "untouched: comment with CR LF, lone CR, U+2028 and no-break spaces",
+                  guest: { "comment": "Без лука\r\nБез\u00a0чеснока\rСтол\u00a012\u2028у окна" } },
+                { tag: "untouched: birth date stored with its time", guest: { "date_birth": "1990-03-14 00:00:00" } },
+                { tag: "phone typed anew: Belarusian names and the long comment kept",
+                  guest: { "lastname": "Іваноў", "firstname": "Міхаіл", "patronymic": "Уладзіміравіч",
+                           "comment": longComment },
+                  change: { key: "phone", typed: "79990001108", saved: "+79990001108" } },
+                { tag: "phone typed anew: Latin names and the CR LF comment kept",
+                  guest: { "lastname": "Müller", "firstname": "Zoë", "comment": "Без лука\r\nБез\u00a0чеснока\r" },
+                  change: { key: "phone", typed: "79990001109", saved: "+79990001109" } },
+                { tag: "e-mail typed anew: twelve-digit phone kept", guest: { "phone_number": "+442079460099" },
+                  change: { key: "email", typed: "new10@example.ru", saved: "new10@example.ru" } }
+            ]
+        }
+
+        // What the waiter leaves alone is saved as it was stored, in the object the form hands over
+        // and in the guest's row; only the field he typed in and the time of the change differ.
+        function test_l_storedGuestSavedAsStored(data) {
+            const n = test_l_storedGuestSavedAsStored_data().findIndex(function (r) { return r.tag === data.tag })
+            const stored = storeGuest(n, data.guest)
+            const form = openStoredGuest(stored)
+            for (const key of ["lastname", "firstname", "patronymic"])
+                compare(field(key).text, stored[key], key + " shown whole")
+            const comment = find("createclient.comment", form.contentItem)
+            if (stored.comment.length > 1024)
+                compare(comment.text, stored.comment, "the long comment shown whole")
+            if (data.shot) {
+                // The comment stands under the fields: the form is scrolled down to it, as the waiter would.
+                let scroller = comment.parent
+                while (scroller && scroller.contentY === undefined)
+                    scroller = scroller.parent
+                if (stored.comment !== "")
+                    scroller.contentY = scroller.contentHeight - scroller.height
+                waitForRendering(window)
+                Screenshots.save(window, data.shot)
+                scroller.contentY = 0
+                waitForRendering(window)
+            }
+            const changedColumn = data.change ? guestColumns[data.change.key] : ""
+            if (data.change) {
+                const input = field(changedColumn)
+                mouseClick(findChild(input, "afterIcon"))
+                typeDigits(input, data.change.typed)
+            }
+            spy.target = form
+            spy.signalName = "saveClicked"
+            spy.clear()
+            mouseClick(find("createclient.save_button", form.contentItem))
+            compare(spy.count, 1, "the form refused to save")
+            const sent = spy.signalArguments[0][0]
+            for (const key in guestColumns) {
+                const expected = data.change && key === data.change.key ? data.change.saved : stored[guestColumns[key]]
+                verify(sent[key] === expected, key + " sent as " + JSON.stringify(sent[key])
+                       + ", stored as " + JSON.stringify(expected))
+            }
+            compare(sent.isMale, false)
+            compare(sent.discountId, 0)
+            waitForSave(form)
+            const saved = storedRow(stored.uuid)
+            for (const column in stored) {
+                if (column === "updated_at")
+                    continue
+                const expected = column === changedColumn ? data.change.saved : stored[column]
+                verify(saved[column] === expected, column + " saved as " + JSON.stringify(saved[column])
+                       + ", stored as " + JSON.stringify(expected))
+            }
+            verify(saved.updated_at !== stored.updated_at, "updated_at stays new")
+        }
+
+        // A form refused for a wrong value and left by its back button leaves no error on the guest
+        // opened next, nor on the next new guest.
+        function test_m_refusedFormLeavesNoError_data() {
+            return [
+                { tag: "wrong phone", field: "phone_number", text: "+7912" },
+                { tag: "wrong e-mail", field: "email", text: "not-an-address" },
+                { tag: "birth date before 1900", field: "date_birth", text: "01.01.1899" }
+            ]
+        }
+
+        function test_m_refusedFormLeavesNoError(data) {
+            const stored = storeGuest(20 + test_m_refusedFormLeavesNoError_data().findIndex(function (r) {
+                return r.tag === data.tag }), {})
+            let form = openNewGuestForm()
+            field("lastname").text = "Отказова"
+            field(data.field).text = data.text
+            mouseClick(find("createclient.save_button", form.contentItem))
+            compare(field(data.field).isError, true)
+            verify(findChild(field(data.field), "footer").visible)
+            mouseClick(find("header.back_button", form.contentItem))
+            tryCompare(form, "opened", false)
+
+            form = openStoredGuest(stored)
+            for (const name of ["phone_number", "email", "date_birth"]) {
+                compare(field(name).isError, false, name + " of the stored guest")
+                compare(findChild(field(name), "footer").visible, false, name + " of the stored guest")
+            }
+            mouseClick(find("header.back_button", form.contentItem))
+            tryCompare(form, "opened", false)
+            find("menupage.search_input").text = ""
+            openNewGuestForm()
+            compare(field(data.field).isError, false, "the next new guest")
+        }
+
+        // What the waiter types into a name is still filtered, beside a stored name too.
+        function test_n_typedNameFiltered_data() {
+            return [
+                { tag: "new guest: Anna! typed", guest: null, typed: "Anna!", saved: "Anna" },
+                { tag: "stored Zoë: ' Anna!' typed after it", guest: { "firstname": "Zoë" }, typed: " Anna!",
+                  saved: "Zoë Anna" }
+            ]
+        }
+
+        function test_n_typedNameFiltered(data) {
+            let form
+            let uuid = ""
+            if (data.guest) {
+                const stored = storeGuest(30 + test_n_typedNameFiltered_data().findIndex(function (r) {
+                    return r.tag === data.tag }), data.guest)
+                uuid = stored.uuid
+                form = openStoredGuest(stored)
+            } else {
+                form = openNewGuestForm()
+                field("lastname").text = "Фильтрова"
+            }
+            const name = field("firstname")
+            name.textField.forceActiveFocus()
+            name.textField.cursorPosition = name.text.length
+            for (const character of data.typed)
+                keyClick(character)
+            compare(name.text, data.saved)
+            spy.target = form
+            spy.signalName = "saveClicked"
+            spy.clear()
+            mouseClick(find("createclient.save_button", form.contentItem))
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0].firstname, data.saved)
+            waitForSave(form)
+            const saved = uuid !== "" ? storedRow(uuid)
+                                      : sqlOk("SELECT firstname FROM client WHERE lastname = 'Фильтрова'")[0]
+            compare(saved.firstname, data.saved)
+        }
+
+        // The comment's limit is raised only for the opening of a longer stored comment: a new guest's
+        // comment refuses 1025 characters whatever was shown before.
+        function test_o_newCommentLimit_data() {
+            return [
+                { tag: "first new guest", before: false },
+                { tag: "after a stored comment of 1230 characters", before: true }
+            ]
+        }
+
+        function test_o_newCommentLimit(data) {
+            if (data.before) {
+                const form = openStoredGuest(storeGuest(40, { "comment": longComment }))
+                mouseClick(find("header.back_button", form.contentItem))
+                tryCompare(form, "opened", false)
+            }
+            const form = openNewGuestForm()
+            const comment = find("createclient.comment", form.contentItem)
+            compare(comment.text, "")
+            comment.text = "к".repeat(1025)
+            compare(comment.text, "", "1025 characters refused")
+            comment.text = "к".repeat(1024)
+            compare(comment.text.length, 1024)
+        }
+
         readonly property var looks: [
             { name: "dark_s10", theme: "dark", scale: 1.0, font: 1.0 },
             { name: "light_s10", theme: "light", scale: 1.0, font: 1.0 },

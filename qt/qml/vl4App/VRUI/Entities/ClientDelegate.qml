@@ -87,12 +87,14 @@ Rectangle {
         return data
     }
 
+    // The guest as stored, for his details and his form: the form formats the phone itself, and the
+    // shown form drops the digits past its last group, which an untouched save would then lose.
     function guest() {
         return {
             lastname: lastNameRole,
             firstname: firstNameRole,
             patronymic: patronymicRole,
-            phone: phone,
+            phone: phoneNumberRole === undefined || phoneNumberRole === null ? "" : String(phoneNumberRole),
             email: email,
             cardNumber: cardNumber,
             bornDate: bornDate,

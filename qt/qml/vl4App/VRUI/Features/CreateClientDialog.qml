@@ -7,6 +7,12 @@ import vl4App
 // it shows, in which order and which are required; the form checks what it can check itself and
 // hands the guest over in one object. Every field offers isRequired, load, save and validate, so
 // the form treats them alike.
+//
+// What the waiter leaves alone is saved as it was stored: a text field remembers the stored value
+// and the text it showed of it, and while its text is still that one it saves the stored value
+// itself and does not judge it, whatever its filter or format would have made of it. A stored guest
+// may hold what the form would not let the waiter type (a guest from the hub: a longer number, a
+// name in another alphabet, a comment with other line ends).
 Dialog {
     id: root
 
@@ -36,8 +42,17 @@ Dialog {
         uuid = source.uuid ? String(source.uuid) : ""
         for (const field of fieldItems())
             field.load(source)
-        commentArea.clearArea()
-        commentArea.text = source.comment ? String(source.comment) : ""
+        commentArea.loadText(source.comment)
+    }
+
+    function storedText(value) {
+        return value === undefined || value === null ? "" : String(value)
+    }
+
+    // A message left by the last guest, or by a new guest refused and left, is not this one's.
+    function clearError(field) {
+        field.isError = false
+        field.footerText = ""
     }
 
     function fieldItems() {
@@ -60,7 +75,7 @@ Dialog {
         }
         if (!valid)
             return
-        const guest = { "uuid": uuid, "comment": commentArea.text }
+        const guest = { "uuid": uuid, "comment": commentArea.textToSave }
         for (const field of fields)
             field.save(guest)
         saveClicked(guest)
@@ -171,18 +186,29 @@ Dialog {
     }
 
     // Names keep letters, digits, blanks, hyphens and apostrophes; anything else typed or pasted
-    // goes at once.
+    // goes at once. Only what a change puts in is filtered: a stored name keeps its і, ў or ü, also
+    // when the waiter types beside them.
     component NameField: VLTextInput {
+        id: nameField
         required property string key
         required property string title
         property bool isRequired: false
+        property string storedValue: ""
+        property string shownText: ""
+        // The text before the change being judged, to tell what the change put in.
+        property string textBefore: ""
 
         function load(guest) {
-            text = guest[key] ? String(guest[key]) : ""
+            storedValue = root.storedText(guest[key])
+            // Loading puts nothing in: the stored name is shown as it is.
+            textBefore = storedValue
+            text = storedValue
+            shownText = text
+            root.clearError(nameField)
         }
 
         function save(guest) {
-            guest[key] = text.trim()
+            guest[key] = text === shownText ? storedValue : text.trim()
         }
 
         function validate() {
@@ -196,9 +222,22 @@ Dialog {
         afterIconVisible: text.trim().length > 0
         onAfterIconClicked: reset()
         onTextChanged: {
-            const kept = text.replace(/[^А-яЁёA-Za-z0-9 \-'’]/g, "")
-            if (kept !== text)
-                text = kept
+            const before = textBefore
+            const after = text
+            let start = 0
+            while (start < before.length && start < after.length && before[start] === after[start])
+                ++start
+            let end = 0
+            while (end < before.length - start && end < after.length - start
+                   && before[before.length - 1 - end] === after[after.length - 1 - end])
+                ++end
+            const inserted = after.substring(start, after.length - end)
+            const kept = inserted.replace(/[^А-яЁёA-Za-z0-9 \-'’]/g, "")
+            textBefore = after.substring(0, start) + kept + after.substring(after.length - end)
+            if (kept === inserted)
+                return
+            text = textBefore
+            textField.cursorPosition = start + kept.length
         }
     }
 
@@ -230,20 +269,31 @@ Dialog {
     Component {
         id: phoneField
         VLPhoneInput {
+            id: phoneInput
             property bool isRequired: false
             // Only a country code typed: no number.
             readonly property bool isBlank: text.indexOf("(") < 0
+            // A stored number longer than the mask holds shows cut; it is saved whole while the
+            // waiter leaves it.
+            property string storedValue: ""
+            property string shownText: ""
 
             function load(guest) {
-                text = guest.phone ? String(guest.phone) : "+7"
+                storedValue = root.storedText(guest.phone)
+                text = storedValue !== "" ? storedValue : "+7"
+                shownText = text
+                root.clearError(phoneInput)
             }
 
             function save(guest) {
-                guest.phone = isBlank ? "" : clearPhone()
+                if (text === shownText)
+                    guest.phone = storedValue
+                else
+                    guest.phone = isBlank ? "" : clearPhone()
             }
 
             function validate() {
-                if (isBlank || isValid())
+                if (text === shownText || isBlank || isValid())
                     return true
                 footerText = qsTr("Введите корректное значение")
                 isError = true
@@ -261,18 +311,24 @@ Dialog {
     Component {
         id: emailField
         VLTextInput {
+            id: emailInput
             property bool isRequired: false
+            property string storedValue: ""
+            property string shownText: ""
 
             function load(guest) {
-                text = guest.email ? String(guest.email) : ""
+                storedValue = root.storedText(guest.email)
+                text = storedValue
+                shownText = text
+                root.clearError(emailInput)
             }
 
             function save(guest) {
-                guest.email = text
+                guest.email = text === shownText ? storedValue : text
             }
 
             function validate() {
-                if (text.length === 0 || root.pageModel.isValidEmail(text))
+                if (text === shownText || text.length === 0 || root.pageModel.isValidEmail(text))
                     return true
                 footerText = qsTr("Введите корректное значение")
                 isError = true
@@ -294,25 +350,34 @@ Dialog {
     Component {
         id: birthDateField
         MDatePicker {
+            id: birthDateInput
             property bool isRequired: false
             readonly property bool isBlank: !/[0-9]/.test(text)
+            property string storedValue: ""
+            property string shownText: ""
 
             function load(guest) {
-                const parts = guest.bornDate ? String(guest.bornDate).split("-") : []
+                storedValue = root.storedText(guest.bornDate)
+                const parts = storedValue !== "" ? storedValue.split("-") : []
                 if (parts.length === 3) {
                     currentDate = new Date(Number(parts[0]), Number(parts[1]) - 1, Number(parts[2]))
                     text = Qt.formatDate(currentDate, "dd.MM.yyyy")
                 } else {
                     text = ""
                 }
+                shownText = text
+                root.clearError(birthDateInput)
             }
 
             function save(guest) {
-                guest.bornDate = isBlank ? "" : Qt.formatDate(currentDate, "yyyy-MM-dd")
+                if (text === shownText)
+                    guest.bornDate = storedValue
+                else
+                    guest.bornDate = isBlank ? "" : Qt.formatDate(currentDate, "yyyy-MM-dd")
             }
 
             function validate() {
-                if (isBlank) {
+                if (text === shownText || isBlank) {
                     isError = false
                     return true
                 }
@@ -333,14 +398,20 @@ Dialog {
     Component {
         id: cardNumberField
         VLTextInput {
+            id: cardInput
             property bool isRequired: false
+            property string storedValue: ""
+            property string shownText: ""
 
             function load(guest) {
-                text = guest.cardNumber ? String(guest.cardNumber) : ""
+                storedValue = root.storedText(guest.cardNumber)
+                text = storedValue
+                shownText = text
+                root.clearError(cardInput)
             }
 
             function save(guest) {
-                guest.cardNumber = text
+                guest.cardNumber = text === shownText ? storedValue : text
             }
 
             function validate() {
