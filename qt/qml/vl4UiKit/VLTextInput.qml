@@ -22,6 +22,8 @@ Column {
     property string inputMask: ""
     readonly property bool isEmpty: field.text.trim().length === 0
     property bool isError: false
+    // Typing waits for its pause to be reported.
+    readonly property bool editPending: debounce.running
     property string placeholderText: ""
     property color placeholderTextColor: Theme.colorTextSecondary
     property alias text: field.text
@@ -39,6 +41,12 @@ Column {
 
     function close() {
         reset();
+    }
+
+    // Drops the report of typing still waiting for its pause: a user that puts a text of its own in
+    // place of what was typed (a form loaded with another record) is not told of the old typing later.
+    function cancelPendingEdit() {
+        debounce.stop();
     }
 
     spacing: DpiSettings.scaling(4)

@@ -630,6 +630,26 @@ Item {
             compare(field(data.field).isError, false, "the next new guest")
         }
 
+        // A date typed for a new guest and left before the typing paused is judged for nobody: the
+        // stored guest opened next, who has no birth date, shows no red frame once the pause is over.
+        function test_m_typedDateLeftBeforeItsPause() {
+            const stored = storeGuest(25, { "date_birth": "" })
+            const form = openNewGuestForm()
+            const typed = field("date_birth")
+            typed.text = ""
+            typed.textField.cursorPosition = 0
+            typeDigits(typed, "1203")
+            mouseClick(find("header.back_button", form.contentItem))
+            tryCompare(form, "opened", false)
+            openStoredGuest(stored)
+            const date = field("date_birth")
+            verify(date.isBlank, "the stored guest has no birth date")
+            compare(date.editPending, false, "the typing for the new guest is not judged here")
+            // The kit judges a typed date once the typing has paused for half a second.
+            wait(700)
+            compare(date.isError, false, "no red frame on the stored guest")
+        }
+
         // What the waiter types into a name is still filtered, beside a stored name too.
         function test_n_typedNameFiltered_data() {
             return [

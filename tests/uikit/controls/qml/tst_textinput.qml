@@ -92,6 +92,20 @@ Item {
             verify(!input.isError, "the user's binding no longer applies");
         }
 
+        // Typing that code has replaced before its pause is reported no more.
+        function test_pendingEditCancelled() {
+            const input = make();
+            typeText(input, "abc");
+            verify(input.editPending);
+            input.cancelPendingEdit();
+            input.text = "from code";
+            verify(!input.editPending);
+            typeText(input, "d");
+            verify(input.editPending, "the next typing is reported again");
+            editSpy.wait(3000);
+            compare(editSpy.count, 1);
+        }
+
         function test_codeChangesKeepErrorAndReportNothing() {
             const input = make({ "isError": true });
             input.text = "from code";

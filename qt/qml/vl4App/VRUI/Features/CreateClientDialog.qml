@@ -49,8 +49,10 @@ Dialog {
         return value === undefined || value === null ? "" : String(value)
     }
 
-    // A message left by the last guest, or by a new guest refused and left, is not this one's.
+    // A message left by the last guest, or by a new guest refused and left, is not this one's; nor is
+    // the judgement of a date typed for him that was still waiting for the typing to pause.
     function clearError(field) {
+        field.cancelPendingEdit()
         field.isError = false
         field.footerText = ""
     }
