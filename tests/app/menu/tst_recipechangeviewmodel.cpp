@@ -49,14 +49,47 @@ int rowOf(const QAbstractItemModel &model, const QString &name)
     return -1;
 }
 
-// "type:name|checked|quantity|maxStep".
+// "type:name|checked|quantity|maxStep", or "type:name|absent".
 QString state(const QAbstractItemModel &model, const QString &name)
 {
+    if (rowOf(model, name) < 0)
+        return name + QStringLiteral("|absent");
     const QModelIndex index = model.index(rowOf(model, name), 0);
     return QStringLiteral("%1|%2|%3|%4")
         .arg(name, index.data(RecipeChangeViewModel::IsCheckedRole).toBool() ? QStringLiteral("1") : QStringLiteral("0"),
              QString::number(index.data(RecipeChangeViewModel::QuantityRole).toDouble()),
              index.data(RecipeChangeViewModel::MaxStepRole).toString());
+}
+
+// The groups in the order the dialog shows them, "type" and group number for each run of rows.
+QString sections(const QAbstractItemModel &model)
+{
+    QStringList runs;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        const QString run = index.data(RecipeChangeViewModel::TypeRole).toString()
+                            + index.data(RecipeChangeViewModel::GroupNumberRole).toString();
+        if (runs.isEmpty() || runs.constLast() != run)
+            runs << run;
+    }
+    return runs.join(u' ');
+}
+
+// The modifications sent: "choice x quantity @ price", a left-out ingredient as "-nomenclature".
+QStringList sent(const RecipeChangeViewModel &model)
+{
+    QStringList out;
+    const QJsonArray items = model.modItems().value(QStringLiteral("modItems")).toArray();
+    for (const QJsonValue &item : items) {
+        const QJsonObject entry = item.toObject();
+        out << (entry.value(QStringLiteral("isRemoved")).toBool()
+                    ? QStringLiteral("-%1").arg(entry.value(QStringLiteral("remove_nomenclature_id")).toInt())
+                    : QStringLiteral("%1x%2@%3")
+                          .arg(entry.value(QStringLiteral("recipeChangeToId")).toInt())
+                          .arg(entry.value(QStringLiteral("qty")).toDouble())
+                          .arg(entry.value(QStringLiteral("price")).toInt()));
+    }
+    return out;
 }
 
 } // namespace
@@ -71,6 +104,8 @@ QString state(const QAbstractItemModel &model, const QString &name)
 // - "Гарнир" (11): single, required: fries (0, at least 1), salad (1000, at least 1);
 // - "Порция" (16): single, a group limit that single groups do not have: potatoes (300);
 // then the removable cucumber (6) and tomato (7). Group 15 has no live, active choice.
+// The line it5 holds cheese (1, at 50,00), bacon (2, at 65,00 when it was added), red onion in place of
+// onion and no cucumber; its side dish was never chosen.
 class TestRecipeChangeViewModel : public QObject
 {
     Q_OBJECT
@@ -81,6 +116,8 @@ class TestRecipeChangeViewModel : public QObject
     }
 
     bool exec(const QString &sql) { return TestSupport::execSql(m_db.database(), sql); }
+
+    static QString baconGoneStatement() { return QStringLiteral("UPDATE recipe_change_to SET deleted_at = 'x' WHERE id = 102"); }
 
     bool group(int id, const char *type, const char *name, const QVariantMap &values)
     {
@@ -197,6 +234,11 @@ private slots:
         QVERIFY(modifier(5, "it1", {{"recipe_change_to_id", 111}}));
         QVERIFY(modifier(6, "it2", {{"recipe_change_to_id", 161}, {"quantity", 2.5}}));
         QVERIFY(modifier(7, "it3", {{"recipe_change_to_id", 111}}));
+        QVERIFY(modifier(8, "it5", {{"recipe_change_to_id", 101}, {"base_price", 5000}}));
+        QVERIFY(modifier(9, "it5", {{"recipe_change_to_id", 102}, {"quantity", 2}, {"base_price", 6500},
+                                    {"step_quantity", 15}}));
+        QVERIFY(modifier(10, "it5", {{"recipe_change_to_id", 121}, {"base_price", 1500}}));
+        QVERIFY(modifier(11, "it5", {{"is_removed", 1}, {"removed_nomenclature_uuid", "n6"}}));
     }
 
     void choicesOfANewItem()
@@ -270,6 +312,164 @@ private slots:
         QCOMPARE(state(model, "add:Фри"), QStringLiteral("add:Фри|1|1|999"));
         QCOMPARE(state(model, "remove:Огурец"), QStringLiteral("remove:Огурец|0|0|0"));
         QCOMPARE(state(model, "remove:Томат"), QStringLiteral("remove:Томат|1|0|0"));
+    }
+
+    // The menu changed since it5 was made, one way per row. Opened for editing, the line shows what it
+    // holds, so that saving it untouched sends exactly its modifications; a new dish and a repeat of
+    // the line take the live offer only, extras raised to their least and the side dish chosen.
+    void whatTheLineHoldsAfterTheMenuChanged_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("itemUuid");
+        QTest::addColumn<bool>("editsItem");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("groups");
+        QTest::addColumn<QStringList>("modifications");
+
+        const QString shown = "change12 change14 add10 add11 add16 remove-1";
+        const QStringList held{"121x1@1500", "101x1@5000", "102x2@7000", "-6"};
+        const QStringList heldWithoutBacon{"121x1@1500", "101x1@5000", "102x2@6500", "-6"};
+        QTest::newRow("editing: the side dish is not chosen for the waiter")
+            << QStringList() << "it5" << true << QStringList{"add:Фри|0|1|999", "add:Сыр|1|1|1", "add:Бекон|1|2|2"}
+            << shown << held;
+        QTest::newRow("editing: an extra's choice deleted")
+            << QStringList{"UPDATE recipe_change_to SET deleted_at = 'x' WHERE id = 102"} << "it5" << true
+            << QStringList{"add:Бекон|1|2|2", "add:Сыр|1|1|1", "add:Фри|0|1|999"} << shown << heldWithoutBacon;
+        QTest::newRow("editing: an extra's choice made inactive")
+            << QStringList{"UPDATE recipe_change_to SET is_active = 0 WHERE id = 102"} << "it5" << true
+            << QStringList{"add:Бекон|1|2|2", "add:Сыр|1|1|1"} << shown << heldWithoutBacon;
+        QTest::newRow("editing: the extras' group deleted")
+            << QStringList{"UPDATE recipe_change SET deleted_at = 'x' WHERE id = 10"} << "it5" << true
+            << QStringList{"add:Сыр|1|1|1", "add:Бекон|1|2|2", "add:Соус (Острый)|absent"}
+            << "change12 change14 add11 add16 add10 remove-1" << heldWithoutBacon;
+        QTest::newRow("editing: the extras' group no longer for this dish")
+            << QStringList{"UPDATE recipe_change SET is_to_all = 0 WHERE id = 10"} << "it5" << true
+            << QStringList{"add:Сыр|1|1|1", "add:Бекон|1|2|2"} << "change12 change14 add11 add16 add10 remove-1"
+            << heldWithoutBacon;
+        QTest::newRow("editing: an extra below a least raised since")
+            << QStringList{"UPDATE recipe_change_to SET step_min = 2 WHERE id = 101"} << "it5" << true
+            << QStringList{"add:Сыр|1|1|1", "add:Бекон|1|2|2"} << shown << held;
+        QTest::newRow("editing: a replacement's choice deleted")
+            << QStringList{"UPDATE recipe_change_to SET deleted_at = 'x' WHERE id = 121"} << "it5" << true
+            << QStringList{"change:Лук|0|0|999", "change:Красный лук|1|1|1"} << shown << held;
+        QTest::newRow("editing: the replacements' group deleted")
+            << QStringList{"UPDATE recipe_change SET deleted_at = 'x' WHERE id = 12"} << "it5" << true
+            << QStringList{"change:Красный лук|1|1|1", "change:Халапеньо|absent"}
+            << "change14 change12 add10 add11 add16 remove-1" << held;
+        QTest::newRow("editing: a left-out ingredient the recipe no longer lets go")
+            << QStringList{"UPDATE recipe_item SET can_remove = 0 WHERE id = 2"} << "it5" << true
+            << QStringList{"remove:Огурец|0|0|0", "remove:Томат|1|0|0"} << shown << held;
+
+        QTest::newRow("a repeat: the deleted extra left out, the side dish chosen")
+            << QStringList{"UPDATE recipe_change_to SET deleted_at = 'x' WHERE id = 102"} << "it5" << false
+            << QStringList{"add:Бекон|absent", "add:Фри|1|1|999"} << shown
+            << QStringList{"121x1@1500", "101x1@5000", "111x1@0", "-6"};
+        QTest::newRow("a repeat: an extra raised to its least")
+            << QStringList{"UPDATE recipe_change_to SET step_min = 2 WHERE id = 101"} << "it5" << false
+            << QStringList{"add:Сыр|1|2|2"} << shown
+            << QStringList{"121x1@1500", "101x2@5000", "102x2@7000", "111x1@0", "-6"};
+        QTest::newRow("a new dish: the live offer only")
+            << QStringList{"UPDATE recipe_change_to SET deleted_at = 'x' WHERE id = 102",
+                           "UPDATE recipe_change_to SET step_min = 2 WHERE id = 101"}
+            << "" << false << QStringList{"add:Бекон|absent", "add:Сыр|0|2|2", "add:Фри|1|1|999"} << shown
+            << QStringList{"111x1@0"};
+    }
+
+    void whatTheLineHoldsAfterTheMenuChanged()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QString, itemUuid);
+        QFETCH(bool, editsItem);
+        QFETCH(QStringList, rows);
+        // The catalogue as the other tests know it, whatever this row leaves behind.
+        const auto restore = qScopeGuard([this] {
+            exec("UPDATE recipe_change_to SET deleted_at = NULL, is_active = 1 WHERE id IN (101, 102, 121)");
+            exec("UPDATE recipe_change_to SET step_min = NULL WHERE id = 101");
+            exec("UPDATE recipe_change SET deleted_at = NULL, is_to_all = 1 WHERE id IN (10, 12)");
+            exec("UPDATE recipe_item SET can_remove = 1 WHERE id = 2");
+        });
+        for (const QString &change : changes)
+            QVERIFY2(exec(change), qPrintable(change));
+        Bench bench;
+        RecipeChangeViewModel &model = bench.model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        settle(model.filterByMenuId(1, 1, itemUuid, RecipeChangeViewModel::defaultPriceInfo(), editsItem));
+        QStringList got;
+        for (const QString &expected : rows)
+            got << state(model, expected.section(u'|', 0, 0));
+        QCOMPARE(got, rows);
+        QTEST(sections(model), "groups");
+        QTEST(sent(model), "modifications");
+        // Saving with the side dish unchosen is refused on an edited line, as before.
+        QCOMPARE(model.missingRequiredGroup(), editsItem ? QStringLiteral("Гарнир") : QString());
+    }
+
+    void keptChoicesGoDownNotUp_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QStringList>("taps");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("modifications");
+
+        const QString baconGone = baconGoneStatement();
+        const QString extrasGone = "UPDATE recipe_change SET deleted_at = 'x' WHERE id = 10";
+        QTest::newRow("a kept extra taken off")
+            << QStringList{baconGone} << QStringList{"add:Бекон|checked|0"} << true << QStringList{"add:Бекон|0|2|2"}
+            << QStringList{"121x1@1500", "101x1@5000", "-6"};
+        QTest::newRow("a kept extra stepped down, at the line's price")
+            << QStringList{baconGone} << QStringList{"add:Бекон|quantity|1"} << true << QStringList{"add:Бекон|1|1|2"}
+            << QStringList{"121x1@1500", "101x1@5000", "102x1@6500", "-6"};
+        QTest::newRow("a kept extra not raised beyond the line")
+            << QStringList{extrasGone} << QStringList{"add:Бекон|quantity|3"} << false << QStringList{"add:Бекон|1|2|2"}
+            << QStringList{"121x1@1500", "101x1@5000", "102x2@6500", "-6"};
+        QTest::newRow("a kept half portion taken again stays a half")
+            << QStringList{extrasGone, "UPDATE receipt_item_recipe_change SET quantity = 0.5 WHERE id = 9"}
+            << QStringList{"add:Бекон|checked|0", "add:Бекон|checked|1"} << true << QStringList{"add:Бекон|1|0.5|1"}
+            << QStringList{"121x1@1500", "101x1@5000", "102x0.5@6500", "-6"};
+        QTest::newRow("a kept replacement given up for the ingredient")
+            << QStringList{"UPDATE recipe_change_to SET deleted_at = 'x' WHERE id = 121"}
+            << QStringList{"change:Лук|checked|1"} << true << QStringList{"change:Лук|1|1|999", "change:Красный лук|0|0|1"}
+            << QStringList{"101x1@5000", "102x2@7000", "-6"};
+        QTest::newRow("a kept left-out ingredient put back")
+            << QStringList{"UPDATE recipe_item SET can_remove = 0 WHERE id = 2"} << QStringList{"remove:Огурец|checked|1"}
+            << true << QStringList{"remove:Огурец|1|1|0"} << QStringList{"121x1@1500", "101x1@5000", "102x2@7000"};
+    }
+
+    void keptChoicesGoDownNotUp()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QStringList, taps);
+        QFETCH(QStringList, rows);
+        const auto restore = qScopeGuard([this] {
+            exec("UPDATE recipe_change_to SET deleted_at = NULL WHERE id IN (102, 121)");
+            exec("UPDATE recipe_change SET deleted_at = NULL WHERE id = 10");
+            exec("UPDATE recipe_item SET can_remove = 1 WHERE id = 2");
+            exec("UPDATE receipt_item_recipe_change SET quantity = 2 WHERE id = 9");
+        });
+        for (const QString &change : changes)
+            QVERIFY2(exec(change), qPrintable(change));
+        Bench bench;
+        RecipeChangeViewModel &model = bench.model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        settle(model.filterByMenuId(1, 1, QStringLiteral("it5"), RecipeChangeViewModel::defaultPriceInfo(), true));
+        for (const QString &op : taps)
+            QVERIFY2(rowOf(model, op.section(u'|', 0, 0)) >= 0, qPrintable(op));
+        if (changes.constFirst() == baconGoneStatement()) {
+            // The bacon the line holds, sent as it was stored.
+            const QJsonArray items = model.modItems().value(QStringLiteral("modItems")).toArray();
+            QCOMPARE(items.at(2).toObject(), (QJsonObject{{"qty", 2}, {"price", 6500}, {"recipeChangeToId", 102},
+                                                          {"remove_nomenclature_recipe_id", 0}, {"remove_nomenclature_id", 2},
+                                                          {"isRemoved", false}, {"stepQuantity", 15}}));
+        }
+        for (int i = 0; i < taps.size() - 1; ++i)
+            tap(model, taps.at(i));
+        QTEST(tap(model, taps.constLast()), "accepted");
+        QStringList got;
+        for (const QString &expected : rows)
+            got << state(model, expected.section(u'|', 0, 0));
+        QCOMPARE(got, rows);
+        QTEST(sent(model), "modifications");
     }
 
     void sizeAndWriteOffPricesFollowTheRecipe()

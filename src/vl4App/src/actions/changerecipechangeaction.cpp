@@ -39,8 +39,10 @@ QFuture<void> ChangeRecipeChangeAction::run()
                                                 if (item.uuid().isEmpty() || m_recipeId == 0)
                                                     throw none();
                                                 m_modifiers.claim([this]() { cancelled(); });
+                                                // The line's own modifications, as stored: saved untouched,
+                                                // they leave it as it is.
                                                 return choices->filterByMenuId(m_menuId, m_recipeId, m_itemUuid,
-                                                                               LinePrice::fromItem(item));
+                                                                               LinePrice::fromItem(item), true);
                                             }));
     QFuture<void> chain = thenWhileAlive(filtered, this, [this, choices, none]() {
                 if (promise.future().isFinished())

@@ -106,6 +106,50 @@ const QString selectRemovedIngredients = QStringLiteral(
     " LEFT JOIN nomenclature n ON n.uuid = rirc.removed_nomenclature_uuid"
     " WHERE rirc.receipt_item_uuid = ? AND rirc.deleted_at IS NULL");
 
+// The choices stored on an edited line, whether or not the menu still offers them: a deleted or
+// inactive choice or group, or one that no longer applies to the dish, is still what the line holds.
+// Names and the semi-product of an extra are made as the main statement makes them; a replaced
+// ingredient comes along for a group the dialog no longer shows.
+const QString selectStoredChoices = QStringLiteral(R"(
+SELECT rirc.recipe_change_to_id, rirc.quantity, rirc.base_price, rirc.step_quantity,
+    rct.recipe_change_id, rc.type, rc.name AS group_name, rc.is_multiple,
+    rct.nomenclature_id,
+    CASE WHEN rc.type = 'add' AND rc.nomenclature_recipe_id IS NOT NULL THEN rc.nomenclature_recipe_id
+        ELSE COALESCE(rct.nomenclature_recipe_id, 0)
+    END AS nomenclature_recipe_id,
+    CASE WHEN rct.nomenclature_recipe_id IS NOT NULL
+            THEN n.name || ' (' || (SELECT name from recipe WHERE id = rct.nomenclature_recipe_id) || ')'
+        ELSE n.name
+    END AS name,
+    n.image,
+    COALESCE(rc.nomenclature_id, 0) AS rc_nomenclature_id,
+    COALESCE(rc.nomenclature_recipe_id, 0) AS rc_nomenclature_recipe_id,
+    CASE WHEN rc.nomenclature_recipe_id IS NOT NULL
+            THEN ingredient.name || ' (' || (SELECT name from recipe WHERE id = rc.nomenclature_recipe_id) || ')'
+        ELSE ingredient.name
+    END AS ingredient_name,
+    ingredient.image AS ingredient_image
+FROM receipt_item_recipe_change rirc
+JOIN recipe_change_to rct ON rct.id = rirc.recipe_change_to_id
+JOIN recipe_change rc ON rc.id = rct.recipe_change_id
+LEFT JOIN nomenclature n ON n.id = rct.nomenclature_id
+LEFT JOIN nomenclature ingredient ON ingredient.id = rc.nomenclature_id
+WHERE rirc.receipt_item_uuid = ? AND rirc.deleted_at IS NULL AND COALESCE(rirc.is_removed, 0) = 0
+ORDER BY COALESCE(rc.sort_position, 0), rc.id, COALESCE(rct.sort_position, 0), rct.id, rirc.id
+)");
+
+// The ingredients left out of an edited line, named as the removal statement names them, whether or
+// not the recipe still lets them be left out.
+const QString selectStoredRemovals = QStringLiteral(
+    " SELECT COALESCE(n.id, 0) AS nomenclature_id, COALESCE(r.id, 0) AS nomenclature_recipe_id, n.image,"
+    " CASE WHEN n.id IS NULL THEN r.name WHEN r.id IS NOT NULL THEN n.name || ' (' || r.name || ')'"
+    " ELSE n.name END AS name"
+    " FROM receipt_item_recipe_change rirc"
+    " LEFT JOIN recipe r ON r.uuid = rirc.removed_nomenclature_recipe_uuid"
+    " LEFT JOIN nomenclature n ON n.uuid = rirc.removed_nomenclature_uuid"
+    " WHERE rirc.receipt_item_uuid = ? AND rirc.deleted_at IS NULL AND rirc.is_removed = 1"
+    " AND (n.id IS NOT NULL OR r.id IS NOT NULL) ORDER BY rirc.id");
+
 // The quantities of the item's choices, all at once rather than one statement per choice.
 const QString selectItemQuantities = QStringLiteral(
     " SELECT rct.id AS recipe_change_to_id, rirc.quantity AS quantity FROM receipt_item_recipe_change rirc"
@@ -120,6 +164,7 @@ struct LoadKeys
     double quantityIn = 0;
     int recipeSizeId = 0;
     QString itemUuid;
+    bool editsItem = false;
 };
 
 using Ingredient = std::pair<int, int>;
@@ -223,13 +268,93 @@ bool isUsed(const QList<RecipeChangeViewModel::UsedReplacement> &used, const Rec
     });
 }
 
+// A choice stored on the edited line, with what the catalogue holds of it and of its group.
+struct StoredChoice
+{
+    int recipeChangeToId = 0;
+    double quantity = 0;
+    int basePrice = 0;
+    double stepQuantity = 0;
+    int groupId = 0;
+    QString type;
+    QString groupName;
+    bool isMultiple = false;
+    int nomenclatureId = 0;
+    int nomenclatureRecipeId = 0;
+    QString name;
+    QString image;
+    int ingredientId = 0;
+    int ingredientRecipeId = 0;
+    QString ingredientName;
+    QString ingredientImage;
+};
+
+// The edited line's choices, the first record of a choice counting; none for a new line or a repeat,
+// which take the live offer only.
+QList<StoredChoice> storedChoices(const LoadKeys &keys)
+{
+    QList<StoredChoice> stored;
+    if (!keys.editsItem || keys.itemUuid.isEmpty())
+        return stored;
+    QSet<int> seen;
+    QSqlQuery query = run(selectStoredChoices, keys.itemUuid);
+    while (query.next()) {
+        StoredChoice choice;
+        choice.recipeChangeToId = wholeNumber(query.value(QStringLiteral("recipe_change_to_id")));
+        if (seen.contains(choice.recipeChangeToId))
+            continue;
+        seen.insert(choice.recipeChangeToId);
+        choice.quantity = query.value(QStringLiteral("quantity")).toDouble();
+        choice.basePrice = wholeNumber(query.value(QStringLiteral("base_price")));
+        choice.stepQuantity = query.value(QStringLiteral("step_quantity")).toDouble();
+        choice.groupId = wholeNumber(query.value(QStringLiteral("recipe_change_id")));
+        choice.type = query.value(QStringLiteral("type")).toString();
+        choice.groupName = query.value(QStringLiteral("group_name")).toString();
+        choice.isMultiple = query.value(QStringLiteral("is_multiple")).toBool();
+        choice.nomenclatureId = wholeNumber(query.value(QStringLiteral("nomenclature_id")));
+        choice.nomenclatureRecipeId = wholeNumber(query.value(QStringLiteral("nomenclature_recipe_id")));
+        choice.name = query.value(QStringLiteral("name")).toString();
+        choice.image = query.value(QStringLiteral("image")).toString();
+        choice.ingredientId = wholeNumber(query.value(QStringLiteral("rc_nomenclature_id")));
+        choice.ingredientRecipeId = wholeNumber(query.value(QStringLiteral("rc_nomenclature_recipe_id")));
+        choice.ingredientName = query.value(QStringLiteral("ingredient_name")).toString();
+        choice.ingredientImage = query.value(QStringLiteral("ingredient_image")).toString();
+        stored.append(choice);
+    }
+    return stored;
+}
+
+// The replacements an edited line carries, its deleted and inactive choices among them, so that the
+// ingredient each one replaced is not shown as kept.
+QList<RecipeChangeViewModel::UsedReplacement> replacementsOf(const QList<StoredChoice> &stored)
+{
+    QList<RecipeChangeViewModel::UsedReplacement> used;
+    for (const StoredChoice &choice : stored) {
+        if (choice.type == changeType)
+            used.append({choice.groupId, choice.ingredientId, choice.ingredientRecipeId, choice.nomenclatureId,
+                         choice.nomenclatureRecipeId});
+    }
+    return used;
+}
+
+QHash<int, double> quantitiesOf(const QList<StoredChoice> &stored)
+{
+    QHash<int, double> quantities;
+    for (const StoredChoice &choice : stored)
+        quantities.insert(choice.recipeChangeToId, choice.quantity);
+    return quantities;
+}
+
 // The main statement's rows as the item has them: its extras' quantities, its replacement chosen in
 // place of the ingredient. Of the default rows with one ingredient only the first stays, across
-// all groups.
-QList<RecipeChangeRow> readGroups(QSqlQuery &query, const QString &itemUuid)
+// all groups. An extra below its least is raised to it, unless the edited line holds it so: its
+// quantity is the line's. On an edited line a replacement is the one chosen by its very choice, as
+// the line's record names it.
+QList<RecipeChangeRow> readGroups(QSqlQuery &query, const LoadKeys &keys, const QList<StoredChoice> &stored)
 {
-    const QList<RecipeChangeViewModel::UsedReplacement> used = usedReplacements(itemUuid);
-    const QHash<int, double> quantities = quantitiesByItem(itemUuid);
+    const QList<RecipeChangeViewModel::UsedReplacement> used =
+        keys.editsItem ? replacementsOf(stored) : usedReplacements(keys.itemUuid);
+    const QHash<int, double> quantities = keys.editsItem ? quantitiesOf(stored) : quantitiesByItem(keys.itemUuid);
     QList<RecipeChangeRow> rows;
     QSet<int> defaultIngredients;
     while (query.next()) {
@@ -239,20 +364,109 @@ QList<RecipeChangeRow> readGroups(QSqlQuery &query, const QString &itemUuid)
         row.beginQuantity = onItem;
         if (onItem != 0 && row.type == addType)
             row.isChecked = true;
-        if (row.is_default || isUsed(used, row, false))
+        const bool replacementOnItem =
+            keys.editsItem ? row.type == changeType && !row.is_default && quantities.contains(row.recipe_change_to_id)
+                           : isUsed(used, row, false);
+        if (row.is_default || replacementOnItem)
             row.isChecked = true;
-        if (!itemUuid.isEmpty() && row.is_default && isUsed(used, row, true))
+        if (!keys.itemUuid.isEmpty() && row.is_default && isUsed(used, row, true))
             row.isChecked = false;
         if (row.is_default) {
             if (defaultIngredients.contains(row.nomenclatureId))
                 continue;
             defaultIngredients.insert(row.nomenclatureId);
         }
-        if (row.type == addType && row.quantity < row.minStep)
+        const bool keptAsStored = keys.editsItem && onItem != 0;
+        if (row.type == addType && row.quantity < row.minStep && !keptAsStored)
             row.quantity = row.minStep;
         rows.append(row);
     }
     return rows;
+}
+
+int typeRank(const QString &type)
+{
+    return type == changeType ? 1 : type == addType ? 2 : 3;
+}
+
+// The highest whole step of a kept choice: the line's quantity, rounded up so that the stepper can
+// come back to a fractional one; its stops at the line's quantity keep it from going past that.
+int ceilingOf(double quantity)
+{
+    return quantity > 0 ? wholeNumber(std::ceil(quantity)) : 0;
+}
+
+// Each stored choice the menu no longer offers, as the line has it: in its group beside the group's
+// rows where the dialog still shows the group, taking the group's rules; else as a group of its own
+// after the groups of its type, bound by nothing, a replacement beside the ingredient it replaced so
+// that the waiter can choose the ingredient back.
+void keepStoredChoices(QList<RecipeChangeRow> &rows, const QList<StoredChoice> &stored)
+{
+    for (const StoredChoice &choice : stored) {
+        if (choice.type != addType && choice.type != changeType)
+            continue;
+        const bool offered = std::any_of(rows.cbegin(), rows.cend(), [&](const RecipeChangeRow &row) {
+            return row.type == choice.type && !row.is_default && row.onOffer
+                   && row.recipe_change_to_id == choice.recipeChangeToId;
+        });
+        if (offered)
+            continue;
+        RecipeChangeRow kept;
+        kept.id = choice.groupId;
+        kept.groupNumber = choice.groupId;
+        kept.type = choice.type;
+        kept.groupName = choice.groupName;
+        kept.isMultiple = choice.isMultiple;
+        kept.price = choice.basePrice;
+        kept.recipe_change_to_id = choice.recipeChangeToId;
+        kept.nomenclatureId = choice.nomenclatureId;
+        kept.nomenclature_recipe_id = choice.nomenclatureRecipeId;
+        kept.name = choice.name;
+        kept.image = choice.image;
+        kept.stepQuantity = choice.stepQuantity;
+        kept.quantity = choice.quantity;
+        kept.beginQuantity = choice.quantity;
+        kept.isChecked = choice.type == changeType || choice.quantity != 0;
+        kept.step_max = ceilingOf(choice.quantity);
+        kept.maxStep = kept.step_max;
+        kept.onOffer = false;
+
+        qsizetype at = -1;
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            if (rows.at(row).groupNumber == kept.groupNumber && rows.at(row).type == kept.type)
+                at = row;
+        }
+        if (at >= 0) {
+            const RecipeChangeRow &group = rows.at(at);
+            kept.groupName = group.groupName;
+            kept.isRequired = group.isRequired;
+            kept.isMultiple = group.isMultiple;
+            kept.max_steps = group.max_steps;
+            rows.insert(at + 1, kept);
+            continue;
+        }
+        at = rows.size();
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            if (typeRank(rows.at(row).type) > typeRank(kept.type)) {
+                at = row;
+                break;
+            }
+        }
+        if (kept.type == changeType && choice.ingredientId != 0) {
+            RecipeChangeRow ingredient = kept;
+            ingredient.is_default = true;
+            ingredient.isChecked = false;
+            ingredient.price = 0;
+            ingredient.quantity = 0;
+            ingredient.beginQuantity = 0;
+            ingredient.nomenclatureId = choice.ingredientId;
+            ingredient.nomenclature_recipe_id = choice.ingredientRecipeId;
+            ingredient.name = choice.ingredientName;
+            ingredient.image = choice.ingredientImage;
+            rows.insert(at++, ingredient);
+        }
+        rows.insert(at, kept);
+    }
 }
 
 // The removable ingredients, checked unless the item has them removed.
@@ -263,6 +477,36 @@ void appendRemovable(QList<RecipeChangeRow> &rows, int recipeId, const QString &
     while (query.next()) {
         RecipeChangeRow row = readRecipeChangeRow(query);
         row.isChecked = !removed.contains({row.nomenclatureId, row.nomenclature_recipe_id});
+        rows.append(row);
+    }
+}
+
+// An ingredient the edited line has left out that the recipe no longer lets go, among the removal
+// rows, still left out.
+void keepRemovedIngredients(QList<RecipeChangeRow> &rows, const LoadKeys &keys)
+{
+    if (!keys.editsItem || keys.itemUuid.isEmpty())
+        return;
+    QSet<Ingredient> listed;
+    for (const RecipeChangeRow &row : std::as_const(rows)) {
+        if (row.type == removeType)
+            listed.insert({row.nomenclatureId, row.nomenclature_recipe_id});
+    }
+    QSqlQuery query = run(selectStoredRemovals, keys.itemUuid);
+    while (query.next()) {
+        RecipeChangeRow row;
+        row.type = removeType;
+        row.is_default = true;
+        row.isMultiple = true;
+        row.groupNumber = -1;
+        row.nomenclatureId = wholeNumber(query.value(QStringLiteral("nomenclature_id")));
+        row.nomenclature_recipe_id = wholeNumber(query.value(QStringLiteral("nomenclature_recipe_id")));
+        row.name = query.value(QStringLiteral("name")).toString();
+        row.image = query.value(QStringLiteral("image")).toString();
+        row.onOffer = false;
+        if (listed.contains({row.nomenclatureId, row.nomenclature_recipe_id}))
+            continue;
+        listed.insert({row.nomenclatureId, row.nomenclature_recipe_id});
         rows.append(row);
     }
 }
@@ -278,12 +522,14 @@ RecipeChangeViewModel::RecipeChangeViewModel(AppEnv *env, MathCoreService *math)
 
 RecipeChangeViewModel::~RecipeChangeViewModel() = default;
 
-VoidFuture RecipeChangeViewModel::filterByMenuId(int id, int recipeId, QString itemUuid, LinePrice priceInfo)
+VoidFuture RecipeChangeViewModel::filterByMenuId(int id, int recipeId, QString itemUuid, LinePrice priceInfo,
+                                                 bool editsItem)
 {
     m_menuId = id;
     m_recipeId = recipeId;
     m_itemUuid = itemUuid;
     m_priceInfo = priceInfo;
+    m_editsItem = editsItem;
     const bool wasReady = isReady();
     ++m_asked;
     if (wasReady)
@@ -315,7 +561,7 @@ QFuture<void> RecipeChangeViewModel::templateUpdate()
     // A recipe the environment does not hold loads as recipe 0: no ingredient, no size.
     const Recipe recipe = m_env->recipeModel.recipeById(m_recipeId);
     const QString itemName = m_env->menuModel.menuById(m_menuId).name();
-    const LoadKeys keys{m_menuId, recipe.id, recipe.quantity_in, recipe.recipe_size_id, m_itemUuid};
+    const LoadKeys keys{m_menuId, recipe.id, recipe.quantity_in, recipe.recipe_size_id, m_itemUuid, m_editsItem};
     const QString statement = selectChoices.arg(recipeChangeCondition(
         QStringLiteral("rc"), QStringLiteral("(SELECT uuid FROM menu WHERE id = :menu_id)"), QStringLiteral(":recipe_id"),
         QStringLiteral("(SELECT uuid FROM recipe WHERE id = :recipe_id)")));
@@ -328,9 +574,16 @@ QFuture<void> RecipeChangeViewModel::templateUpdate()
     const auto rows = std::make_shared<QList<RecipeChangeRow>>();
     return onFailedOnce(thenWhileAlive(AsyncSQLQuery::execThen(statement, values,
                                                   [keys, rows](QSqlQuery query) {
-                                                      *rows = readGroups(query, keys.itemUuid);
-                                                      selectRequiredDefaults(*rows);
+                                                      const QList<StoredChoice> stored = storedChoices(keys);
+                                                      *rows = readGroups(query, keys, stored);
+                                                      // A line being edited keeps what it holds, and no
+                                                      // choice is made for the waiter.
+                                                      if (keys.editsItem)
+                                                          keepStoredChoices(*rows, stored);
+                                                      else
+                                                          selectRequiredDefaults(*rows);
                                                       appendRemovable(*rows, keys.recipeId, keys.itemUuid);
+                                                      keepRemovedIngredients(*rows, keys);
                                                   }),
                           this,
               [this, itemName, request, rows]() {
@@ -531,7 +784,9 @@ void RecipeChangeViewModel::setChecked(int index, bool checked)
         row.isChecked = checked;
         if (row.max_steps == 0)
             row.quantity = checked ? 1 : 0;
-        else
+        if (checked)
+            keepWithinTheLine(row);
+        if (row.max_steps != 0)
             updateGroupLimits(index);
         announceAllRows();
         return;
@@ -574,8 +829,17 @@ void RecipeChangeViewModel::setChecked(int index, bool checked)
             return;
         row.isChecked = checked;
         row.quantity = checked ? 1 : 0;
+        if (checked)
+            keepWithinTheLine(row);
         announceAllRows();
     }
+}
+
+// An extra the menu no longer offers, taken again, comes back with no more than the line had.
+void RecipeChangeViewModel::keepWithinTheLine(RecipeChangeRow &row)
+{
+    if (!row.onOffer && row.type == addType)
+        row.quantity = std::min(row.quantity, row.beginQuantity);
 }
 
 double RecipeChangeViewModel::groupQuantity(int index) const

@@ -43,11 +43,19 @@ struct RecipeChangeRow
     int recipe_change_to_id = 0;
     bool isChecked = false;
     double quantity = 0;
+    // False for a modification the edited line keeps although the menu no longer offers its choice:
+    // the waiter may take it off or step it down, never above what the line had.
+    bool onOffer = true;
 };
 
 // The modifier choices of one menu item and recipe for the modifier dialog, grouped by modifier
 // group: replacement groups first, then extras, then the recipe's removable ingredients. For an item
 // already in the order the choices start from what the item carries.
+//
+// When the waiter edits a line (editsItem), the rows show every modification stored on it, chosen with
+// its stored quantity, also one whose choice the menu no longer offers or whose quantity lies below a
+// least raised since, so that a save with nothing touched gives back exactly what the line holds; and no
+// required group has a choice made for him. A new dish and a repeat of a line load the live offer only.
 //
 // filterByMenuId stores what to load and reloads (only while the menu page shows the model); a menu
 // or recipe id of 0 clears the rows. The waiter's taps arrive through setData on the roles
@@ -124,7 +132,7 @@ public:
 
 public slots:
     VoidFuture filterByMenuId(int id, int recipeId = 0, QString itemUuid = QString(),
-                              LinePrice priceInfo = defaultPriceInfo());
+                              LinePrice priceInfo = defaultPriceInfo(), bool editsItem = false);
     // The caption of the first required extras group without a choice, or an empty text.
     QString missingRequiredGroup() const;
 
@@ -145,6 +153,7 @@ private:
     double groupQuantity(int row) const;
     bool hasOtherChoice(int row) const;
     void uncheckOtherChoices(int row);
+    static void keepWithinTheLine(RecipeChangeRow &row);
     void updateGroupLimits(int row);
     static void selectRequiredDefaults(QList<RecipeChangeRow> &rows);
     void announceAllRows();
@@ -154,6 +163,7 @@ private:
     int m_menuId = 0;
     int m_recipeId = 0;
     QString m_itemUuid;
+    bool m_editsItem = false;
     QString m_itemName;
     LinePrice m_priceInfo = defaultPriceInfo();
     // filterByMenuId requests made, and the last one whose read has replaced the rows.
