@@ -360,6 +360,47 @@ Item {
             compare(shownTitles(), [])
         }
 
+        function test_4b_freePriceAcceptedAsShownStaysExact_data() {
+            return [
+                { tag: "10,05", keys: "10,05", price: 1005 },
+                { tag: "0,29", keys: "0,29", price: 29 },
+                { tag: "1,15", keys: "1,15", price: 115 },
+                { tag: "123456,78", keys: "123456,78", price: 12345678 }
+            ]
+        }
+
+        // The keypad opens on the line's stored price in roubles and kopecks; accepted as it stands, the line keeps
+        // that price to the kopeck, however the amount reads back as a fraction.
+        function test_4b_freePriceAcceptedAsShownStaysExact(data) {
+            const line = lines(63)[0]
+            const typed = openLine("Банкет", line.uuid)
+            const button = find("receipt_item.free_price_button", typed.contentItem)
+            tryCompare(button, "visible", true)
+            mouseClick(button)
+            tryCompare(keypad(), "opened", true, 10000)
+            type(data.keys)
+            apply()
+            tryCompare(keypad(), "opened", false, 10000)
+            verify(TestCore.waitFor(function () { return testCase.lineRow(line.uuid).price === data.price }, 10000),
+                   JSON.stringify(lineRow(line.uuid)))
+            const before = sqlOk("SELECT * FROM receipt_item WHERE uuid = ?", [line.uuid])[0]
+            const details = openLine("Банкет", line.uuid)
+            TestCore.recordLog()
+            mouseClick(find("receipt_item.free_price_button", details.contentItem))
+            const dialog = keypad()
+            tryCompare(dialog, "opened", true, 10000)
+            compare(dialog.cash, data.keys, "the stored price shown")
+            apply()
+            tryCompare(dialog, "opened", false, 10000)
+            verifyEachEndedOnce("free_price_item_clicked")
+            const after = sqlOk("SELECT * FROM receipt_item WHERE uuid = ?", [line.uuid])[0]
+            for (const column of Object.keys(before)) {
+                if (column !== "updated_at")
+                    compare(after[column], before[column], column + " as it was")
+            }
+            compare(shownTitles(), [])
+        }
+
         function test_5_freeDiscountOfALine_data() {
             return [
                 { tag: "percent", percent: true, keys: "10", total: 13500 },
@@ -636,6 +677,177 @@ Item {
             tryVerify(function () { return pizzaBack }, 10000, "Пицца taken off the stop list")
             compare(stopListed(2).stopped, 0)
             verifyEachEndedOnce("change_stop_list_action")
+        }
+
+        // ---- a line's modifiers the menu has changed since ----
+
+        property bool extrasFixtureAdded: false
+
+        // Бургер с добавками at 450,00 with its recipe and a group of extras: Сыр at 50,00 and Бекон at 70,00.
+        function addExtrasFixture() {
+            if (extrasFixtureAdded)
+                return
+            extrasFixtureAdded = true
+            sqlOk("INSERT INTO nomenclature (id, uuid, name, type, sale_specification, created_at, updated_at)"
+                  + " VALUES (67, 'fx-nom-67', 'Бургер с добавками', 'recipe', 'simple', 0, 0),"
+                  + " (68, 'fx-nom-68', 'Сыр', 'goods', 'simple', 0, 0), (69, 'fx-nom-69', 'Бекон', 'goods', 'simple', 0, 0)")
+            sqlOk("INSERT INTO menu (id, uuid, category_id, nomenclature_id, name, price, measurement, is_bulk, is_active,"
+                  + " is_free_price, sort_position, created_at, updated_at)"
+                  + " VALUES (67, 'fx-menu-67', 1, 67, 'Бургер с добавками', 45000, 'шт', 0, 1, 0, 16, 0, 0)")
+            sqlOk("INSERT INTO recipe (id, uuid, nomenclature_id, name, price, quantity_in, is_active, created_at, updated_at)"
+                  + " VALUES (67, 'fx-recipe-67', 67, 'Бургер с добавками', 0, 1, 1, 0, 0)")
+            sqlOk("INSERT INTO recipe_change (id, uuid, name, type, is_to_all, is_active, is_required, is_multiple)"
+                  + " VALUES (67, 'fx-rc-67', 'Добавки', 'add', 0, 1, 0, 1)")
+            sqlOk("INSERT INTO recipe_change_to (id, recipe_change_id, nomenclature_id, price, is_active, by_writeoff, sort_position)"
+                  + " VALUES (671, 67, 68, 5000, 1, 0, 1), (672, 67, 69, 7000, 1, 0, 2)")
+            sqlOk("INSERT INTO menu_group_rule (uuid, owner_type, owner_uuid, menu_uuid, is_include, created_at)"
+                  + " VALUES ('fx-mgr-67', 'recipe_change', 'fx-rc-67', 'fx-menu-67', 1, '0')")
+            for (const table of ["menu", "recipe", "recipe_change", "recipe_change_to"])
+                AppCore.env.updateModel(table)
+            verify(TestCore.settle())
+        }
+
+        // The extras offered again as the fixture made them.
+        function restoreExtras() {
+            sqlOk("UPDATE recipe_change_to SET deleted_at = NULL, is_active = 1, step_min = NULL WHERE id IN (671, 672)")
+            AppCore.env.updateModel("recipe_change_to")
+            verify(TestCore.settle())
+        }
+
+        // A new Бургер с добавками with cheese and bacon, added as another terminal would: 570,00.
+        function addLineWithExtras() {
+            const before = lines(67).map(function (row) { return row.uuid })
+            flowOk("create_receipt_item", { "id": 67, "qty": 1, "recipe_id": 67, "is_mod": true, "mod_items": { "modItems": [
+                { "qty": 1, "price": 5000, "recipeChangeToId": 671, "isRemoved": false, "stepQuantity": 0,
+                  "remove_nomenclature_id": 68, "remove_nomenclature_recipe_id": 0 },
+                { "qty": 1, "price": 7000, "recipeChangeToId": 672, "isRemoved": false, "stepQuantity": 0,
+                  "remove_nomenclature_id": 69, "remove_nomenclature_recipe_id": 0 }] } })
+            verify(TestCore.waitFor(function () { return testCase.lines(67).length === before.length + 1 }, 10000))
+            const uuid = lines(67).filter(function (row) { return before.indexOf(row.uuid) < 0 })[0].uuid
+            compare(lineRow(uuid).total, 57000)
+            return uuid
+        }
+
+        function modifications(uuid) {
+            return sqlOk("SELECT * FROM receipt_item_recipe_change WHERE receipt_item_uuid = ? ORDER BY recipe_change_to_id",
+                         [uuid])
+        }
+
+        // Every column of the line, its modifications, its receipt and the order, and the journal rows of them all.
+        function lineState(uuid) {
+            const item = sqlOk("SELECT * FROM receipt_item WHERE uuid = ?", [uuid])[0]
+            const receipt = sqlOk("SELECT * FROM receipt WHERE uuid = ?", [item.receipt_uuid])[0]
+            const order = sqlOk("SELECT * FROM `order` WHERE uuid = ?", [receipt.order_uuid])[0]
+            const changes = modifications(uuid)
+            const owners = [uuid, receipt.uuid, order.uuid].concat(changes.map(function (row) { return row.uuid }))
+            const journal = sqlOk("SELECT COUNT(*) AS n FROM sync WHERE entity_uuid IN (" + owners.map(function () { return "?" }).join(",")
+                                  + ")", owners)[0].n
+            return { "item": item, "modifications": changes, "receipt": receipt, "order": order, "journal": journal }
+        }
+
+        // The modifier dialog's row of that choice, once the dialog shows the line's choices.
+        function choiceRow(dialog, name) {
+            const list = find("modifier_dialog.view", dialog.contentItem)
+            let found = null
+            tryVerify(function () {
+                if (!list.enabled)
+                    return false
+                for (let i = 0; i < list.count && !found; ++i) {
+                    list.positionViewAtIndex(i, ListView.Contain)
+                    const item = list.itemAtIndex(i)
+                    if (item && item.name === name)
+                        found = item
+                }
+                return found !== null
+            }, 10000, "no " + name + " to choose")
+            waitForItemPolished(list)
+            return found
+        }
+
+        function test_y_modifiersOfALineTheMenuChangedSince_data() {
+            const deleted = "UPDATE recipe_change_to SET deleted_at = 1 WHERE id = 672"
+            return [
+                { tag: "bacon's choice deleted, saved untouched", change: deleted, act: "save" },
+                { tag: "bacon's choice made inactive, saved untouched", change: "UPDATE recipe_change_to SET is_active = 0 WHERE id = 672",
+                  act: "save" },
+                { tag: "cheese's least raised to 2, saved untouched", change: "UPDATE recipe_change_to SET step_min = 2 WHERE id = 671",
+                  act: "save" },
+                { tag: "bacon's choice deleted, bacon taken off", change: deleted, act: "untick", total: 50000 },
+                { tag: "guard: both still offered, saved untouched", change: "", act: "save" },
+                { tag: "guard: bacon's choice deleted, the line repeated with the live offer only", change: deleted,
+                  act: "repeat", total: 50000 }
+            ]
+        }
+
+        // A line made with cheese and bacon at 570,00, its modifier dialog opened from its details after the menu changed.
+        // Saved with nothing touched it stays exactly as stored, whatever the menu offers now: "Сохранить" writes
+        // nothing. The waiter may still take a kept choice off; a repeat of the line takes the live offer.
+        function test_y_modifiersOfALineTheMenuChangedSince(data) {
+            addSiblingFixture()
+            addExtrasFixture()
+            const uuid = addLineWithExtras()
+            try {
+                if (data.change !== "") {
+                    sqlOk(data.change)
+                    AppCore.env.updateModel("recipe_change_to")
+                    verify(TestCore.settle())
+                }
+                const before = lineState(uuid)
+                TestCore.recordLog()
+                backToTheMenu()
+                const details = openLine("Бургер с добавками", uuid)
+
+                if (data.act === "repeat") {
+                    const others = lines(67).map(function (row) { return row.uuid })
+                    mouseClick(find("receipt_item.repeat_button", details.contentItem))
+                    verify(TestCore.waitFor(function () { return testCase.lines(67).length === others.length + 1 }, 10000))
+                    const added = lines(67).filter(function (row) { return others.indexOf(row.uuid) < 0 })[0].uuid
+                    compare(lineRow(added).total, data.total)
+                    compare(modifications(added).map(function (row) { return [row.recipe_change_to_id, row.quantity] }),
+                            [[671, 1]], "the repeat takes cheese alone")
+                    verifyEachEndedOnce("repeat_item_clicked")
+                    compare(lineState(uuid), before, "the repeated line stays as it was")
+                    closeDetails()
+                    return
+                }
+
+                const edit = find("receipt_item.modifiers_button", details.contentItem)
+                tryVerify(function () { return edit.visible && edit.width > 0 })
+                mouseClick(edit)
+                tryVerify(function () { return page.madeDialog("modifier") !== null && page.madeDialog("modifier").opened }, 10000)
+                const dialog = page.madeDialog("modifier")
+                const bacon = choiceRow(dialog, "Бекон")
+                const cheese = choiceRow(dialog, "Сыр")
+                compare(find("modifier_dialog.accept", dialog.footer).text, "Сохранить")
+                verify(cheese.isCheckedState && bacon.isCheckedState, "the line's choices are chosen")
+                compare(cheese.quantityState, 1)
+                compare(bacon.quantityState, 1)
+                compare(find("modifier_dialog.summary", dialog.footer).text, "2 модификатора +120,00 " + page.envModel.currency)
+                if (data.tag.indexOf("deleted, saved") >= 0)
+                    shot("modifiers_kept_choice")
+
+                if (data.act === "untick") {
+                    mouseClick(find("modifier.check", bacon))
+                    tryCompare(bacon, "isCheckedState", false)
+                }
+                mouseClick(find("modifier_dialog.accept", dialog.footer))
+                tryCompare(dialog, "opened", false, 10000)
+                verifyEachEndedOnce("change_recipe_change_clicked")
+                compare(shownTitles(), [])
+                if (data.act === "untick") {
+                    verify(TestCore.waitFor(function () { return testCase.lineRow(uuid).total === data.total }, 10000),
+                           JSON.stringify(lineRow(uuid)))
+                    const stored = modifications(uuid)
+                    compare(stored.map(function (row) { return [row.recipe_change_to_id, !!row.deleted_at] }),
+                            [[671, false], [672, true]], "bacon alone is taken off")
+                } else {
+                    compare(lineState(uuid), before, "the line, its modifications, the order and the journal as they were")
+                    compare(lineRow(uuid).total, 57000)
+                }
+                closeDetails()
+            } finally {
+                restoreExtras()
+            }
         }
 
         // ---- the page's other dialogs closed without an answer ----
