@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QtQuickTest>
 
 class QmlTestSetup : public QObject
@@ -19,6 +20,12 @@ class QmlTestSetup : public QObject
 public slots:
     void applicationAvailable()
     {
+        // The suites are read from the source folder and compiled against this build's modules: a
+        // compiled copy kept from a run over an earlier build may reach the modules' properties by
+        // their former places. Each run keeps its compiled suites in a folder of its own.
+        static QTemporaryDir compiledSuites;
+        if (compiledSuites.isValid())
+            qputenv("XDG_CACHE_HOME", compiledSuites.path().toUtf8());
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         drawFramesOnGuiThread();
     }

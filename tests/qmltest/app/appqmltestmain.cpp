@@ -69,6 +69,10 @@ int main(int argc, char **argv)
     if (!dataHome.isValid())
         qFatal("no temporary data folder");
     TestSupport::useDataHome(dataHome.path());
+    // The suites are read from the source folder and compiled against this build's modules: a compiled copy
+    // kept from a run over an earlier build may reach the modules' properties by their former places. Each
+    // run keeps its compiled suites beside its data.
+    qputenv("XDG_CACHE_HOME", QDir(dataHome.path()).filePath(QStringLiteral("cache")).toUtf8());
     auto core = std::make_unique<QmlAppCore>(&app);
     QmlAppCore::setInstance(core.get());
     if (core->startFailed())
