@@ -40,10 +40,14 @@ QString rowName(const QAbstractItemModel &model, int row)
            + index.data(RecipeChangeViewModel::NameRole).toString();
 }
 
+// A name may end in "#k" for the k-th row of that name: a kept choice and a live one of one product.
 int rowOf(const QAbstractItemModel &model, const QString &name)
 {
+    const qsizetype mark = name.lastIndexOf(u'#');
+    const QString plain = mark < 0 ? name : name.left(mark);
+    int wanted = mark < 0 ? 1 : name.mid(mark + 1).toInt();
     for (int row = 0; row < model.rowCount(); ++row) {
-        if (rowName(model, row) == name)
+        if (rowName(model, row) == plain && --wanted == 0)
             return row;
     }
     return -1;
@@ -105,7 +109,8 @@ QStringList sent(const RecipeChangeViewModel &model)
 // - "Порция" (16): single, a group limit that single groups do not have: potatoes (300);
 // then the removable cucumber (6) and tomato (7). Group 15 has no live, active choice.
 // The line it5 holds cheese (1, at 50,00), bacon (2, at 65,00 when it was added), red onion in place of
-// onion and no cucumber; its side dish was never chosen.
+// onion and no cucumber; its side dish was never chosen. The line it6 holds fries, red onion in place
+// of onion and cheese.
 class TestRecipeChangeViewModel : public QObject
 {
     Q_OBJECT
@@ -239,6 +244,9 @@ private slots:
                                     {"step_quantity", 15}}));
         QVERIFY(modifier(10, "it5", {{"recipe_change_to_id", 121}, {"base_price", 1500}}));
         QVERIFY(modifier(11, "it5", {{"is_removed", 1}, {"removed_nomenclature_uuid", "n6"}}));
+        QVERIFY(modifier(12, "it6", {{"recipe_change_to_id", 111}, {"base_price", 0}}));
+        QVERIFY(modifier(13, "it6", {{"recipe_change_to_id", 121}, {"base_price", 1500}}));
+        QVERIFY(modifier(14, "it6", {{"recipe_change_to_id", 101}, {"base_price", 5000}}));
     }
 
     void choicesOfANewItem()
@@ -352,10 +360,11 @@ private slots:
         QTest::newRow("editing: a replacement's choice deleted")
             << QStringList{"UPDATE recipe_change_to SET deleted_at = 'x' WHERE id = 121"} << "it5" << true
             << QStringList{"change:Лук|0|0|999", "change:Красный лук|1|1|1"} << shown << held;
+        // Лук иначе replaces the same onion: the kept red onion stands there, in the onion's place.
         QTest::newRow("editing: the replacements' group deleted")
             << QStringList{"UPDATE recipe_change SET deleted_at = 'x' WHERE id = 12"} << "it5" << true
-            << QStringList{"change:Красный лук|1|1|1", "change:Халапеньо|absent"}
-            << "change14 change12 add10 add11 add16 remove-1" << held;
+            << QStringList{"change:Лук|0|0|999", "change:Красный лук|1|1|1", "change:Халапеньо|absent"}
+            << "change14 add10 add11 add16 remove-1" << held;
         QTest::newRow("editing: a left-out ingredient the recipe no longer lets go")
             << QStringList{"UPDATE recipe_item SET can_remove = 0 WHERE id = 2"} << "it5" << true
             << QStringList{"remove:Огурец|0|0|0", "remove:Томат|1|0|0"} << shown << held;
@@ -470,6 +479,136 @@ private slots:
             got << state(model, expected.section(u'|', 0, 0));
         QCOMPARE(got, rows);
         QTEST(sent(model), "modifications");
+    }
+
+    // The back office re-created a choice of line it6, or its whole group, and deleted the old one: the
+    // kept choice stands in the live group that takes its place, and that group's rules hold over it
+    // and the live choices alike. "#1" is the live row of a product, "#2" the kept one.
+    void keptAndLiveChoicesOfOneProduct_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<bool>("editsItem");
+        QTest::addColumn<QStringList>("taps");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("groups");
+        QTest::addColumn<QStringList>("modifications");
+        QTest::addColumn<QString>("missing");
+
+        const QString shown = "change12 change14 add10 add11 add16 remove-1";
+        const QStringList held{"121x1@1500", "101x1@5000", "111x1@0"};
+        const QStringList friesAgain{"INSERT INTO recipe_change_to (id, recipe_change_id, nomenclature_id, price, is_active,"
+                                     " by_writeoff, step_min, sort_position, created_at) VALUES (113, 11, 11, 0, 1, 0, 1, 113, 'x')",
+                                     "UPDATE recipe_change_to SET deleted_at = 'x' WHERE id = 111"};
+        const QStringList sideDishesAgain{
+            "INSERT INTO recipe_change (id, uuid, name, type, is_to_all, is_active, is_required, is_multiple, sort_position,"
+            " created_at) VALUES (17, 'rc17', 'Гарнир', 'add', 1, 1, 1, 0, 2, 'x')",
+            "INSERT INTO recipe_change_to (id, recipe_change_id, nomenclature_id, price, is_active, by_writeoff, step_min,"
+            " sort_position, created_at) VALUES (171, 17, 11, 0, 1, 0, 1, 1, 'x'), (172, 17, 12, 1000, 1, 0, 1, 2, 'x')",
+            "UPDATE recipe_change SET deleted_at = 'x' WHERE id = 11"};
+        const QStringList redOnionAgain{"INSERT INTO recipe_change_to (id, recipe_change_id, nomenclature_id, price, is_active,"
+                                        " by_writeoff, sort_position, created_at) VALUES (123, 12, 5, 1500, 1, 0, 123, 'x')",
+                                        "UPDATE recipe_change_to SET deleted_at = 'x' WHERE id = 121"};
+        const QStringList onionGroupAgain{
+            "INSERT INTO recipe_change (id, uuid, name, type, nomenclature_id, is_to_all, is_active, is_required, is_multiple,"
+            " sort_position, created_at) VALUES (18, 'rc18', 'Замена лука', 'change', 4, 1, 1, 0, 0, 1, 'x')",
+            "INSERT INTO recipe_change_to (id, recipe_change_id, nomenclature_id, price, is_active, by_writeoff, sort_position,"
+            " created_at) VALUES (181, 18, 5, 1500, 1, 0, 1, 'x')",
+            "UPDATE recipe_change SET deleted_at = 'x' WHERE id = 12"};
+        const QString onionGroupShown = "change18 change14 add10 add11 add16 remove-1";
+        const QString sideDishesShown = "change12 change14 add10 add17 add16 remove-1";
+
+        QTest::newRow("a side dish re-created, the new one taken")
+            << friesAgain << true << QStringList{"add:Фри#1|checked|1"}
+            << QStringList{"add:Салат|0|0|999", "add:Фри#1|1|1|999", "add:Фри#2|0|0|1"} << shown
+            << QStringList{"121x1@1500", "101x1@5000", "113x1@0"} << "";
+        QTest::newRow("the side dishes re-created, the new fries taken")
+            << sideDishesAgain << true << QStringList{"add:Фри#1|checked|1"}
+            << QStringList{"add:Фри#1|1|1|999", "add:Салат|0|0|999", "add:Фри#2|0|0|1"} << sideDishesShown
+            << QStringList{"121x1@1500", "101x1@5000", "171x1@0"} << "";
+        QTest::newRow("the side dishes re-created, the salad taken")
+            << sideDishesAgain << true << QStringList{"add:Салат|checked|1"}
+            << QStringList{"add:Фри#1|0|0|999", "add:Салат|1|1|999", "add:Фри#2|0|0|1"} << sideDishesShown
+            << QStringList{"121x1@1500", "101x1@5000", "172x1@1000"} << "";
+        QTest::newRow("the side dishes re-created, saved untouched")
+            << sideDishesAgain << true << QStringList{}
+            << QStringList{"add:Фри#1|0|1|999", "add:Салат|0|1|999", "add:Фри#2|1|1|1"} << sideDishesShown << held << "";
+        QTest::newRow("the side dishes re-created, the kept fries answer the required group")
+            << sideDishesAgain << true << QStringList{"add:Фри#2|checked|0"}
+            << QStringList{"add:Фри#1|0|1|999", "add:Салат|0|1|999", "add:Фри#2|1|1|1"} << sideDishesShown << held << "";
+        QTest::newRow("a replacement re-created, the new one taken")
+            << redOnionAgain << true << QStringList{"change:Красный лук#1|checked|1"}
+            << QStringList{"change:Лук|0|0|999", "change:Красный лук#1|1|1|999", "change:Красный лук#2|0|0|1"} << shown
+            << QStringList{"123x1@1500", "101x1@5000", "111x1@0"} << "";
+        QTest::newRow("the replacements re-created, the new red onion taken")
+            << onionGroupAgain << true << QStringList{"change:Красный лук#1|checked|1"}
+            << QStringList{"change:Лук|0|0|999", "change:Лук#2|absent", "change:Красный лук#1|1|1|999",
+                           "change:Красный лук#2|0|0|1"}
+            << onionGroupShown << QStringList{"181x1@1500", "101x1@5000", "111x1@0"} << "";
+        QTest::newRow("the replacements re-created, saved untouched")
+            << onionGroupAgain << true << QStringList{}
+            << QStringList{"change:Лук|0|0|999", "change:Лук#2|absent", "change:Красный лук#1|0|0|999",
+                           "change:Красный лук#2|1|1|1"}
+            << onionGroupShown << held << "";
+        QTest::newRow("the replacements re-created, the onion taken back")
+            << onionGroupAgain << true << QStringList{"change:Лук|checked|1"}
+            << QStringList{"change:Лук|1|1|999", "change:Красный лук#1|0|0|999", "change:Красный лук#2|0|0|1"}
+            << onionGroupShown << QStringList{"101x1@5000", "111x1@0"} << "";
+
+        QTest::newRow("guard: a side dish re-created, saved untouched")
+            << friesAgain << true << QStringList{} << QStringList{"add:Фри#1|0|1|999", "add:Фри#2|1|1|1"} << shown << held
+            << "";
+        QTest::newRow("guard: the kept fries deleted, the salad taken")
+            << QStringList{friesAgain.constLast()} << true << QStringList{"add:Салат|checked|1"}
+            << QStringList{"add:Салат|1|1|999", "add:Фри|0|0|1"} << shown
+            << QStringList{"121x1@1500", "101x1@5000", "112x1@1000"} << "";
+        QTest::newRow("guard: a cheese re-created stands twice, the group's limit over both")
+            << QStringList{"INSERT INTO recipe_change_to (id, recipe_change_id, nomenclature_id, price, is_active, by_writeoff,"
+                           " step_max, sort_position, created_at) VALUES (105, 10, 1, 5000, 1, 0, 2, 105, 'x')",
+                           "UPDATE recipe_change_to SET deleted_at = 'x' WHERE id = 101"}
+            << true << QStringList{"add:Сыр#1|quantity|2"} << QStringList{"add:Сыр#1|1|2|2", "add:Сыр#2|1|1|1", "add:Бекон|0|0|0"}
+            << shown << QStringList{"121x1@1500", "105x2@5000", "101x1@5000", "111x1@0"} << "";
+        QTest::newRow("guard: a new dish after the side dishes were re-created")
+            << sideDishesAgain << false << QStringList{} << QStringList{"add:Фри|1|1|999", "add:Фри#2|absent", "add:Салат|0|1|999"}
+            << sideDishesShown << QStringList{"171x1@0"} << "";
+        QTest::newRow("guard: the side dishes re-created without the fries")
+            << QStringList{sideDishesAgain.at(0),
+                           "INSERT INTO recipe_change_to (id, recipe_change_id, nomenclature_id, price, is_active, by_writeoff,"
+                           " step_min, sort_position, created_at) VALUES (172, 17, 12, 1000, 1, 0, 1, 2, 'x')",
+                           sideDishesAgain.at(2)}
+            << true << QStringList{} << QStringList{"add:Салат|0|1|999", "add:Фри|1|1|1"}
+            << "change12 change14 add10 add17 add16 add11 remove-1" << held << "Гарнир";
+    }
+
+    void keptAndLiveChoicesOfOneProduct()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(bool, editsItem);
+        QFETCH(QStringList, taps);
+        QFETCH(QStringList, rows);
+        const auto restore = qScopeGuard([this] {
+            exec("DELETE FROM recipe_change_to WHERE id IN (105, 113, 123, 171, 172, 181)");
+            exec("DELETE FROM recipe_change WHERE id IN (17, 18)");
+            exec("UPDATE recipe_change_to SET deleted_at = NULL WHERE id IN (101, 111, 121)");
+            exec("UPDATE recipe_change SET deleted_at = NULL WHERE id IN (11, 12)");
+        });
+        for (const QString &change : changes)
+            QVERIFY2(exec(change), qPrintable(change));
+        Bench bench;
+        RecipeChangeViewModel &model = bench.model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        settle(model.filterByMenuId(1, 1, editsItem ? QStringLiteral("it6") : QString(),
+                                    RecipeChangeViewModel::defaultPriceInfo(), editsItem));
+        for (const QString &op : taps) {
+            QVERIFY2(rowOf(model, op.section(u'|', 0, 0)) >= 0, qPrintable(op));
+            QVERIFY2(tap(model, op), qPrintable(op));
+        }
+        QStringList got;
+        for (const QString &expected : rows)
+            got << state(model, expected.section(u'|', 0, 0));
+        QCOMPARE(got, rows);
+        QTEST(sections(model), "groups");
+        QTEST(sent(model), "modifications");
+        QTEST(model.missingRequiredGroup(), "missing");
     }
 
     void sizeAndWriteOffPricesFollowTheRecipe()

@@ -29,6 +29,16 @@ Item {
         id: readyDiscounts
     }
 
+    // The root window's status dialog, while a test makes this window the actions' root: what they ask it to show.
+    QtObject {
+        id: statusRecorder
+        objectName: "main.status_dialog"
+        property var shown: []
+        function show(title, text, isError) {
+            shown = shown.concat([title + ": " + text])
+        }
+    }
+
     TestCase {
         id: testCase
         name: "MenuKeypads"
@@ -847,6 +857,230 @@ Item {
                 closeDetails()
             } finally {
                 restoreExtras()
+            }
+        }
+
+        // Бургер с котлетой: a beef patty in its recipe, a sauce to choose ("Соус", single and required: Кетчуп 5,00,
+        // Соус BBQ 7,00), an extra (Чеддер 50,00) and the patty's replacement ("Котлета": Котлета куриная 45,00).
+        property bool pattyFixtureAdded: false
+        function addPattyFixture() {
+            if (pattyFixtureAdded)
+                return
+            pattyFixtureAdded = true
+            sqlOk("INSERT INTO nomenclature (id, uuid, name, type, sale_specification, created_at, updated_at)"
+                  + " VALUES (73, 'fx-nom-73', 'Бургер с котлетой', 'recipe', 'simple', 0, 0),"
+                  + " (74, 'fx-nom-74', 'Котлета говяжья', 'goods', 'simple', 0, 0),"
+                  + " (75, 'fx-nom-75', 'Котлета куриная', 'goods', 'simple', 0, 0),"
+                  + " (76, 'fx-nom-76', 'Кетчуп', 'goods', 'simple', 0, 0),"
+                  + " (77, 'fx-nom-77', 'Соус BBQ', 'goods', 'simple', 0, 0),"
+                  + " (78, 'fx-nom-78', 'Чеддер', 'goods', 'simple', 0, 0)")
+            sqlOk("INSERT INTO menu (id, uuid, category_id, nomenclature_id, name, price, measurement, is_bulk, is_active,"
+                  + " is_free_price, sort_position, created_at, updated_at)"
+                  + " VALUES (73, 'fx-menu-73', 1, 73, 'Бургер с котлетой', 45000, 'шт', 0, 1, 0, 17, 0, 0)")
+            sqlOk("INSERT INTO recipe (id, uuid, nomenclature_id, name, price, quantity_in, is_active, created_at, updated_at)"
+                  + " VALUES (73, 'fx-recipe-73', 73, 'Бургер с котлетой', 0, 1, 1, 0, 0)")
+            sqlOk("INSERT INTO recipe_item (id, recipe_id, nomenclature_id, quantity_writeoff, can_remove, created_at, updated_at)"
+                  + " VALUES (731, 73, 74, 1, 0, 0, 0)")
+            addPattyGroup(73, "Соус", "add", null, 1, [[731, 76, 500], [732, 77, 700]])
+            addPattyGroup(74, "Добавки", "add", null, 0, [[741, 78, 5000]], 1)
+            addPattyGroup(75, "Котлета", "change", 74, 0, [[751, 75, 4500]])
+            verify(TestCore.settle())
+        }
+
+        // A modifier group of Бургер с котлетой and its choices, [id, nomenclature, price] each, as the back office
+        // makes them; the page's lists read again.
+        function addPattyGroup(id, name, type, ingredient, required, choices, multiple) {
+            sqlOk("INSERT INTO recipe_change (id, uuid, name, type, nomenclature_id, is_to_all, is_active, is_required, is_multiple,"
+                  + " sort_position) VALUES (?, ?, ?, ?, ?, 0, 1, ?, ?, ?)",
+                  [id, "fx-rc-" + id, name, type, ingredient, required, multiple || 0, id])
+            sqlOk("INSERT INTO menu_group_rule (uuid, owner_type, owner_uuid, menu_uuid, is_include, created_at)"
+                  + " VALUES (?, 'recipe_change', ?, 'fx-menu-73', 1, '0')", ["fx-mgr-" + id, "fx-rc-" + id])
+            addPattyChoices(id, choices)
+        }
+
+        function addPattyChoices(group, choices) {
+            for (const choice of choices)
+                sqlOk("INSERT INTO recipe_change_to (id, recipe_change_id, nomenclature_id, price, is_active, by_writeoff,"
+                      + " sort_position) VALUES (?, ?, ?, ?, 1, 0, ?)", [choice[0], group, choice[1], choice[2], choice[0]])
+            for (const table of ["menu", "recipe", "recipe_change", "recipe_change_to"])
+                AppCore.env.updateModel(table)
+        }
+
+        // Бургер с котлетой's groups and choices as the fixture made them.
+        function restorePatty() {
+            sqlOk("DELETE FROM recipe_change_to WHERE recipe_change_id IN (73, 75, 76, 77) AND id NOT IN (731, 732, 751)")
+            sqlOk("DELETE FROM recipe_change WHERE id IN (76, 77)")
+            sqlOk("DELETE FROM menu_group_rule WHERE uuid IN ('fx-mgr-76', 'fx-mgr-77')")
+            sqlOk("UPDATE recipe_change_to SET deleted_at = NULL WHERE id IN (731, 732, 751)")
+            sqlOk("UPDATE recipe_change SET deleted_at = NULL WHERE id IN (73, 75)")
+            for (const table of ["recipe_change", "recipe_change_to"])
+                AppCore.env.updateModel(table)
+            verify(TestCore.settle())
+        }
+
+        // A Бургер с котлетой with Кетчуп, Чеддер and the chicken patty, added as another terminal would: 550,00.
+        function addPattyLine() {
+            const before = lines(73).map(function (row) { return row.uuid })
+            const mod = function (choice, price, nomenclature) {
+                return { "qty": 1, "price": price, "recipeChangeToId": choice, "isRemoved": false, "stepQuantity": 0,
+                         "remove_nomenclature_id": nomenclature, "remove_nomenclature_recipe_id": 0 }
+            }
+            flowOk("create_receipt_item", { "id": 73, "qty": 1, "recipe_id": 73, "is_mod": true, "mod_items": { "modItems": [
+                mod(731, 500, 76), mod(741, 5000, 78), mod(751, 4500, 75)] } })
+            verify(TestCore.waitFor(function () { return testCase.lines(73).length === before.length + 1 }, 10000))
+            const uuid = lines(73).filter(function (row) { return before.indexOf(row.uuid) < 0 })[0].uuid
+            compare(lineRow(uuid).total, 55000)
+            return uuid
+        }
+
+        // The modifier dialog's rows of that name, once it shows the choices asked for, in the order shown: each as its
+        // row number and whether the line holds it (after a re-creation, the kept choice the menu no longer offers).
+        function choicesNamed(dialog, name) {
+            const list = find("modifier_dialog.view", dialog.contentItem)
+            let found = []
+            tryVerify(function () {
+                if (!list.enabled || list.count === 0)
+                    return false
+                found = []
+                for (let i = 0; i < list.count; ++i) {
+                    list.positionViewAtIndex(i, ListView.Contain)
+                    const item = list.itemAtIndex(i)
+                    if (item && item.name === name)
+                        found.push({ "index": i, "kept": item.model.beginQuantity > 0 })
+                }
+                return found.length > 0
+            }, 10000, "no " + name + " to choose")
+            return found
+        }
+
+        function choiceAt(dialog, index) {
+            const list = find("modifier_dialog.view", dialog.contentItem)
+            list.positionViewAtIndex(index, ListView.Contain)
+            waitForItemPolished(list)
+            const item = list.itemAtIndex(index)
+            verify(item !== null, "no row " + index)
+            return item
+        }
+
+        function test_y2_aKeptChoiceObeysTheGroupInItsPlace_data() {
+            const sauceAgain = function () {
+                testCase.addPattyChoices(73, [[733, 76, 500]])
+                testCase.sqlOk("UPDATE recipe_change_to SET deleted_at = 1 WHERE id = 731")
+            }
+            const pattyAgain = function () {
+                testCase.addPattyChoices(75, [[752, 75, 4500]])
+                testCase.sqlOk("UPDATE recipe_change_to SET deleted_at = 1 WHERE id = 751")
+            }
+            const saucesAgain = function () {
+                testCase.addPattyGroup(76, "Соус", "add", null, 1, [[761, 76, 500], [762, 77, 700]])
+                testCase.sqlOk("UPDATE recipe_change SET deleted_at = 1 WHERE id = 73")
+            }
+            const pattiesAgain = function () {
+                testCase.addPattyGroup(77, "Котлета", "change", 74, 0, [[771, 75, 4500]])
+                testCase.sqlOk("UPDATE recipe_change SET deleted_at = 1 WHERE id = 75")
+            }
+            const kept = [[731, 1], [741, 1], [751, 1]]
+            return [
+                { tag: "Кетчуп re-created, the new one tapped", change: sauceAgain, tap: "Кетчуп", total: 55000,
+                  stored: [[733, 1], [741, 1], [751, 1]] },
+                { tag: "the chicken patty re-created, the new one tapped", change: pattyAgain, tap: "Котлета куриная", total: 55000,
+                  stored: [[731, 1], [741, 1], [752, 1]] },
+                { tag: "the sauces re-created, the new Кетчуп tapped", change: saucesAgain, tap: "Кетчуп", total: 55000,
+                  stored: [[741, 1], [751, 1], [761, 1]] },
+                { tag: "the sauces re-created, Соус BBQ tapped", change: saucesAgain, tap: "Соус BBQ", total: 55200,
+                  stored: [[741, 1], [751, 1], [762, 1]] },
+                { tag: "the patties re-created, the new chicken tapped", change: pattiesAgain, tap: "Котлета куриная", total: 55000,
+                  stored: [[731, 1], [741, 1], [771, 1]] },
+                { tag: "the sauces re-created, saved untouched", change: saucesAgain, tap: "", stored: kept },
+                { tag: "the patties re-created, saved untouched", change: pattiesAgain, tap: "", stored: kept },
+                { tag: "guard: the kept Кетчуп deleted, Соус BBQ tapped",
+                  change: function () { testCase.sqlOk("UPDATE recipe_change_to SET deleted_at = 1 WHERE id = 731") },
+                  tap: "Соус BBQ", total: 55200, stored: [[732, 1], [741, 1], [751, 1]] },
+                { tag: "guard: Кетчуп re-created, saved untouched", change: sauceAgain, tap: "", stored: kept },
+                { tag: "guard: the chicken patty re-created, saved untouched", change: pattyAgain, tap: "", stored: kept },
+                { tag: "guard: a new dish after the sauces were re-created", change: saucesAgain, tap: "new", total: 45500,
+                  stored: [[761, 1]] }
+            ]
+        }
+
+        // A line with Кетчуп, Чеддер and the chicken patty, its modifier dialog opened from its details after the back
+        // office re-created a choice or a whole group and deleted the old one. The line's kept choice stands in the live
+        // group in its place: one tap on a live choice leaves one sauce and one patty, and saved untouched the line
+        // stays as it was, its required sauce answered by the kept one. A new dish takes the live offer alone.
+        function test_y2_aKeptChoiceObeysTheGroupInItsPlace(data) {
+            addSiblingFixture()
+            addPattyFixture()
+            const uuid = addPattyLine()
+            statusRecorder.shown = []
+            AppCore.mainCompleted(window)
+            try {
+                data.change()
+                verify(TestCore.settle())
+                const before = lineState(uuid)
+                TestCore.recordLog()
+                backToTheMenu()
+
+                if (data.tap === "new") {
+                    const others = lines(73).map(function (row) { return row.uuid })
+                    touchDish("Бургер с котлетой")
+                    tryVerify(function () { return page.madeDialog("modifier") !== null && page.madeDialog("modifier").opened }, 10000)
+                    const fresh = page.madeDialog("modifier")
+                    compare(choicesNamed(fresh, "Кетчуп").length, 1, "the live Кетчуп alone")
+                    compare(find("modifier_dialog.summary", fresh.footer).text, "1 модификатор +5,00 " + page.envModel.currency)
+                    mouseClick(find("modifier_dialog.accept", fresh.footer))
+                    tryCompare(fresh, "opened", false, 10000)
+                    verify(TestCore.waitFor(function () { return testCase.lines(73).length === others.length + 1 }, 10000))
+                    const added = lines(73).filter(function (row) { return others.indexOf(row.uuid) < 0 })[0].uuid
+                    compare(lineRow(added).total, data.total)
+                    compare(modifications(added).map(function (row) { return [row.recipe_change_to_id, row.quantity] }), data.stored)
+                    verifyEachEndedOnce("create_receipt_item_clicked")
+                    compare(statusRecorder.shown, [])
+                    compare(lineState(uuid), before, "the line stays as it was")
+                    return
+                }
+
+                const details = openLine("Бургер с котлетой", uuid)
+                const edit = find("receipt_item.modifiers_button", details.contentItem)
+                tryVerify(function () { return edit.visible && edit.width > 0 })
+                mouseClick(edit)
+                tryVerify(function () { return page.madeDialog("modifier") !== null && page.madeDialog("modifier").opened }, 10000)
+                const dialog = page.madeDialog("modifier")
+                const summary = find("modifier_dialog.summary", dialog.footer)
+                tryCompare(summary, "text", "3 модификатора +100,00 " + page.envModel.currency)
+                // The beef patty is shown once, replaced.
+                const beef = choicesNamed(dialog, "Котлета говяжья")
+                compare(beef.length, 1, "the patty shown once")
+                verify(!choiceAt(dialog, beef[0].index).isCheckedState, "the patty shown as replaced")
+
+                if (data.tap !== "") {
+                    const rows = choicesNamed(dialog, data.tap)
+                    const live = rows.filter(function (row) { return !row.kept })
+                    compare(live.length, 1, "one live " + data.tap)
+                    const target = choiceAt(dialog, live[0].index)
+                    mouseClick(find("modifier.row_area", target))
+                    tryCompare(target, "isCheckedState", true)
+                    for (const row of rows.filter(function (row) { return row.kept }))
+                        tryCompare(choiceAt(dialog, row.index), "isCheckedState", false)
+                    compare(summary.text, "3 модификатора +" + UiUtils.formatMoney(data.total - 45000) + " " + page.envModel.currency)
+                    if (data.tag.indexOf("sauces re-created, the new") >= 0)
+                        shot("modifiers_group_recreated")
+                }
+                mouseClick(find("modifier_dialog.accept", dialog.footer))
+                tryCompare(dialog, "opened", false, 10000)
+                verifyEachEndedOnce("change_recipe_change_clicked")
+                compare(statusRecorder.shown, [], "the save is not refused")
+                if (data.tap === "") {
+                    compare(lineState(uuid), before, "the line, its modifications, the order and the journal as they were")
+                } else {
+                    verify(TestCore.waitFor(function () { return testCase.lineRow(uuid).total === data.total }, 10000),
+                           JSON.stringify(lineRow(uuid)))
+                    compare(modifications(uuid).filter(function (row) { return !row.deleted_at })
+                            .map(function (row) { return [row.recipe_change_to_id, row.quantity] }), data.stored)
+                }
+                closeDetails()
+            } finally {
+                AppCore.mainCompleted(null)
+                restorePatty()
             }
         }
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -27,7 +28,8 @@ const QString changeType = QStringLiteral("change");
 const QString removeType = QStringLiteral("remove");
 
 // The groups of the item and recipe with their live, active choices. A "change" group yields two
-// rows per choice: the group's own ingredient (is_default), put first, and the replacement. Values are bound:
+// rows per choice: the group's own ingredient (is_default), put first, and the replacement; each row
+// names the ingredient its group replaces. Values are bound:
 // :menu_id, :recipe_id, :quantity_in (the recipe's yield, for choices priced by write-off) and
 // :recipe_size_id (the recipe's size, whose own price and step win).
 const QString selectChoices = QStringLiteral(R"(
@@ -65,7 +67,9 @@ SELECT DISTINCT(n.id) AS nomenclature_id,
     rc.id AS recipe_change_id,
     rc.name AS recipe_change_name,
     CASE WHEN rc.nomenclature_id = n.id AND rc.type = 'change' THEN 1 ELSE 0 END AS is_default,
-    rc.id AS group_number
+    rc.id AS group_number,
+    COALESCE(rc.nomenclature_id, 0) AS rc_nomenclature_id,
+    COALESCE(rc.nomenclature_recipe_id, 0) AS rc_nomenclature_recipe_id
 FROM recipe_change rc
 LEFT JOIN recipe_change_to rct ON rct.recipe_change_id = rc.id AND rct.deleted_at IS NULL AND COALESCE(rct.is_active, 1) = 1
 LEFT JOIN nomenclature n ON (rct.nomenclature_id = n.id) OR (rc.type = 'change' AND rc.nomenclature_id = n.id)
@@ -359,6 +363,10 @@ QList<RecipeChangeRow> readGroups(QSqlQuery &query, const LoadKeys &keys, const 
     QSet<int> defaultIngredients;
     while (query.next()) {
         RecipeChangeRow row = readRecipeChangeRow(query);
+        if (row.type == changeType) {
+            row.ingredientId = wholeNumber(query.value(QStringLiteral("rc_nomenclature_id")));
+            row.ingredientRecipeId = wholeNumber(query.value(QStringLiteral("rc_nomenclature_recipe_id")));
+        }
         const double onItem = quantities.value(row.recipe_change_to_id, 0.0);
         row.quantity = onItem;
         row.beginQuantity = onItem;
@@ -396,10 +404,34 @@ int ceilingOf(double quantity)
     return quantity > 0 ? wholeNumber(std::ceil(quantity)) : 0;
 }
 
-// Each stored choice the menu no longer offers, as the line has it: in its group beside the group's
-// rows where the dialog still shows the group, taking the group's rules; else as a group of its own
-// after the groups of its type, bound by nothing, a replacement beside the ingredient it replaced so
-// that the waiter can choose the ingredient back.
+// The group a kept choice stands in: its own while the dialog shows it; else the live group that
+// takes its place, so that one group's rules hold over the kept choice and the live ones: for a
+// single choice, the dish's single-choice group that offers its product (the back office re-created
+// the group), for a replacement, the group that replaces the same ingredient. None: it stands alone.
+std::optional<int> placeOf(const QList<RecipeChangeRow> &rows, const StoredChoice &choice)
+{
+    for (const RecipeChangeRow &row : rows) {
+        if (row.type == choice.type && row.groupNumber == choice.groupId)
+            return row.groupNumber;
+    }
+    for (const RecipeChangeRow &row : rows) {
+        if (!row.onOffer || row.type != choice.type)
+            continue;
+        const bool offersTheProduct = choice.type == addType && !choice.isMultiple && !row.isMultiple
+                                      && row.nomenclatureId == choice.nomenclatureId
+                                      && row.nomenclature_recipe_id == choice.nomenclatureRecipeId;
+        const bool replacesTheIngredient = choice.type == changeType && row.ingredientId == choice.ingredientId
+                                           && row.ingredientRecipeId == choice.ingredientRecipeId;
+        if (offersTheProduct || replacesTheIngredient)
+            return row.groupNumber;
+    }
+    return std::nullopt;
+}
+
+// Each stored choice the menu no longer offers, as the line has it: beside the rows of the group it
+// stands in (placeOf), taking the group's rules, and a replacement there takes the place of the
+// group's ingredient; else as a group of its own after the groups of its type, bound by nothing, a
+// replacement beside the ingredient it replaced so that the waiter can choose the ingredient back.
 void keepStoredChoices(QList<RecipeChangeRow> &rows, const QList<StoredChoice> &stored)
 {
     for (const StoredChoice &choice : stored) {
@@ -430,14 +462,24 @@ void keepStoredChoices(QList<RecipeChangeRow> &rows, const QList<StoredChoice> &
         kept.step_max = ceilingOf(choice.quantity);
         kept.maxStep = kept.step_max;
         kept.onOffer = false;
+        kept.ingredientId = choice.ingredientId;
+        kept.ingredientRecipeId = choice.ingredientRecipeId;
 
-        qsizetype at = -1;
-        for (qsizetype row = 0; row < rows.size(); ++row) {
-            if (rows.at(row).groupNumber == kept.groupNumber && rows.at(row).type == kept.type)
+        if (const std::optional<int> place = placeOf(rows, choice)) {
+            qsizetype at = -1;
+            for (qsizetype row = 0; row < rows.size(); ++row) {
+                RecipeChangeRow &member = rows[row];
+                if (member.groupNumber != *place || member.type != kept.type)
+                    continue;
                 at = row;
-        }
-        if (at >= 0) {
+                if (kept.type == changeType && member.is_default) {
+                    member.isChecked = false;
+                    member.quantity = 0;
+                }
+            }
             const RecipeChangeRow &group = rows.at(at);
+            kept.id = group.id;
+            kept.groupNumber = group.groupNumber;
             kept.groupName = group.groupName;
             kept.isRequired = group.isRequired;
             kept.isMultiple = group.isMultiple;
@@ -445,7 +487,7 @@ void keepStoredChoices(QList<RecipeChangeRow> &rows, const QList<StoredChoice> &
             rows.insert(at + 1, kept);
             continue;
         }
-        at = rows.size();
+        qsizetype at = rows.size();
         for (qsizetype row = 0; row < rows.size(); ++row) {
             if (typeRank(rows.at(row).type) > typeRank(kept.type)) {
                 at = row;
@@ -795,11 +837,11 @@ void RecipeChangeViewModel::setChecked(int index, bool checked)
     if (row.type == changeType) {
         bool changed = false;
         if (checked) {
-            // One choice per replaced ingredient: the ingredient itself is one of the others.
-            for (RecipeChangeRow &other : m_rows) {
-                if (other.type == changeType && other.groupNumber == row.groupNumber
-                    && (other.nomenclatureId != row.nomenclatureId
-                        || other.nomenclature_recipe_id != row.nomenclature_recipe_id)) {
+            // One choice per replaced ingredient: the ingredient itself is one of the others, and so
+            // is a kept replacement of the same product.
+            for (int at = 0; at < m_rows.size(); ++at) {
+                RecipeChangeRow &other = m_rows[at];
+                if (at != index && other.type == changeType && other.groupNumber == row.groupNumber) {
                     changed = changed || other.isChecked || other.quantity != 0;
                     other.isChecked = false;
                     other.quantity = 0;
@@ -865,12 +907,14 @@ bool RecipeChangeViewModel::hasOtherChoice(int index) const
     return false;
 }
 
+// A single-choice group holds one choice, told apart by its row: a kept choice and a live one of the
+// same product are two choices.
 void RecipeChangeViewModel::uncheckOtherChoices(int index)
 {
-    const RecipeChangeRow row = m_rows.at(index);
-    for (RecipeChangeRow &other : m_rows) {
-        if (other.type == addType && !other.isMultiple && other.groupNumber == row.groupNumber
-            && (other.nomenclatureId != row.nomenclatureId || other.nomenclature_recipe_id != row.nomenclature_recipe_id)) {
+    const int group = m_rows.at(index).groupNumber;
+    for (int at = 0; at < m_rows.size(); ++at) {
+        RecipeChangeRow &other = m_rows[at];
+        if (at != index && other.type == addType && !other.isMultiple && other.groupNumber == group) {
             other.isChecked = false;
             other.quantity = 0;
         }

@@ -46,6 +46,10 @@ struct RecipeChangeRow
     // False for a modification the edited line keeps although the menu no longer offers its choice:
     // the waiter may take it off or step it down, never above what the line had.
     bool onOffer = true;
+    // For a "change" row: the ingredient its group replaces, the group's own nomenclature and
+    // semi-product, whether or not the group's row of that ingredient is shown.
+    int ingredientId = 0;
+    int ingredientRecipeId = 0;
 };
 
 // The modifier choices of one menu item and recipe for the modifier dialog, grouped by modifier
@@ -55,7 +59,11 @@ struct RecipeChangeRow
 // When the waiter edits a line (editsItem), the rows show every modification stored on it, chosen with
 // its stored quantity, also one whose choice the menu no longer offers or whose quantity lies below a
 // least raised since, so that a save with nothing touched gives back exactly what the line holds; and no
-// required group has a choice made for him. A new dish and a repeat of a line load the live offer only.
+// required group has a choice made for him. Such a kept choice stands in the live group that takes its
+// place (its own group while the dialog shows it, else the single-choice group that offers its product,
+// or the group that replaces the same ingredient) and obeys that group's rules with the live choices:
+// choices are told apart by their own row, not by product, so a tap on a live choice of the same
+// product takes the kept one off. A new dish and a repeat of a line load the live offer only.
 //
 // filterByMenuId stores what to load and reloads (only while the menu page shows the model); a menu
 // or recipe id of 0 clears the rows. The waiter's taps arrive through setData on the roles
