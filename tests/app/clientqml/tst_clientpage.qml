@@ -713,6 +713,73 @@ Item {
             compare(comment.text.length, 1024)
         }
 
+        // The Flickable around the form's fields.
+        function formScroller(form) {
+            let scroller = find("createclient.comment", form.contentItem).parent
+            while (scroller && scroller.contentY === undefined)
+                scroller = scroller.parent
+            verify(scroller, "the form has no scroller")
+            return scroller
+        }
+
+        // The waiter drags the form up until its comment shows, as far as it goes.
+        function scrollFormToItsEnd(form) {
+            const scroller = formScroller(form)
+            waitForRendering(form.contentItem)
+            verify(scroller.contentHeight > scroller.height, "the form does not scroll at this size")
+            for (let drags = 0; drags < 5 && !scroller.atYEnd; ++drags) {
+                mouseDrag(scroller, scroller.width / 2, scroller.height - 20, 0, -(scroller.height - 40))
+                tryVerify(function () { return !scroller.moving }, 5000)
+            }
+            verify(scroller.atYEnd, "the form scrolled to its end")
+        }
+
+        function test_p_formOpensAtItsTop_data() {
+            return [
+                { tag: "guard: a new guest's form opened the first time", first: "", then: "new",
+                  shot: "form_top_first" },
+                { tag: "an edit scrolled to its end, then a new guest", first: "edit", then: "new",
+                  shot: "form_top_new_after_edit" },
+                { tag: "a new guest scrolled to its end, then an edit", first: "new", then: "edit",
+                  shot: "form_top_edit_after_new" },
+                { tag: "an edit scrolled to its end, then another guest's edit", first: "edit", then: "other",
+                  shot: "form_top_other_edit" },
+                { tag: "a new guest scrolled to its end and refused, then a new guest", first: "new", refused: true,
+                  then: "new", shot: "form_top_after_refusal" }
+            ]
+        }
+
+        // Every opening of the form shows its top, the names first, however far the last opening was scrolled.
+        function test_p_formOpensAtItsTop(data) {
+            const n = 50 + 2 * test_p_formOpensAtItsTop_data().findIndex(function (r) { return r.tag === data.tag })
+            const open = function (how) {
+                return how === "new" ? openNewGuestForm() : openStoredGuest(storeGuest(how === "edit" ? n : n + 1, {}))
+            }
+            if (data.first !== "") {
+                const left = open(data.first)
+                scrollFormToItsEnd(left)
+                if (data.refused) {
+                    field("email").text = "not-an-address"
+                    mouseClick(find("createclient.save_button", left.contentItem))
+                    compare(field("email").isError, true)
+                    compare(left.opened, true, "a refused form stays open")
+                }
+                mouseClick(find("header.back_button", left.contentItem))
+                tryCompare(left, "opened", false)
+            }
+            const form = open(data.then)
+            const scroller = formScroller(form)
+            waitForRendering(form.contentItem)
+            Screenshots.save(window, data.shot)
+            compare(scroller.contentY, scroller.originY, "the form at its top")
+            for (const key of ["lastname", "firstname", "patronymic"]) {
+                const name = field(key)
+                const top = name.mapToItem(scroller, 0, 0).y
+                verify(top >= 0 && top + name.height <= scroller.height,
+                       name.headerText + " at " + top + " of the form's " + scroller.height + " shown")
+            }
+        }
+
         readonly property var looks: [
             { name: "dark_s10", theme: "dark", scale: 1.0, font: 1.0 },
             { name: "light_s10", theme: "light", scale: 1.0, font: 1.0 },

@@ -43,6 +43,10 @@ Dialog {
         for (const field of fieldItems())
             field.load(source)
         commentArea.loadText(source.comment)
+        // The form is one for every guest: each opening starts at the names, however far the last
+        // guest's was scrolled.
+        scroller.cancelFlick()
+        scroller.contentY = scroller.originY
     }
 
     function storedText(value) {
