@@ -8,7 +8,8 @@ import QtQuick.Controls.Basic
 // through textToSave: the text area's document turns a CR LF, a lone CR and a U+2028 into its own
 // line end and a no-break space into a blank as it takes a text, so the text it shows is not
 // always the text stored. While the user leaves what it showed alone, textToSave is the stored text
-// itself; once he changes it, it is the text as it stands.
+// itself; once he changes it, it is the text as it stands. Either call shows the text from its start,
+// however far the last one was scrolled.
 Column {
     id: root
 
@@ -35,6 +36,7 @@ Column {
         area.text = text;
         loaded.text = text;
         loaded.shown = area.text;
+        view.toStart();
     }
 
     function clearArea() {
@@ -42,6 +44,7 @@ Column {
         loaded.shown = "";
         loaded.length = 0;
         area.clear();
+        view.toStart();
     }
 
     QtObject {
@@ -73,6 +76,14 @@ Column {
         height: root.areaHeight
         clip: true
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+        // The text area keeps its cursor in view: left where the last text was left, the cursor would
+        // take the view back there, so it goes to the start too.
+        function toStart() {
+            area.cursorPosition = 0;
+            contentItem.cancelFlick();
+            contentItem.contentY = contentItem.originY;
+        }
 
         TextArea {
             id: area

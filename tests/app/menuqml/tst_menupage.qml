@@ -717,6 +717,161 @@ Item {
             }
         }
 
+        // Forty numbered lines: the first and the last are never in view together.
+        readonly property string fortyLines: Array.from({ length: 40 }, function (_, i) { return "Строка " + (i + 1) }).join("\n")
+
+        // The line's details on the bill's tea with this comment stored.
+        function openLineWithComment(bill, comment) {
+            const lineQuery = "SELECT ri.uuid FROM receipt_item ri JOIN receipt r ON r.uuid = ri.receipt_uuid"
+                            + " WHERE r.order_uuid = ? AND ri.menu_id = 52 AND ri.deleted_at IS NULL"
+            if (sqlOk(lineQuery, [AppCore.qmlEnv.orderUuid]).length === 0)
+                flowOk("create_receipt_item", { "id": 52, "qty": 1 })
+            const uuid = sqlOk(lineQuery, [AppCore.qmlEnv.orderUuid])[0].uuid
+            sqlOk("UPDATE receipt_item SET comment = ? WHERE uuid = ?", [comment, uuid])
+            pageModel.receiptItemViewModel.update()
+            const list = find("menupage.receipt_items_view", bill)
+            let index = -1
+            tryVerify(function () {
+                list.forceLayout()
+                for (let i = 0; i < list.count; ++i) {
+                    const line = list.itemAtIndex(i)
+                    if (line && line.uuid === uuid && line.comment === comment && line.height > 0)
+                        index = i
+                }
+                return index >= 0
+            }, 10000, "the line with its comment is on the bill")
+            list.positionViewAtIndex(index, ListView.Contain)
+            touchLine(bill, index)
+        }
+
+        // The details scroll: the comment's button is brought on screen before it is touched.
+        function openLineComment(bill) {
+            const button = find("receipt_item.comment_button", bill.infoDialog)
+            const details = find("receipt_item.details_view", bill.infoDialog)
+            for (let positioner = button.parent; positioner && positioner !== details; positioner = positioner.parent)
+                waitForItemPolished(positioner)
+            const y = button.mapToItem(details.contentItem, 0, 0).y
+            details.contentY = Math.max(0, Math.min(y - 40, details.contentHeight - details.height))
+            mouseClick(button)
+            const dialog = find("receipt_item.comment_dialog", bill.infoDialog)
+            tryCompare(dialog, "opened", true)
+            return dialog
+        }
+
+        function scrollerOf(field) {
+            let view = field.parent
+            while (view && view.contentY === undefined)
+                view = view.parent
+            verify(view, "the comment has no scroller")
+            return view
+        }
+
+        function test_commentOpensAtItsStart_data() {
+            const rows = []
+            for (const comment of ["order", "line"]) {
+                for (const left of ["save", "cancel", "escape", "beside"]) {
+                    // "Отмена" empties the order's text area, and so brought it to its start before.
+                    const guard = comment === "order" && left === "cancel" ? "guard: " : ""
+                    rows.push({ tag: guard + comment + " comment, left by " + left, comment: comment, left: left })
+                }
+            }
+            return rows
+        }
+
+        // A comment the waiter scrolled to its end opens again at its first line, however its dialog was left.
+        function test_commentOpensAtItsStart(data) {
+            const bill = page.orderItems
+            page.innerStack.push(bill, StackView.Immediate)
+            let open = null
+            let action = ""
+            if (data.comment === "order") {
+                let changed = false
+                AppCore.runAction("change_parameter_order_clicked", { "comment": fortyLines, "clear_comment": false },
+                                  function () { changed = true })
+                tryVerify(function () { return changed }, 10000, "the order's comment stored")
+                tryCompare(AppCore.qmlEnv, "orderComment", fortyLines, 10000)
+                open = function () {
+                    bill.toggleBurgerMenu()
+                    find("menupage.popup_burger").clicked("receipt_comment")
+                    const dialog = find("menupage.order_comment_dialog")
+                    tryCompare(dialog, "opened", true)
+                    return dialog
+                }
+                action = "change_parameter_order_clicked"
+            } else {
+                openLineWithComment(bill, fortyLines)
+                open = function () { return openLineComment(bill) }
+                action = "comment_receipt_item_clicked"
+            }
+            let dialog = open()
+            // The order's dialog has the footer in its card, the line's below it.
+            const footer = data.comment === "order" ? dialog.contentItem : dialog.footer
+            const field = data.comment === "order" ? find("textArea", dialog.contentItem).textArea
+                                                   : find("receipt_item.comment_input", dialog.contentItem)
+            const view = scrollerOf(field)
+            // Touched where the view shows it, wherever it stands.
+            mouseClick(view, DpiSettings.scaling(10), DpiSettings.scaling(10))
+            keyClick(Qt.Key_End, Qt.ControlModifier)
+            tryVerify(function () { return view.atYEnd }, 5000, "the comment scrolled to its end")
+            if (data.left === "save") {
+                TestCore.recordLog()
+                mouseClick(find(data.comment === "order" ? "statusdialog.accept_button" : "receipt_item.comment_accept",
+                                footer))
+                tryCompare(dialog, "opened", false)
+                verify(TestCore.waitFor(function () {
+                    return TestCore.logged("[ACTION] name=\"" + action + "\" ") === 1
+                        && TestCore.logged("[ACTION_RESULT] name=\"" + action + "\" ") === 1
+                }, 10000), "the save ended")
+            } else {
+                if (data.left === "cancel")
+                    mouseClick(find("statusdialog.reject_button", footer))
+                else if (data.left === "escape")
+                    keyClick(Qt.Key_Escape)
+                else
+                    mouseClick(window, window.width / 2, rootStack.height - DpiSettings.scaling(8))
+                tryCompare(dialog, "opened", false)
+            }
+
+            dialog = open()
+            waitForRendering(field)
+            shoot("comment_reopened_" + data.comment + "_after_" + data.left)
+            const shown = { text: field.text, contentY: view.contentY, originY: view.originY, height: view.height }
+            const first = field.positionToRectangle(0)
+            const top = field.mapToItem(view, first.x, first.y).y
+            // Where the field kept the keyboard, a key typed at once goes at the start, and the view stays there.
+            const typed = { focused: field.activeFocus, start: "", contentY: 0 }
+            if (typed.focused) {
+                keyClick("z")
+                waitForRendering(field)
+                typed.start = field.text.slice(0, 9)
+                typed.contentY = view.contentY
+            }
+
+            // Left before it is judged, so that a row that fails leaves nothing open for the next.
+            mouseClick(find("statusdialog.reject_button", footer))
+            tryCompare(dialog, "opened", false)
+            if (data.comment === "order") {
+                let cleared = false
+                AppCore.runAction("change_parameter_order_clicked", { "comment": "", "clear_comment": true },
+                                  function () { cleared = true })
+                tryVerify(function () { return cleared }, 10000)
+                tryCompare(AppCore.qmlEnv, "orderComment", "", 10000)
+            } else {
+                bill.infoDialog.backClicked()
+                tryCompare(bill.infoDialog, "visible", false)
+                sqlOk("UPDATE receipt_item SET comment = '' WHERE menu_id = 52")
+                pageModel.receiptItemViewModel.update()
+            }
+
+            compare(shown.text, fortyLines)
+            compare(shown.contentY, shown.originY, "the comment's view at its top")
+            verify(top >= 0 && top + first.height <= shown.height, "the first line at " + top + " of " + shown.height + " shown")
+            if (typed.focused) {
+                compare(typed.start, "zСтрока 1", "typed at the start")
+                compare(typed.contentY, shown.originY, "typed: the view still at its top")
+            }
+        }
+
         // Without a hub here the answer may come at once: the switch is seen going off and on again.
         function test_hubRequestBlocksThePageUntilItsAnswer() {
             const enabledChanges = spy(spyA, pageModel, "pageEnabledChanged")

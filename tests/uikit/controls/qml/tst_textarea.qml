@@ -152,5 +152,34 @@ Item {
             compare(area.text, "", "emptied: the limit is back");
             compare(area.textToSave, "");
         }
+
+        // A text loaded shows its start, however far the user had scrolled the last one and wherever he
+        // left its cursor: the text area follows its cursor, and a key typed next goes at the start.
+        function test_loadedTextShowsItsStart_data() {
+            return [
+                { tag: "loaded over one scrolled to its end", clearFirst: false },
+                { tag: "guard: emptied, then loaded", clearFirst: true }
+            ];
+        }
+
+        function test_loadedTextShowsItsStart(data) {
+            const area = createTemporaryObject(areaComponent, scene, { "areaHeight": 100 });
+            const lines = Array.from({ length: 40 }, function (_, i) { return "строка " + (i + 1); }).join("\n");
+            area.loadText(lines);
+            const view = findChild(area, "view").contentItem;
+            mouseClick(view, 10, 10);
+            keyClick(Qt.Key_End, Qt.ControlModifier);
+            tryVerify(function () { return view.atYEnd; }, 5000, "scrolled to its end");
+            if (data.clearFirst)
+                area.clearArea();
+            area.loadText(lines);
+            waitForRendering(area);
+            compare(view.contentY, view.originY, "loaded: at its start");
+            verify(area.textArea.activeFocus);
+            keyClick("z");
+            compare(area.text.slice(0, 9), "zстрока 1", "typed at the start");
+            waitForRendering(area);
+            compare(view.contentY, view.originY, "typed: still at its start");
+        }
     }
 }

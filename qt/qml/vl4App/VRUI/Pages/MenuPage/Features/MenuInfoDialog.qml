@@ -597,6 +597,11 @@ Dialog {
             storedComment = root.comment
             commentInput.text = storedComment
             shownComment = commentInput.text
+            // The comment shows from its start, whatever the last opening was scrolled to; the text area
+            // keeps its cursor in view, so the cursor is taken to the start first.
+            commentInput.cursorPosition = 0
+            commentView.contentItem.cancelFlick()
+            commentView.contentItem.contentY = commentView.contentItem.originY
         }
         onAccepted: root.commentAccepted(commentInput.text === shownComment ? storedComment : commentInput.text)
 
@@ -619,6 +624,7 @@ Dialog {
         }
 
         contentItem: ScrollView {
+            id: commentView
             leftPadding: DpiSettings.scaling(16)
             rightPadding: DpiSettings.scaling(16)
 
