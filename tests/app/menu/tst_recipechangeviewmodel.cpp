@@ -65,6 +65,15 @@ QString state(const QAbstractItemModel &model, const QString &name)
              index.data(RecipeChangeViewModel::MaxStepRole).toString());
 }
 
+// The state of each row the expected states name, in their order.
+QStringList states(const QAbstractItemModel &model, const QStringList &expected)
+{
+    QStringList got;
+    for (const QString &row : expected)
+        got << state(model, row.section(u'|', 0, 0));
+    return got;
+}
+
 // The groups in the order the dialog shows them, "type" and group number for each run of rows.
 QString sections(const QAbstractItemModel &model)
 {
@@ -403,10 +412,7 @@ private slots:
         RecipeChangeViewModel &model = bench.model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         settle(model.filterByMenuId(1, 1, itemUuid, RecipeChangeViewModel::defaultPriceInfo(), editsItem));
-        QStringList got;
-        for (const QString &expected : rows)
-            got << state(model, expected.section(u'|', 0, 0));
-        QCOMPARE(got, rows);
+        QCOMPARE(states(model, rows), rows);
         QTEST(sections(model), "groups");
         QTEST(sent(model), "modifications");
         // Saving with the side dish unchosen is refused on an edited line, as before.
@@ -474,10 +480,7 @@ private slots:
         for (int i = 0; i < taps.size() - 1; ++i)
             tap(model, taps.at(i));
         QTEST(tap(model, taps.constLast()), "accepted");
-        QStringList got;
-        for (const QString &expected : rows)
-            got << state(model, expected.section(u'|', 0, 0));
-        QCOMPARE(got, rows);
+        QCOMPARE(states(model, rows), rows);
         QTEST(sent(model), "modifications");
     }
 
@@ -602,10 +605,7 @@ private slots:
             QVERIFY2(rowOf(model, op.section(u'|', 0, 0)) >= 0, qPrintable(op));
             QVERIFY2(tap(model, op), qPrintable(op));
         }
-        QStringList got;
-        for (const QString &expected : rows)
-            got << state(model, expected.section(u'|', 0, 0));
-        QCOMPARE(got, rows);
+        QCOMPARE(states(model, rows), rows);
         QTEST(sections(model), "groups");
         QTEST(sent(model), "modifications");
         QTEST(model.missingRequiredGroup(), "missing");
@@ -728,10 +728,7 @@ private slots:
         QList<QList<QVariant>> emitted;
         const int before = int(summary.count());
         QTEST(tap(model, taps.constLast(), &emitted), "accepted");
-        QStringList got;
-        for (const QString &expected : rows)
-            got << state(model, expected.section(u'|', 0, 0));
-        QCOMPARE(got, rows);
+        QCOMPARE(states(model, rows), rows);
 
         const int edited = rowOf(model, taps.constLast().section(u'|', 0, 0));
         if (announced == QLatin1String("none")) {
