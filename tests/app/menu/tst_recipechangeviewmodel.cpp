@@ -119,7 +119,7 @@ QStringList sent(const RecipeChangeViewModel &model)
 // then the removable cucumber (6) and tomato (7). Group 15 has no live, active choice.
 // The line it5 holds cheese (1, at 50,00), bacon (2, at 65,00 when it was added), red onion in place of
 // onion and no cucumber; its side dish was never chosen. The line it6 holds fries, red onion in place
-// of onion and cheese.
+// of onion and cheese; the line it7 fries, cheese ×2 and bacon: the extras' group full.
 class TestRecipeChangeViewModel : public QObject
 {
     Q_OBJECT
@@ -256,6 +256,9 @@ private slots:
         QVERIFY(modifier(12, "it6", {{"recipe_change_to_id", 111}, {"base_price", 0}}));
         QVERIFY(modifier(13, "it6", {{"recipe_change_to_id", 121}, {"base_price", 1500}}));
         QVERIFY(modifier(14, "it6", {{"recipe_change_to_id", 101}, {"base_price", 5000}}));
+        QVERIFY(modifier(15, "it7", {{"recipe_change_to_id", 111}, {"base_price", 0}}));
+        QVERIFY(modifier(16, "it7", {{"recipe_change_to_id", 101}, {"quantity", 2}, {"base_price", 5000}}));
+        QVERIFY(modifier(17, "it7", {{"recipe_change_to_id", 102}, {"base_price", 7000}}));
     }
 
     void choicesOfANewItem()
@@ -573,13 +576,19 @@ private slots:
         QTest::newRow("guard: a new dish after the side dishes were re-created")
             << sideDishesAgain << false << QStringList{} << QStringList{"add:Фри|1|1|999", "add:Фри#2|absent", "add:Салат|0|1|999"}
             << sideDishesShown << QStringList{"171x1@0"} << "";
-        QTest::newRow("guard: the side dishes re-created without the fries")
-            << QStringList{sideDishesAgain.at(0),
-                           "INSERT INTO recipe_change_to (id, recipe_change_id, nomenclature_id, price, is_active, by_writeoff,"
-                           " step_min, sort_position, created_at) VALUES (172, 17, 12, 1000, 1, 0, 1, 2, 'x')",
-                           sideDishesAgain.at(2)}
-            << true << QStringList{} << QStringList{"add:Салат|0|1|999", "add:Фри|1|1|1"}
-            << "change12 change14 add10 add17 add16 add11 remove-1" << held << "Гарнир";
+        // Re-created without the fries the line holds: the kept fries stand in it and answer it.
+        const QStringList sideDishesWithoutFries{
+            sideDishesAgain.at(0),
+            "INSERT INTO recipe_change_to (id, recipe_change_id, nomenclature_id, price, is_active, by_writeoff,"
+            " step_min, sort_position, created_at) VALUES (172, 17, 12, 1000, 1, 0, 1, 2, 'x')",
+            sideDishesAgain.at(2)};
+        QTest::newRow("the side dishes re-created without the fries, saved untouched")
+            << sideDishesWithoutFries << true << QStringList{} << QStringList{"add:Салат|0|1|999", "add:Фри|1|1|1"}
+            << sideDishesShown << held << "";
+        QTest::newRow("the side dishes re-created without the fries, the salad taken")
+            << sideDishesWithoutFries << true << QStringList{"add:Салат|checked|1"}
+            << QStringList{"add:Салат|1|1|999", "add:Фри|0|0|1"} << sideDishesShown
+            << QStringList{"121x1@1500", "101x1@5000", "172x1@1000"} << "";
     }
 
     void keptAndLiveChoicesOfOneProduct()
@@ -604,6 +613,147 @@ private slots:
         for (const QString &op : taps) {
             QVERIFY2(rowOf(model, op.section(u'|', 0, 0)) >= 0, qPrintable(op));
             QVERIFY2(tap(model, op), qPrintable(op));
+        }
+        QCOMPARE(states(model, rows), rows);
+        QTEST(sections(model), "groups");
+        QTEST(sent(model), "modifications");
+        QTEST(model.missingRequiredGroup(), "missing");
+    }
+
+    // The back office re-created a group of line it6 or it7 under the same name, of either kind, with
+    // other choices or another limit, and deleted the old one. The kept choices stand in the group of
+    // their group's name, before any other group that offers their product, and its rules count them:
+    // one choice in a single-choice group, the limit of a multiple one, its required choice. A tap
+    // ending in "|refused" expects the model to refuse it. "#1" is a product's first row, live.
+    void keptChoicesStandInTheGroupReCreatedUnderTheirName_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("itemUuid");
+        QTest::addColumn<QStringList>("taps");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("groups");
+        QTest::addColumn<QStringList>("modifications");
+        QTest::addColumn<QString>("missing");
+
+        const QStringList fullExtras{"101x2@5000", "102x1@7000", "111x1@0"};
+        // Another single-choice group that offers fries, listed before the side dishes, not required.
+        const QString beerSnacks =
+            "INSERT INTO recipe_change (id, uuid, name, type, is_to_all, is_active, is_required, is_multiple, sort_position,"
+            " created_at) VALUES (19, 'rc19', 'Закуски к пиву', 'add', 1, 1, 0, 0, 0, 'x');"
+            "INSERT INTO recipe_change_to (id, recipe_change_id, nomenclature_id, price, is_active, by_writeoff,"
+            " sort_position, created_at) VALUES (191, 19, 11, 200, 1, 0, 1, 'x')";
+        const auto sideDishes = [](const char *name, int multiple, int limit) {
+            return QStringLiteral("INSERT INTO recipe_change (id, uuid, name, type, is_to_all, is_active, is_required,"
+                                  " is_multiple, max_steps, sort_position, created_at)"
+                                  " VALUES (17, 'rc17', '%1', 'add', 1, 1, 1, %2, %3, 2, 'x');"
+                                  "INSERT INTO recipe_change_to (id, recipe_change_id, nomenclature_id, price, is_active,"
+                                  " by_writeoff, step_min, sort_position, created_at)"
+                                  " VALUES (171, 17, 11, 0, 1, 0, 1, 1, 'x'), (172, 17, 12, 1000, 1, 0, 1, 2, 'x');"
+                                  "UPDATE recipe_change SET deleted_at = 'x' WHERE id = 11")
+                .arg(QString::fromUtf8(name))
+                .arg(multiple)
+                .arg(limit);
+        };
+        const auto extras = [](int multiple, int limit) {
+            return QStringLiteral("INSERT INTO recipe_change (id, uuid, name, type, is_to_all, is_active, is_required,"
+                                  " is_multiple, max_steps, sort_position, created_at)"
+                                  " VALUES (20, 'rc20', 'Добавки', 'add', 1, 1, 0, %1, %2, 1, 'x');"
+                                  "INSERT INTO recipe_change_to (id, recipe_change_id, nomenclature_id, price, is_active,"
+                                  " by_writeoff, step_max, sort_position, created_at)"
+                                  " VALUES (201, 20, 1, 5000, 1, 0, 2, 1, 'x'), (202, 20, 2, 7000, 1, 0, NULL, 2, 'x'),"
+                                  " (204, 20, 7, 900, 1, 0, NULL, 3, 'x');"
+                                  "UPDATE recipe_change SET deleted_at = 'x' WHERE id = 10")
+                .arg(multiple)
+                .arg(limit);
+        };
+        const QString withSnacks = "change12 change14 add19 add10 add17 add16 remove-1";
+        const QString sideDishesShown = "change12 change14 add10 add17 add16 remove-1";
+        const QString extrasShown = "change12 change14 add20 add11 add16 remove-1";
+
+        QTest::newRow("two groups offer the kept fries, saved untouched")
+            << QStringList{beerSnacks, sideDishes("Гарнир", 0, 0)} << "it6" << QStringList{}
+            << QStringList{"add:Фри#1|0|0|999", "add:Фри#2|0|1|999", "add:Фри#3|1|1|1"} << withSnacks
+            << QStringList{"121x1@1500", "101x1@5000", "111x1@0"} << "";
+        QTest::newRow("two groups offer the kept fries, the side dishes' fries taken")
+            << QStringList{beerSnacks, sideDishes("Гарнир", 0, 0)} << "it6" << QStringList{"add:Фри#2|checked|1"}
+            << QStringList{"add:Фри#1|0|0|999", "add:Фри#2|1|1|999", "add:Фри#3|0|0|1"} << withSnacks
+            << QStringList{"121x1@1500", "101x1@5000", "171x1@0"} << "";
+        QTest::newRow("two groups offer the kept fries, the beer snack taken keeps the side dish")
+            << QStringList{beerSnacks, sideDishes("Гарнир", 0, 0)} << "it6" << QStringList{"add:Фри#1|checked|1"}
+            << QStringList{"add:Фри#1|1|1|999", "add:Фри#2|0|1|999", "add:Фри#3|1|1|1"} << withSnacks
+            << QStringList{"121x1@1500", "191x1@200", "101x1@5000", "111x1@0"} << "";
+
+        QTest::newRow("the extras re-created with a lower limit: a new extra refused at it")
+            << QStringList{extras(1, 1)} << "it6" << QStringList{"add:Бекон|checked|1"}
+            << QStringList{"add:Сыр#1|0|0|0", "add:Бекон|0|0|0", "add:Сыр#2|1|1|1"} << extrasShown
+            << QStringList{"121x1@1500", "101x1@5000", "111x1@0"} << "";
+        QTest::newRow("the extras re-created with a lower limit: the kept cheese taken off, bacon taken")
+            << QStringList{extras(1, 1)} << "it6" << QStringList{"add:Сыр#2|checked|0", "add:Бекон|checked|1"}
+            << QStringList{"add:Бекон|1|1|1", "add:Сыр#2|0|1|0"} << extrasShown
+            << QStringList{"121x1@1500", "202x1@7000", "111x1@0"} << "";
+        QTest::newRow("the extras re-created below what the line holds: no row goes up")
+            << QStringList{extras(1, 2)} << "it7"
+            << QStringList{"add:Томат|quantity|1|refused", "add:Сыр#1|quantity|1|refused", "add:Бекон#1|quantity|1|refused",
+                           "add:Сыр#2|quantity|3|refused", "add:Бекон#2|quantity|2|refused", "add:Томат|checked|1"}
+            << QStringList{"add:Сыр#1|0|0|0", "add:Бекон#1|0|0|0", "add:Томат|0|0|0", "add:Сыр#2|1|2|2", "add:Бекон#2|1|1|1"}
+            << extrasShown << fullExtras << "";
+        QTest::newRow("the extras re-created below what the line holds: a kept cheese stepped down, still full")
+            << QStringList{extras(1, 1)} << "it7"
+            << QStringList{"add:Сыр#2|quantity|1", "add:Томат|checked|1", "add:Сыр#1|quantity|1|refused"}
+            << QStringList{"add:Сыр#2|1|1|1", "add:Бекон#2|1|1|1", "add:Томат|0|0|0", "add:Сыр#1|0|0|0"} << extrasShown
+            << QStringList{"101x1@5000", "102x1@7000", "111x1@0"} << "";
+        QTest::newRow("the extras re-created below what the line holds, saved untouched")
+            << QStringList{extras(1, 2)} << "it7" << QStringList{}
+            << QStringList{"add:Сыр#2|1|2|2", "add:Бекон#2|1|1|1"} << extrasShown << fullExtras << "";
+
+        QTest::newRow("the side dishes re-created as multiple choice: the limit counts the kept fries")
+            << QStringList{sideDishes("Гарнир", 1, 2)} << "it6" << QStringList{"add:Фри#1|checked|1", "add:Салат|checked|1"}
+            << QStringList{"add:Фри#1|1|1|1", "add:Салат|0|1|0", "add:Фри#2|1|1|1"} << sideDishesShown
+            << QStringList{"121x1@1500", "101x1@5000", "171x1@0", "111x1@0"} << "";
+        QTest::newRow("the extras re-created as single choice: a live one takes the kept ones' place")
+            << QStringList{extras(0, 0)} << "it7" << QStringList{"add:Томат|checked|1"}
+            << QStringList{"add:Томат|1|1|999", "add:Сыр#2|0|0|2", "add:Бекон#2|0|0|1"} << extrasShown
+            << QStringList{"204x1@900", "111x1@0"} << "";
+        QTest::newRow("the extras re-created as single choice, saved untouched")
+            << QStringList{extras(0, 0)} << "it7" << QStringList{}
+            << QStringList{"add:Томат|0|0|999", "add:Сыр#2|1|2|2", "add:Бекон#2|1|1|1"} << extrasShown << fullExtras << "";
+
+        QTest::newRow("guard: a required group new to the dish under another name, without the fries")
+            << QStringList{sideDishes("Гарниры", 0, 0), "DELETE FROM recipe_change_to WHERE id = 171"} << "it6" << QStringList{}
+            << QStringList{"add:Салат|0|1|999", "add:Фри|1|1|1"} << "change12 change14 add10 add17 add16 add11 remove-1"
+            << QStringList{"121x1@1500", "101x1@5000", "111x1@0"} << "Гарниры";
+        QTest::newRow("guard: a new dish after the extras were re-created with a lower limit")
+            << QStringList{extras(1, 1)} << "" << QStringList{} << QStringList{"add:Сыр|0|0|1", "add:Сыр#2|absent"}
+            << extrasShown << QStringList{"111x1@0"} << "";
+        QTest::newRow("guard: a new dish beside two groups that offer fries")
+            << QStringList{beerSnacks, sideDishes("Гарнир", 0, 0)} << "" << QStringList{}
+            << QStringList{"add:Фри#1|0|0|999", "add:Фри#2|1|1|999", "add:Фри#3|absent"} << withSnacks
+            << QStringList{"171x1@0"} << "";
+    }
+
+    void keptChoicesStandInTheGroupReCreatedUnderTheirName()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QString, itemUuid);
+        QFETCH(QStringList, taps);
+        QFETCH(QStringList, rows);
+        const auto restore = qScopeGuard([this] {
+            exec("DELETE FROM recipe_change_to WHERE recipe_change_id IN (17, 19, 20)");
+            exec("DELETE FROM recipe_change WHERE id IN (17, 19, 20)");
+            exec("UPDATE recipe_change SET deleted_at = NULL WHERE id IN (10, 11)");
+        });
+        for (const QString &change : changes) {
+            for (const QString &statement : change.split(u';'))
+                QVERIFY2(exec(statement), qPrintable(statement));
+        }
+        Bench bench;
+        RecipeChangeViewModel &model = bench.model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const bool editsItem = !itemUuid.isEmpty();
+        settle(model.filterByMenuId(1, 1, itemUuid, RecipeChangeViewModel::defaultPriceInfo(), editsItem));
+        for (const QString &op : taps) {
+            QVERIFY2(rowOf(model, op.section(u'|', 0, 0)) >= 0, qPrintable(op));
+            QVERIFY2(tap(model, op) != op.endsWith(QLatin1String("|refused")), qPrintable(op));
         }
         QCOMPARE(states(model, rows), rows);
         QTEST(sections(model), "groups");

@@ -404,28 +404,43 @@ int ceilingOf(double quantity)
     return quantity > 0 ? wholeNumber(std::ceil(quantity)) : 0;
 }
 
-// The group a kept choice stands in: its own while the dialog shows it; else the live group that
-// takes its place, so that one group's rules hold over the kept choice and the live ones: for a
-// single choice, the dish's single-choice group that offers its product (the back office re-created
-// the group), for a replacement, the group that replaces the same ingredient. None: it stands alone.
+// The group a kept choice stands in, so that one group's rules hold over the kept choice and the live
+// ones: its own while the dialog shows it; else the live group that takes its place. For an extra,
+// the dish's extras group of its group's name, single or multiple choice, whatever it offers now:
+// the back office re-created the group; else, for a single choice, the dish's single-choice group
+// that offers its product. For a replacement, the group that replaces the same ingredient. None: it
+// stands alone.
 std::optional<int> placeOf(const QList<RecipeChangeRow> &rows, const StoredChoice &choice)
 {
+    const auto firstLive = [&rows, &choice](auto &&takesIt) -> std::optional<int> {
+        for (const RecipeChangeRow &row : rows) {
+            if (row.onOffer && row.type == choice.type && takesIt(row))
+                return row.groupNumber;
+        }
+        return std::nullopt;
+    };
     for (const RecipeChangeRow &row : rows) {
         if (row.type == choice.type && row.groupNumber == choice.groupId)
             return row.groupNumber;
     }
-    for (const RecipeChangeRow &row : rows) {
-        if (!row.onOffer || row.type != choice.type)
-            continue;
-        const bool offersTheProduct = choice.type == addType && !choice.isMultiple && !row.isMultiple
-                                      && row.nomenclatureId == choice.nomenclatureId
-                                      && row.nomenclature_recipe_id == choice.nomenclatureRecipeId;
-        const bool replacesTheIngredient = choice.type == changeType && row.ingredientId == choice.ingredientId
-                                           && row.ingredientRecipeId == choice.ingredientRecipeId;
-        if (offersTheProduct || replacesTheIngredient)
-            return row.groupNumber;
+    if (choice.type == changeType) {
+        return firstLive([&choice](const RecipeChangeRow &row) {
+            return row.ingredientId == choice.ingredientId && row.ingredientRecipeId == choice.ingredientRecipeId;
+        });
     }
-    return std::nullopt;
+    if (choice.type != addType)
+        return std::nullopt;
+    if (!choice.groupName.isEmpty()) {
+        if (const std::optional<int> recreated =
+                firstLive([&choice](const RecipeChangeRow &row) { return row.groupName == choice.groupName; }))
+            return recreated;
+    }
+    if (choice.isMultiple)
+        return std::nullopt;
+    return firstLive([&choice](const RecipeChangeRow &row) {
+        return !row.isMultiple && row.nomenclatureId == choice.nomenclatureId
+               && row.nomenclature_recipe_id == choice.nomenclatureRecipeId;
+    });
 }
 
 // Each stored choice the menu no longer offers, as the line has it: beside the rows of the group it
@@ -776,9 +791,10 @@ bool RecipeChangeViewModel::setQuantity(int index, double value, const QModelInd
     // The last choice of a required group is not stepped down to nothing.
     if (value == 0 && row.isRequired && !hasOtherChoice(index))
         return true;
+    // A group above its limit (lowered since the line's choices were made) may still step down.
     const double own = row.isChecked ? row.quantity : 0;
     if (!std::isfinite(value) || value < row.minStep || value > row.step_max
-        || (row.max_steps > 0 && groupQuantity(index) - own + value > row.max_steps)) {
+        || (row.max_steps > 0 && value > own && groupQuantity(index) - own + value > row.max_steps)) {
         emit dataChanged(modelIndex, modelIndex);
         return false;
     }

@@ -60,10 +60,13 @@ struct RecipeChangeRow
 // its stored quantity, also one whose choice the menu no longer offers or whose quantity lies below a
 // least raised since, so that a save with nothing touched gives back exactly what the line holds; and no
 // required group has a choice made for him. Such a kept choice stands in the live group that takes its
-// place (its own group while the dialog shows it, else the single-choice group that offers its product,
-// or the group that replaces the same ingredient) and obeys that group's rules with the live choices:
-// choices are told apart by their own row, not by product, so a tap on a live choice of the same
-// product takes the kept one off. A new dish and a repeat of a line load the live offer only.
+// place (its own group while the dialog shows it; else, for an extra, the extras group re-created under
+// its group's name, of either kind, or the single-choice group that offers its product; for a
+// replacement, the group that replaces the same ingredient) and obeys that group's rules with the live
+// choices: choices are told apart by their own row, not by product, so a tap on a live choice takes a
+// kept one of a single-choice group off, and a group's limit counts the kept quantities, which may
+// still step down where they stand above a limit lowered since. A new dish and a repeat of a line
+// load the live offer only.
 //
 // filterByMenuId stores what to load and reloads (only while the menu page shows the model); a menu
 // or recipe id of 0 clears the rows. The waiter's taps arrive through setData on the roles
