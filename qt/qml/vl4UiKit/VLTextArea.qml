@@ -92,6 +92,9 @@ Column {
             property string lastAccepted: ""
 
             width: root.width
+            // A finger dragged over the text scrolls it: a text area that selects by dragging keeps the
+            // drag from its scroll view, so a long comment could not be scrolled on the touch screen.
+            selectByMouse: false
             wrapMode: TextEdit.Wrap
             font.pixelSize: DpiSettings.fontScaling(14)
             color: root.areaTextColor

@@ -778,36 +778,61 @@ Item {
             return rows
         }
 
-        // A comment the waiter scrolled to its end opens again at its first line, however its dialog was left.
-        function test_commentOpensAtItsStart(data) {
-            const bill = page.orderItems
+        // The order's or a line's comment of forty lines, stored: how to open its dialog, find its footer (in the
+        // order dialog's card, below the line's) and its text field, and empty it again.
+        function fortyLinesComment(kind, bill) {
             page.innerStack.push(bill, StackView.Immediate)
-            let open = null
-            let action = ""
-            if (data.comment === "order") {
+            if (kind === "order") {
                 let changed = false
                 AppCore.runAction("change_parameter_order_clicked", { "comment": fortyLines, "clear_comment": false },
                                   function () { changed = true })
                 tryVerify(function () { return changed }, 10000, "the order's comment stored")
                 tryCompare(AppCore.qmlEnv, "orderComment", fortyLines, 10000)
-                open = function () {
-                    bill.toggleBurgerMenu()
-                    find("menupage.popup_burger").clicked("receipt_comment")
-                    const dialog = find("menupage.order_comment_dialog")
-                    tryCompare(dialog, "opened", true)
-                    return dialog
-                }
-                action = "change_parameter_order_clicked"
             } else {
                 openLineWithComment(bill, fortyLines)
-                open = function () { return openLineComment(bill) }
-                action = "comment_receipt_item_clicked"
             }
+            return {
+                action: kind === "order" ? "change_parameter_order_clicked" : "comment_receipt_item_clicked",
+                open: function () {
+                    if (kind !== "order")
+                        return testCase.openLineComment(bill)
+                    bill.toggleBurgerMenu()
+                    testCase.find("menupage.popup_burger").clicked("receipt_comment")
+                    const dialog = testCase.find("menupage.order_comment_dialog")
+                    testCase.tryCompare(dialog, "opened", true)
+                    return dialog
+                },
+                footer: function (dialog) { return kind === "order" ? dialog.contentItem : dialog.footer },
+                field: function (dialog) {
+                    return kind === "order" ? testCase.find("textArea", dialog.contentItem).textArea
+                                            : testCase.find("receipt_item.comment_input", dialog.contentItem)
+                },
+                clear: function () {
+                    if (kind === "order") {
+                        let cleared = false
+                        AppCore.runAction("change_parameter_order_clicked", { "comment": "", "clear_comment": true },
+                                          function () { cleared = true })
+                        testCase.tryVerify(function () { return cleared }, 10000)
+                        testCase.tryCompare(AppCore.qmlEnv, "orderComment", "", 10000)
+                    } else {
+                        bill.infoDialog.backClicked()
+                        testCase.tryCompare(bill.infoDialog, "visible", false)
+                        testCase.sqlOk("UPDATE receipt_item SET comment = '' WHERE menu_id = 52")
+                        pageModel.receiptItemViewModel.update()
+                    }
+                }
+            }
+        }
+
+        // A comment the waiter scrolled to its end opens again at its first line, however its dialog was left.
+        function test_commentOpensAtItsStart(data) {
+            const bill = page.orderItems
+            const comment = fortyLinesComment(data.comment, bill)
+            const open = comment.open
+            const action = comment.action
             let dialog = open()
-            // The order's dialog has the footer in its card, the line's below it.
-            const footer = data.comment === "order" ? dialog.contentItem : dialog.footer
-            const field = data.comment === "order" ? find("textArea", dialog.contentItem).textArea
-                                                   : find("receipt_item.comment_input", dialog.contentItem)
+            const footer = comment.footer(dialog)
+            const field = comment.field(dialog)
             const view = scrollerOf(field)
             // Touched where the view shows it, wherever it stands.
             mouseClick(view, DpiSettings.scaling(10), DpiSettings.scaling(10))
@@ -850,18 +875,7 @@ Item {
             // Left before it is judged, so that a row that fails leaves nothing open for the next.
             mouseClick(find("statusdialog.reject_button", footer))
             tryCompare(dialog, "opened", false)
-            if (data.comment === "order") {
-                let cleared = false
-                AppCore.runAction("change_parameter_order_clicked", { "comment": "", "clear_comment": true },
-                                  function () { cleared = true })
-                tryVerify(function () { return cleared }, 10000)
-                tryCompare(AppCore.qmlEnv, "orderComment", "", 10000)
-            } else {
-                bill.infoDialog.backClicked()
-                tryCompare(bill.infoDialog, "visible", false)
-                sqlOk("UPDATE receipt_item SET comment = '' WHERE menu_id = 52")
-                pageModel.receiptItemViewModel.update()
-            }
+            comment.clear()
 
             compare(shown.text, fortyLines)
             compare(shown.contentY, shown.originY, "the comment's view at its top")
@@ -870,6 +884,40 @@ Item {
                 compare(typed.start, "zСтрока 1", "typed at the start")
                 compare(typed.contentY, shown.originY, "typed: the view still at its top")
             }
+        }
+
+        function test_commentScrollsUnderAFinger_data() {
+            return [{ tag: "the order's comment", comment: "order" }, { tag: "a line's comment", comment: "line" }]
+        }
+
+        // A long comment is read on the touch screen by dragging it up with a finger: the view follows the finger,
+        // and the cursor stays where it was, at the start.
+        function test_commentScrollsUnderAFinger(data) {
+            const comment = fortyLinesComment(data.comment, page.orderItems)
+            const dialog = comment.open()
+            const field = comment.field(dialog)
+            const view = scrollerOf(field)
+            waitForRendering(field)
+            const x = DpiSettings.scaling(40)
+            const from = view.height - DpiSettings.scaling(10)
+            const to = DpiSettings.scaling(10)
+            const touch = touchEvent(view)
+            touch.press(0, view, x, from).commit()
+            for (let y = from - 10; y > to; y -= 10)
+                touch.move(0, view, x, y).commit()
+            touch.release(0, view, x, to).commit()
+            let scrolled = { contentY: 0, cursor: -1 }
+            TestCore.waitFor(function () {
+                scrolled = { contentY: view.contentY - view.originY, cursor: field.cursorPosition }
+                return !view.moving && scrolled.contentY > 0
+            }, 5000)
+            shoot("comment_scrolled_by_a_finger_" + data.comment)
+            // Left before it is judged, so that a row that fails leaves nothing open for the next.
+            mouseClick(find("statusdialog.reject_button", comment.footer(dialog)))
+            tryCompare(dialog, "opened", false)
+            comment.clear()
+            verify(scrolled.contentY >= from - to - DpiSettings.scaling(40), "followed the finger: " + scrolled.contentY)
+            compare(scrolled.cursor, 0, "the cursor stays at the start")
         }
 
         // Without a hub here the answer may come at once: the switch is seen going off and on again.

@@ -157,8 +157,10 @@ Item {
         // left its cursor: the text area follows its cursor, and a key typed next goes at the start.
         function test_loadedTextShowsItsStart_data() {
             return [
-                { tag: "loaded over one scrolled to its end", clearFirst: false },
-                { tag: "guard: emptied, then loaded", clearFirst: true }
+                { tag: "loaded over one scrolled to its end", clearFirst: false, finger: false },
+                { tag: "loaded again over one scrolled by a finger, the cursor left at the start", clearFirst: false,
+                  finger: true },
+                { tag: "guard: emptied, then loaded", clearFirst: true, finger: false }
             ];
         }
 
@@ -167,9 +169,24 @@ Item {
             const lines = Array.from({ length: 40 }, function (_, i) { return "строка " + (i + 1); }).join("\n");
             area.loadText(lines);
             const view = findChild(area, "view").contentItem;
-            mouseClick(view, 10, 10);
-            keyClick(Qt.Key_End, Qt.ControlModifier);
-            tryVerify(function () { return view.atYEnd; }, 5000, "scrolled to its end");
+            if (data.finger) {
+                // A finger drags the text up: the view moves, the cursor stays where it was loaded.
+                const touch = touchEvent(view);
+                touch.press(0, view, 10, 90).commit();
+                for (let y = 80; y >= 10; y -= 10) {
+                    wait(20);
+                    touch.move(0, view, 10, y).commit();
+                }
+                touch.release(0, view, 10, 10).commit();
+                tryVerify(function () { return !view.moving && view.contentY > view.originY + 20; }, 5000,
+                          "scrolled by the finger: " + view.contentY);
+                compare(area.textArea.cursorPosition, 0);
+                area.textArea.forceActiveFocus();
+            } else {
+                mouseClick(view, 10, 10);
+                keyClick(Qt.Key_End, Qt.ControlModifier);
+                tryVerify(function () { return view.atYEnd; }, 5000, "scrolled to its end");
+            }
             if (data.clearFirst)
                 area.clearArea();
             area.loadText(lines);

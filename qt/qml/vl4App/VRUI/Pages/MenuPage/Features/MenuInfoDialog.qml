@@ -631,6 +631,8 @@ Dialog {
             TextArea {
                 id: commentInput
                 objectName: "receipt_item.comment_input"
+                // Dragged by a finger, a long comment scrolls: selecting by dragging would keep the drag.
+                selectByMouse: false
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
                 padding: DpiSettings.scaling(12)
