@@ -862,6 +862,7 @@ Item {
 
         // Бургер с котлетой: a beef patty in its recipe, a sauce to choose ("Соус", single and required: Кетчуп 5,00,
         // Соус BBQ 7,00), an extra (Чеддер 50,00) and the patty's replacement ("Котлета": Котлета куриная 45,00).
+        // Горчица and Халапеньо are goods that groups the back office makes later may offer.
         property bool pattyFixtureAdded: false
         function addPattyFixture() {
             if (pattyFixtureAdded)
@@ -873,7 +874,9 @@ Item {
                   + " (75, 'fx-nom-75', 'Котлета куриная', 'goods', 'simple', 0, 0),"
                   + " (76, 'fx-nom-76', 'Кетчуп', 'goods', 'simple', 0, 0),"
                   + " (77, 'fx-nom-77', 'Соус BBQ', 'goods', 'simple', 0, 0),"
-                  + " (78, 'fx-nom-78', 'Чеддер', 'goods', 'simple', 0, 0)")
+                  + " (78, 'fx-nom-78', 'Чеддер', 'goods', 'simple', 0, 0),"
+                  + " (79, 'fx-nom-79', 'Горчица', 'goods', 'simple', 0, 0),"
+                  + " (80, 'fx-nom-80', 'Халапеньо', 'goods', 'simple', 0, 0)")
             sqlOk("INSERT INTO menu (id, uuid, category_id, nomenclature_id, name, price, measurement, is_bulk, is_active,"
                   + " is_free_price, sort_position, created_at, updated_at)"
                   + " VALUES (73, 'fx-menu-73', 1, 73, 'Бургер с котлетой', 45000, 'шт', 0, 1, 0, 17, 0, 0)")
@@ -908,28 +911,31 @@ Item {
 
         // Бургер с котлетой's groups and choices as the fixture made them.
         function restorePatty() {
-            sqlOk("DELETE FROM recipe_change_to WHERE recipe_change_id IN (73, 75, 76, 77) AND id NOT IN (731, 732, 751)")
-            sqlOk("DELETE FROM recipe_change WHERE id IN (76, 77)")
-            sqlOk("DELETE FROM menu_group_rule WHERE uuid IN ('fx-mgr-76', 'fx-mgr-77')")
-            sqlOk("UPDATE recipe_change_to SET deleted_at = NULL WHERE id IN (731, 732, 751)")
-            sqlOk("UPDATE recipe_change SET deleted_at = NULL WHERE id IN (73, 75)")
+            sqlOk("DELETE FROM recipe_change_to WHERE recipe_change_id IN (73, 74, 75, 76, 77, 78, 79)"
+                  + " AND id NOT IN (731, 732, 741, 751)")
+            sqlOk("DELETE FROM recipe_change WHERE id IN (76, 77, 78, 79)")
+            sqlOk("DELETE FROM menu_group_rule WHERE uuid IN ('fx-mgr-76', 'fx-mgr-77', 'fx-mgr-78', 'fx-mgr-79')")
+            sqlOk("UPDATE recipe_change_to SET deleted_at = NULL WHERE id IN (731, 732, 741, 751)")
+            sqlOk("UPDATE recipe_change SET deleted_at = NULL, max_steps = NULL WHERE id IN (73, 74, 75)")
             for (const table of ["recipe_change", "recipe_change_to"])
                 AppCore.env.updateModel(table)
             verify(TestCore.settle())
         }
 
-        // A Бургер с котлетой with Кетчуп, Чеддер and the chicken patty, added as another terminal would: 550,00.
-        function addPattyLine() {
+        // A Бургер с котлетой with Кетчуп, Чеддер and the chicken patty, added as another terminal would: 550,00; or
+        // with those modifications, [choice, price, nomenclature, quantity] each, at that total.
+        function addPattyLine(mods, total) {
             const before = lines(73).map(function (row) { return row.uuid })
-            const mod = function (choice, price, nomenclature) {
-                return { "qty": 1, "price": price, "recipeChangeToId": choice, "isRemoved": false, "stepQuantity": 0,
-                         "remove_nomenclature_id": nomenclature, "remove_nomenclature_recipe_id": 0 }
+            const mod = function (choice) {
+                return { "qty": choice[3] || 1, "price": choice[1], "recipeChangeToId": choice[0], "isRemoved": false,
+                         "stepQuantity": 0, "remove_nomenclature_id": choice[2], "remove_nomenclature_recipe_id": 0 }
             }
-            flowOk("create_receipt_item", { "id": 73, "qty": 1, "recipe_id": 73, "is_mod": true, "mod_items": { "modItems": [
-                mod(731, 500, 76), mod(741, 5000, 78), mod(751, 4500, 75)] } })
+            const chosen = mods || [[731, 500, 76], [741, 5000, 78], [751, 4500, 75]]
+            flowOk("create_receipt_item", { "id": 73, "qty": 1, "recipe_id": 73, "is_mod": true,
+                                            "mod_items": { "modItems": chosen.map(mod) } })
             verify(TestCore.waitFor(function () { return testCase.lines(73).length === before.length + 1 }, 10000))
             const uuid = lines(73).filter(function (row) { return before.indexOf(row.uuid) < 0 })[0].uuid
-            compare(lineRow(uuid).total, 55000)
+            compare(lineRow(uuid).total, total || 55000)
             return uuid
         }
 
@@ -1070,6 +1076,277 @@ Item {
                 verifyEachEndedOnce("change_recipe_change_clicked")
                 compare(statusRecorder.shown, [], "the save is not refused")
                 if (data.tap === "") {
+                    compare(lineState(uuid), before, "the line, its modifications, the order and the journal as they were")
+                } else {
+                    verify(TestCore.waitFor(function () { return testCase.lineRow(uuid).total === data.total }, 10000),
+                           JSON.stringify(lineRow(uuid)))
+                    compare(modifications(uuid).filter(function (row) { return !row.deleted_at })
+                            .map(function (row) { return [row.recipe_change_to_id, row.quantity] }), data.stored)
+                }
+                closeDetails()
+            } finally {
+                AppCore.mainCompleted(null)
+                restorePatty()
+            }
+        }
+
+        // The modifier dialog's sections as the waiter sees them, once it shows the choices asked for: each group's
+        // title and limit, and its rows in the order shown, each with its row number, name, whether it is chosen, its
+        // quantity and the quantity the line held (more than 0 on a line's own choices, the kept ones among them).
+        function sections(dialog) {
+            const list = find("modifier_dialog.view", dialog.contentItem)
+            let found = []
+            tryVerify(function () {
+                if (!list.enabled || list.count === 0)
+                    return false
+                found = []
+                for (let i = 0; i < list.count; ++i) {
+                    list.positionViewAtIndex(i, ListView.Contain)
+                    const item = list.itemAtIndex(i)
+                    if (!item)
+                        return false
+                    // The section key arrives as bytes: its text tells one group from another.
+                    const group = JSON.parse(item.model.groupName)
+                    const key = JSON.stringify(group)
+                    if (found.length === 0 || found[found.length - 1].key !== key)
+                        found.push({ "key": key, "title": group.groupName, "limit": group.maxSteps, "rows": [] })
+                    found[found.length - 1].rows.push({ "index": i, "name": item.name, "checked": item.isCheckedState,
+                                                        "quantity": item.quantityState, "held": item.model.beginQuantity })
+                }
+                return true
+            }, 10000, "the dialog shows no choices")
+            return found
+        }
+
+        // The rows of the one section of that title, as [name, chosen, quantity, held].
+        function sectionRows(shown, title) {
+            const named = shown.filter(function (section) { return section.title === title })
+            compare(named.length, 1, "one section «" + title + "»")
+            return named[0].rows.map(function (row) { return [row.name, row.checked, row.quantity, row.held] })
+        }
+
+        function verifySections(dialog, titles, rows, when) {
+            const shown = sections(dialog)
+            compare(shown.map(function (section) { return [section.title, section.limit] }), titles, "the sections " + when)
+            for (const title in rows)
+                compare(sectionRows(shown, title), rows[title], "«" + title + "» " + when)
+        }
+
+        // Each case: the line (Кетчуп, Чеддер and the chicken patty unless told), the back office's change, the sections
+        // as opened, [title, limit] each, and the rows of some, [name, chosen, quantity, held] each; the waiter's steps
+        // and the rows after them; the summary before and after; and what the save gives: the line's total and live
+        // modifications, else the line exactly as it was, with the refusal shown, if any.
+        function test_y3_aKeptChoiceStandsInTheGroupRecreatedUnderItsName_data() {
+            const fromHub = function (body) {
+                const applied = TestCore.applyFromHub("recipe_change", body)
+                testCase.verify(applied.ok && applied.tables.indexOf("recipe_change") >= 0, JSON.stringify(applied))
+            }
+            // The back office deletes the old group; its deletion reaches this terminal through the hub's feed.
+            const deleted = function (id) {
+                fromHub({ "id": id, "uuid": "fx-rc-" + id, "deleted_at": 1700000000 })
+            }
+            // A group of extras the back office makes anew, [id, nomenclature, price] each choice, with its limit and
+            // its place in the menu's order.
+            const group = function (id, name, required, choices, multiple, limit, position) {
+                testCase.addPattyGroup(id, name, "add", null, required, choices, multiple)
+                testCase.sqlOk("UPDATE recipe_change SET max_steps = ?, sort_position = ? WHERE id = ?",
+                               [limit || null, position || id, id])
+                AppCore.env.updateModel("recipe_change")
+            }
+            const besideASibling = function () {
+                group(79, "Соус к картофелю", 0, [[791, 76, 500], [792, 79, 400]], 0, 0, 1)
+                group(76, "Соус", 1, [[761, 76, 500], [762, 77, 700]])
+                deleted(73)
+            }
+            const withoutTheKeptSauce = function () {
+                group(76, "Соус", 1, [[762, 77, 700], [763, 79, 400]])
+                deleted(73)
+            }
+            const extrasUpTo = function (limit) {
+                return function () {
+                    group(78, "Добавки", 0, [[781, 78, 5000], [782, 80, 3000]], 1, limit)
+                    deleted(74)
+                }
+            }
+            const saucesAsMultiple = function () {
+                group(76, "Соус", 0, [[761, 76, 500], [762, 77, 700]], 1, 1)
+                deleted(73)
+            }
+            const extrasAsSingle = function () {
+                group(78, "Добавки", 0, [[781, 78, 5000], [782, 80, 3000]], 0)
+                deleted(74)
+            }
+            const underAnotherName = function () {
+                group(77, "Соусы", 1, [[771, 77, 700], [772, 79, 400]])
+                deleted(73)
+            }
+            // Кетчуп, Чеддер three times, Халапеньо once and the chicken patty: 680,00, four extras in all.
+            const manyExtras = { "offer": [[742, 80, 3000]], "total": 68000,
+                                 "mods": [[731, 500, 76], [741, 5000, 78, 3], [742, 3000, 80, 1], [751, 4500, 75]] }
+
+            const sibling = [["Котлета", 0], ["Соус к картофелю", 0], ["Добавки", 0], ["Соус", 0]]
+            const potatoSauces = [["Кетчуп", false, 0, 0], ["Горчица", false, 0, 0]]
+            const siblingSauces = [["Кетчуп", false, 0, 0], ["Соус BBQ", false, 0, 0], ["Кетчуп", true, 1, 1]]
+            const barbecueSauces = [["Соус BBQ", false, 0, 0], ["Горчица", false, 0, 0], ["Кетчуп", true, 1, 1]]
+            const newExtras = [["Чеддер", false, 0, 0], ["Халапеньо", false, 0, 0], ["Чеддер", true, 1, 1]]
+            const overTheLimit = [["Чеддер", false, 0, 0], ["Халапеньо", false, 0, 0], ["Чеддер", true, 3, 3],
+                                  ["Халапеньо", true, 1, 1]]
+            const asMade = "3 модификатора +100,00"
+            const manyAsMade = "4 модификатора +230,00"
+            return [
+                { tag: "a sibling group offers the kept Кетчуп, the sauces re-created: saved untouched",
+                  change: besideASibling, sections: sibling, shows: { "Соус к картофелю": potatoSauces, "Соус": siblingSauces },
+                  steps: [], summary: [asMade, asMade], shot: "modifiers_kept_sauce_beside_a_sibling" },
+                { tag: "a sibling group offers the kept Кетчуп, the new Соус's Кетчуп tapped",
+                  change: besideASibling, sections: sibling, shows: { "Соус": siblingSauces },
+                  steps: [["tap", "Соус", "Кетчуп", false, [true, 1]]],
+                  after: { "Соус к картофелю": potatoSauces,
+                           "Соус": [["Кетчуп", true, 1, 0], ["Соус BBQ", false, 0, 0], ["Кетчуп", false, 0, 1]] },
+                  summary: [asMade, asMade], total: 55000, stored: [[741, 1], [751, 1], [761, 1]] },
+                { tag: "a sibling group offers the kept Кетчуп, its Горчица tapped beside the burger's sauce",
+                  change: besideASibling, sections: sibling, shows: { "Соус": siblingSauces },
+                  steps: [["tap", "Соус к картофелю", "Горчица", false, [true, 1]]],
+                  after: { "Соус к картофелю": [["Кетчуп", false, 0, 0], ["Горчица", true, 1, 0]], "Соус": siblingSauces },
+                  summary: [asMade, "4 модификатора +104,00"], total: 55400, stored: [[731, 1], [741, 1], [751, 1], [792, 1]] },
+                { tag: "Соус re-created without the kept Кетчуп: saved untouched",
+                  change: withoutTheKeptSauce, sections: [["Котлета", 0], ["Добавки", 0], ["Соус", 0]],
+                  shows: { "Соус": barbecueSauces }, steps: [], summary: [asMade, asMade] },
+                { tag: "Соус re-created without the kept Кетчуп, Соус BBQ tapped",
+                  change: withoutTheKeptSauce, sections: [["Котлета", 0], ["Добавки", 0], ["Соус", 0]],
+                  shows: { "Соус": barbecueSauces }, steps: [["tap", "Соус", "Соус BBQ", false, [true, 1]]],
+                  after: { "Соус": [["Соус BBQ", true, 1, 0], ["Горчица", false, 0, 0], ["Кетчуп", false, 0, 1]] },
+                  summary: [asMade, "3 модификатора +102,00"], total: 55200, stored: [[741, 1], [751, 1], [762, 1]] },
+                { tag: "Добавки re-created with a limit of 1, the line at it: a new extra only once the kept one is off",
+                  change: extrasUpTo(1), sections: [["Котлета", 0], ["Соус", 0], ["Добавки", 1]], shows: { "Добавки": newExtras },
+                  steps: [["tap", "Добавки", "Халапеньо", false, [false, 0]], ["tap", "Добавки", "Чеддер", true, [false, 1]],
+                          ["tap", "Добавки", "Халапеньо", false, [true, 1]]],
+                  summary: [asMade, "3 модификатора +80,00"], total: 53000, stored: [[731, 1], [751, 1], [782, 1]] },
+                { tag: "Добавки re-created with a limit of 2: the live Чеддер beside the kept one, a third extra refused",
+                  change: extrasUpTo(2), sections: [["Котлета", 0], ["Соус", 0], ["Добавки", 2]], shows: { "Добавки": newExtras },
+                  steps: [["tap", "Добавки", "Чеддер", false, [true, 1]], ["tap", "Добавки", "Халапеньо", false, [false, 0]]],
+                  after: { "Добавки": [["Чеддер", true, 1, 0], ["Халапеньо", false, 0, 0], ["Чеддер", true, 1, 1]] },
+                  summary: [asMade, "4 модификатора +150,00"], total: 60000, stored: [[731, 1], [741, 1], [751, 1], [781, 1]] },
+                { tag: "Добавки re-created with a limit of 2, the kept extras past it: no row raised, a kept one stepped down",
+                  line: manyExtras, change: extrasUpTo(2), sections: [["Котлета", 0], ["Соус", 0], ["Добавки", 2]],
+                  shows: { "Добавки": overTheLimit }, shot: "modifiers_kept_extras_over_the_limit",
+                  steps: [["plus", "Добавки", "Чеддер", false, [false, 0]], ["plus", "Добавки", "Халапеньо", false, [false, 0]],
+                          ["plus", "Добавки", "Чеддер", true, [true, 3]], ["plus", "Добавки", "Халапеньо", true, [true, 1]],
+                          ["minus", "Добавки", "Чеддер", true, [true, 2]], ["tap", "Добавки", "Халапеньо", false, [false, 0]]],
+                  summary: [manyAsMade, "4 модификатора +180,00"], total: 63000,
+                  stored: [[731, 1], [741, 2], [742, 1], [751, 1]] },
+                { tag: "Добавки's own limit lowered to 2 below the line: no row raised, Чеддер stepped down",
+                  line: manyExtras, change: function () { fromHub({ "id": 74, "uuid": "fx-rc-74", "max_steps": 2 }) },
+                  sections: [["Котлета", 0], ["Соус", 0], ["Добавки", 2]],
+                  shows: { "Добавки": [["Чеддер", true, 3, 3], ["Халапеньо", true, 1, 1]] },
+                  steps: [["plus", "Добавки", "Чеддер", true, [true, 3]], ["plus", "Добавки", "Халапеньо", true, [true, 1]],
+                          ["minus", "Добавки", "Чеддер", true, [true, 2]]],
+                  summary: [manyAsMade, "4 модификатора +180,00"], total: 63000,
+                  stored: [[731, 1], [741, 2], [742, 1], [751, 1]] },
+                { tag: "Соус re-created as multiple choice of at most 1: Соус BBQ only once the kept Кетчуп is off",
+                  change: saucesAsMultiple, sections: [["Котлета", 0], ["Добавки", 0], ["Соус", 1]],
+                  shows: { "Соус": siblingSauces },
+                  steps: [["tap", "Соус", "Соус BBQ", false, [false, 0]], ["tap", "Соус", "Кетчуп", true, [false, 1]],
+                          ["tap", "Соус", "Соус BBQ", false, [true, 1]]],
+                  summary: [asMade, "3 модификатора +102,00"], total: 55200, stored: [[741, 1], [751, 1], [762, 1]] },
+                { tag: "Добавки re-created as single choice: Халапеньо tapped takes the kept Чеддер off",
+                  change: extrasAsSingle, sections: [["Котлета", 0], ["Соус", 0], ["Добавки", 0]],
+                  shows: { "Добавки": newExtras }, steps: [["tap", "Добавки", "Халапеньо", false, [true, 1]]],
+                  after: { "Добавки": [["Чеддер", false, 0, 0], ["Халапеньо", true, 1, 0], ["Чеддер", false, 0, 1]] },
+                  summary: [asMade, "3 модификатора +80,00"], total: 53000, stored: [[731, 1], [751, 1], [782, 1]] },
+                { tag: "guard: the kept extras over the re-created group's limit, saved untouched",
+                  line: manyExtras, change: extrasUpTo(2), steps: [], summary: [manyAsMade, manyAsMade] },
+                { tag: "guard: a required group new to the dish under another name still asks for its choice",
+                  change: underAnotherName, sections: [["Котлета", 0], ["Добавки", 0], ["Соусы", 0], ["Соус", 0]],
+                  shows: { "Соусы": [["Соус BBQ", false, 0, 0], ["Горчица", false, 0, 0]], "Соус": [["Кетчуп", true, 1, 1]] },
+                  steps: [], summary: [asMade, asMade],
+                  refused: "Выберите модификатор: Модификатор «Соусы» обязателен для этой позиции" },
+                { tag: "guard: a new dish beside the sibling group takes the live offer only",
+                  change: besideASibling, fresh: true, sections: sibling,
+                  shows: { "Соус к картофелю": potatoSauces, "Соус": [["Кетчуп", true, 1, 0], ["Соус BBQ", false, 0, 0]] },
+                  steps: [], summary: ["1 модификатор +5,00"], total: 45500, stored: [[761, 1]] }
+            ]
+        }
+
+        // A line of Бургер с котлетой, its modifier dialog opened from its details after the back office re-created a
+        // group of extras under its name, with other choices, another kind or limit, and deleted the old one. The
+        // line's kept choice stands in that group's section and obeys its rules: a live tap of a single-choice group
+        // takes it off, a group's limit counts it, so that no tap or "+" passes the limit, while a kept choice may
+        // still be taken off or stepped down; a required group is answered by it. A required group under another name
+        // still asks for a choice of its own, and a new dish takes the live offer alone.
+        function test_y3_aKeptChoiceStandsInTheGroupRecreatedUnderItsName(data) {
+            addSiblingFixture()
+            addPattyFixture()
+            statusRecorder.shown = []
+            AppCore.mainCompleted(window)
+            try {
+                if (data.line) {
+                    addPattyChoices(74, data.line.offer)
+                    verify(TestCore.settle())
+                }
+                const uuid = data.line ? addPattyLine(data.line.mods, data.line.total) : addPattyLine()
+                data.change()
+                verify(TestCore.settle())
+                const before = lineState(uuid)
+                TestCore.recordLog()
+                backToTheMenu()
+                const currency = " " + page.envModel.currency
+
+                const others = lines(73).map(function (row) { return row.uuid })
+                if (data.fresh) {
+                    touchDish("Бургер с котлетой")
+                } else {
+                    const details = openLine("Бургер с котлетой", uuid)
+                    const edit = find("receipt_item.modifiers_button", details.contentItem)
+                    tryVerify(function () { return edit.visible && edit.width > 0 })
+                    mouseClick(edit)
+                }
+                tryVerify(function () { return page.madeDialog("modifier") !== null && page.madeDialog("modifier").opened }, 10000)
+                const dialog = page.madeDialog("modifier")
+                const summary = find("modifier_dialog.summary", dialog.footer)
+                tryCompare(summary, "text", data.summary[0] + currency)
+                if (data.sections)
+                    verifySections(dialog, data.sections, data.shows, "as opened")
+                if (data.shot) {
+                    // The group that holds the kept choices comes last in the list.
+                    find("modifier_dialog.view", dialog.contentItem).positionViewAtEnd()
+                    shot(data.shot)
+                }
+
+                // Each step: a tap on the row, or its "+" or "−", of that name in that section, the line's own or one
+                // it does not hold, and the row's [chosen, quantity] after it.
+                for (const step of data.steps) {
+                    const [how, title, name, held, gives] = step
+                    const which = (held ? "the line's " : "a new ") + name + " in «" + title + "»"
+                    const matching = sections(dialog).filter(function (section) { return section.title === title })[0].rows
+                        .filter(function (row) { return row.name === name && (row.held > 0) === held })
+                    compare(matching.length, 1, which)
+                    const row = choiceAt(dialog, matching[0].index)
+                    if (how === "tap")
+                        mouseClick(find("modifier.row_area", row))
+                    else
+                        mouseClick(find(how, find("modifier.quantity", row)))
+                    const target = choiceAt(dialog, matching[0].index)
+                    compare([target.isCheckedState, target.quantityState], gives, how + " on " + which)
+                }
+                if (data.after)
+                    verifySections(dialog, data.sections, data.after, "after the taps")
+                compare(summary.text, data.summary[data.summary.length - 1] + currency, "the summary after the taps")
+
+                mouseClick(find("modifier_dialog.accept", dialog.footer))
+                tryCompare(dialog, "opened", false, 10000)
+                if (data.fresh) {
+                    verify(TestCore.waitFor(function () { return testCase.lines(73).length === others.length + 1 }, 10000))
+                    const added = lines(73).filter(function (row) { return others.indexOf(row.uuid) < 0 })[0].uuid
+                    compare(lineRow(added).total, data.total)
+                    compare(modifications(added).map(function (row) { return [row.recipe_change_to_id, row.quantity] }), data.stored)
+                    verifyEachEndedOnce("create_receipt_item_clicked")
+                    compare(statusRecorder.shown, [])
+                    compare(lineState(uuid), before, "the line stays as it was")
+                    return
+                }
+                verifyEachEndedOnce("change_recipe_change_clicked")
+                compare(statusRecorder.shown, data.refused ? [data.refused] : [], "the save's answer")
+                if (data.stored === undefined) {
                     compare(lineState(uuid), before, "the line, its modifications, the order and the journal as they were")
                 } else {
                     verify(TestCore.waitFor(function () { return testCase.lineRow(uuid).total === data.total }, 10000),
